@@ -1,0 +1,40 @@
+# Shared build helpers: warnings, sanitizers, one library per folder, one test binary per library.
+
+function(korvant_compile_options target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(KORVANT_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(KORVANT_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# korvant_library(<name> [DEPS ...]) builds every source of the calling folder (recursively)
+# into the library <name>; headers are included as "<folder>/<file>.h" from the source root.
+function(korvant_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  korvant_compile_options(${name})
+endfunction()
+
+# korvant_tests(<folder> <library>) builds tests/<folder>/*.cpp into one binary,
+# registers each test case with CTest and labels it with the folder.
+function(korvant_tests folder library)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  string(REPLACE "/" "_" binary "${folder}_tests")
+  add_executable(${binary} ${sources})
+  target_link_libraries(${binary} PRIVATE ${library} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${binary} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  korvant_compile_options(${binary})
+  gtest_discover_tests(${binary}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${folder}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+endfunction()

@@ -1,0 +1,28 @@
+#pragma once
+// UTF-8 <-> UTF-16 conversion for the places where the original counts or compares UTF-16
+// code units, Windows-1252 decoding for old text files, and ASCII-only case handling.
+
+#include <string>
+#include <string_view>
+
+namespace korvant {
+
+// Invalid UTF-8 sequences become U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view text);
+// Unpaired surrogates become U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+// Number of UTF-16 code units the text occupies (the original's string length).
+std::size_t Utf16Length(std::string_view text);
+bool IsValidUtf8(std::string_view text);
+std::string Cp1252ToUtf8(std::string_view text);
+
+// ASCII-only case changes and comparisons; other characters are left as they are.
+std::string UpperCaseAscii(std::string_view text);
+std::string LowerCaseAscii(std::string_view text);
+bool SameTextAscii(std::string_view a, std::string_view b);
+// <0, 0, >0 ignoring ASCII case, by byte value otherwise.
+int CompareTextAscii(std::string_view a, std::string_view b);
+// Removes control characters and blanks (everything up to U+0020) at both ends.
+std::string Trim(std::string_view text);
+
+}  // namespace korvant
