@@ -316,3 +316,6 @@ class TPointList2DHelper {
 };
 
 }  // namespace korvant
+
+// The point lists belong with the point types; most callers want both.
+#include "core/PointLists.h"
