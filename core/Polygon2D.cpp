@@ -153,7 +153,8 @@ void TPolygon::CutAboveLine(const TGerade& ALine, TPolygon& aTarget) const {
 
 void TPolygon::CutAboveLine(const TGerade& ALine) {
   Clip(FItems, ALine, FScratch);
-  FItems.swap(FScratch);
+  // Copy back rather than swap: the polygon's own storage stays put for callers holding on to it.
+  FItems.assign(FScratch.begin(), FScratch.end());
 }
 
 namespace {
