@@ -20,6 +20,7 @@ class TPoint3DList {
   static TPoint3DList Create() { return {}; }
 
   int Count() const { return FList.Count(); }
+  int GetCount() const { return Count(); }
   int Capacity() const { return FList.Capacity(); }
   void SetCapacity(int aCapacity) { FList.SetCapacity(aCapacity); }
 
