@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/KorvantAssert.h"
+#include "core/Position3DValue.h"
 
 namespace korvant {
 
@@ -31,7 +32,7 @@ void TCustomUnitBase::RegisterType(std::string_view aClassName) {
 void TCustomUnitBase::RegisterAllTypes() {
   for (std::string_view name :
        {TLengthValue::ClassNameText, TLengthValue_Large::ClassNameText,
-        std::string_view("TPosition3DValue"), TSurfaceValue::ClassNameText,
+        TPosition3DValue::ClassNameText, TSurfaceValue::ClassNameText,
         TSectionModulusValue::ClassNameText, TAreaMomentOfInertiaValue::ClassNameText,
         TForceValue::ClassNameText, TMomentValue::ClassNameText, TWeightValue::ClassNameText,
         TLineLoadValue::ClassNameText, TLineMomentValue::ClassNameText,

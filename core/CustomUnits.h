@@ -415,3 +415,7 @@ class TUnitHelper {
 };
 
 }  // namespace korvant
+
+// The position class belongs to this family; it lives in a header of its own because it needs
+// the point types.
+#include "core/Position3DValue.h"  // IWYU pragma: export
