@@ -289,7 +289,10 @@ class TCustomDoubleUnit : public TCustomUnit<U, double> {
     if (aFromUnit == aToUnit) return aValue;
     return Self::GetUnitSIValue(aFromUnit) * aValue / Self::GetUnitSIValue(aToUnit);
   }
+  // |l - r| <= max(min(|l|, |r|) * 1e-12, 1e-12); two infinities are equal when their signs
+  // are (the tolerance itself would be infinite and make -inf equal +inf).
   static bool Equal(double aLeft, double aRight) {
+    if (std::isinf(aLeft) && std::isinf(aRight)) return aLeft == aRight;
     const double eps =
         std::fmax(std::fmin(std::fabs(aLeft), std::fabs(aRight)) * 1e-12, 1e-12);
     return std::fabs(aLeft - aRight) <= eps;
