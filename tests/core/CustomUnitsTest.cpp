@@ -142,6 +142,7 @@ TEST(ValueFormatter, GermanSeparators) {
   ExpectTexts({
       {"grouped shortest", [&] { return force(1234.5, Options(false, true, false, true)); }, "1.234,5"},
       {"grouped shortest whole", [&] { return force(1234, Options(false, true, false, true)); }, "1.234"},
+      {"grouped shortest negative", [&] { return force(-1234.5, Options(false, true, false, true)); }, "-1.234,5"},
       {"grouped shortest -0.5 at 1 dec",
        [] { return TForceValue::ConvertedValueAsString(-0.5, fu_N, fu_N, Options(false, true, false, true)); },
        "-0,5"},
