@@ -114,6 +114,18 @@ double RoundingBias(double x) {
   return std::copysign(std::fmin(std::fabs(x) * 1e-12, 1e-12), x);
 }
 
+// The bias moves a value that lies on or just below a half away from zero, but it is lost where
+// it is smaller than half a unit in the last place: above 2^14 (16384.5 with 0 decimals) or when
+// scaling rounds it away (0.125 * 100 is exactly 12.5). Rounding the remaining exact halves away
+// from zero keeps the display rule "halves round away from zero" true for every magnitude.
+static double RoundForDisplay(double aValue, int aDecimals) {
+  if (!std::isfinite(aValue) || aDecimals > 20) return RoundToDigit(aValue, -aDecimals);
+  const double factor = kPowersOfTen[static_cast<std::size_t>(aDecimals)];
+  const double scaled = aValue * factor;
+  if (!(std::fabs(scaled) < kWholeAbove)) return aValue;
+  return std::round(scaled) / factor;
+}
+
 std::string FormatGeneral(double aValue, const TFormatSettings& aSettings) {
   if (std::isnan(aValue)) return "NaN";
   if (std::isinf(aValue)) return aValue > 0 ? "∞" : "-∞";
@@ -156,7 +168,7 @@ std::string FormatUnitNumber(double aValue, int aDecimals, const std::string& aS
     double x = aFormatOptions.AbsoluteValue ? std::fabs(aValue) : aValue;
     KORVANT_ASSERT(aDecimals >= 0,
                    fmt::format("Sum of decimal places must not be less than 0 (is {})", aDecimals));
-    x = RoundToDigit(x + RoundingBias(x), -aDecimals);
+    x = RoundForDisplay(x + RoundingBias(x), aDecimals);
     const TFormatSettings settings = aFormatOptions.GetFormatSettings();
     if (aFormatOptions.WithSeparator && aFormatOptions.Shortest)
       text = FormatShortestWithSeparator(x, aDecimals, settings);
