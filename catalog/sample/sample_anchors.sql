@@ -1,4 +1,4 @@
--- KORVANT sample catalogue, part 2: the two anchor families for column shoes with
+-- KORVANT sample catalogue (2 of 3): the two anchor families for column shoes with
 -- their articles, accessories, EN 1992-4 data, fire, seismic and fatigue rows,
 -- temperature ranges, drilling and cleaning factors.
 --

@@ -1,4 +1,4 @@
--- KORVANT sample catalogue, part 1: programs, product ranges, countries, languages,
+-- KORVANT sample catalogue (1 of 3): programs, product ranges, countries, languages,
 -- unit systems, pictures, documents, profiles, base materials, families, groups,
 -- head forms, mortar and screw families and the accessories.
 --

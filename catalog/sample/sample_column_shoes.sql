@@ -1,4 +1,4 @@
--- KORVANT sample catalogue, part 3: column shoes for the headed anchor bolts M16 to M39
+-- KORVANT sample catalogue (3 of 3): column shoes for the headed anchor bolts M16 to M39
 -- and their reduction factors under fire.
 --
 -- Where the numbers come from:

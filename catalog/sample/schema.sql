@@ -362,7 +362,8 @@ CREATE TABLE TemperaturbereichEN1992_4Mechanical (ID INTEGER PRIMARY KEY, Duebel
 -- Column shoes (read by their own reader)
 ----------------------------------------------------------------------------------
 
--- No uniqueness or range constraints: the reader takes duplicate ids and checks FireClass itself.
+-- No keys, indexes or range constraints: the reader takes duplicate ids and checks
+-- FireClass itself, and tests may drop any column.
 CREATE TABLE ColumnShoe (
   id INTEGER,
   Name TEXT, RefNo TEXT, RefNoInsertCorner TEXT, RefNoInsertSide TEXT, RefNoBush TEXT, ModelFile TEXT,
@@ -372,11 +373,9 @@ CREATE TABLE ColumnShoe (
   Thickness REAL, Height REAL,
   FrontBarDiameter REAL, FrontBarTop REAL, FrontBarEdgeDistance REAL, FrontBarCornerDistance REAL,
   FrontBarRadialDistance REAL, RearBarDiameter REAL, RearBarBottom REAL, RearBarDistance REAL);
-CREATE INDEX ColumnShoe_id ON ColumnShoe (id);
 -- FireClass: ordinal of None, R30, R60, R90, R120, R180, R240 (0 to 6).
 CREATE TABLE ColumnShoeFire (
   id INTEGER,
   ColumnShoe_Id INTEGER,
   MinColumnDimension REAL, FireClass INTEGER,
   Temperature REAL, FactorAnchor REAL, FactorScrew REAL);
-CREATE INDEX ColumnShoeFire_ColumnShoe ON ColumnShoeFire (ColumnShoe_Id);

@@ -453,5 +453,5 @@ TEST_F(SampleDb, ColumnShoesMatchTheBolts) {
 }  // namespace
 
 #else
-TEST(SampleDb, Generated) { GTEST_SKIP() << "the sample catalogue is not part of this build"; }
+TEST(SampleDb, Generated) { GTEST_SKIP() << "the sample catalogue is not generated in this build"; }
 #endif
