@@ -380,12 +380,15 @@ class TTreeBuilder {
 
 // The printers write control characters other than the five escaped ones as they are; the
 // lexer wants them escaped, so they are escaped here first. Only text inside strings changes.
-// Returns an empty optional when nothing needed changing.
+// Returns an empty optional when nothing needed changing. A NUL byte outside strings is refused
+// here: the lexer would take it for the end of the text and ignore whatever follows.
 std::optional<std::string> EscapeRawControls(std::string_view aText) {
   std::optional<std::string> out;
   bool inString = false;
   for (std::size_t k = 0; k < aText.size(); ++k) {
     const char c = aText[k];
+    if (c == '\0' && !inString)
+      throw EJsonParseError(fmt::format("xPersistence: JSON parse error at byte {}: NUL byte outside a string", k + 1));
     if (inString && c == '\\' && k + 1 < aText.size()) {
       if (out) *out += aText.substr(k, 2);
       ++k;
@@ -430,10 +433,10 @@ TJsonParseOutcome ParseJsonText(std::string_view aText, const TJsonParseRules& a
     if (aText.starts_with(cBom))  // the lexer would skip a second one as well
       return SyntaxOutcome("xPersistence: JSON parse error at byte 4: unexpected byte-order mark");
   }
-  const std::optional<std::string> escaped = EscapeRawControls(aText);
-  const std::string_view input = escaped ? std::string_view(*escaped) : aText;
   TTreeBuilder builder(aRules, aPersist);
   try {
+    const std::optional<std::string> escaped = EscapeRawControls(aText);
+    const std::string_view input = escaped ? std::string_view(*escaped) : aText;
     TJsonLexerTypes::sax_parse(input.begin(), input.end(), &builder);
   } catch (const EJsonParseError& e) {
     return SyntaxOutcome(e.what());
