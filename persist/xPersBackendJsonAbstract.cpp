@@ -424,6 +424,8 @@ TJsonParseOutcome ParseJsonText(std::string_view aText, const TJsonParseRules& a
     if (*first != '{' && *first != '[')
       return SyntaxOutcome(fmt::format("xPersistence: JSON parse error at byte {}: '{{' expected",
                                        first - aText.begin() + 1));
+    // Every leading byte up to the blank counts as white space here, not only the four of JSON.
+    aText.remove_prefix(static_cast<std::size_t>(first - aText.begin()));
   }
   static constexpr std::string_view cBom = "\xEF\xBB\xBF";
   if (aText.starts_with(cBom)) {

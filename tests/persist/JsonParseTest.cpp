@@ -47,6 +47,7 @@ TEST(JsonParse, ToleranceOfTheTwoBackends) {
       {"42", Expect::NoObject, Expect::SyntaxError},
       {"", Expect::NoObject, Expect::NoObject},
       {"  \t ", Expect::NoObject, Expect::NoObject},
+      {"\x01\x1F{\"a\":1}", Expect::NoObject, Expect::Object},  // leading control bytes
       {R"({"a":1} x)", Expect::NoObject, Expect::SyntaxError},
       {R"({"a":1}{})", Expect::NoObject, Expect::SyntaxError},
       {R"({"a":})", Expect::NoObject, Expect::SyntaxError},
