@@ -30,11 +30,14 @@ struct TDecimal {
   int Exponent = 0;    // of the first digit
 };
 
-// Digits of |aValue| in scientific form with the given number of digits after the point.
+// Digits of |aValue| in scientific form with the given number of digits after the point, or the
+// shortest digits that read back to the same double when aPrecision is negative.
 std::string ScientificDigits(double aValue, int aPrecision, int& aExponent) {
-  std::string buffer(static_cast<std::size_t>(aPrecision) + 32, '\0');
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), aValue,
-                                    std::chars_format::scientific, aPrecision);
+  std::string buffer(static_cast<std::size_t>(std::max(aPrecision, 17)) + 32, '\0');
+  char* const first = buffer.data();
+  char* const last = buffer.data() + buffer.size();
+  const auto result = aPrecision < 0 ? std::to_chars(first, last, aValue, std::chars_format::scientific)
+                                     : std::to_chars(first, last, aValue, std::chars_format::scientific, aPrecision);
   const std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
   const std::size_t e = text.find('e');
   int exponent = 0;
@@ -63,7 +66,16 @@ bool RoundsUp(double aMagnitude, const std::string& aDigits25) {
 
 TDecimal RoundTo15Digits(double aMagnitude) {
   int exponent = 0;
-  std::string digits = ScientificDigits(aMagnitude, 24, exponent);
+  // For normal doubles, shortest digits of at most 15 are already the rounded ones: the 15-digit
+  // grid is coarser than the spacing of doubles, so the exact value lies nearer to them than half
+  // a step. Subnormals are spaced more coarsely and take the long way.
+  std::string digits;
+  if (aMagnitude >= std::numeric_limits<double>::min()) digits = ScientificDigits(aMagnitude, -1, exponent);
+  if (!digits.empty() && digits.size() <= 15) {
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    return {digits, exponent};
+  }
+  digits = ScientificDigits(aMagnitude, 24, exponent);
   const bool up = RoundsUp(aMagnitude, digits);
   digits.resize(15);
   if (up) {
