@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalog/CalcFormula.h"
+#include "catalog/ParseExpr.h"
 
 using namespace korvant;
 
@@ -70,4 +71,18 @@ TEST(CalcFormula, ErrorsNameTheFormula) {
     EXPECT_STREQ(e.what(), "hef two space limited variables/constants");
   }
   EXPECT_THROW(TCalcFormula::ccrn("hef/0", 100), EZeroDivide);
+}
+
+TEST(CalcFormula, KeptCompiledTextGivesTheSameValuesAsAFreshCompile) {
+  TExpressionParser kept;
+  kept.SetFormatSettings(TFormatSettings{'.', ','});
+  double hef = 0;
+  kept.DefineVariable("hef", &hef);
+  const char* formula = "max(2*hef;100)+hef^1.5/3";
+  for (const double value : {40.0, 80.0, 125.5, 300.0}) {
+    hef = value;
+    const double reused = kept.GetResults(kept.AddExpression(formula));  // compiled once
+    EXPECT_EQ(reused, TCalcFormula::ccrn(formula, value)) << value;
+  }
+  EXPECT_EQ(kept.ExpressionCount(), 1);
 }
