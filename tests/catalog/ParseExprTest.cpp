@@ -259,11 +259,14 @@ TEST(ParseExpr, IndicesAndEmptyTexts) {
   EXPECT_EQ(parser.ExpressionCount(), 0);
 }
 
-TEST(ParseExpr, FormatSettingsDecideTheDecimalSeparator) {
+TEST(ParseExpr, NumberTexts) {
   TExpressionParser parser;
   parser.SetFormatSettings(TFormatSettings::German());
   EXPECT_EQ(parser.Evaluate("1,5*2"), 3);
   EXPECT_THROW(parser.AddExpression("1.5"), EParserException);
+  EXPECT_THROW(parser.AddExpression("$123456789"), EConvertError);  // beyond 32 bits
+  EXPECT_THROW(parser.AddExpression("1e999"), EConvertError);       // beyond the double range
+  EXPECT_EQ(parser.Evaluate("$00000000ff"), 255);                   // leading zeros are no bits
 }
 
 TEST(ParseExpr, ArgumentSeparatorAndArgumentCheck) {
