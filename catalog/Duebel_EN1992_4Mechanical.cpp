@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "catalog/CalcFormula.h"
+
 namespace korvant {
 
 void TSeismicEN1992_4Mechanical::Assign(const TDBObject& aSource) {
@@ -158,7 +160,11 @@ const TCustomTemperaturbereich* TDuebel_EN1992_4Mechanical::GetTemperaturbereich
 
 double TDuebel_EN1992_4Mechanical::GetPsiBetonfck(double afck) const {
   if (Psi_c.empty()) return TCustomDuebelEN1992_4::GetPsiBetonfck(afck);
-  throw std::logic_error("psi_c formula: the formula evaluator is not linked yet");
+  const double psi = TCalcFormula::Psic(Psi_c, afck);
+  // The evaluator reports non-finite results itself; this keeps the guarantee local.
+  if (!std::isfinite(psi))
+    throw std::domain_error("psi_c formula of " + Bezeichnung + " gives no finite number");
+  return psi;
 }
 
 }  // namespace korvant
