@@ -3,9 +3,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 
 #include "core/TextUtils.h"
 #include "persist/KorvantUtils.h"
+#include "persist/PersistFile.h"
+#include "persist/xPersBackendJson.h"
+#include "persist/xPersValue.h"
 
 namespace korvant {
 
@@ -95,10 +101,11 @@ std::shared_ptr<TSettingsStore> TSettingsStore::CreateInMemory() {
 }
 
 std::shared_ptr<TSettingsStore> TSettingsStore::CreateDefault() {
-  const TPlatformFolders folders = CurrentPlatformFolders();
   return std::make_shared<TSettingsStore>(
-      std::make_unique<TFileSettingsScope>(folders.UserConfigHome / "KORVANT" / "settings.json", false),
-      std::make_unique<TFileSettingsScope>(folders.MachineConfigHome / "KORVANT" / "settings.json", true));
+      std::make_unique<TFileSettingsScope>(
+          [] { return CurrentPlatformFolders().UserConfigHome / "KORVANT" / "settings.json"; }, false),
+      std::make_unique<TFileSettingsScope>(
+          [] { return CurrentPlatformFolders().MachineConfigHome / "KORVANT" / "settings.json"; }, true));
 }
 
 TSettingsScope& TSettingsStore::Scope(TSettingsRoot root) {
@@ -196,13 +203,87 @@ bool TSettingsAccessor::DeleteValue(std::string_view name) {
 
 namespace korvant {
 
+namespace {
+
+// The file holds one object per key, named by its path, with the values as members:
+// {"Software\\KORVANT": {"Language": 1031}}.
+std::unique_ptr<TPersistValue_Object> DataToTree(const TSettingsData& data) {
+  auto root = std::make_unique<TPersistValue_Object>(nullptr);
+  for (const auto& key : data.Keys()) {
+    TPersistValue_Object* node = root->Add_Object(key.Name);
+    for (const auto& [name, value] : key.Values) {
+      if (const auto* number = std::get_if<std::int32_t>(&value))
+        node->Add_Number(name, *number);
+      else
+        node->Add_String(name, std::get<std::string>(value));
+    }
+  }
+  return root;
+}
+
+// Members that are no integer or text (a hand edit gone wrong) are left out rather than
+// making the whole file unreadable.
+TSettingsData TreeToData(const TPersistValue_Object& root) {
+  TSettingsData data;
+  for (const auto& [keyName, keyNode] : root.GetAllPairs_Object(false)) {
+    std::string key;
+    try {
+      key = TSettingsData::NormaliseKey(keyName);
+    } catch (const ESettingsError&) {
+      continue;
+    }
+    data.CreateKey(key);
+    for (const auto& [name, node] : static_cast<const TPersistValue_Object*>(keyNode)->Pairs()) {
+      if (const auto* text = dynamic_cast<const TPersistValue_String*>(node)) {
+        data.SetValue(key, name, text->Value());
+      } else if (const auto* number = dynamic_cast<const TPersistValue_Number*>(node)) {
+        const double v = number->Value();
+        if (v == std::trunc(v) && v >= INT32_MIN && v <= INT32_MAX)
+          data.SetValue(key, name, static_cast<std::int32_t>(v));
+      }
+    }
+  }
+  return data;
+}
+
+}  // namespace
+
 TFileSettingsScope::TFileSettingsScope(fs::path file, bool readOnly)
-    : FFile(std::move(file)), FReadOnly(readOnly) {}
+    : FFileOf([file = std::move(file)] { return file; }), FReadOnly(readOnly) {}
 
-TSettingsData TFileSettingsScope::Read() const { return {}; }
+TFileSettingsScope::TFileSettingsScope(std::function<fs::path()> fileOf, bool readOnly)
+    : FFileOf(std::move(fileOf)), FReadOnly(readOnly) {}
 
-void TFileSettingsScope::Change(const std::function<void(TSettingsData&)>&) {
-  throw ESettingsError("Settings: file scope pending");
+TSettingsData TFileSettingsScope::Read() const {
+  std::unique_ptr<TPersistValue_Object> root;
+  try {
+    if (!TPersist_Json().PersistObject_LoadFromFile(File(), nullptr, root)) return {};
+  } catch (const std::exception&) {
+    return {};  // unreadable: the defaults hold until the next write replaces the file
+  }
+  return TreeToData(*root);
+}
+
+void TFileSettingsScope::Change(const std::function<void(TSettingsData&)>& change) {
+  if (FReadOnly) throw ESettingsError(fmt::format("Settings: \"{}\" is read-only", File().string()));
+  TSettingsData data = Read();
+  change(data);
+  try {
+    SaveStringToFile(File(), ToJsonText(data));
+  } catch (const std::exception& e) {
+    throw ESettingsError(fmt::format("Settings: cannot write \"{}\": {}", File().string(), e.what()));
+  }
+}
+
+std::string TFileSettingsScope::ToJsonText(const TSettingsData& data) {
+  const auto root = DataToTree(data);
+  return _TPersist_Json_Abstract::PrintValue(root.get(), psoPrettyPrint);
+}
+
+std::optional<TSettingsData> TFileSettingsScope::FromJsonText(std::string_view text) {
+  std::unique_ptr<TPersistValue_Object> root;
+  if (!TPersist_Json().PersistObject_LoadFromJsonString(text, nullptr, root)) return std::nullopt;
+  return TreeToData(*root);
 }
 
 }  // namespace korvant

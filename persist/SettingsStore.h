@@ -84,17 +84,19 @@ class TMemorySettingsScope final : public TSettingsScope {
 class TFileSettingsScope final : public TSettingsScope {
  public:
   TFileSettingsScope(std::filesystem::path file, bool readOnly);
+  // The file is asked for on every access (the process's store follows the platform folders).
+  TFileSettingsScope(std::function<std::filesystem::path()> fileOf, bool readOnly);
   bool IsReadOnly() const override { return FReadOnly; }
   TSettingsData Read() const override;
   void Change(const std::function<void(TSettingsData&)>& change) override;
-  const std::filesystem::path& File() const { return FFile; }
+  std::filesystem::path File() const { return FFileOf(); }
 
   static std::string ToJsonText(const TSettingsData& data);
   // nullopt when the text is not a settings object.
   static std::optional<TSettingsData> FromJsonText(std::string_view text);
 
  private:
-  std::filesystem::path FFile;
+  std::function<std::filesystem::path()> FFileOf;
   bool FReadOnly;
 };
 
@@ -105,8 +107,8 @@ class TSettingsStore {
 
   // Both scopes in memory; the machine scope stays writable through its Data() for seeding.
   static std::shared_ptr<TSettingsStore> CreateInMemory();
-  // The file scopes of the current platform folders: <config>/KORVANT/settings.json for the
-  // user, <machine config>/KORVANT/settings.json read-only for the machine.
+  // The file scopes of the platform folders in force at each access: the user's
+  // <config>/KORVANT/settings.json and, read-only, <machine config>/KORVANT/settings.json.
   static std::shared_ptr<TSettingsStore> CreateDefault();
 
   TSettingsScope& Scope(TSettingsRoot root);

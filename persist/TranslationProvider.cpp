@@ -5,14 +5,15 @@
 #include <system_error>
 
 #include "persist/KorvantUtils.h"
+#include "persist/xPersBackendJson.h"
 #include "persist/xResStringUtils.h"
 
 namespace korvant {
 
 namespace {
 
-// The texts of a language file in file order: for each object member of the root (a section),
-// each string member (a text). Other kinds are skipped. nullopt when the file does not load.
+// The texts of a language file: for each object member of the root (a section), each string
+// member (a text). Other kinds are skipped. Empty when the file is missing or does not load.
 std::unordered_map<TResName, std::string> ReadLanguageFile(const std::filesystem::path& file);
 
 }  // namespace
@@ -83,8 +84,21 @@ namespace {
 std::unordered_map<TResName, std::string> ReadLanguageFile(const std::filesystem::path& file) {
   std::unordered_map<TResName, std::string> table;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return table;
-  return table;  // the JSON backend fills this in
+  if (!std::filesystem::exists(file, ec)) return table;
+  std::unique_ptr<TPersistValue_Object> root;
+  try {
+    if (!TPersist_Json().PersistObject_LoadFromFile(file, nullptr, root)) return table;
+  } catch (const std::exception&) {
+    return table;  // unreadable: no texts, as for a missing file
+  }
+  for (const auto& [section, sectionNode] : root->GetAllPairs_Object(false)) {
+    const auto* texts = static_cast<const TPersistValue_Object*>(sectionNode);
+    for (const auto& [key, textNode] : texts->GetAllPairs_String(false))
+      // Names joined from different sections and keys may coincide ("A.B"+"C", "A"+"B.C"):
+      // the later entry wins instead of the rebuild stopping halfway.
+      table.insert_or_assign(section + "." + key, static_cast<const TPersistValue_String*>(textNode)->Value());
+  }
+  return table;
 }
 
 }  // namespace
