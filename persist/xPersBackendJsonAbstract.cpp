@@ -1,0 +1,584 @@
+#include "persist/xPersBackendJsonAbstract.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <limits>
+#include <new>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "core/TextUtils.h"
+#include "persist/PersistFile.h"
+
+namespace korvant {
+
+// ===== Numbers ==================================================================================
+
+namespace {
+
+struct TDecimal {
+  std::string Digits;  // significant digits, no trailing zeros, at least one
+  int Exponent = 0;    // of the first digit
+};
+
+// Digits of |aValue| in scientific form with the given number of digits after the point, or the
+// shortest digits that read back to the same double when aPrecision is negative.
+std::string ScientificDigits(double aValue, int aPrecision, int& aExponent) {
+  std::string buffer(static_cast<std::size_t>(std::max(aPrecision, 17)) + 32, '\0');
+  char* const first = buffer.data();
+  char* const last = buffer.data() + buffer.size();
+  const auto result = aPrecision < 0 ? std::to_chars(first, last, aValue, std::chars_format::scientific)
+                                     : std::to_chars(first, last, aValue, std::chars_format::scientific, aPrecision);
+  const std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+  const std::size_t e = text.find('e');
+  int exponent = 0;
+  const char* expBegin = text.data() + e + 1;
+  if (*expBegin == '+') ++expBegin;
+  std::from_chars(expBegin, text.data() + text.size(), exponent);
+  aExponent = exponent;
+  std::string digits;
+  digits.reserve(e);
+  for (char c : text.substr(0, e))
+    if (c != '.') digits.push_back(c);
+  return digits;
+}
+
+// Whether the digits after the 15th make the exact value round away from zero.
+bool RoundsUp(double aMagnitude, const std::string& aDigits25) {
+  const char first = aDigits25[15];
+  if (first != '5') return first > '5';
+  if (std::any_of(aDigits25.begin() + 16, aDigits25.end(), [](char c) { return c != '0'; })) return true;
+  // Looks like a tie after rounding to 25 digits: decide on the exact expansion (a double has at
+  // most 767 significant digits, so 800 are exact).
+  int exponent = 0;
+  const std::string exact = ScientificDigits(aMagnitude, 800, exponent);
+  return exact[15] >= '5';
+}
+
+TDecimal RoundTo15Digits(double aMagnitude) {
+  int exponent = 0;
+  // For normal doubles, shortest digits of at most 15 are already the rounded ones: the 15-digit
+  // grid is coarser than the spacing of doubles, so the exact value lies nearer to them than half
+  // a step. Subnormals are spaced more coarsely and take the long way.
+  std::string digits;
+  if (aMagnitude >= std::numeric_limits<double>::min()) digits = ScientificDigits(aMagnitude, -1, exponent);
+  if (!digits.empty() && digits.size() <= 15) {
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    return {digits, exponent};
+  }
+  digits = ScientificDigits(aMagnitude, 24, exponent);
+  const bool up = RoundsUp(aMagnitude, digits);
+  digits.resize(15);
+  if (up) {
+    int k = 14;
+    while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9') digits[static_cast<std::size_t>(k--)] = '0';
+    if (k < 0) {
+      digits.insert(digits.begin(), '1');
+      digits.pop_back();
+      ++exponent;
+    } else {
+      ++digits[static_cast<std::size_t>(k)];
+    }
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  return {digits, exponent};
+}
+
+std::string FixedText(const TDecimal& d) {
+  const int n = static_cast<int>(d.Digits.size());
+  if (d.Exponent < 0) return "0." + std::string(static_cast<std::size_t>(-d.Exponent - 1), '0') + d.Digits;
+  if (n <= d.Exponent + 1) return d.Digits + std::string(static_cast<std::size_t>(d.Exponent + 1 - n), '0');
+  return d.Digits.substr(0, static_cast<std::size_t>(d.Exponent + 1)) + "." +
+         d.Digits.substr(static_cast<std::size_t>(d.Exponent + 1));
+}
+
+std::string ScientificText(const TDecimal& d) {
+  std::string text(1, d.Digits[0]);
+  if (d.Digits.size() > 1) text += "." + d.Digits.substr(1);
+  return text + "E" + std::to_string(d.Exponent);  // to_string of an int is locale-free
+}
+
+}  // namespace
+
+std::string _TPersist_Json_Abstract::FormatNumber(double aValue) {
+  if (!std::isfinite(aValue))
+    throw EPersistJsonError("xPersistence: a non-finite number cannot be written as JSON");
+  if (aValue == 0.0) return "0";
+  const TDecimal d = RoundTo15Digits(std::fabs(aValue));
+  const bool fixed = d.Exponent >= -5 && d.Exponent <= 14;
+  return (aValue < 0 ? "-" : "") + (fixed ? FixedText(d) : ScientificText(d));
+}
+
+// ===== Escaping and printing ====================================================================
+
+std::string _TPersist_Json_Abstract::EscapeString(std::string_view aString) {
+  std::string out;
+  out.reserve(aString.size() + 8);
+  for (char c : aString) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string TCustomPrinter::Print() {
+  if (fValue == nullptr) return {};
+  fStringBuilder.clear();
+  fIndentString.clear();
+  WriteValue(*fValue, false);
+  std::string result = std::move(fStringBuilder);
+  fStringBuilder.clear();
+  return result;
+}
+
+void TCustomPrinter::WriteQuoted(std::string_view aText) {
+  fStringBuilder.push_back('"');
+  fStringBuilder += _TPersist_Json_Abstract::EscapeString(aText);
+  fStringBuilder.push_back('"');
+}
+
+void TCustomPrinter::WriteValue(const TPersistValue& aValue, bool aIndentFirst) {
+  if (aIndentFirst) WriteIndent();
+  switch (aValue.Kind()) {
+    case TPersistValueKind::Object: WriteObject(static_cast<const TPersistValue_Object&>(aValue)); break;
+    case TPersistValueKind::Array: WriteArray(static_cast<const TPersistValue_Array&>(aValue)); break;
+    case TPersistValueKind::String: WriteQuoted(static_cast<const TPersistValue_String&>(aValue).Value()); break;
+    case TPersistValueKind::Number:
+      fStringBuilder += _TPersist_Json_Abstract::FormatNumber(static_cast<const TPersistValue_Number&>(aValue).Value());
+      break;
+    case TPersistValueKind::Boolean:
+      fStringBuilder += static_cast<const TPersistValue_Boolean&>(aValue).Value() ? "true" : "false";
+      break;
+    case TPersistValueKind::Null: fStringBuilder += "null"; break;
+    case TPersistValueKind::Binary: WriteQuoted(static_cast<const TPersistValue_Binary&>(aValue).ToBase64Text()); break;
+  }
+}
+
+void TCustomPrinter::WriteArray(const TPersistValue_Array& aArray) {
+  fStringBuilder.push_back('[');
+  IncIndent();
+  const std::size_t count = aArray.Count();
+  if (count > 0) WriteLineBreak();
+  std::size_t k = 0;
+  for (const auto& element : aArray) {
+    WriteValue(*element, true);
+    if (++k < count) fStringBuilder.push_back(',');
+    WriteLineBreak();
+  }
+  DecIndent();
+  if (count > 0) WriteIndent();
+  fStringBuilder.push_back(']');
+}
+
+void TCustomPrinter::WriteObject(const TPersistValue_Object& aObject) {
+  fStringBuilder.push_back('{');
+  IncIndent();
+  if (aObject.Count() > 0) WriteLineBreak();
+  const auto pairs = aObject.GetAllPairs_Value(aObject.Meta_HasKey("SortObjectKeys"));
+  for (std::size_t k = 0; k < pairs.size(); ++k) WritePair(pairs[k], k + 1 == pairs.size());
+  DecIndent();
+  if (aObject.Count() > 0) WriteIndent();
+  fStringBuilder.push_back('}');
+}
+
+void TCustomPrinter::WritePair(const TPersistValuePair& aPair, bool aLast) {
+  WriteIndent();
+  WriteQuoted(aPair.first);
+  WriteSpace();
+  fStringBuilder.push_back(':');
+  WriteSpace();
+  WriteValue(*aPair.second, false);
+  if (!aLast) fStringBuilder.push_back(',');
+  WriteLineBreak();
+}
+
+// ===== Saving ===================================================================================
+
+std::string _TPersist_Json_Abstract::PrintValue(const TPersistValue* aValue, TPersistSaveOutput aText) {
+  switch (aText) {
+    case psoCompact: return TCompactPrinter(aValue).Print();
+    case psoPrettyPrint: return TPrettyPrinter(aValue).Print();
+  }
+  return {};
+}
+
+std::string _TPersist_Json_Abstract::PersistObject_SaveToJsonString(const TPersistValue_Object* aSourcePersistObject,
+                                                                    TPersistSaveOptions aSaveOptions) {
+  return PrintValue(aSourcePersistObject, aSaveOptions.Text);
+}
+
+std::string _TPersist_Json_Abstract::PersistObject_SaveToBytes(const TPersistValue_Object* aSourcePersistObject,
+                                                               TPersistSaveOptions aSaveOptions) {
+  if (aSaveOptions.Text != psoCompact && aSaveOptions.Text != psoPrettyPrint)
+    throw std::invalid_argument(fmt::format("xPersistence: unknown text output option {}", +aSaveOptions.Text));
+  const std::string text = PersistObject_SaveToJsonString(aSourcePersistObject, aSaveOptions);
+  switch (aSaveOptions.Compression) {
+    case pscCompressed: {
+      std::string bytes(cCompressedMarker.begin(), cCompressedMarker.end());
+      return bytes + DeflateZlib(text);
+    }
+    case pscUncompressed: return text;
+  }
+  throw std::invalid_argument(fmt::format("xPersistence: unknown compression option {}", +aSaveOptions.Compression));
+}
+
+void _TPersist_Json_Abstract::PersistObject_SaveToStream(const TPersistValue_Object* aSourcePersistObject,
+                                                         std::ostream* aStream, TPersistSaveOptions aSaveOptions) {
+  if (aSourcePersistObject == nullptr || aStream == nullptr) return;
+  const std::string bytes = PersistObject_SaveToBytes(aSourcePersistObject, aSaveOptions);
+  aStream->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!*aStream) throw EPersistJsonError("xPersistence: writing to the stream failed");
+}
+
+void _TPersist_Json_Abstract::PersistObject_SaveToFile(const TPersistValue_Object* aSourcePersistObject,
+                                                       const std::filesystem::path& aFile,
+                                                       TPersistSaveOptions aSaveOptions) {
+  if (aSourcePersistObject == nullptr) return;
+  SaveBytesToFileAtomic(aFile, PersistObject_SaveToBytes(aSourcePersistObject, aSaveOptions));
+}
+
+bool _TPersist_Json_Abstract::IsCompressed(std::istream& aStream, bool aResetPosition) {
+  aStream.clear();
+  const std::streampos start = aStream.tellg();
+  if (start < 0) return false;
+  aStream.seekg(0, std::ios::end);
+  const std::streampos end = aStream.tellg();
+  aStream.seekg(start);
+  if (end - start < 4) return false;
+  std::array<char, 4> head{};
+  aStream.read(head.data(), head.size());
+  const bool marker = aStream.gcount() == 4 && HasCompressedMarker(std::string_view(head.data(), head.size()));
+  if (aResetPosition) {
+    aStream.clear();
+    aStream.seekg(start);
+  }
+  return marker;
+}
+
+bool _TPersist_Json_Abstract::IsCompressed(const std::filesystem::path& aFile) {
+  std::ifstream in(aFile, std::ios::binary);
+  return in && IsCompressed(in, true);
+}
+
+// ===== Parsing ==================================================================================
+
+namespace {
+
+// nlohmann's lexer hands us each number's text; long double keeps values just beyond the
+// double range from being rejected as overflow before we see them.
+using TJsonLexerTypes =
+    nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, long double>;
+
+// The largest double printed with 15 significant digits lies just above DBL_MAX.
+constexpr long double cPrintedDoubleMax = 1.79769313486232E308L;
+
+std::string StripExceptionId(std::string_view aWhat) {
+  // "[json.exception.parse_error.101] parse error at ..." -> "parse error at ..."
+  if (aWhat.starts_with("[json.exception.")) {
+    const std::size_t close = aWhat.find("] ");
+    if (close != std::string_view::npos) aWhat.remove_prefix(close + 2);
+  }
+  return std::string(aWhat);
+}
+
+// Builds the tree straight from the parser's events.
+class TTreeBuilder {
+ public:
+  TTreeBuilder(const TJsonParseRules& aRules, TPersistValueContext* aPersist) : fRules(aRules), fPersist(aPersist) {}
+
+  std::unique_ptr<TPersistValue> TakeRoot() { return std::move(fRoot); }
+
+  bool null() { return Add(std::make_unique<TPersistValue_Null>(fPersist)); }
+  bool boolean(bool v) { return Add(std::make_unique<TPersistValue_Boolean>(fPersist, v)); }
+  bool number_integer(std::int64_t v) { return AddNumber(static_cast<double>(v)); }
+  bool number_unsigned(std::uint64_t v) {
+    if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) && fRules.SkipUnsigned64) {
+      fPendingKey.clear();
+      return true;
+    }
+    return AddNumber(static_cast<double>(v));
+  }
+  bool number_float(long double v, const std::string& text) { return AddNumber(ToDouble(v, text)); }
+  bool string(std::string& v) {
+    if (IsBase64String(v)) {
+      try {
+        return Add(std::make_unique<TPersistValue_Binary>(fPersist, Base64Decode(v)));
+      } catch (const EBase64Error& e) {
+        throw EJsonParseError(e.what());
+      }
+    }
+    return Add(std::make_unique<TPersistValue_String>(fPersist, std::move(v)));
+  }
+  bool binary(std::vector<std::uint8_t>&) { return true; }  // not produced by JSON text
+  bool key(std::string& k) {
+    fPendingKey = std::move(k);
+    return true;
+  }
+  bool start_object(std::size_t) { return Open(std::make_unique<TPersistValue_Object>(fPersist)); }
+  bool start_array(std::size_t) { return Open(std::make_unique<TPersistValue_Array>(fPersist)); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    throw EJsonParseError("xPersistence: JSON " + StripExceptionId(e.what()));
+  }
+
+ private:
+  static double ToDouble(long double aParsed, const std::string& aText) {
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(aText.data(), aText.data() + aText.size(), value);
+    if (ec == std::errc() && ptr == aText.data() + aText.size()) return value;
+    if (ec == std::errc::result_out_of_range) {
+      const long double magnitude = std::fabs(aParsed);
+      if (magnitude < 1) return aParsed < 0 ? -0.0 : 0.0;  // below the smallest subnormal
+      if (magnitude <= cPrintedDoubleMax)
+        return std::copysign(std::numeric_limits<double>::max(), static_cast<double>(aParsed));
+    }
+    throw EJsonParseError(fmt::format("xPersistence: JSON number out of range: {}", aText));
+  }
+
+  bool AddNumber(double v) { return Add(std::make_unique<TPersistValue_Number>(fPersist, v)); }
+
+  TPersistValue* Attach(std::unique_ptr<TPersistValue> aValue) {
+    if (fStack.empty()) {
+      fRoot = std::move(aValue);
+      return fRoot.get();
+    }
+    TPersistValue* parent = fStack.back();
+    if (parent->Kind() == TPersistValueKind::Object)
+      return static_cast<TPersistValue_Object*>(parent)->Add_PersistValue(fPendingKey, std::move(aValue));
+    return static_cast<TPersistValue_Array*>(parent)->Add_PersistValue(std::move(aValue));
+  }
+
+  bool Add(std::unique_ptr<TPersistValue> aValue) {
+    Attach(std::move(aValue));
+    return true;
+  }
+
+  bool Open(std::unique_ptr<TPersistValue> aContainer) {
+    if (fStack.size() >= cMaxJsonNesting)
+      throw EJsonParseError(fmt::format("xPersistence: JSON nested deeper than {} levels", cMaxJsonNesting));
+    fStack.push_back(Attach(std::move(aContainer)));
+    return true;
+  }
+
+  bool Close() {
+    fStack.pop_back();
+    return true;
+  }
+
+  const TJsonParseRules& fRules;
+  TPersistValueContext* fPersist;
+  std::unique_ptr<TPersistValue> fRoot;
+  std::vector<TPersistValue*> fStack;
+  std::string fPendingKey;
+};
+
+// The printers write control characters other than the five escaped ones as they are; the
+// lexer wants them escaped, so they are escaped here first. Only text inside strings changes.
+// Returns an empty optional when nothing needed changing. A NUL byte outside strings is refused
+// here: the lexer would take it for the end of the text and ignore whatever follows.
+std::optional<std::string> EscapeRawControls(std::string_view aText) {
+  std::optional<std::string> out;
+  bool inString = false;
+  for (std::size_t k = 0; k < aText.size(); ++k) {
+    const char c = aText[k];
+    if (c == '\0' && !inString)
+      throw EJsonParseError(fmt::format("xPersistence: JSON parse error at byte {}: NUL byte outside a string", k + 1));
+    if (inString && c == '\\' && k + 1 < aText.size()) {
+      if (out) *out += aText.substr(k, 2);
+      ++k;
+      continue;
+    }
+    if (c == '"') inString = !inString;
+    if (inString && static_cast<unsigned char>(c) < 0x20) {
+      if (!out) out.emplace(aText.substr(0, k));
+      *out += fmt::format("\\u{:04X}", static_cast<unsigned>(c));
+      continue;
+    }
+    if (out) out->push_back(c);
+  }
+  return out;
+}
+
+bool IsBlankByte(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+TJsonParseOutcome SyntaxOutcome(std::string aMessage) {
+  TJsonParseOutcome outcome;
+  outcome.Error = std::move(aMessage);
+  outcome.SyntaxError = true;
+  return outcome;
+}
+
+}  // namespace
+
+TJsonParseOutcome ParseJsonText(std::string_view aText, const TJsonParseRules& aRules,
+                                TPersistValueContext* aPersist) {
+  if (aRules.ObjectOrArrayStart) {
+    const auto first = std::find_if_not(aText.begin(), aText.end(), IsBlankByte);
+    if (first == aText.end()) return {nullptr, "xPersistence: empty JSON text", false};
+    if (*first != '{' && *first != '[')
+      return SyntaxOutcome(fmt::format("xPersistence: JSON parse error at byte {}: '{{' expected",
+                                       first - aText.begin() + 1));
+    // Every leading byte up to the blank counts as white space here, not only the four of JSON.
+    aText.remove_prefix(static_cast<std::size_t>(first - aText.begin()));
+  }
+  static constexpr std::string_view cBom = "\xEF\xBB\xBF";
+  if (aText.starts_with(cBom)) {
+    if (!aRules.SkipByteOrderMark || aText.size() == cBom.size())
+      return SyntaxOutcome("xPersistence: JSON parse error at byte 1: byte-order mark not allowed here");
+    aText.remove_prefix(cBom.size());
+    if (aText.starts_with(cBom))  // the lexer would skip a second one as well
+      return SyntaxOutcome("xPersistence: JSON parse error at byte 4: unexpected byte-order mark");
+  }
+  TTreeBuilder builder(aRules, aPersist);
+  try {
+    const std::optional<std::string> escaped = EscapeRawControls(aText);
+    const std::string_view input = escaped ? std::string_view(*escaped) : aText;
+    TJsonLexerTypes::sax_parse(input.begin(), input.end(), &builder);
+  } catch (const EJsonParseError& e) {
+    return SyntaxOutcome(e.what());
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& e) {
+    return SyntaxOutcome("xPersistence: JSON " + StripExceptionId(e.what()));
+  }
+  TJsonParseOutcome outcome;
+  outcome.Root = builder.TakeRoot();
+  return outcome;
+}
+
+// ===== Loading ==================================================================================
+
+std::unique_ptr<TPersistValue_Object> _TPersist_Json_Abstract::ParseObject(std::string_view aText,
+                                                                          TPersistValueContext* aPersist,
+                                                                          std::string& aError,
+                                                                          bool& aSyntaxError) const {
+  aSyntaxError = false;
+  if (aText.empty()) {
+    aError = "xPersistence: empty JSON text";
+    return nullptr;
+  }
+  TJsonParseOutcome outcome = ParseJsonText(aText, ParseRules(), aPersist);
+  aSyntaxError = outcome.SyntaxError;
+  if (!outcome.Root) {
+    aError = outcome.Error.empty() ? "xPersistence: empty JSON text" : outcome.Error;
+    return nullptr;
+  }
+  if (outcome.Root->Kind() != TPersistValueKind::Object) {
+    aError = "xPersistence: the JSON root is not an object";
+    return nullptr;
+  }
+  return std::unique_ptr<TPersistValue_Object>(static_cast<TPersistValue_Object*>(outcome.Root.release()));
+}
+
+namespace {
+
+bool Fail(std::string* aError, std::string aMessage) {
+  if (aError != nullptr) *aError = std::move(aMessage);
+  return false;
+}
+
+}  // namespace
+
+bool _TPersist_Json_Abstract::PersistObject_LoadFromJsonString(std::string_view aSourceJsonString,
+                                                               TPersistValueContext* aPersist,
+                                                               std::unique_ptr<TPersistValue_Object>& aTargetPersistObject,
+                                                               std::string* aError) const {
+  aTargetPersistObject.reset();
+  std::string error;
+  bool syntax = false;
+  aTargetPersistObject = ParseObject(aSourceJsonString, aPersist, error, syntax);
+  return aTargetPersistObject ? true : Fail(aError, error);
+}
+
+bool _TPersist_Json_Abstract::LoadAttempts(std::string_view aFromPosition, std::string_view aWhole,
+                                           TPersistValueContext* aPersist,
+                                           std::unique_ptr<TPersistValue_Object>& aTarget,
+                                           std::string* aError) const {
+  aTarget.reset();
+  std::string firstError;
+  bool syntax = false;
+  if (HasCompressedMarker(aFromPosition)) {
+    try {
+      const std::string text = InflateZlib(aFromPosition.substr(cCompressedMarker.size()));
+      if (!IsValidUtf8(text)) {
+        firstError = "xPersistence: the compressed text is not valid UTF-8";
+      } else {
+        aTarget = ParseObject(text, aPersist, firstError, syntax);
+        if (aTarget) return true;
+        if (syntax && ParseRules().SyntaxErrorEndsLoad) return Fail(aError, firstError);
+      }
+    } catch (const EPersistFileError& e) {
+      firstError = e.what();
+    }
+  }
+  // The plain attempt; after a marker it fails on the marker bytes, which are no UTF-8.
+  std::string plainError;
+  if (!IsValidUtf8(aWhole)) {
+    plainError = "xPersistence: the text is not valid UTF-8";
+  } else {
+    aTarget = ParseObject(aWhole, aPersist, plainError, syntax);
+    if (aTarget) return true;
+  }
+  return Fail(aError, firstError.empty() ? plainError : firstError);
+}
+
+bool _TPersist_Json_Abstract::PersistObject_LoadFromBytes(std::string_view aBytes, TPersistValueContext* aPersist,
+                                                          std::unique_ptr<TPersistValue_Object>& aTargetPersistObject,
+                                                          std::string* aError) const {
+  return LoadAttempts(aBytes, aBytes, aPersist, aTargetPersistObject, aError);
+}
+
+bool _TPersist_Json_Abstract::PersistObject_LoadFromStream(std::istream* aStream, TPersistValueContext* aPersist,
+                                                           std::unique_ptr<TPersistValue_Object>& aTargetPersistObject,
+                                                           std::string* aError) const {
+  aTargetPersistObject.reset();
+  if (aStream == nullptr) return Fail(aError, "xPersistence: no stream to load from");
+  aStream->clear();
+  std::streamoff start = aStream->tellg();
+  if (start < 0) start = 0;
+  aStream->seekg(0, std::ios::beg);
+  const std::string whole((std::istreambuf_iterator<char>(*aStream)), std::istreambuf_iterator<char>());
+  if (aStream->bad()) return Fail(aError, "xPersistence: reading the stream failed");
+  const std::string_view view(whole);
+  const std::size_t offset = std::min(static_cast<std::size_t>(start), whole.size());
+  return LoadAttempts(view.substr(offset), view, aPersist, aTargetPersistObject, aError);
+}
+
+bool _TPersist_Json_Abstract::PersistObject_LoadFromFile(const std::filesystem::path& aFile,
+                                                         TPersistValueContext* aPersist,
+                                                         std::unique_ptr<TPersistValue_Object>& aTargetPersistObject,
+                                                         std::string* aError) const {
+  aTargetPersistObject.reset();
+  std::optional<std::string> bytes;
+  try {
+    bytes = ReadFileBytes(aFile);
+  } catch (const EPersistFileError& e) {
+    return Fail(aError, e.what());
+  }
+  if (!bytes) return Fail(aError, {});
+  if (!PersistObject_LoadFromBytes(*bytes, aPersist, aTargetPersistObject, aError)) {
+    if (aError != nullptr) *aError = fmt::format("{} (\"{}\")", *aError, aFile.string());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace korvant
