@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
+#include <set>
 #include <vector>
 
 #include "persist/TypeRegistry.h"
@@ -402,7 +402,7 @@ class TPersist : public TPersistValueContext {
   std::map<const TClassType*, bool> fConstructors;
   std::vector<std::unique_ptr<TPersistValue>> fOwnedItems;
   std::unordered_map<const void*, int> fKnownObjects;
-  std::unordered_set<const void*> fObjectsInProgress;  // the objects on the current save path
+  std::set<std::pair<const void*, const void*>> fObjectsInProgress;  // (object, class) on the save path
   std::vector<std::string> fCurrentPath;
   int fDepth = 0;
 };

@@ -1,6 +1,7 @@
 // The object walk of TPersist: members of an object into an object node and back.
 
 #include <algorithm>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -44,29 +45,35 @@ void ForEachSelectedMember(const TObjectRef& instance, TPersistInstanceData data
 
 }  // namespace
 
-// Marks an object as being saved; meeting it again below itself is a cycle.
+// Counts the nesting and marks an object as being saved; meeting it again below itself is a
+// cycle. The trace is made only when it raises.
 class TObjectGuard {
  public:
-  TObjectGuard(TPersist& persist, std::unordered_set<const void*>& inProgress, int& depth, TObjectRef object,
-               const std::string& trace)
-      : fInProgress(inProgress), fDepth(depth), fObject(object.Ptr) {
-    if (fDepth >= cMaxNesting) throw EInfiniteLoop("xPersistence: Nesting too deep" + trace);
-    if (fObject && !fInProgress.insert(fObject).second)
-      throw EInfiniteLoop("xPersistence: Infinite loop (object refers to itself)" + trace);
+  // An object and a member object stored at its start share the address, so the class counts too.
+  using TKey = std::pair<const void*, const void*>;
+  TObjectGuard(TPersist& persist, std::set<TKey>& inProgress, int& depth, TObjectRef object, const TRttiMember* member,
+               const std::string& key, bool track)
+      : fInProgress(inProgress), fDepth(depth), fObject{track ? object.Ptr : nullptr, object.Class} {
+    if (fDepth >= cMaxNesting)
+      throw EInfiniteLoop("xPersistence: Nesting too deep" + persist.Diag_AddTrace(&object, member, key));
+    if (fObject.first && !fInProgress.insert(fObject).second) {
+      fObject.first = nullptr;
+      throw EInfiniteLoop("xPersistence: Infinite loop (object refers to itself)" +
+                          persist.Diag_AddTrace(&object, member, key));
+    }
     ++fDepth;
-    (void)persist;
   }
   ~TObjectGuard() {
     --fDepth;
-    if (fObject) fInProgress.erase(fObject);
+    if (fObject.first) fInProgress.erase(fObject);
   }
   TObjectGuard(const TObjectGuard&) = delete;
   TObjectGuard& operator=(const TObjectGuard&) = delete;
 
  private:
-  std::unordered_set<const void*>& fInProgress;
+  std::set<TKey>& fInProgress;
   int& fDepth;
-  const void* fObject;
+  TKey fObject;
 };
 
 std::string TPersist::KeyOf(const TRttiMember& aMember) const {
@@ -185,7 +192,7 @@ void TPersist::SaveMember(TPersistValue_Object& aNode, const TRttiMember& aMembe
 void TPersist::SaveNestedObject(TPersistValue_Object& aNode, const std::string& aKey, TObjectRef aObject,
                                 const TRttiMember* aMember, TPersistInstanceOptions aOptions) {
   const TPersistInstanceOptions options = GetPersistInstanceOptions(aMember, aOptions);
-  TObjectGuard guard(*this, fObjectsInProgress, fDepth, aObject, Diag_AddTrace(&aObject, aMember, aKey));
+  TObjectGuard guard(*this, fObjectsInProgress, fDepth, aObject, aMember, aKey, true);
   if (auto interceptorClass = GetInstanceInterceptorClass(aObject.Class, aMember)) {
     MakeInstanceInterceptor(interceptorClass)->Persist_InstanceValues(&aNode, aKey, aObject, aMember, options);
     return;
@@ -204,7 +211,7 @@ void TPersist::SaveNestedObject(TPersistValue_Object& aNode, const std::string& 
 }
 
 void TPersist::SaveObject(TObjectRef aSource, TPersistValue_Object& aTarget, TPersistInstanceOptions aInstanceOptions) {
-  TObjectGuard guard(*this, fObjectsInProgress, fDepth, aSource, Diag_AddTrace(&aSource, nullptr, std::string()));
+  TObjectGuard guard(*this, fObjectsInProgress, fDepth, aSource, nullptr, std::string(), true);
   if (auto interceptorClass = GetInstanceInterceptorClass(aSource.Class, nullptr)) {
     MakeInstanceInterceptor(interceptorClass)->Persist_InstanceValues(&aTarget, std::string(), aSource, nullptr,
                                                                        aInstanceOptions);
@@ -312,7 +319,7 @@ void TPersist::LoadNestedObject(TPersistValue_Object& aNode, const std::string& 
                                 const TRttiMember* aMember, const TObjectRef& aOwner,
                                 TPersistInstanceOptions aOptions) {
   const TPersistInstanceOptions options = GetPersistInstanceOptions(aMember, aOptions);
-  TObjectGuard guard(*this, fObjectsInProgress, fDepth, TObjectRef{}, Diag_AddTrace(&aObject, aMember, aKey));
+  TObjectGuard guard(*this, fObjectsInProgress, fDepth, aObject, aMember, aKey, false);
   if (auto interceptorClass = GetInstanceInterceptorClass(aObject.Class, aMember)) {
     MakeInstanceInterceptor(interceptorClass)->Load_InstanceValues(&aNode, aKey, aObject, aMember, options);
     return;
@@ -329,7 +336,7 @@ void TPersist::LoadNestedObject(TPersistValue_Object& aNode, const std::string& 
 }
 
 void TPersist::LoadObject(TPersistValue_Object& aSource, TObjectRef aTarget, TPersistInstanceOptions aInstanceOptions) {
-  TObjectGuard guard(*this, fObjectsInProgress, fDepth, TObjectRef{}, Diag_AddTrace(&aTarget, nullptr, std::string()));
+  TObjectGuard guard(*this, fObjectsInProgress, fDepth, aTarget, nullptr, std::string(), false);
   if (auto interceptorClass = GetInstanceInterceptorClass(aTarget.Class, nullptr)) {
     MakeInstanceInterceptor(interceptorClass)->Load_InstanceValues(&aSource, std::string(), aTarget, nullptr,
                                                                     aInstanceOptions);
