@@ -8,6 +8,7 @@
 
 #include "core/TextUtils.h"
 #include "persist/xPersConvert.h"
+#include "persist/xPersInterceptorListAuto.h"
 
 namespace korvant {
 
@@ -146,6 +147,7 @@ TPersistValue_Array* TPersist::CreateRootArray() {
 }
 
 void TPersist::ClearCache() {
+  TCustomListInterceptor_Auto::ClearListInfoCache();
   fConstructors.clear();
   fOwnedItems.clear();
 }
@@ -388,7 +390,7 @@ void TPersist::Path_Init(const std::string& aTypeName) {
 
 void TPersist::Path_Push(const std::string& aFieldOrPropertyName) { fCurrentPath.push_back(aFieldOrPropertyName); }
 
-void TPersist::Path_Push(std::size_t aIndex) { fCurrentPath.push_back("[" + std::to_string(aIndex) + "]"); }
+void TPersist::Path_Push(std::size_t aIndex) { fCurrentPath.push_back(fmt::format("[{}]", aIndex)); }
 
 void TPersist::Path_Pop() {
   if (!fCurrentPath.empty()) fCurrentPath.pop_back();

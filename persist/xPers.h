@@ -203,7 +203,7 @@ class TPersist : public TPersistValueContext {
 
   TPersistValue_Object* CreateRootObject();
   TPersistValue_Array* CreateRootArray();
-  // Clears the constructor cache and frees the owned root nodes.
+  // Clears the constructor cache and the list descriptions and frees the owned root nodes.
   void ClearCache();
 
   // Registries of this context (by qualified type name).
@@ -366,6 +366,26 @@ class TPersist : public TPersistValueContext {
   double ToFloat(const TPersistValue* s) { return To<double>(s); }
   bool TryToString(const TPersistValue* s, std::string& v) { return TryTo(s, v); }
   std::string ToString_(const TPersistValue* s) { return To<std::string>(s); }
+
+  // ----- Typed access to the children of a node (xPersConvert.cpp) -----
+  // True when the key (index) exists; aValue is then the converted child, empty when it does
+  // not convert. An index outside the array raises std::out_of_range.
+  bool GetValue(const TPersistValue_Object& aNode, std::string_view aKey, const TTypeInfo& aType,
+                const TRttiMember* aFieldOrProperty, TValue& aValue);
+  bool GetValue(const TPersistValue_Array& aNode, std::ptrdiff_t aIndex, const TTypeInfo& aType, TValue& aValue);
+  // The converted child; aDefaultValue (or the type's empty value) when the key is missing.
+  TValue GetValueOrDefault(const TPersistValue_Object& aNode, std::string_view aKey, const TTypeInfo& aType,
+                           const TValue* aDefaultValue = nullptr);
+  // The converted children; those that do not convert are left out.
+  std::vector<TValue> GetAllValues(const TPersistValue_Object& aNode, const TTypeInfo& aType, bool aSortByKey);
+  std::vector<std::pair<std::string, TValue>> GetAllPairs(const TPersistValue_Object& aNode, const TTypeInfo& aType,
+                                                          bool aSortByKey);
+  template <class T>
+  T GetValueOrDefault(const TPersistValue_Object& aNode, std::string_view aKey, const T& aDefaultValue) {
+    const TValue fallback = TValue::From(aDefaultValue);
+    const TValue value = GetValueOrDefault(aNode, aKey, TypeOf<T>(), &fallback);
+    return value.IsEmpty() ? T{} : value.AsType<T>();
+  }
 
   // The lookup of enumeration names and aliases in this context's maps, then the global ones.
   bool TryGetAlias(const TTypeInfo& aEnumeration, std::int64_t aOrdinal, std::string& aAlias) const;

@@ -615,4 +615,44 @@ TValue TPersist::ToValue(const TPersistValue* aSource, const TTypeInfo& aType, c
   return value;
 }
 
+// ----- Typed access to children --------------------------------------------------------------------
+
+bool TPersist::GetValue(const TPersistValue_Object& aNode, std::string_view aKey, const TTypeInfo& aType,
+                        const TRttiMember* aFieldOrProperty, TValue& aValue) {
+  aValue = TValue();
+  const TPersistValue* child = aNode.Get_Value(aKey);
+  if (!child) return false;
+  aValue = ToValue(child, aType, aFieldOrProperty);
+  return true;
+}
+
+bool TPersist::GetValue(const TPersistValue_Array& aNode, std::ptrdiff_t aIndex, const TTypeInfo& aType,
+                        TValue& aValue) {
+  aValue = ToValue(aNode.GetValueByIndex(aIndex), aType, nullptr);
+  return true;
+}
+
+TValue TPersist::GetValueOrDefault(const TPersistValue_Object& aNode, std::string_view aKey, const TTypeInfo& aType,
+                                   const TValue* aDefaultValue) {
+  TValue value;
+  if (GetValue(aNode, aKey, aType, nullptr, value)) return value.IsEmpty() ? TValue(aType) : value;
+  return aDefaultValue ? *aDefaultValue : TValue(aType);
+}
+
+std::vector<TValue> TPersist::GetAllValues(const TPersistValue_Object& aNode, const TTypeInfo& aType,
+                                           bool aSortByKey) {
+  std::vector<TValue> result;
+  for (TPersistValue* child : aNode.GetAll_Value(aSortByKey))
+    if (TValue value = ToValue(child, aType, nullptr); !value.IsEmpty()) result.push_back(std::move(value));
+  return result;
+}
+
+std::vector<std::pair<std::string, TValue>> TPersist::GetAllPairs(const TPersistValue_Object& aNode,
+                                                                  const TTypeInfo& aType, bool aSortByKey) {
+  std::vector<std::pair<std::string, TValue>> result;
+  for (const auto& [key, child] : aNode.GetAllPairs_Value(aSortByKey))
+    if (TValue value = ToValue(child, aType, nullptr); !value.IsEmpty()) result.emplace_back(key, std::move(value));
+  return result;
+}
+
 }  // namespace korvant

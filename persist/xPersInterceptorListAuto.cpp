@@ -101,6 +101,12 @@ TCustomListInterceptor_Auto::TListInfo TCustomListInterceptor_Auto::GetListInfo(
   return info;
 }
 
+void TCustomListInterceptor_Auto::ClearListInfoCache() {
+  auto& cache = Cache();
+  std::unique_lock lock(cache.Mutex);
+  cache.Items.clear();
+}
+
 TCustomListInterceptor_Auto::TCall TCustomListInterceptor_Auto::MakeCall(TObjectRef aInstance,
                                                                           const TRttiMember* aMember,
                                                                           TPersistInstanceOptions aOptions) const {

@@ -38,6 +38,7 @@ class TCustomListInterceptor_Auto : public TInstanceInterceptor {
   // The cached description of a list type; raises an assertion for a type that is not a list of
   // this kind (a programming error).
   static TListInfo GetListInfo(const TClassType& aListType, bool aObjectList);
+  static void ClearListInfoCache();
 
   bool ClearBeforeLoad() const { return fClearBeforeLoad; }
   bool Compact() const { return fCompact; }

@@ -251,5 +251,22 @@ TEST_F(ConvertValue, NumberTextOfTheUtilities) {
   EXPECT_FALSE(TPersist::TUtils::String_ToBoolean("True"));
 }
 
+TEST_F(ConvertValue, TypedAccessToChildren) {
+  auto tree = Parse(persist, R"({"Item10":10,"item2":"x","Item1":1,"b":true})");
+  TValue value;
+  EXPECT_TRUE(persist.GetValue(*tree, "item2", TypeOf<int>(), nullptr, value));
+  EXPECT_TRUE(value.IsEmpty());  // the key exists, the text does not convert
+  EXPECT_FALSE(persist.GetValue(*tree, "none", TypeOf<int>(), nullptr, value));
+  EXPECT_EQ(persist.GetValueOrDefault<int>(*tree, "none", 5), 5);
+  EXPECT_EQ(persist.GetValueOrDefault<int>(*tree, "item2", 5), 0);
+  EXPECT_EQ(persist.GetValueOrDefault<std::string>(*tree, "item2", "d"), "x");
+  std::vector<int> numbers;
+  for (const auto& v : persist.GetAllValues(*tree, TypeOf<int>(), true)) numbers.push_back(v.AsType<int>());
+  EXPECT_EQ(numbers, (std::vector<int>{1, 10}));
+  const auto pairs = persist.GetAllPairs(*tree, TypeOf<std::string>(), false);
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(pairs[0].first, "item2");
+}
+
 }  // namespace
 }  // namespace enginetest
