@@ -12,6 +12,7 @@
 #include "core/KorvantAssert.h"
 #include "core/TextUtils.h"
 #include "persist/PersistFile.h"
+#include "persist/xPersConvert.h"
 #include "persist/xJsonUtils.h"
 #include "persist/xPersBackendJson.h"
 #include "persist/xPersBackendJsonAbstract.h"
@@ -33,6 +34,8 @@ TGlobalMaps& Globals() {
   static TGlobalMaps* maps = [] {
     auto* m = new TGlobalMaps;  // lives to the end of the program, like every registration
     m->RecordInterceptors[TypeOf<TGUID>().QualifiedName()] = &TGuidInterceptor::Create;
+    for (const TTypeInfo* image : {&TypeOf<TGraphic>(), &TypeOf<TPicture>(), &TypeOf<TImage>()})
+      m->InstanceInterceptors[image->QualifiedName()] = &TImageInterceptor::Create;
     return m;
   }();
   return *maps;
@@ -152,38 +155,7 @@ void TextToSet(const TSetType& aType, std::string_view aText, void* aData) {
 
 // ----- Calendar ------------------------------------------------------------------------------------
 
-// Days between 1 January 1970 and the civil date (proleptic Gregorian), after H. Hinnant.
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-void CivilFromDays(long long z, long long& y, unsigned& m, unsigned& d) {
-  z += 719468;
-  const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  y = static_cast<long long>(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  y += m <= 2;
-}
-
-constexpr long long cUnixEpochAsDate = 25569;  // 1970-01-01 counted from 1899-12-30
-constexpr long long cMSecsPerDay = 86400000;
-
-std::string DayText(long long aDay) {
-  long long y;
-  unsigned m, d;
-  CivilFromDays(aDay - cUnixEpochAsDate, y, m, d);
-  return fmt::format("{:04}-{:02}-{:02}", y, m, d);
-}
+std::string DayText(const TDateTimeParts& p) { return fmt::format("{:04}-{:02}-{:02}", p.Year, p.Month, p.Day); }
 
 bool ParseDigits(std::string_view s, std::size_t& i, int minDigits, int maxDigits, int& value) {
   int n = 0;
@@ -194,41 +166,6 @@ bool ParseDigits(std::string_view s, std::size_t& i, int minDigits, int maxDigit
     ++n;
   }
   return n >= minDigits;
-}
-
-// ----- GUID text ------------------------------------------------------------------------------------
-
-std::string GuidToText(const TGUID& g) {
-  return fmt::format("{{{:08X}-{:04X}-{:04X}-{:02X}{:02X}-{:02X}{:02X}{:02X}{:02X}{:02X}{:02X}}}", g.D1, g.D2, g.D3,
-                     g.D4[0], g.D4[1], g.D4[2], g.D4[3], g.D4[4], g.D4[5], g.D4[6], g.D4[7]);
-}
-
-TGUID TextToGuid(std::string_view text) {
-  auto fail = [&]() -> TGUID { throw EConvertError(fmt::format("'{}' is not a valid GUID value", text)); };
-  if (text.size() != 38 || text.front() != '{' || text.back() != '}') return fail();
-  auto hex = [&](std::size_t pos, std::size_t count) -> std::uint64_t {
-    std::uint64_t v = 0;
-    for (std::size_t k = pos; k < pos + count; ++k) {
-      const char c = text[k];
-      int digit;
-      if (c >= '0' && c <= '9') digit = c - '0';
-      else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-      else fail();
-      v = v * 16 + static_cast<std::uint64_t>(digit);
-    }
-    return v;
-  };
-  for (std::size_t dash : {9u, 14u, 19u, 24u})
-    if (text[dash] != '-') fail();
-  TGUID g;
-  g.D1 = static_cast<std::uint32_t>(hex(1, 8));
-  g.D2 = static_cast<std::uint16_t>(hex(10, 4));
-  g.D3 = static_cast<std::uint16_t>(hex(15, 4));
-  g.D4[0] = static_cast<std::uint8_t>(hex(20, 2));
-  g.D4[1] = static_cast<std::uint8_t>(hex(22, 2));
-  for (std::size_t k = 0; k < 6; ++k) g.D4[2 + k] = static_cast<std::uint8_t>(hex(25 + 2 * k, 2));
-  return g;
 }
 
 // ----- Loading text ------------------------------------------------------------------------------
@@ -253,50 +190,34 @@ std::string LoadJsonStringFromBytes(std::string_view aBytes, std::size_t aPositi
 
 // ----- Date texts -------------------------------------------------------------------------------
 
-std::string DateToText(double aDate) { return DayText(static_cast<long long>(std::trunc(aDate))); }
+std::string DateToText(double aDate) { return DayText(DecodeDateTime(std::trunc(aDate))); }
 
 std::string DateTimeToText(double aDateTime) {
-  long long day = static_cast<long long>(std::trunc(aDateTime));
-  long long ms = std::llround(std::fabs(aDateTime - static_cast<double>(day)) * cMSecsPerDay);
-  if (ms >= cMSecsPerDay) {  // rounding reached the next day
-    ms -= cMSecsPerDay;
-    day += aDateTime < 0 ? -1 : 1;
-  }
-  if (ms == 0) return DayText(day);
-  return fmt::format("{} {:02}:{:02}:{:02}:{:03}", DayText(day), ms / 3600000, ms / 60000 % 60, ms / 1000 % 60,
-                     ms % 1000);
+  const TDateTimeParts p = DecodeDateTime(aDateTime);
+  if (p.Hour == 0 && p.Minute == 0 && p.Second == 0 && p.MilliSecond == 0) return DayText(p);
+  return fmt::format("{} {:02}:{:02}:{:02}:{:03}", DayText(p), p.Hour, p.Minute, p.Second, p.MilliSecond);
 }
 
 std::optional<double> TextToDateTime(std::string_view aText) {
   const std::string text = Trim(aText);
   const std::string_view s(text);
   std::size_t i = 0;
-  int y, m, d;
+  int y = 0, m = 0, d = 0, hh = 0, nn = 0, ss = 0, zzz = 0;
   if (!ParseDigits(s, i, 4, 4, y) || i >= s.size() || s[i++] != '-' || !ParseDigits(s, i, 1, 2, m) ||
       i >= s.size() || s[i++] != '-' || !ParseDigits(s, i, 1, 2, d))
     return std::nullopt;
-  if (m < 1 || m > 12 || d < 1) return std::nullopt;
-  // Day in range: the next month's first day minus this one.
-  const long long days = DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d));
-  long long cy;
-  unsigned cm, cd;
-  CivilFromDays(days, cy, cm, cd);
-  if (cm != static_cast<unsigned>(m) || cd != static_cast<unsigned>(d)) return std::nullopt;
-  const double date = static_cast<double>(days + cUnixEpochAsDate);
-  if (i == s.size()) return date;
-  int hh = 0, nn = 0, ss = 0, zzz = 0;
-  if (s[i++] != ' ' || !ParseDigits(s, i, 1, 2, hh) || i >= s.size() || s[i++] != ':' || !ParseDigits(s, i, 1, 2, nn))
-    return std::nullopt;
   if (i < s.size()) {
-    if (s[i++] != ':' || !ParseDigits(s, i, 1, 2, ss)) return std::nullopt;
-    if (i < s.size()) {
-      // The writer puts a colon before the milliseconds; a point is read as well.
-      if ((s[i] != ':' && s[i] != '.') || !ParseDigits(s, ++i, 1, 3, zzz) || i != s.size()) return std::nullopt;
-    }
+    if (s[i++] != ' ' || !ParseDigits(s, i, 1, 2, hh) || i >= s.size() || s[i++] != ':' ||
+        !ParseDigits(s, i, 1, 2, nn))
+      return std::nullopt;
+    if (i < s.size() && (s[i++] != ':' || !ParseDigits(s, i, 1, 2, ss))) return std::nullopt;
+    // The writer puts a colon before the milliseconds; a point is read as well.
+    if (i < s.size() && ((s[i] != ':' && s[i] != '.') || !ParseDigits(s, ++i, 1, 3, zzz) || i != s.size()))
+      return std::nullopt;
   }
-  if (hh > 23 || nn > 59 || ss > 59) return std::nullopt;
-  const double time = static_cast<double>(((hh * 60LL + nn) * 60 + ss) * 1000 + zzz) / cMSecsPerDay;
-  return date < 0 ? date - time : date + time;
+  double value = 0;
+  if (!TryEncodeDateTime(y, m, d, hh, nn, ss, zzz, value)) return std::nullopt;
+  return value;
 }
 
 // ----- Attributes -----------------------------------------------------------------------------
@@ -324,13 +245,60 @@ std::unique_ptr<TRecordInterceptor> TGuidInterceptor::Create(TJsonPersist* aJson
 std::unique_ptr<TPersistValue> TGuidInterceptor::RecordToJson(const TValue& aRecord, const TRttiMember*) {
   const TGUID& g = aRecord.AsType<TGUID>();
   if (g == TGUID{}) return std::make_unique<TPersistValue_Null>(nullptr);
-  return std::make_unique<TPersistValue_String>(nullptr, GuidToText(g));
+  return std::make_unique<TPersistValue_String>(nullptr, GUIDToString(g));
 }
 
 TValue TGuidInterceptor::JsonToRecord(const TPersistValue* aSource, const TTypeInfo& aType, const TRttiMember*) {
   const auto* text = dynamic_cast<const TPersistValue_String*>(aSource);
   if (text == nullptr) return TValue(aType);
-  return TValue::From(TextToGuid(text->Value()));
+  return TValue::From(StringToGUID(text->Value()));
+}
+
+// ----- Image interceptor ---------------------------------------------------------------------
+
+namespace {
+
+// The picture behind an instance of one of the three image classes, or null for a graphic.
+TPicture* PictureOf(TObjectRef aInstance) {
+  if (auto* image = aInstance.As<TImage>()) return &image->Picture();
+  return aInstance.As<TPicture>();
+}
+
+}  // namespace
+
+std::unique_ptr<TInstanceInterceptor> TImageInterceptor::Create(TJsonPersist* aJsonPersist) {
+  return std::make_unique<TImageInterceptor>(aJsonPersist);
+}
+
+void TImageInterceptor::AddInstanceValue(TJsonObjectProxy& aParent, const std::string& aName, TObjectRef aInstance,
+                                         const TRttiMember*, TPersistInstanceOptions) {
+  std::vector<std::uint8_t> bytes;
+  if (auto* graphic = aInstance.As<TGraphic>())
+    bytes = graphic->SaveToBytes();
+  else if (TPicture* picture = PictureOf(aInstance); picture != nullptr && picture->Graphic() != nullptr)
+    bytes = picture->Graphic()->SaveToBytes();
+  aParent.AddObject(aName)->JsonObject()->Add_String("ImageData", Base64Encode(bytes, true));
+}
+
+void TImageInterceptor::SetInstanceValue(TJsonObjectProxy& aParent, const std::string& aName, TObjectRef aInstance,
+                                         const TRttiMember*, TPersistInstanceOptions) {
+  TJsonObjectProxy* child = aParent.GetObject(aName);
+  if (child == nullptr) return;
+  const TPersistValue_String* text = child->JsonObject()->Get_String("ImageData");
+  std::vector<std::uint8_t> bytes;
+  try {
+    if (text != nullptr) bytes = Base64Decode(text->Value());
+  } catch (const EBase64Error& e) {
+    throw EConvertError(fmt::format("xPersistence: \"{}\": ImageData is no Base64: {}", aName, e.what()));
+  }
+  if (auto* graphic = aInstance.As<TGraphic>()) {
+    graphic->LoadFromBytes(std::move(bytes));
+  } else if (TPicture* picture = PictureOf(aInstance)) {
+    if (picture->Graphic() != nullptr)
+      picture->Graphic()->LoadFromBytes(std::move(bytes));
+    else if (!bytes.empty())
+      picture->SetGraphic(std::make_unique<TGraphic>(std::move(bytes)));
+  }
 }
 
 // ----- Context -----------------------------------------------------------------------------------

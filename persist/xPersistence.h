@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "persist/TypeRegistry.h"
+#include "persist/xPers.h"
 #include "persist/xPersValue.h"
 
 namespace korvant::xPersistence {
@@ -100,9 +101,18 @@ class TGuidInterceptor final : public TRecordInterceptor {
   TValue JsonToRecord(const TPersistValue* aSource, const TTypeInfo& aType, const TRttiMember* aFieldOrProperty) override;
 };
 
-class EConvertError : public std::runtime_error {
+// Graphics, pictures and image controls as a child object whose one key "ImageData" holds the
+// image's bytes in Base64 lines. A picture without a graphic writes no bytes and gets a graphic
+// when bytes are read.
+class TImageInterceptor final : public TInstanceInterceptor {
  public:
-  using std::runtime_error::runtime_error;
+  using TInstanceInterceptor::TInstanceInterceptor;
+  static std::unique_ptr<TInstanceInterceptor> Create(TJsonPersist* aJsonPersist);
+  void AddInstanceValue(TJsonObjectProxy& aParent, const std::string& aName, TObjectRef aInstance,
+                        const TRttiMember* aFieldOrProperty, TPersistInstanceOptions aInstanceOptions) override;
+  // Raises EConvertError for "ImageData" that is no Base64.
+  void SetInstanceValue(TJsonObjectProxy& aParent, const std::string& aName, TObjectRef aInstance,
+                        const TRttiMember* aFieldOrProperty, TPersistInstanceOptions aInstanceOptions) override;
 };
 
 // ----- Attributes ---------------------------------------------------------------------------

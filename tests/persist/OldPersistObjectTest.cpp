@@ -12,10 +12,13 @@
 
 #include "persist/PersistFile.h"
 #include "persist/TypeRegistry.h"
+#include "persist/xPersConvert.h"
 #include "persist/xPersistence.h"
 
-using namespace korvant;
-using namespace korvant::xPersistence;
+// Inside the persistence's namespace its own option types and attributes win over the newer
+// framework's namesakes.
+namespace korvant::xPersistence {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -83,7 +86,16 @@ struct TValues {
   std::vector<double> FSeries;
 };
 
+struct TWithImages {
+  virtual ~TWithImages() = default;
+  std::unique_ptr<TPicture> FPicture = std::make_unique<TPicture>();
+  std::unique_ptr<TGraphic> FGraphic = std::make_unique<TGraphic>();
+};
+
 KORVANT_REGISTER_TYPES(OldPersistObjectTest) {
+  TypeRegistry::Class<TWithImages>("OldPersistTest.TWithImages")
+      .Field("FPicture", &TWithImages::FPicture)
+      .Field("FGraphic", &TWithImages::FGraphic);
   TypeRegistry::Enum<TLetter>("OldPersistTest.TLetter", {"a", "b", "c"});
   TypeRegistry::Class<TSample>("OldPersistTest.TSample")
       .Field("Count", &TSample::Count)
@@ -359,3 +371,21 @@ TEST(OldPersistObject, DateTexts) {
   for (const char* bad : {"2024-13-01", "2024-1-1x", "24-01-01", "2024-01-01 25:00", ""})
     EXPECT_FALSE(TextToDateTime(bad).has_value()) << bad;
 }
+
+}  // namespace korvant::xPersistence
+
+namespace korvant::xPersistence {
+
+TEST(OldPersistObject, ImagesTravelAsBase64Bytes) {
+  TWithImages w;
+  w.FGraphic->LoadFromBytes({1, 2, 3});  // Base64 of 01 02 03 is "AQID"
+  EXPECT_EQ(Compact(w), R"({"FPicture":{"ImageData":""},"FGraphic":{"ImageData":"AQID"}})");
+  TWithImages back;
+  ASSERT_TRUE(Load(R"({"FPicture":{"ImageData":"AQID"},"FGraphic":{}})", back));
+  ASSERT_NE(back.FPicture->Graphic(), nullptr);  // an empty picture gets a graphic
+  EXPECT_EQ(back.FPicture->Graphic()->SaveToBytes(), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_TRUE(back.FGraphic->Empty());  // an absent "ImageData" counts as empty
+  EXPECT_THROW(Load(R"({"FGraphic":{"ImageData":"!!"}})", back), EConvertError);
+}
+
+}  // namespace korvant::xPersistence
