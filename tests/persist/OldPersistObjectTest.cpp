@@ -10,6 +10,9 @@
 #include <limits>
 #include <sstream>
 
+#include <fmt/format.h>
+
+#include "core/FormatSettings.h"
 #include "persist/PersistFile.h"
 #include "persist/TypeRegistry.h"
 #include "persist/xPersConvert.h"
@@ -386,6 +389,99 @@ TEST(OldPersistObject, ImagesTravelAsBase64Bytes) {
   EXPECT_EQ(back.FPicture->Graphic()->SaveToBytes(), (std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_TRUE(back.FGraphic->Empty());  // an absent "ImageData" counts as empty
   EXPECT_THROW(Load(R"({"FGraphic":{"ImageData":"!!"}})", back), EConvertError);
+}
+
+}  // namespace korvant::xPersistence
+
+namespace korvant::xPersistence {
+
+namespace {
+
+struct TPoint2 {
+  double X = 0, Y = 0;
+};
+
+struct TShape {
+  virtual ~TShape() = default;
+  TPoint2 FAt;
+  TPoint2 FPlain;
+  std::unique_ptr<TChild> FChild = std::make_unique<TChild>();
+};
+
+// Writes a point as "x;y" and reads it back.
+class TPointAsText final : public TRecordInterceptor {
+ public:
+  using TRecordInterceptor::TRecordInterceptor;
+  static std::unique_ptr<TRecordInterceptor> Create(TJsonPersist* p) { return std::make_unique<TPointAsText>(p); }
+  std::unique_ptr<TPersistValue> RecordToJson(const TValue& aRecord, const TRttiMember*) override {
+    const auto& p = aRecord.AsType<TPoint2>();
+    return std::make_unique<TPersistValue_String>(nullptr, fmt::format("{};{}", p.X, p.Y));
+  }
+  TValue JsonToRecord(const TPersistValue* aSource, const TTypeInfo& aType, const TRttiMember*) override {
+    const auto* s = dynamic_cast<const TPersistValue_String*>(aSource);
+    if (s == nullptr) return TValue(aType);
+    const auto semi = s->Value().find(';');
+    return TValue::From(TPoint2{*TryStrToFloat(s->Value().substr(0, semi)), *TryStrToFloat(s->Value().substr(semi + 1))});
+  }
+};
+
+// Writes a child as its bare value.
+class TChildAsNumber final : public TInstanceInterceptor {
+ public:
+  using TInstanceInterceptor::TInstanceInterceptor;
+  static std::unique_ptr<TInstanceInterceptor> Create(TJsonPersist* p) { return std::make_unique<TChildAsNumber>(p); }
+  void AddInstanceValue(TJsonObjectProxy& aParent, const std::string& aName, TObjectRef aInstance, const TRttiMember*,
+                        TPersistInstanceOptions) override {
+    aParent.JsonObject()->Add_Number(aName, aInstance.As<TChild>()->FValue);
+  }
+  void SetInstanceValue(TJsonObjectProxy& aParent, const std::string& aName, TObjectRef aInstance, const TRttiMember*,
+                        TPersistInstanceOptions) override {
+    if (auto* n = aParent.JsonObject()->Get_Number(aName)) aInstance.As<TChild>()->FValue = n->AsInteger();
+  }
+};
+
+KORVANT_REGISTER_TYPES(OldPersistInterceptorTest) {
+  TypeRegistry::Record<TPoint2>("OldPersistTest.TPoint2").Field("X", &TPoint2::X).Field("Y", &TPoint2::Y);
+  TypeRegistry::Class<TShape>("OldPersistTest.TShape")
+      .Field("FAt", &TShape::FAt).Attr(xPersistence::PersistInterceptor(&TPointAsText::Create))
+      .Field("FPlain", &TShape::FPlain)
+      .Field("FChild", &TShape::FChild);
+}
+
+}  // namespace
+
+TEST(OldPersistObject, InterceptorsFromAttributesAndRegistrations) {
+  TShape shape;
+  shape.FAt = {1.5, -2};
+  shape.FPlain = {3, 4};
+  shape.FChild->FValue = 8;
+  EXPECT_EQ(Compact(shape), R"({"FAt":"1.5;-2","FPlain":{"X":3,"Y":4},"FChild":{"FValue":8}})");
+
+  TPersistValue_Object root(nullptr);
+  {
+    TJsonPersist persist;
+    persist.Register_InstanceInterceptor(TypeOf<TChild>(), &TChildAsNumber::Create);
+    persist.SetRootObject(&root)->AddInstanceValues(ObjectRefOf(shape), Options());
+  }
+  EXPECT_EQ(TPersistUtils::_JsonObjectToString(&root, psoCompact), R"({"FAt":"1.5;-2","FPlain":{"X":3,"Y":4},"FChild":8})");
+
+  TShape back;
+  {
+    TJsonPersist persist;
+    persist.Register_InstanceInterceptor(TypeOf<TChild>(), &TChildAsNumber::Create);
+    persist.SetRootObject(&root)->SetInstanceValues(ObjectRefOf(back), Options());
+  }
+  EXPECT_EQ(back.FAt.X, 1.5);
+  EXPECT_EQ(back.FAt.Y, -2);
+  EXPECT_EQ(back.FPlain.Y, 4);
+  EXPECT_EQ(back.FChild->FValue, 8);
+
+  TJsonPersist::Register_Global_TypeMapping("A.TX", "a.tx");  // the same name: not stored
+  TChildren list;
+  ASSERT_TRUE(TPersistUtils::Object_LoadFromJson(R"({"@Items":[{"@Type":"A.TX","FValue":1}, 5]})", ObjectRefOf(list),
+                                                 Options(), pibObjectList));
+  ASSERT_EQ(list.FItems.size(), 1u);  // the number element is passed over
+  EXPECT_EQ(list.FItems[0]->FValue, 1);
 }
 
 }  // namespace korvant::xPersistence
