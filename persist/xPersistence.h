@@ -6,7 +6,8 @@
 //
 //   TypeRegistry::Class<TRecentFiles>("RecentFiles.TRecentFiles")
 //       .Field("FFiles", &TRecentFiles::FFiles).Attr(xPersistence::PersistObjectList());
-//   xPersistence::TPersistUtils::Object_SaveToFile(recent, file, options, saveOptions);
+//   xPersistence::TPersistUtils::Object_SaveToFile(ObjectRefOf(recent), file, options, saveOptions,
+//                                                  xPersistence::pibObject);
 
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
