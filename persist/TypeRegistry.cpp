@@ -298,6 +298,11 @@ void persist_detail::MemberNotCopyable(const std::string& name) {
   AssertionFailed("Member value cannot be copied: " + name, __FILE__, __LINE__);
 }
 
+void persist_detail::CopyValue(const TTypeInfo& type, void* target, const void* source, const std::string& member) {
+  if (!type.Ops().Copy) MemberNotCopyable(member);
+  type.Ops().Copy(target, source);
+}
+
 TRttiMember& TStructuredType::AddMember(std::unique_ptr<TRttiMember> member) {
   member->SetParent(this);
   auto& list = member->IsField() ? FFields : FProperties;

@@ -542,15 +542,20 @@ const TTypeInfo& TypeOf();
 
 namespace persist_detail {
 
-template <class T>
+// Values are copied only for value types (numbers, texts, records, arrays); classes never are,
+// which also keeps classes holding std::unique_ptr compiling.
+template <class T, bool WithCopy = true>
 TValueOps MakeOps() {
   TValueOps ops;
   if constexpr (std::is_default_constructible_v<T>) ops.New = []() -> void* { return new T(); };
   ops.Delete = [](void* p) { delete static_cast<T*>(p); };
-  if constexpr (std::is_copy_assignable_v<T>)
+  if constexpr (WithCopy)
     ops.Copy = [](void* target, const void* source) { *static_cast<T*>(target) = *static_cast<const T*>(source); };
   return ops;
 }
+
+[[noreturn]] void MemberNotCopyable(const std::string& name);
+void CopyValue(const TTypeInfo& type, void* target, const void* source, const std::string& member);
 
 template <class T>
 struct TIsUniquePtr : std::false_type {};
@@ -639,8 +644,8 @@ TListTraits ObjectListTraits() {
 template <class L, class V, bool IsObjectList>
 std::unique_ptr<TTypeInfo> MakeListClass() {
   const char* generic = IsObjectList ? "System.Generics.Collections.TObjectList" : "System.Generics.Collections.TList";
-  auto type = std::make_unique<TClassType>(ListName(generic, TypeOf<V>()), typeid(L), MakeOps<L>(), MakeClassOps<L>(),
-                                           nullptr);
+  auto type = std::make_unique<TClassType>(ListName(generic, TypeOf<V>()), typeid(L), MakeOps<L, false>(),
+                                           MakeClassOps<L>(), nullptr);
   if constexpr (IsObjectList)
     type->SetListTraits(ObjectListTraits<L, V>());
   else
@@ -719,25 +724,16 @@ class TFieldMember final : public TRttiMember {
   TFieldMember(std::string name, M T::*member) : TRttiMember(std::move(name), &TypeOf<M>, true, true, true), FMember(member) {}
   void* Address(void* instance) const override { return &(static_cast<T*>(instance)->*FMember); }
   void GetValue(const void* instance, void* target) const override {
-    if constexpr (std::is_copy_assignable_v<M>) *static_cast<M*>(target) = static_cast<const T*>(instance)->*FMember;
-    else NotCopyable();
+    CopyValue(Type(), target, &(static_cast<const T*>(instance)->*FMember), Name());
   }
   void SetValue(void* instance, const void* source) const override {
-    if constexpr (std::is_copy_assignable_v<M>) static_cast<T*>(instance)->*FMember = *static_cast<const M*>(source);
-    else NotCopyable();
+    CopyValue(Type(), Address(instance), source, Name());
   }
   void* GetObject(void* instance) const override { return Address(instance); }
 
  private:
-  [[noreturn]] void NotCopyable() const;
   M T::*FMember;
 };
-
-[[noreturn]] void MemberNotCopyable(const std::string& name);
-template <class T, class M>
-void TFieldMember<T, M>::NotCopyable() const {
-  MemberNotCopyable(Name());
-}
 
 // A field holding an object through std::unique_ptr, std::shared_ptr or a raw pointer.
 template <class T, class H, class C>
@@ -966,7 +962,7 @@ TypeRegistry::TClassBuilder<T, TBase> TypeRegistry::Class(std::string_view quali
     ops.ToBase = [](void* p) -> void* { return static_cast<TBase*>(static_cast<T*>(p)); };
   }
   auto& type = static_cast<TClassType&>(Add(std::make_unique<TClassType>(
-      std::string(qualifiedName), typeid(T), persist_detail::MakeOps<T>(), ops, base)));
+      std::string(qualifiedName), typeid(T), persist_detail::MakeOps<T, false>(), ops, base)));
   return TClassBuilder<T, TBase>(type);
 }
 

@@ -183,7 +183,7 @@ TEST_F(EngineRoundTrip, MemberSelectionAndPropertyRules) {
   const Case cases[] = {
       {pidFields, R"({"FOwn":0.5,"name":"n","FPlain":0,"FKept":0,"FOwned":null})"},
       {pidDeclaredFields, R"({"FOwn":0.5})"},
-      {pidProperties, R"({"Double":4,"ReadOnly":7,"Letter":"Z"})"},
+      {pidProperties, R"({"Double":4,"ReadOnly":7,"Letter":"Z","Kinds":""})"},
       {pidDeclaredProperties, "{}"},
       {pidNone, "{}"},
   };

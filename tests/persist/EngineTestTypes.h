@@ -106,10 +106,13 @@ class TTagged {
   int GetReadOnly() const { return 7; }
   char16_t GetLetter() const { return fLetter; }
   void SetLetter(char16_t aValue) { fLetter = aValue; }
+  TKinds GetKinds() const { return fKinds; }
+  void SetKinds(const TKinds& aValue) { fKinds = aValue; }
 
  private:
   int fDouble = 0;
   char16_t fLetter = u'a';
+  TKinds fKinds;
 };
 
 class TTaggedChild : public TTagged {
@@ -167,7 +170,8 @@ inline void RegisterTypes() {
         .Attr(Persist())
         .Property("Double", &TTagged::GetDouble, &TTagged::SetDouble)
         .Property("ReadOnly", &TTagged::GetReadOnly)
-        .Property("Letter", &TTagged::GetLetter, &TTagged::SetLetter);
+        .Property("Letter", &TTagged::GetLetter, &TTagged::SetLetter)
+        .Property("Kinds", &TTagged::GetKinds, &TTagged::SetKinds);
     TypeRegistry::Class<TTaggedChild, TTagged>("EngineTest.TTaggedChild").Field("FOwn", &TTaggedChild::FOwn);
     return true;
   }();
