@@ -58,6 +58,7 @@ class TKorvantUtils {
   static std::string DbFile();
   // The language files lie beside the database.
   static std::string TranslationPath();
+  // The update client's executable, "Update/KORVANT.Update" below the installation.
   static std::string UpdateClient();
   // The user's application-data folder of the suite.
   static std::string AppDataPath();
