@@ -255,18 +255,33 @@ TFileSettingsScope::TFileSettingsScope(std::function<fs::path()> fileOf, bool re
     : FFileOf(std::move(fileOf)), FReadOnly(readOnly) {}
 
 TSettingsData TFileSettingsScope::Read() const {
+  bool damaged = false;
+  return ReadFile(damaged);
+}
+
+TSettingsData TFileSettingsScope::ReadFile(bool& damaged) const {
+  damaged = false;
+  const fs::path file = File();
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return {};
   std::unique_ptr<TPersistValue_Object> root;
   try {
-    if (!TPersist_Json().PersistObject_LoadFromFile(File(), nullptr, root)) return {};
+    if (TPersist_Json().PersistObject_LoadFromFile(file, nullptr, root)) return TreeToData(*root);
   } catch (const std::exception&) {
-    return {};  // unreadable: the defaults hold until the next write replaces the file
   }
-  return TreeToData(*root);
+  damaged = true;  // unreadable: the defaults hold until the next write replaces the file
+  return {};
 }
 
 void TFileSettingsScope::Change(const std::function<void(TSettingsData&)>& change) {
   if (FReadOnly) throw ESettingsError(fmt::format("Settings: \"{}\" is read-only", File().string()));
-  TSettingsData data = Read();
+  bool damaged = false;
+  TSettingsData data = ReadFile(damaged);
+  if (damaged) {
+    // Keep the damaged file beside the new one, so whatever it still holds can be recovered.
+    std::error_code ec;
+    fs::copy_file(File(), fs::path(File()) += ".damaged", fs::copy_options::overwrite_existing, ec);
+  }
   change(data);
   try {
     SaveStringToFile(File(), ToJsonText(data));

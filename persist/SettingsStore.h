@@ -80,7 +80,8 @@ class TMemorySettingsScope final : public TSettingsScope {
 
 // Settings kept in one JSON file, reread on every access so that two programs sharing it
 // see each other's writes (the last write wins). A missing or damaged file reads as empty;
-// writes replace the file atomically (temporary file in the same folder, then rename).
+// writes replace the file atomically (temporary file in the same folder, then rename), and a
+// damaged file is first kept beside it as "<file>.damaged".
 class TFileSettingsScope final : public TSettingsScope {
  public:
   TFileSettingsScope(std::filesystem::path file, bool readOnly);
@@ -96,6 +97,8 @@ class TFileSettingsScope final : public TSettingsScope {
   static std::optional<TSettingsData> FromJsonText(std::string_view text);
 
  private:
+  TSettingsData ReadFile(bool& damaged) const;
+
   std::function<std::filesystem::path()> FFileOf;
   bool FReadOnly;
 };

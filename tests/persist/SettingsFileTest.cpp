@@ -93,6 +93,7 @@ TEST(SettingsFile, DamagedOrForeignContentReadsAsEmptyOrIsSkipped) {
   EXPECT_TRUE(scope.Read().Keys().empty());
   scope.Change([](TSettingsData& d) { d.SetValue("Software\\KORVANT", "Language", 2057); });
   EXPECT_NE(scope.Read().FindValue("software\\korvant", "language"), nullptr);
+  EXPECT_EQ(ReadText(fs::path(file) += ".damaged"), "{ not json");  // kept for recovery
 }
 
 TEST(SettingsFile, TextRoundTripKeepsKindsAndOrder) {
