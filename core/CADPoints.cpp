@@ -196,7 +196,9 @@ TPoint2D TPoint2D::NormalizeOrOrigin() const {
 
 double TPoint2D::AngleInRad() const {
   if (IsZero(y) && IsZero(x)) return 0.0;
-  return std::atan2(y, x);
+  // y + 0.0 turns a negative zero into +0, so a vector along -X (for example a negated +X)
+  // gives pi, not -pi: the result stays in (-pi, pi].
+  return std::atan2(y + 0.0, x);
 }
 
 double TPoint2D::AngleInDegree() const { return AngleInRad() * 180.0 / std::numbers::pi; }

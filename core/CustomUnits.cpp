@@ -19,6 +19,10 @@ void ThrowUnknownMetricUnit(std::string_view aClassName, std::string aUnitName) 
                   __LINE__);
 }
 
+void ThrowUndefinedRatio() {
+  throw std::domain_error("Divide: the ratio of zero by zero (or of infinities) has no value");
+}
+
 void CheckDecimalPlaces(int aValue) {
   KORVANT_ASSERT(aValue >= 0, fmt::format("Decimal places must not be negative (is {})", aValue));
 }

@@ -76,6 +76,7 @@ namespace unit_detail {
 [[noreturn]] void ThrowUnitOutOfRange(std::string_view aTypeName, std::size_t aOrdinal);
 [[noreturn]] void ThrowUnknownMetricUnit(std::string_view aClassName, std::string aUnitName);
 void CheckDecimalPlaces(int aValue);
+[[noreturn]] void ThrowUndefinedRatio();
 }  // namespace unit_detail
 
 // The metric column of U's rows; an assertion failure naming aClassName for an unknown unit.
@@ -308,7 +309,14 @@ class TCustomDoubleUnit : public TCustomUnit<U, double> {
   static double Add(double aLeft, double aRight) { return aLeft + aRight; }
   static double Negative(double aValue) { return -aValue; }
   static double Scale(double aValue, double aScale) { return aValue * aScale; }
-  static double Divide(double aDivident, double aDivisor) { return aDivident / aDivisor; }
+  // A zero divisor gives an infinite ratio; 0 / 0 and infinity / infinity have no value and
+  // throw instead of handing on NaN.
+  static double Divide(double aDivident, double aDivisor) {
+    const double ratio = aDivident / aDivisor;
+    if (std::isnan(ratio) && !std::isnan(aDivident) && !std::isnan(aDivisor))
+      unit_detail::ThrowUndefinedRatio();
+    return ratio;
+  }
 
  private:
   // 0 when Equal, else -1 / +1; two infinities compare by their signs.

@@ -116,6 +116,14 @@ TEST(ValueRecord, DivisionByZeroNumber) {
   EXPECT_THROW(L(inf, lu_m) / inf, std::domain_error);
 }
 
+TEST(ValueRecord, RatioOfZeroByZeroIsAnError) {
+  // 0 m / 0 mm has no value; it must not come back as NaN.
+  EXPECT_THROW(L(0, lu_m) / L(0, lu_mm), std::domain_error);
+  EXPECT_THROW(TForceValue::Divide(0.0, 0.0), std::domain_error);
+  // A zero divisor alone gives an infinite ratio, as the division by a number does.
+  EXPECT_EQ(L(3, lu_m) / L(0, lu_mm), std::numeric_limits<double>::infinity());
+}
+
 TEST(ValueRecord, MinAndMaxReturnTheChosenOperandWhole) {
   Counter first;
   const TLengthRecord a = L(1000, lu_mm, first.Proc());

@@ -194,6 +194,8 @@ TEST(Point3D, LineAndSegmentGeometry) {
 TEST(Point2D, OperationsThatDifferFrom3D) {
   EXPECT_EQ(TPoint2D(0, 0).AngleInRad(), 0.0);
   EXPECT_DOUBLE_EQ(TPoint2D(-1, 0).AngleInRad(), Pi);
+  // The negated +X axis is (-1, -0.0): still the angle pi, never -pi.
+  EXPECT_DOUBLE_EQ(TPoint2D(1, 0).Negate().AngleInRad(), Pi);
   EXPECT_DOUBLE_EQ(TPoint2D(0, -3).AngleInDegree(), -90.0);
   EXPECT_EQ(TPoint2D(2, 3).Cross({4, 5}), 2 * 5 - 3 * 4);
   ExpectNear(TPoint2D(2, 1).Rotate({1, 1}, 90), {1, 2});
