@@ -42,12 +42,8 @@ TDoubleVariable::TDoubleVariable(std::string_view AName, double* AValue,
                                  std::shared_ptr<double> AKeepAlive)
     : TExprWord(AName, &CopyValue), FValue(AValue), FKeepAlive(std::move(AKeepAlive)) {}
 
-// The name keeps the literal's case: literals are compared as written after lower-casing of the
-// whole text, and the word list never sees them.
 TStringConstant::TStringConstant(std::string_view AValue)
-    : TExprWord(AValue, &CopyValue), FValue(WithoutQuotes(AValue)) {
-  FName = std::string(AValue);
-}
+    : TExprWord(AValue, &CopyValue), FValue(WithoutQuotes(AValue)) {}
 
 TStringVariable::TStringVariable(std::string_view AName, std::string* AValue)
     : TExprWord(AName, &CopyValue), FValue(AValue) {}

@@ -63,15 +63,16 @@ const TNamePattern& NamePattern() {
 std::string FormatGeneral10(double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  std::string text = fmt::format("{:.10g}", value);
-  const std::size_t e = text.find('e');
+  const std::string general = fmt::format("{:.10g}", value);
+  const std::size_t e = general.find('e');
+  std::string text = general.substr(0, e);
   if (e != std::string::npos) {
-    std::string exponent = text.substr(e + 1);
-    const bool negative = !exponent.empty() && exponent.front() == '-';
-    if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-'))
-      exponent.erase(0, 1);
-    while (exponent.size() > 1 && exponent.front() == '0') exponent.erase(0, 1);
-    text = text.substr(0, e) + "E" + (negative ? "-" : "") + exponent;
+    std::string_view exponent = std::string_view(general).substr(e + 1);
+    const bool negative = exponent.front() == '-';
+    exponent.remove_prefix(1);  // fmt always writes the sign
+    while (exponent.size() > 1 && exponent.front() == '0') exponent.remove_prefix(1);
+    text += negative ? "E-" : "E";
+    text += exponent;
   }
   for (char& c : text)
     if (c == '.') c = korvant::FormatSettings().DecimalSeparator;
@@ -301,7 +302,7 @@ std::string TExpressionParser::GetAsString(int AIndex) {
 
 std::string TExpressionParser::GetAsHexadecimal(int AIndex) {
   const auto value = static_cast<std::uint64_t>(RoundToInt64(GetResults(AIndex)));
-  return std::string(1, FHexChar) + fmt::format("{:X}", value);
+  return fmt::format("{}{:X}", FHexChar, value);
 }
 
 const TCompiledExpression& TExpressionParser::ExpressionAt(int AIndex) const {

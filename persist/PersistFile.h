@@ -47,7 +47,8 @@ void SaveStringToFile(const std::filesystem::path& aFile, std::string_view aText
 
 // Empty when the file does not exist. A byte-order mark selects UTF-8 or UTF-16 (LE/BE); text
 // without one is UTF-8 when it is valid UTF-8, else Windows-1252, so a saved text always reads
-// back the same. The result is UTF-8 without the mark.
+// back the same. The result is UTF-8 without the mark. Throws EPersistFileError when the file
+// exists but cannot be read.
 std::string LoadStringFromFile(const std::filesystem::path& aFile);
 
 }  // namespace korvant

@@ -30,11 +30,14 @@ struct TDecimal {
   int Exponent = 0;    // of the first digit
 };
 
-// Digits of |aValue| in scientific form with the given number of digits after the point.
+// Digits of |aValue| in scientific form with the given number of digits after the point, or the
+// shortest digits that read back to the same double when aPrecision is negative.
 std::string ScientificDigits(double aValue, int aPrecision, int& aExponent) {
-  std::string buffer(static_cast<std::size_t>(aPrecision) + 32, '\0');
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), aValue,
-                                    std::chars_format::scientific, aPrecision);
+  std::string buffer(static_cast<std::size_t>(std::max(aPrecision, 17)) + 32, '\0');
+  char* const first = buffer.data();
+  char* const last = buffer.data() + buffer.size();
+  const auto result = aPrecision < 0 ? std::to_chars(first, last, aValue, std::chars_format::scientific)
+                                     : std::to_chars(first, last, aValue, std::chars_format::scientific, aPrecision);
   const std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
   const std::size_t e = text.find('e');
   int exponent = 0;
@@ -63,7 +66,16 @@ bool RoundsUp(double aMagnitude, const std::string& aDigits25) {
 
 TDecimal RoundTo15Digits(double aMagnitude) {
   int exponent = 0;
-  std::string digits = ScientificDigits(aMagnitude, 24, exponent);
+  // For normal doubles, shortest digits of at most 15 are already the rounded ones: the 15-digit
+  // grid is coarser than the spacing of doubles, so the exact value lies nearer to them than half
+  // a step. Subnormals are spaced more coarsely and take the long way.
+  std::string digits;
+  if (aMagnitude >= std::numeric_limits<double>::min()) digits = ScientificDigits(aMagnitude, -1, exponent);
+  if (!digits.empty() && digits.size() <= 15) {
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    return {digits, exponent};
+  }
+  digits = ScientificDigits(aMagnitude, 24, exponent);
   const bool up = RoundsUp(aMagnitude, digits);
   digits.resize(15);
   if (up) {
@@ -380,12 +392,15 @@ class TTreeBuilder {
 
 // The printers write control characters other than the five escaped ones as they are; the
 // lexer wants them escaped, so they are escaped here first. Only text inside strings changes.
-// Returns an empty optional when nothing needed changing.
+// Returns an empty optional when nothing needed changing. A NUL byte outside strings is refused
+// here: the lexer would take it for the end of the text and ignore whatever follows.
 std::optional<std::string> EscapeRawControls(std::string_view aText) {
   std::optional<std::string> out;
   bool inString = false;
   for (std::size_t k = 0; k < aText.size(); ++k) {
     const char c = aText[k];
+    if (c == '\0' && !inString)
+      throw EJsonParseError(fmt::format("xPersistence: JSON parse error at byte {}: NUL byte outside a string", k + 1));
     if (inString && c == '\\' && k + 1 < aText.size()) {
       if (out) *out += aText.substr(k, 2);
       ++k;
@@ -421,6 +436,8 @@ TJsonParseOutcome ParseJsonText(std::string_view aText, const TJsonParseRules& a
     if (*first != '{' && *first != '[')
       return SyntaxOutcome(fmt::format("xPersistence: JSON parse error at byte {}: '{{' expected",
                                        first - aText.begin() + 1));
+    // Every leading byte up to the blank counts as white space here, not only the four of JSON.
+    aText.remove_prefix(static_cast<std::size_t>(first - aText.begin()));
   }
   static constexpr std::string_view cBom = "\xEF\xBB\xBF";
   if (aText.starts_with(cBom)) {
@@ -430,10 +447,10 @@ TJsonParseOutcome ParseJsonText(std::string_view aText, const TJsonParseRules& a
     if (aText.starts_with(cBom))  // the lexer would skip a second one as well
       return SyntaxOutcome("xPersistence: JSON parse error at byte 4: unexpected byte-order mark");
   }
-  const std::optional<std::string> escaped = EscapeRawControls(aText);
-  const std::string_view input = escaped ? std::string_view(*escaped) : aText;
   TTreeBuilder builder(aRules, aPersist);
   try {
+    const std::optional<std::string> escaped = EscapeRawControls(aText);
+    const std::string_view input = escaped ? std::string_view(*escaped) : aText;
     TJsonLexerTypes::sax_parse(input.begin(), input.end(), &builder);
   } catch (const EJsonParseError& e) {
     return SyntaxOutcome(e.what());

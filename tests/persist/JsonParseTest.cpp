@@ -47,6 +47,7 @@ TEST(JsonParse, ToleranceOfTheTwoBackends) {
       {"42", Expect::NoObject, Expect::SyntaxError},
       {"", Expect::NoObject, Expect::NoObject},
       {"  \t ", Expect::NoObject, Expect::NoObject},
+      {"\x01\x1F{\"a\":1}", Expect::NoObject, Expect::Object},  // leading control bytes
       {R"({"a":1} x)", Expect::NoObject, Expect::SyntaxError},
       {R"({"a":1}{})", Expect::NoObject, Expect::SyntaxError},
       {R"({"a":})", Expect::NoObject, Expect::SyntaxError},
@@ -58,6 +59,7 @@ TEST(JsonParse, ToleranceOfTheTwoBackends) {
       {R"({"a":1.8E308})", Expect::NoObject, Expect::SyntaxError},   // beyond the printed maximum
       {R"({"a":"data:;base64,@@@@"})", Expect::NoObject, Expect::SyntaxError},
       {"{\"a\":1 // note\n}", Expect::NoObject, Expect::SyntaxError},  // no comments
+      {std::string("{\"a\":1}\0{", 9), Expect::NoObject, Expect::SyntaxError},  // NUL ends nothing
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Outcome(cJson, c.text), c.json) << "strict: " << c.text;
@@ -135,7 +137,7 @@ TEST(JsonParse, NodesBelongToTheGivenContext) {
 
 TEST(JsonParse, EverythingPrintedReadsBackToTheSameText) {
   TPersistValue_Object root(nullptr);
-  root.Add_String("controls", std::string("\x01\x1F tab\t cr\r \"q\" \\ /", 19));
+  root.Add_String("controls", std::string("\0\x01\x1F tab\t cr\r \"q\" \\ /", 20));
   root.Add_String("unicode", "Grüße € \xF0\x9F\x98\x80");
   root.Add_Number("third", 1.0 / 3.0);
   root.Add_Number("max", std::numeric_limits<double>::max());

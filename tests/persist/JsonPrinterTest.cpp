@@ -102,6 +102,7 @@ TEST(JsonPrinter, NumbersWithFifteenSignificantDigits) {
       {std::numeric_limits<double>::max(), "1.79769313486232E308"},
       {-std::numeric_limits<double>::max(), "-1.79769313486232E308"},
       {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
+      {std::numeric_limits<double>::min(), "2.2250738585072E-308"},  // 2.2250738585072014E-308
       {1e100, "1E100"},
       {-1234.5678, "-1234.5678"},
   };

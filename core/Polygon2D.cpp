@@ -1,0 +1,188 @@
+// Polygons: Green's-theorem integrals over the edges, clipping and point location.
+#include "core/Polygon2D.h"
+
+#include <cmath>
+
+#include "core/FloatCompare.h"
+
+namespace korvant {
+
+namespace {
+
+// Calls f(x0, y0, x1, y1) for every edge (prev, cur), prev starting at the last point,
+// with the coordinates taken relative to `origin`.
+template <typename F>
+void ForEachEdge(const std::vector<TPoint2D>& v, const TPoint2D& origin, F f) {
+  if (v.empty()) return;
+  double x0 = v.back().x - origin.x;
+  double y0 = v.back().y - origin.y;
+  for (const auto& p : v) {
+    const double x1 = p.x - origin.x;
+    const double y1 = p.y - origin.y;
+    f(x0, y0, x1, y1);
+    x0 = x1;
+    y0 = y1;
+  }
+}
+
+}  // namespace
+
+double TPolygon::Flaeche() const {
+  double sum = 0.0;
+  ForEachEdge(FItems, ZeroPoint2D, [&](double x0, double y0, double x1, double y1) { sum += x0 * y1 - x1 * y0; });
+  return sum / 2.0;
+}
+
+TPoint2D TPolygon::Schwerpunkt() const {
+  const double a = Flaeche();
+  if (!(a > 0.0)) return ZeroPoint2D;
+  double sx = 0.0, sy = 0.0;
+  ForEachEdge(FItems, ZeroPoint2D, [&](double x0, double y0, double x1, double y1) {
+    const double c = x0 * y1 - x1 * y0;
+    sx += c * (x0 + x1);
+    sy += c * (y0 + y1);
+  });
+  return {sx / a / 6.0, sy / a / 6.0};
+}
+
+double TPolygon::Ix(const TPoint2D& APoint) const {
+  double sum = 0.0;
+  ForEachEdge(FItems, APoint, [&](double x0, double y0, double x1, double y1) {
+    sum += (x0 * y1 - x1 * y0) * (y0 * y0 + y0 * y1 + y1 * y1);
+  });
+  return sum / 12.0;
+}
+
+double TPolygon::Iy(const TPoint2D& APoint) const {
+  double sum = 0.0;
+  ForEachEdge(FItems, APoint, [&](double x0, double y0, double x1, double y1) {
+    sum += (x0 * y1 - x1 * y0) * (x0 * x0 + x0 * x1 + x1 * x1);
+  });
+  return sum / 12.0;
+}
+
+double TPolygon::Ixy(const TPoint2D& APoint) const {
+  double sum = 0.0;
+  ForEachEdge(FItems, APoint, [&](double x0, double y0, double x1, double y1) {
+    sum += (x0 * y1 - x1 * y0) * (2 * x0 * y0 + x0 * y1 + x1 * y0 + 2 * x1 * y1);
+  });
+  return sum / 24.0;
+}
+
+TMomentValues TPolygon::AllMomentValues(const TPoint2D& APoint) const {
+  TMomentValues m;
+  if (FItems.empty()) return m;
+  ForEachEdge(FItems, APoint, [&m](double x0, double y0, double x1, double y1) {
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double c = x0 * y1 - x1 * y0;
+    const double xx0 = x0 * x0, xx1 = x1 * x1, x01 = x0 * x1;
+    const double yy0 = y0 * y0, yy1 = y1 * y1, y01 = y0 * y1;
+    m.INTx0y0 += (x0 + x1) * dy;
+    m.INTx1y0 += dy * (xx0 + x01 + xx1);
+    m.INTx2y0 += dy * (xx0 * x0 + xx0 * x1 + x0 * xx1 + xx1 * x1);
+    m.INTx3y0 += dy * (xx0 * xx0 + xx0 * x01 + xx0 * xx1 + x01 * xx1 + xx1 * xx1);
+    m.INTx0y1 -= dx * (yy0 + y01 + yy1);
+    m.INTx0y2 -= dx * (yy0 * y0 + yy0 * y1 + y0 * yy1 + yy1 * y1);
+    m.INTx0y3 -= dx * (yy0 * yy0 + yy0 * y01 + yy0 * yy1 + y01 * yy1 + yy1 * yy1);
+    m.INTx1y1 += c * (2 * x0 * y0 + x0 * y1 + x1 * y0 + 2 * x1 * y1);
+    m.INTx2y1 += c * ((3 * xx0 + 2 * x01 + xx1) * y0 + (xx0 + 2 * x01 + 3 * xx1) * y1);
+    m.INTx1y2 += c * ((3 * yy0 + 2 * y01 + yy1) * x0 + (yy0 + 2 * y01 + 3 * yy1) * x1);
+  });
+  m.INTx0y0 /= 2.0;
+  m.INTx1y0 /= 6.0;
+  m.INTx2y0 /= 12.0;
+  m.INTx3y0 /= 20.0;
+  m.INTx0y1 /= 6.0;
+  m.INTx0y2 /= 12.0;
+  m.INTx0y3 /= 20.0;
+  m.INTx1y1 /= 24.0;
+  m.INTx2y1 /= 60.0;
+  m.INTx1y2 /= 60.0;
+  if (!IsZero(m.INTx0y0)) m.SchwerPunkt = APoint + TPoint2D(m.INTx1y0, m.INTx0y1) * (1.0 / m.INTx0y0);
+  return m;
+}
+
+TPointInPolygonRelationship TPolygon::IsPointInPolygon(const TPoint2D& aPoint) const {
+  if (FItems.empty()) return piOutside;
+  bool inside = false;
+  const TPoint2D* vj = &FItems.back();
+  for (const auto& vi : FItems) {
+    if (aPoint.IsOnLineSegment(vi, *vj)) return piOnEdge;
+    const bool straddles = (vj->y <= aPoint.y && aPoint.y < vi.y) || (vi.y <= aPoint.y && aPoint.y < vj->y);
+    if (straddles) {
+      // P.x < X with X the edge's x at P.y, cross-multiplied by dy (whose sign flips the test).
+      const double dy = vi.y - vj->y;
+      const double lhs = (aPoint.x - vj->x) * dy;
+      const double rhs = (aPoint.y - vj->y) * (vi.x - vj->x);
+      if (dy > 0 ? lhs < rhs : lhs > rhs) inside = !inside;
+    }
+    vj = &vi;
+  }
+  return inside ? piInside : piOutside;
+}
+
+void TPolygon::Clip(const std::vector<TPoint2D>& src, const TGerade& ALine, std::vector<TPoint2D>& dst) {
+  dst.clear();
+  if (src.empty()) return;
+  TPoint2D prev = src.back();
+  double vp = ALine.Value(prev);
+  for (const auto& cur : src) {
+    const double vc = ALine.Value(cur);
+    if (vp * vc < 0.0) {
+      const double ap = std::fabs(vp), ac = std::fabs(vc);
+      const double sum = ap + ac;
+      dst.emplace_back((prev.x * ac + cur.x * ap) / sum, (prev.y * ac + cur.y * ap) / sum);
+    }
+    if (vc <= 0.0) dst.push_back(cur);
+    prev = cur;
+    vp = vc;
+  }
+  if (dst.empty()) return;
+  const bool sourceClosed = IsZero(src.back().Distance(src.front()));
+  const bool targetClosed = IsZero(dst.back().Distance(dst.front()));
+  if (sourceClosed && !targetClosed) dst.push_back(dst.front());
+}
+
+void TPolygon::CutAboveLine(const TGerade& ALine, TPolygon& aTarget) const {
+  if (&aTarget == this) {
+    aTarget.CutAboveLine(ALine);
+    return;
+  }
+  Clip(FItems, ALine, aTarget.FItems);
+}
+
+void TPolygon::CutAboveLine(const TGerade& ALine) {
+  Clip(FItems, ALine, FScratch);
+  // Copy back rather than swap: the polygon's own storage stays put for callers holding on to it.
+  FItems.assign(FScratch.begin(), FScratch.end());
+}
+
+namespace {
+
+TGerade RectSide(int side, const TDblRect& r) {
+  switch (side) {
+    case 0: return {-1.0, 0.0, r.Left};
+    case 1: return {1.0, 0.0, -r.Right};
+    case 2: return {0.0, -1.0, r.Bottom};
+    default: return {0.0, 1.0, -r.Top};
+  }
+}
+
+}  // namespace
+
+void TPolygon::CutOutsideRect(const TDblRect& ARect, TPolygon& aTarget) const {
+  CutAboveLine(RectSide(0, ARect), aTarget);
+  for (int side = 1; side < 4; ++side) aTarget.CutAboveLine(RectSide(side, ARect));
+}
+
+void TPolygon::CutOutsideRect(const TDblRect& ARect) { CutOutsideRect(ARect, *this); }
+
+void TPolygon::Rotate(const TPoint2D& aCenter, double aAngleInDeg) {
+  for (auto& p : FItems) p = p.Rotate(aCenter, aAngleInDeg);
+}
+
+void TPolygon::SortByVector(const TPoint2D& aVector) {
+  Sort([&aVector](const TPoint2D& a, const TPoint2D& b) { return CompareValue(a.Dot(aVector), b.Dot(aVector)); });
+}
+
+}  // namespace korvant

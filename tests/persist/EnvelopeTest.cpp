@@ -1,0 +1,303 @@
+// The persisted file form: marker + zlib or plain UTF-8, load attempts, hostile files, atomic
+// saves and the text file helpers.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "persist/PersistFile.h"
+#include "persist/xPersBackendJson.h"
+#include "persist/xPersBackendJsonJdo.h"
+
+using namespace korvant;
+namespace fs = std::filesystem;
+
+namespace {
+
+const TPersist_Json cJson;
+const TPersist_Json_Jdo cJdo;
+const std::string cMarker = "\xDC\x7F\x41\x02";
+
+class Envelope : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fFolder = fs::temp_directory_path() /
+              ("korvant-envelope-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(fFolder);
+    fs::create_directories(fFolder);
+  }
+  void TearDown() override { fs::remove_all(fFolder); }
+
+  fs::path Write(const std::string& name, const std::string& bytes) {
+    const fs::path file = fFolder / name;
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+  }
+  static std::string Read(const fs::path& file) { return ReadFileBytes(file).value_or("<missing>"); }
+
+  fs::path fFolder;
+};
+
+struct TLoad {
+  bool ok = false;
+  std::string error;
+  std::unique_ptr<TPersistValue_Object> root;
+};
+
+TLoad LoadFile(const _TPersist_Json_Abstract& backend, const fs::path& file) {
+  TLoad r;
+  r.ok = backend.PersistObject_LoadFromFile(file, nullptr, r.root, &r.error);
+  return r;
+}
+
+std::unique_ptr<TPersistValue_Object> SampleTree() {
+  auto root = std::make_unique<TPersistValue_Object>(nullptr);
+  root->Add_String("name", "Säule 1");
+  root->Add_Number("b", 0.4);
+  root->Add_Array("items")->Add_Number(1);
+  return root;
+}
+
+// A zlib stream of `size` zero bytes, built in chunks so the test never holds the whole content.
+std::string ZlibOfZeros(std::size_t size) {
+  z_stream s{};
+  deflateInit(&s, Z_DEFAULT_COMPRESSION);
+  const std::string zeros(1 << 20, '\0');
+  std::string out;
+  std::string buffer(1 << 16, '\0');
+  std::size_t left = size;
+  int flush = Z_NO_FLUSH;
+  do {
+    const std::size_t take = std::min(left, zeros.size());
+    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    s.avail_in = static_cast<uInt>(take);
+    left -= take;
+    flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      s.next_out = reinterpret_cast<Bytef*>(buffer.data());
+      s.avail_out = static_cast<uInt>(buffer.size());
+      deflate(&s, flush);
+      out.append(buffer.data(), buffer.size() - s.avail_out);
+    } while (s.avail_out == 0);
+  } while (flush != Z_FINISH);
+  deflateEnd(&s);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(Envelope, CompressedFileIsMarkerPlusZlibOfTheCompactText) {
+  const auto tree = SampleTree();
+  const fs::path file = fFolder / "sub" / "dir" / "p.kvl";  // missing folders are created
+  _TPersist_Json_Abstract::PersistObject_SaveToFile(tree.get(), file, {pscCompressed, psoCompact});
+  const std::string bytes = Read(file);
+  ASSERT_GE(bytes.size(), 6u);
+  EXPECT_EQ(bytes.substr(0, 4), cMarker);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 0x78);  // zlib header at the default level
+  EXPECT_EQ(static_cast<unsigned char>(bytes[5]), 0x9C);
+  EXPECT_EQ(InflateZlib(bytes.substr(4)), "{\"name\":\"S\xC3\xA4ule 1\",\"b\":0.4,\"items\":[1]}");
+  EXPECT_TRUE(_TPersist_Json_Abstract::IsCompressed(file));
+
+  for (const _TPersist_Json_Abstract* backend : {static_cast<const _TPersist_Json_Abstract*>(&cJson),
+                                                 static_cast<const _TPersist_Json_Abstract*>(&cJdo)}) {
+    const TLoad load = LoadFile(*backend, file);
+    ASSERT_TRUE(load.ok) << load.error;
+    EXPECT_EQ(load.root->Get_String("name")->Value(), "Säule 1");
+  }
+}
+
+TEST_F(Envelope, PlainFilesAndStreams) {
+  const auto tree = SampleTree();
+  const fs::path file = fFolder / "plain.json";
+  _TPersist_Json_Abstract::PersistObject_SaveToFile(tree.get(), file, {pscUncompressed, psoPrettyPrint});
+  EXPECT_EQ(Read(file), _TPersist_Json_Abstract::PersistObject_SaveToJsonString(tree.get(), {pscUncompressed, psoPrettyPrint}));
+  EXPECT_FALSE(_TPersist_Json_Abstract::IsCompressed(file));
+  EXPECT_TRUE(LoadFile(cJdo, file).ok);
+
+  // Streams carry the same bytes as files; the marker test can leave the position unchanged.
+  std::stringstream stream;
+  _TPersist_Json_Abstract::PersistObject_SaveToStream(tree.get(), &stream, {pscCompressed, psoCompact});
+  stream.seekg(0);
+  EXPECT_TRUE(_TPersist_Json_Abstract::IsCompressed(stream, true));
+  EXPECT_EQ(stream.tellg(), 0);
+  EXPECT_TRUE(_TPersist_Json_Abstract::IsCompressed(stream, false));
+  EXPECT_EQ(stream.tellg(), 4);
+  stream.seekg(0);
+  std::unique_ptr<TPersistValue_Object> root;
+  EXPECT_TRUE(cJson.PersistObject_LoadFromStream(&stream, nullptr, root));
+  EXPECT_EQ(root->Count(), 3u);
+  EXPECT_FALSE(cJson.PersistObject_LoadFromStream(nullptr, nullptr, root));
+
+  std::stringstream untouched;
+  _TPersist_Json_Abstract::PersistObject_SaveToStream(nullptr, &untouched, {});
+  _TPersist_Json_Abstract::PersistObject_SaveToStream(tree.get(), nullptr, {});
+  EXPECT_TRUE(untouched.str().empty());
+}
+
+TEST_F(Envelope, UnknownSaveOptionsFailInsteadOfWritingNothing) {
+  const auto tree = SampleTree();
+  const fs::path file = Write("keep.json", "{\"old\":1}");
+  EXPECT_THROW(_TPersist_Json_Abstract::PersistObject_SaveToFile(
+                   tree.get(), file, {static_cast<TPersistSaveCompressed>(2), psoCompact}),
+               std::invalid_argument);
+  EXPECT_THROW(_TPersist_Json_Abstract::PersistObject_SaveToFile(
+                   tree.get(), file, {pscUncompressed, static_cast<TPersistSaveOutput>(2)}),
+               std::invalid_argument);
+  EXPECT_EQ(Read(file), "{\"old\":1}");
+}
+
+TEST_F(Envelope, SmallAndSpecialFiles) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case { const char* name; std::string bytes; bool json; bool jdo; const char* why; };
+  const Case cases[] = {
+      {"marker-only", cMarker, false, false, "truncated"},  // the compressed attempt's reason comes first
+      {"three-bytes", cMarker.substr(0, 3), false, false, "not valid UTF-8"},
+      {"empty", "", false, false, "empty"},
+      {"bom", bom + "{\"a\":1}", true, false, "parse error"},
+      {"array-root", "[{\"a\":1}]", false, false, "not an object"},
+      {"string-root", "\"a\"", false, false, ""},
+      {"plain-ok", "{\"a\":1}", true, true, ""},
+  };
+  for (const auto& c : cases) {
+    const fs::path file = Write(c.name, c.bytes);
+    const TLoad strict = LoadFile(cJson, file);
+    const TLoad tolerant = LoadFile(cJdo, file);
+    EXPECT_EQ(strict.ok, c.json) << c.name << ": " << strict.error;
+    EXPECT_EQ(tolerant.ok, c.jdo) << c.name << ": " << tolerant.error;
+    if (!c.json) {
+      EXPECT_EQ(strict.root, nullptr) << c.name;
+    }
+    if (!c.jdo) {
+      EXPECT_EQ(tolerant.root, nullptr) << c.name;
+      EXPECT_NE(tolerant.error.find(c.why), std::string::npos) << c.name << ": " << tolerant.error;
+      EXPECT_NE(tolerant.error.find(c.name), std::string::npos) << "names the file: " << tolerant.error;
+    }
+  }
+  // A missing file is simply not loaded.
+  const TLoad missing = LoadFile(cJdo, fFolder / "missing.kvl");
+  EXPECT_FALSE(missing.ok);
+  EXPECT_TRUE(missing.error.empty());
+  EXPECT_FALSE(_TPersist_Json_Abstract::IsCompressed(fFolder / "missing.kvl"));
+}
+
+TEST_F(Envelope, TwentyDigitIntegerInAFile) {
+  const fs::path file = Write("big.json", "{\"n\":12345678901234567890,\"k\":true}");
+  const TLoad strict = LoadFile(cJson, file);
+  ASSERT_TRUE(strict.ok);
+  EXPECT_EQ(strict.root->Get_Number("n")->Value(), 12345678901234567890.0);
+  const TLoad tolerant = LoadFile(cJdo, file);
+  ASSERT_TRUE(tolerant.ok);
+  EXPECT_EQ(tolerant.root->Keys(), (std::vector<std::string>{"k"}));
+}
+
+TEST_F(Envelope, DamagedAndHostileFilesLoadNothingAndSayWhy) {
+  const std::string text = "{\"a\":[1,2,3],\"b\":\"text\"}";
+  const std::string good = cMarker + DeflateZlib(text);
+  const std::string latin1 = "{\"a\":\"\xE4\"}";  // Windows-1252, not UTF-8
+  std::string flipped = good;
+  flipped[10] = static_cast<char>(flipped[10] ^ 0x55);
+  std::string badChecksum = good;
+  badChecksum.back() = static_cast<char>(badChecksum.back() ^ 1);
+  struct Case { const char* name; std::string bytes; const char* why; };
+  const Case cases[] = {
+      {"truncated-zlib", good.substr(0, good.size() / 2), "truncated"},
+      {"marker-garbage", cMarker + "garbage!", "damaged"},
+      {"flipped-byte", flipped, "compressed data"},
+      {"bad-checksum", badChecksum, "damaged"},
+      {"compressed-latin1", cMarker + DeflateZlib(latin1), "not valid UTF-8"},
+      {"compressed-array", cMarker + DeflateZlib("[1]"), "not an object"},
+      {"compressed-syntax", cMarker + DeflateZlib("{\"a\":"), "parse error"},
+      {"plain-latin1", latin1, "not valid UTF-8"},
+      {"plain-truncated", text.substr(0, 9), "parse error"},
+      {"plain-number-root", "12", ""},
+      {"deep-nesting", "{\"a\":" + std::string(5000, '[') + std::string(5000, ']') + "}", "deeper"},
+      {"bad-base64", "{\"a\":\"data:;base64,A\"}", "Base64"},
+      {"nul-byte-outside", std::string("{\"a\":1}\0", 8), "parse error"},
+  };
+  for (const auto& c : cases) {
+    const fs::path file = Write(c.name, c.bytes);
+    for (const _TPersist_Json_Abstract* backend : {static_cast<const _TPersist_Json_Abstract*>(&cJson),
+                                                   static_cast<const _TPersist_Json_Abstract*>(&cJdo)}) {
+      const TLoad load = LoadFile(*backend, file);
+      EXPECT_FALSE(load.ok) << c.name;
+      EXPECT_EQ(load.root, nullptr) << c.name;
+      EXPECT_FALSE(load.error.empty()) << c.name;
+      EXPECT_NE(load.error.find(c.why), std::string::npos) << c.name << ": " << load.error;
+    }
+  }
+}
+
+TEST_F(Envelope, ZlibBombIsRefused) {
+  // Some 260 KB that inflate past the cap.
+  const fs::path file = Write("bomb.kvl", cMarker + ZlibOfZeros(cMaxInflatedSize + (1 << 20)));
+  const TLoad load = LoadFile(cJdo, file);
+  EXPECT_FALSE(load.ok);
+  EXPECT_NE(load.error.find("inflates to more than"), std::string::npos) << load.error;
+  // The cap itself is exact.
+  const std::string small = DeflateZlib(std::string(1000, 'x'));
+  EXPECT_EQ(InflateZlib(small, 1000).size(), 1000u);
+  EXPECT_THROW(InflateZlib(small, 999), EPersistFileError);
+}
+
+TEST_F(Envelope, AtomicSaveReplacesAndLeavesNoTemporaryFiles) {
+  const fs::path file = Write("target.json", "old");
+  SaveBytesToFileAtomic(file, "new content");
+  EXPECT_EQ(Read(file), "new content");
+  // A target that cannot be replaced (a non-empty folder) throws and leaves everything as it was.
+  fs::create_directories(fFolder / "folder" / "inner");
+  EXPECT_THROW(SaveBytesToFileAtomic(fFolder / "folder", "x"), EPersistFileError);
+  EXPECT_TRUE(fs::is_directory(fFolder / "folder" / "inner"));
+  // A file in the way of the folder to create.
+  EXPECT_THROW(SaveBytesToFileAtomic(file / "below.json", "x"), EPersistFileError);
+  EXPECT_EQ(Read(file), "new content");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fFolder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"folder", "target.json"}));
+}
+
+TEST_F(Envelope, LoadStringFromFileDecodesByMarkOrContent) {
+  struct Case { const char* name; std::string bytes; std::string text; };
+  const Case cases[] = {
+      {"utf8", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", "Grüße €"},
+      {"cp1252", "Gr\xFC\xDF" "e \x80", "Grüße €"},          // not valid UTF-8: Windows-1252
+      {"utf8-bom", "\xEF\xBB\xBF" "a\xC3\xA4", "aä"},
+      {"utf16le", std::string("\xFF\xFE" "a\0\xE4\0\xAC\x20", 8), "aä€"},
+      {"utf16be", std::string("\xFE\xFF\0a\0\xE4\x20\xAC", 8), "aä€"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LoadStringFromFile(Write(c.name, c.bytes)), c.text) << c.name;
+  EXPECT_EQ(LoadStringFromFile(fFolder / "missing.txt"), "");
+
+  const fs::path saved = fFolder / "new" / "text.txt";
+  SaveStringToFile(saved, "Grüße €");
+  EXPECT_EQ(Read(saved), "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC");  // UTF-8, no mark
+  EXPECT_EQ(LoadStringFromFile(saved), "Grüße €");
+}
+
+TEST_F(Envelope, ConcurrentSavesAndLoads) {
+  std::vector<std::thread> threads;
+  std::vector<int> failures(8, 0);
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([this, t, &failures] {
+      TPersistValueContext context;
+      TPersistValue_Object tree(&context);
+      tree.Add_Number("thread", t);
+      tree.Meta_Add("SortObjectKeys", "");
+      const fs::path file = fFolder / ("shared-" + std::to_string(t % 2) + ".kvl");
+      for (int round = 0; round < 20; ++round) {
+        _TPersist_Json_Abstract::PersistObject_SaveToFile(&tree, file, {pscCompressed, psoCompact});
+        std::unique_ptr<TPersistValue_Object> back;
+        // Another thread may have replaced the file, but never with a partial one.
+        if (!cJdo.PersistObject_LoadFromFile(file, &context, back) || !back->Get_Number("thread")) ++failures[t];
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures, std::vector<int>(8, 0));
+}
