@@ -198,10 +198,14 @@ std::int32_t TSprachMapper::LoadFromDataSet(TSprache& obj, const TDBQuery& query
 }
 
 void TSprachMapper::UnlinkItems() {
-  for (const auto& [id, sprache] : FIDMap) {
-    TLand* land = sprache->Land();
-    if (land != nullptr && land->StandardSprache == sprache.get()) land->StandardSprache = nullptr;
-    sprache->SetLand(nullptr);
+  // Only the countries the country mapper holds now are touched: after a country reload the
+  // languages' own country references point to freed objects and must not be followed.
+  if (FIDMap.empty()) return;
+  for (const auto& [landID, land] : FLandMapper.IDMap()) {
+    for (const auto& [id, sprache] : FIDMap) {
+      land->RemoveSprache(sprache.get());
+      if (land->StandardSprache == sprache.get()) land->StandardSprache = nullptr;
+    }
   }
 }
 

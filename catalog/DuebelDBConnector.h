@@ -217,6 +217,9 @@ class TDuebelDB {
   }
   // Runs a query and keeps it as the value query; false after logging the failure.
   bool ExecuteValue(const std::string& sql, TDBParams params = {});
+  bool ExecuteValue(const std::string& sql, std::initializer_list<TDBParam> params) {
+    return ExecuteValue(sql, TDBParams(params.begin(), params.size()));
+  }
   // The first column of the first row as a whole number; 0 when the query fails or is empty.
   std::int32_t GetValue(const std::string& sql, TDBParams params = {});
   std::int32_t GetValue(const std::string& sql, std::initializer_list<TDBParam> params) {
@@ -224,6 +227,9 @@ class TDuebelDB {
   }
   // The same as text; "" for a failure, no row or NULL.
   std::string GetValueAsString(const std::string& sql, TDBParams params = {});
+  std::string GetValueAsString(const std::string& sql, std::initializer_list<TDBParam> params) {
+    return GetValueAsString(sql, TDBParams(params.begin(), params.size()));
+  }
 
   void StartTransaction();
   void Commit();

@@ -310,3 +310,53 @@ TEST(FilterDuebel, CollectorsAndLookups) {
   EXPECT_EQ(Names(c.list->Where([](TCustomDuebelEU* d) { return d->Durchmesser == "M8"; })),
             (TNames{"b", "e"}));
 }
+
+TEST(FilterDuebel, ProductRanges) {
+  TCatalog c;
+  TProduktpalette de, pl;
+  c.familie.AddProduktpalette(&de, 1, true);
+  c.familie.AddProduktpalette(&pl, 2, false);
+  TMoertelFamilie moertelDe;
+  moertelDe.AddProduktpalette(&de, 1, false);
+  TDuebelArtikel artikelDe, artikelPl;
+  artikelDe.Produktpaletten->Add(&de);
+  artikelPl.Produktpaletten->Add(&pl);
+  TMoertelArtikel moertelArtikelPl;
+  moertelArtikelPl.Produktpaletten->Add(&pl);
+  moertelDe.AddMoertelArtikel(&moertelArtikelPl);
+  TAnkerstange stangeDe, stangeOpen;
+  stangeDe.Produktpaletten->Add(&de);
+
+  TAnchor* mech = c.Add("mech");
+  mech->DuebelArtikel = std::make_shared<TDuebelartikelList>(
+      std::initializer_list<TDuebelArtikel*>{&artikelDe, &artikelPl});
+  mech->Ankerstangen = std::make_shared<TAnkerstangeList>(
+      std::initializer_list<TAnkerstange*>{&stangeDe});
+  TAnchor* bond = c.Add("bond");
+  bond->MoertelFamilie = &moertelDe;
+  bond->DuebelArtikel = std::make_shared<TDuebelartikelList>(
+      std::initializer_list<TDuebelArtikel*>{&artikelDe, &artikelPl});
+  bond->Ankerstangen = std::make_shared<TAnkerstangeList>(
+      std::initializer_list<TAnkerstange*>{&stangeOpen, &stangeDe});
+  c.Add("orphan")->SetGruppe(nullptr);
+
+  struct Case {
+    const TProduktpalette* palette;
+    TNames byRange, byArticles, byRods, byAuto;
+  };
+  const Case cases[] = {
+      {&de, {"mech", "bond"}, {"mech"}, {"mech", "bond", "orphan"}, {"mech"}},
+      {&pl, {"mech"}, {"mech", "bond"}, {"bond", "orphan"}, {}},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(Names(c.list->GetDuebelByProduktpalette(k.palette)), k.byRange);
+    EXPECT_EQ(Names(c.list->GetDuebelByArtikelVerfuegbarkeit(k.palette)), k.byArticles);
+    EXPECT_EQ(Names(c.list->GetDuebelByAnkerstangenProduktpalette(k.palette)), k.byRods);
+    EXPECT_EQ(Names(c.list->GetDuebelByUseForAutoCalculation(k.palette)), k.byAuto);
+  }
+
+  // The plain anchor list of a group answers the shared queries too.
+  const IDuebelList groupList = c.gruppe.Duebel();
+  EXPECT_EQ(groupList->GetDuebelByNotSupervisorOnly()->Count(), 2);
+  EXPECT_EQ(groupList->GetFamilien()->Count(), 1);
+}
