@@ -1,0 +1,186 @@
+// Save and load of an object tree the size of a project with 100 positions, plain and compressed.
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "persist/PersistObjectFile.h"
+#include "persist/xPersBackendJsonJdo.h"
+
+namespace benchpersist {
+
+using namespace korvant;
+
+enum class TLoadKind { lk_Mounting, lk_Final, lk_Fire };
+
+class TBenchLoadCase {
+ public:
+  virtual ~TBenchLoadCase() = default;
+  std::string FName;
+  TLoadKind FKind = TLoadKind::lk_Final;
+  double FN = 0, FVx = 0, FVy = 0, FMx = 0, FMy = 0, FT = 0, FGamma = 1.35, FPsi = 0.7;
+};
+
+class TBenchMember {
+ public:
+  virtual ~TBenchMember() = default;
+  double FWidth = 0, FDepth = 0, FHeight = 0, FCover = 0;
+  int FConcreteClass = 0;
+  std::string FMaterial;
+};
+
+class TBenchPosition {
+ public:
+  virtual ~TBenchPosition() = default;
+  std::string FName, FRemark;
+  int FNumber = 0, FShoeCount = 0, FAnchorId = 0;
+  bool FFire = false, FWind = false;
+  double FEdgeX = 0, FEdgeY = 0, FPlateThickness = 0, FGrout = 0, FEccentricity = 0;
+  TSet<TLoadKind> FActive;
+  TDateTime FChanged;
+  std::unique_ptr<TBenchMember> FColumn = std::make_unique<TBenchMember>();
+  std::unique_ptr<TBenchMember> FFoundation = std::make_unique<TBenchMember>();
+  TObjectList<TBenchLoadCase> FLoads;
+  TList<double> FBarDiameters;
+};
+
+class TBenchProject {
+ public:
+  virtual ~TBenchProject() = default;
+  std::string FName, FNumber, FClient, FContractor;
+  int FCurrentPosition = 0;
+  TObjectList<TBenchPosition> FPositions;
+};
+
+KORVANT_REGISTER_TYPES(BenchPersistEngine) {
+  TypeRegistry::Enum<TLoadKind>("Bench.TLoadKind", {"lk_Mounting", "lk_Final", "lk_Fire"});
+  TypeRegistry::Class<TBenchLoadCase>("Bench.TBenchLoadCase")
+      .Field("FName", &TBenchLoadCase::FName)
+      .Field("FKind", &TBenchLoadCase::FKind)
+      .Field("FN", &TBenchLoadCase::FN)
+      .Field("FVx", &TBenchLoadCase::FVx)
+      .Field("FVy", &TBenchLoadCase::FVy)
+      .Field("FMx", &TBenchLoadCase::FMx)
+      .Field("FMy", &TBenchLoadCase::FMy)
+      .Field("FT", &TBenchLoadCase::FT)
+      .Field("FGamma", &TBenchLoadCase::FGamma)
+      .Field("FPsi", &TBenchLoadCase::FPsi);
+  TypeRegistry::Class<TBenchMember>("Bench.TBenchMember")
+      .Field("FWidth", &TBenchMember::FWidth)
+      .Field("FDepth", &TBenchMember::FDepth)
+      .Field("FHeight", &TBenchMember::FHeight)
+      .Field("FCover", &TBenchMember::FCover)
+      .Field("FConcreteClass", &TBenchMember::FConcreteClass)
+      .Field("FMaterial", &TBenchMember::FMaterial);
+  TypeRegistry::Class<TBenchPosition>("Bench.TBenchPosition")
+      .Field("FName", &TBenchPosition::FName)
+      .Field("FRemark", &TBenchPosition::FRemark)
+      .Field("FNumber", &TBenchPosition::FNumber)
+      .Field("FShoeCount", &TBenchPosition::FShoeCount)
+      .Field("FAnchorId", &TBenchPosition::FAnchorId)
+      .Field("FFire", &TBenchPosition::FFire)
+      .Field("FWind", &TBenchPosition::FWind)
+      .Field("FEdgeX", &TBenchPosition::FEdgeX)
+      .Field("FEdgeY", &TBenchPosition::FEdgeY)
+      .Field("FPlateThickness", &TBenchPosition::FPlateThickness)
+      .Field("FGrout", &TBenchPosition::FGrout)
+      .Field("FEccentricity", &TBenchPosition::FEccentricity)
+      .Field("FActive", &TBenchPosition::FActive)
+      .Field("FChanged", &TBenchPosition::FChanged)
+      .Field("FColumn", &TBenchPosition::FColumn)
+      .Field("FFoundation", &TBenchPosition::FFoundation)
+      .Field("FLoads", &TBenchPosition::FLoads)
+      .Attr(PersistObjectList(true, true))
+      .Field("FBarDiameters", &TBenchPosition::FBarDiameters)
+      .Attr(PersistList(true, true));
+  TypeRegistry::Class<TBenchProject>("Bench.TBenchProject")
+      .Field("FName", &TBenchProject::FName)
+      .Field("FNumber", &TBenchProject::FNumber)
+      .Field("FClient", &TBenchProject::FClient)
+      .Field("FContractor", &TBenchProject::FContractor)
+      .Field("FCurrentPosition", &TBenchProject::FCurrentPosition)
+      .Field("FPositions", &TBenchProject::FPositions)
+      .Attr(PersistObjectList(true, true));
+}
+
+std::unique_ptr<TBenchProject> MakeProject() {
+  auto project = std::make_unique<TBenchProject>();
+  project->FName = "Hall 7";
+  project->FNumber = "2024-117";
+  project->FClient = "Client";
+  project->FContractor = "Contractor";
+  for (int p = 0; p < 100; ++p) {
+    auto position = std::make_unique<TBenchPosition>();
+    position->FName = "Pos " + std::to_string(p + 1);
+    position->FRemark = "Column grid " + std::to_string(p);
+    position->FNumber = p + 1;
+    position->FShoeCount = 4;
+    position->FEdgeX = 150.0 + p;
+    position->FEdgeY = 175.5;
+    position->FPlateThickness = 30;
+    position->FActive = {TLoadKind::lk_Mounting, TLoadKind::lk_Final};
+    position->FChanged = {45356.5 + p};
+    position->FColumn->FWidth = 400;
+    position->FColumn->FMaterial = "C30/37";
+    position->FFoundation->FWidth = 1200;
+    for (int l = 0; l < 10; ++l) {
+      auto load = std::make_unique<TBenchLoadCase>();
+      load->FName = "LC " + std::to_string(l);
+      load->FN = -350.25 * (l + 1);
+      load->FMx = 12.5 * l;
+      load->FMy = 0.1 * l;
+      position->FLoads.Add(std::move(load));
+    }
+    position->FBarDiameters = {16, 20, 25};
+    project->FPositions.Add(std::move(position));
+  }
+  return project;
+}
+
+const TBenchProject& Project() {
+  static const auto project = MakeProject();
+  return *project;
+}
+
+void BM_SaveProjectPlain(benchmark::State& state) {
+  for (auto _ : state) {
+    std::ostringstream out;
+    Object_SaveToStream(Project(), &out, cProjectInstanceOptions, {pscUncompressed, psoCompact});
+    benchmark::DoNotOptimize(out.str().size());
+  }
+}
+BENCHMARK(BM_SaveProjectPlain)->Unit(benchmark::kMillisecond);
+
+void BM_SaveProjectCompressed(benchmark::State& state) {
+  for (auto _ : state) {
+    std::ostringstream out;
+    Object_SaveToStream(Project(), &out, cProjectInstanceOptions, {pscCompressed, psoCompact});
+    benchmark::DoNotOptimize(out.str().size());
+  }
+}
+BENCHMARK(BM_SaveProjectCompressed)->Unit(benchmark::kMillisecond);
+
+void LoadProject(benchmark::State& state, TPersistSaveOptions saveOptions) {
+  std::ostringstream out;
+  Object_SaveToStream(Project(), &out, cProjectInstanceOptions, saveOptions);
+  const std::string bytes = out.str();
+  const auto options =
+      TPersistInstanceOptions::Create(pidFields, pinIncludedNestedInstances, picCreateIfNil, pitSaveTypeInObjectList);
+  for (auto _ : state) {
+    std::istringstream in(bytes);
+    TBenchProject project;
+    if (!Object_LoadFromStream(TPersist_Json_Jdo(), &in, project, options)) state.SkipWithError("not loaded");
+    benchmark::DoNotOptimize(project.FPositions.size());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
+void BM_LoadProjectPlain(benchmark::State& state) { LoadProject(state, {pscUncompressed, psoCompact}); }
+BENCHMARK(BM_LoadProjectPlain)->Unit(benchmark::kMillisecond);
+
+void BM_LoadProjectCompressed(benchmark::State& state) { LoadProject(state, {pscCompressed, psoCompact}); }
+BENCHMARK(BM_LoadProjectCompressed)->Unit(benchmark::kMillisecond);
+
+}  // namespace benchpersist
