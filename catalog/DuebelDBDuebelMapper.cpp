@@ -397,6 +397,17 @@ TAllDuebelDBMapper::TAllDuebelDBMapper(TDuebelDB& aDB, TProduktpalette* aProdukt
   SetMapperClasses(aDuebelMapperClasses);
 }
 
+TAllDuebelDBMapper::TAllDuebelDBMapper(TDuebelDB& aDB, TProduktpalette* aProduktpalette,
+                                       std::unique_ptr<IDuebelBaseLookup> aBaseMapper,
+                                       std::span<const TDuebelDBMapperClass> aDuebelMapperClasses)
+    : FProduktpalette(aProduktpalette),
+      FDB(aDB),
+      FOwnedBaseMapper(std::move(aBaseMapper)),
+      FBaseMapper(FOwnedBaseMapper.get()),
+      FDuebelOptionMappers(std::make_unique<TDuebelOptionMappers>()) {
+  SetMapperClasses(aDuebelMapperClasses);
+}
+
 TAllDuebelDBMapper::~TAllDuebelDBMapper() { ReleaseAnchors(); }
 
 void TAllDuebelDBMapper::ReleaseAnchors() {

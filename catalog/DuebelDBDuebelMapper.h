@@ -62,6 +62,7 @@ class IDuebelBaseLookup {
 };
 
 class TAllDuebelDBMapper;
+class TDBMapper;
 
 // The anchors a mapper read; the caller owns them.
 using TDuebelObjects = std::vector<std::unique_ptr<TCustomDuebel>>;
@@ -193,6 +194,17 @@ class TAllDuebelDBMapper {
       : TAllDuebelDBMapper(aDB, aProduktpalette, aBaseMapper,
                            std::span<const TDuebelDBMapperClass>(aDuebelMapperClasses.begin(),
                                                                  aDuebelMapperClasses.size())) {}
+  // On the loaded base tables of the catalogue (defined with the lookup over TDBMapper).
+  TAllDuebelDBMapper(TDuebelDB& aDB, TProduktpalette* aProduktpalette, const TDBMapper& aBaseMapper,
+                     std::span<const TDuebelDBMapperClass> aDuebelMapperClasses);
+  TAllDuebelDBMapper(TDuebelDB& aDB, TProduktpalette* aProduktpalette, const TDBMapper& aBaseMapper,
+                     std::initializer_list<TDuebelDBMapperClass> aDuebelMapperClasses)
+      : TAllDuebelDBMapper(aDB, aProduktpalette, aBaseMapper,
+                           std::span<const TDuebelDBMapperClass>(aDuebelMapperClasses.begin(),
+                                                                 aDuebelMapperClasses.size())) {}
+  // With a lookup that the loader keeps.
+  TAllDuebelDBMapper(TDuebelDB& aDB, TProduktpalette* aProduktpalette, std::unique_ptr<IDuebelBaseLookup> aBaseMapper,
+                     std::span<const TDuebelDBMapperClass> aDuebelMapperClasses);
   ~TAllDuebelDBMapper();
   TAllDuebelDBMapper(const TAllDuebelDBMapper&) = delete;
   TAllDuebelDBMapper& operator=(const TAllDuebelDBMapper&) = delete;
@@ -222,6 +234,7 @@ class TAllDuebelDBMapper {
 
   TProduktpalette* FProduktpalette;
   TDuebelDB& FDB;
+  std::unique_ptr<IDuebelBaseLookup> FOwnedBaseMapper;
   IDuebelBaseLookup* FBaseMapper;
   std::unique_ptr<TDuebelOptionMappers> FDuebelOptionMappers;
   std::vector<std::pair<TCustomDuebelClass, std::shared_ptr<TCustomDuebelMapper>>> FDuebelMapperDict;

@@ -16,6 +16,7 @@
 #include "catalog/CustomDuebel.h"
 #include "catalog/DuebelDBDuebelMapper.EN1992_4Mechanical.h"
 #include "catalog/DuebelDBDuebelMapper.h"
+#include "catalog/DuebelDBDuebelMapper.BaseLookup.h"
 #include "core/KorvantAssert.h"
 
 namespace korvant {
@@ -204,73 +205,13 @@ class TPatchedCatalogue {
   std::string FPath;
 };
 
-// The base tables the anchors link to, read straight from the catalogue: groups, mortar
-// families, base materials with their strengths and the anchors' admissible strengths.
-class TSampleLookup : public TTestLookup {
- public:
-  explicit TSampleLookup(TDuebelDB& db) {
-    ForRows(db, "SELECT ID, Name FROM Gruppe", [&](const TDBQuery& q) {
-      auto g = std::make_unique<TGruppe>();
-      g->ID = q.Fields(0).AsInteger();
-      g->SetName(q.Fields(1).AsString());
-      FGruppen[g->ID] = std::move(g);
-    });
-    ForRows(db, "SELECT ID FROM MoertelFamilie", [&](const TDBQuery& q) {
-      auto m = std::make_unique<TMoertelFamilie>();
-      m->ID = q.Fields(0).AsInteger();
-      FMoertel[m->ID] = std::move(m);
-    });
-    ForRows(db,
-            "SELECT B.ID, T.MaterialTypeValue FROM BaseMaterial B JOIN MaterialType T ON B.MaterialType_ID = "
-            "T.MaterialTypeID",
-            [&](const TDBQuery& q) {
-              auto b = std::make_unique<TDBBaseMaterial>();
-              b->ID = q.Fields(0).AsInteger();
-              b->MaterialType = static_cast<TMemberMaterialType>(q.Fields(1).AsInteger());
-              FBaseMaterials[b->ID] = std::move(b);
-            });
-    ForRows(db,
-            "SELECT S.ID, C.StrengthClassValue FROM BaseMaterial_Strength S JOIN StrengthClass C ON "
-            "S.StrengthClass_ID = C.StrengthClassID",
-            [&](const TDBQuery& q) {
-              auto s = std::make_unique<TDBBaseMaterialStrength>();
-              s->ID = q.Fields(0).AsInteger();
-              s->StrengthClass = static_cast<TMemberStrengthClassType>(q.Fields(1).AsInteger());
-              FStrengths[s->ID] = std::move(s);
-            });
-    ForRows(db, "SELECT Duebel_ID, BaseMaterial_Strength_ID, PsiValue FROM Duebel_BaseMaterial_Strength ORDER BY ID",
-            [&](const TDBQuery& q) {
-              const auto it = FStrengths.find(q.Fields(1).AsInteger());
-              if (it != FStrengths.end())
-                FPsi[q.Fields(0).AsInteger()].push_back({it->second.get(), q.Fields(2).AsFloat()});
-            });
+// The base tables of a catalogue, loaded.
+struct TLoadedBase {
+  explicit TLoadedBase(TDuebelDB& aDB) : Mapper(aDB, "Column", false) {
+    TReadTransaction transaction(aDB);
+    Mapper.LoadFromDB();
   }
-
-  TGruppe* GetGruppeByID(std::int32_t id) const override { return Find(FGruppen, id); }
-  TMoertelFamilie* GetMoertelfamilieByID(std::int32_t id) const override { return Find(FMoertel, id); }
-  TDBBaseMaterial* GetBaseMaterialByID(std::int32_t id) const override { return Find(FBaseMaterials, id); }
-  std::vector<TDuebelStrengthPsi> GetBaseMaterialStrengthByDuebelID(std::int32_t id) const override {
-    const auto it = FPsi.find(id);
-    return it == FPsi.end() ? std::vector<TDuebelStrengthPsi>{} : it->second;
-  }
-
- private:
-  static void ForRows(TDuebelDB& db, const std::string& sql, const std::function<void(const TDBQuery&)>& row) {
-    TDBQuery& q = db.GetQuery(sql);
-    for (q.Open(); !q.Eof(); q.Next()) row(q);
-    q.Close();
-  }
-  template <typename M>
-  static auto Find(const M& map, std::int32_t id) -> decltype(map.begin()->second.get()) {
-    const auto it = map.find(id);
-    return it == map.end() ? nullptr : it->second.get();
-  }
-
-  std::map<std::int32_t, std::unique_ptr<TGruppe>> FGruppen;
-  std::map<std::int32_t, std::unique_ptr<TMoertelFamilie>> FMoertel;
-  std::map<std::int32_t, std::unique_ptr<TDBBaseMaterial>> FBaseMaterials;
-  std::map<std::int32_t, std::unique_ptr<TDBBaseMaterialStrength>> FStrengths;
-  std::map<std::int32_t, std::vector<TDuebelStrengthPsi>> FPsi;
+  TDBMapper Mapper;
 };
 
 // A patched catalogue with its base tables and an anchor loader. The base tables are declared
@@ -279,8 +220,9 @@ struct TAnchorLoad {
   explicit TAnchorLoad(const std::string& aPatch = "")
       : Catalogue(aPatch),
         DB(Catalogue.Path()),
-        Lookup(DB),
-        Loader(DB, nullptr, &Lookup, {&CreateDuebelMapper<TDuebelEN1992_4MechanicalMapper>}) {}
+        Base(DB),
+        Loader(DB, nullptr, Base.Mapper, {&CreateDuebelMapper<TDuebelEN1992_4MechanicalMapper>}) {}
+  TGruppe* Gruppe(std::int32_t id) const { return Base.Mapper.GetGruppeByID(id); }
   IDuebelList Load() {
     TReadTransaction transaction(DB);
     return Loader.LoadAllFromDB();
@@ -290,7 +232,7 @@ struct TAnchorLoad {
   }
   TPatchedCatalogue Catalogue;
   TDuebelDB DB;
-  TSampleLookup Lookup;
+  TLoadedBase Base;
   TAllDuebelDBMapper Loader;
 };
 
@@ -307,7 +249,7 @@ TEST(AnchorMapper, SampleCatalogueLoadsWhole) {
   std::vector<std::int32_t> ids;
   for (const TCustomDuebel* d : *list) ids.push_back(d->ID);
   EXPECT_EQ(ids, expected);
-  EXPECT_EQ(load.Lookup.GetGruppeByID(1)->Duebel()->Count(), 14);
+  EXPECT_EQ(load.Gruppe(1)->Duebel()->Count(), 14);
 }
 
 TEST(AnchorMapper, HeadedBoltWithPartnerAndRecords) {
@@ -325,7 +267,7 @@ TEST(AnchorMapper, HeadedBoltWithPartnerAndRecords) {
   EXPECT_EQ(cracked->Material, TMaterialType::matBSt);
   EXPECT_EQ(cracked->Festigkeitsklasse, TFestigkeitsklasseType::fkt500);
   EXPECT_EQ(cracked->ReinigungsTyp, TReinigungsType::rtNone);
-  EXPECT_EQ(cracked->Gruppe(), load.Lookup.GetGruppeByID(1));
+  EXPECT_EQ(cracked->Gruppe(), load.Gruppe(1));
   EXPECT_EQ(cracked->MoertelFamilie, nullptr);
   EXPECT_EQ(cracked->Montagearten, TMontageArten{TMontageArt::maVorsteck});
   EXPECT_EQ(cracked->Feuerwiderstaende, (TFeuerwiderstaende{TFeuerwiderstand::feuR30, TFeuerwiderstand::feuR60,
@@ -360,7 +302,7 @@ TEST(AnchorMapper, BondedRodInItsMortar) {
   const IDuebelList list = load.Load();
   TDuebel_EN1992_4Mechanical* rod = load.Anchor(list, 213);
   ASSERT_NE(rod, nullptr);
-  EXPECT_EQ(rod->MoertelFamilie, load.Lookup.GetMoertelfamilieByID(1));
+  EXPECT_EQ(rod->MoertelFamilie, load.Base.Mapper.GetMoertelfamilieByID(1));
   EXPECT_EQ(rod->ReinigungsTyp, TReinigungsType::rtStandard);
   EXPECT_EQ(rod->BohrverfahrenTypeSet,
             (TBohrverfahrenTypeSet{TBohrverfahrenType::bvtHammerbohren, TBohrverfahrenType::bvtDiamantbohren}));
@@ -370,6 +312,31 @@ TEST(AnchorMapper, BondedRodInItsMortar) {
   ASSERT_NE(rod->Seismic, nullptr);
   EXPECT_EQ(rod->GetSeismicBohrverfahren(), TBohrverfahrenTypeSet{TBohrverfahrenType::bvtHammerbohren});
   EXPECT_EQ(rod->PartnerDuebel, load.Anchor(list, 203));
+  // The relations of the base tables: hammer drilling with two cleanings, diamond drilling.
+  ASSERT_NE(rod->Bohrverfahren_Reinigungstyp, nullptr);
+  EXPECT_EQ(rod->Bohrverfahren_Reinigungstyp->Count(), 3);
+  ASSERT_NE(rod->DuebelKopfformen, nullptr);
+  EXPECT_EQ(rod->DuebelKopfformen->Count(), 2);
+  ASSERT_NE(rod->Programmeignungen, nullptr);
+  EXPECT_TRUE(rod->Programmeignungen->Contains("Column"));
+}
+
+TEST(AnchorMapper, LoadRestrictedToAProductRange) {
+  // Ranges 1 and 2 are offered in "Column" and carry both families; range 3 only in
+  // "Baseplate".
+  struct Case {
+    std::int32_t range;
+    int anchors;
+  };
+  const Case cases[] = {{1, 24}, {2, 24}, {3, 0}};
+  for (const Case& c : cases) {
+    TAnchorLoad load;
+    TProduktpalette range;
+    range.ID = c.range;
+    TReadTransaction transaction(load.DB);
+    EXPECT_EQ(load.Loader.LoadAllFromDB(&range)->Count(), c.anchors) << c.range;
+    EXPECT_EQ(load.Gruppe(1)->Duebel()->Count(), c.anchors ? 14 : 0) << c.range;
+  }
 }
 
 // The outcome of one patched load: the error text, or the list loaded.
@@ -412,7 +379,7 @@ TEST(AnchorMapper, PatchesThatFailTheLoad) {
     const TOutcome outcome = LoadPatched(load);
     EXPECT_NE(outcome.error.find(c.message), std::string::npos) << c.patch << " -> " << outcome.error;
     // The failing mapper freed what it read: no group lists an anchor any more.
-    EXPECT_EQ(load.Lookup.GetGruppeByID(1)->Duebel()->Count(), 0) << c.patch;
+    EXPECT_EQ(load.Gruppe(1)->Duebel()->Count(), 0) << c.patch;
     EXPECT_EQ(load.Loader.AllDuebelList()->Count(), 0) << c.patch;
   }
 }
@@ -494,7 +461,7 @@ TEST(AnchorMapper, ReloadReplacesTheAnchorsInTheirGroups) {
   TAnchorLoad load;
   load.Load();
   const IDuebelList second = load.Load();
-  const TGruppe* group = load.Lookup.GetGruppeByID(1);
+  const TGruppe* group = load.Gruppe(1);
   EXPECT_EQ(group->Duebel()->Count(), 14);
   for (const TCustomDuebel* d : *group->Duebel()) EXPECT_TRUE(second->Contains(d));
   EXPECT_EQ(second->Count(), 24);
