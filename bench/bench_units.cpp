@@ -16,6 +16,9 @@ std::atomic<long long> gAllocations{0};
 // binary and only add a relaxed counter increment to malloc/free. The release goes through a
 // function the compiler does not inline, so that it does not take the replaced operator
 // delete's free() for a mismatched deallocation.
+// Left out under AddressSanitizer, which owns the allocation functions there (the counter then
+// stays at 0).
+#if !defined(__SANITIZE_ADDRESS__)
 [[gnu::noinline]] static void ReleaseBlock(void* p) noexcept { std::free(p); }
 
 void* operator new(std::size_t size) {
@@ -28,6 +31,7 @@ void operator delete(void* p) noexcept { ReleaseBlock(p); }
 void operator delete[](void* p) noexcept { ReleaseBlock(p); }
 void operator delete(void* p, std::size_t) noexcept { ReleaseBlock(p); }
 void operator delete[](void* p, std::size_t) noexcept { ReleaseBlock(p); }
+#endif
 
 namespace {
 
