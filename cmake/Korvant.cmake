@@ -2,6 +2,11 @@
 
 function(korvant_compile_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 reports false -Wrestrict overlaps inside std::string concatenation at -O2/-O3
+  # (a known compiler fault); it never points at our code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(KORVANT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
