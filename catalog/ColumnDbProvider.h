@@ -165,11 +165,7 @@ class TDbProvider {
   template <typename T>
   static void LoadTable(TDuebelDB& aDB, TDbCustomList<T>& aList, const std::string& aTableName) {
     TDBQuery& query = aDB.GetQuery("SELECT " + aTableName + ".* FROM " + aTableName);
-    struct Release {
-      TDuebelDB& db;
-      TDBQuery* query;
-      ~Release() { db.ReleaseQuery(query); }
-    } release{aDB, &query};
+    const TQueryRelease release(aDB, &query);
     for (query.Open(); !query.Eof(); query.Next()) {
       auto record = std::make_unique<T>();
       record->Load(query);

@@ -203,11 +203,7 @@ class TGenericMapper : public TCustomMapper {
     TDBQuery* query = CreateSelectQuery();
     if (query == nullptr) return;
     // The main query is dropped when its load ends, also when a row fails.
-    struct Release {
-      TDuebelDB& db;
-      TDBQuery* query;
-      ~Release() { db.ReleaseQuery(query); }
-    } release{FDB, query};
+    const TQueryRelease release(FDB, query);
     for (query->Open(); !query->Eof(); query->Next()) {
       auto obj = std::make_unique<T>();
       T* raw = obj.get();

@@ -252,6 +252,20 @@ class TDuebelDB {
   sqlite3* FCacheConnection = nullptr;
 };
 
+// Drops a statement from the connection's cache when it goes out of scope, also when the code
+// using it throws.
+class TQueryRelease {
+ public:
+  TQueryRelease(TDuebelDB& aDB, const TDBQuery* aQuery) : FDB(aDB), FQuery(aQuery) {}
+  ~TQueryRelease() { FDB.ReleaseQuery(FQuery); }
+  TQueryRelease(const TQueryRelease&) = delete;
+  TQueryRelease& operator=(const TQueryRelease&) = delete;
+
+ private:
+  TDuebelDB& FDB;
+  const TDBQuery* FQuery;
+};
+
 // Holds a transaction for the lifetime of a load and always rolls it back: the catalogue is
 // never written, and a load that fails leaves nothing behind.
 class TReadTransaction {

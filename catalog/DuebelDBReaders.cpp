@@ -2,58 +2,12 @@
 
 #include <algorithm>
 
+#include "catalog/DuebelDBDuebelMapper.BaseLookup.h"
 #include "core/KorvantAssert.h"
 
 namespace korvant {
 
 namespace {
-
-// The anchor mappers ask the base tables through IDuebelBaseLookup; this answers from the
-// reader's TDBMapper.
-class TDBMapperLookup : public IDuebelBaseLookup {
- public:
-  explicit TDBMapperLookup(const TDBMapper& aMapper) : FMapper(aMapper) {}
-
-  std::vector<std::string> Programmeignungen() const override { return FMapper.Programmeignungen(); }
-  TGruppe* GetGruppeByID(std::int32_t aID) const override { return FMapper.GetGruppeByID(aID); }
-  TMoertelFamilie* GetMoertelfamilieByID(std::int32_t aID) const override {
-    return FMapper.GetMoertelfamilieByID(aID);
-  }
-  TDBBaseMaterial* GetBaseMaterialByID(std::int32_t aID) const override { return FMapper.GetBaseMaterialByID(aID); }
-  TZubehoerArtikel* GetZubehoerArtikelByArtikelID(std::int32_t aArtikelID) const override {
-    return FMapper.ZubehoerArtikelMapper().GetItem(aArtikelID);
-  }
-  IDuebelArtikelList GetDuebelArtikelByDuebelID(std::int32_t aDuebelID) const override {
-    return FMapper.GetDuebelartikelByDuebelID(aDuebelID).DuebelArtikel;
-  }
-  IZubehoerArtikelList GetSpezialZubehoerArtikelByDuebelID(std::int32_t aDuebelID) const override {
-    return FMapper.GetDuebelartikelByDuebelID(aDuebelID).SpezialZubehoerArtikel;
-  }
-  IDuebelKopfformList GetDuebelKopfformByDuebelID(std::int32_t aDuebelID) const override {
-    return FMapper.GetDuebelKopfformByDuebelID(aDuebelID);
-  }
-  ISchraubenfamilieList GetSchraubenFamilienByDuebelID(std::int32_t aDuebelID) const override {
-    return FMapper.GetSchraubenFamilienByDuebelID(aDuebelID);
-  }
-  IProgrammList GetProgrammeByDuebelID(std::int32_t aDuebelID) const override {
-    return FMapper.GetProgrammeByDuebelID(aDuebelID);
-  }
-  IAnkerstangeList GetAnkerstangenByDuebelID(std::int32_t aDuebelID) const override {
-    return FMapper.GetAnkerstangenByDuebelID(aDuebelID);
-  }
-  IBohrverfahren_ReinigungstypList GetBohrverfahren_ReinigungstypByDuebelID(std::int32_t aDuebelID) const override {
-    return FMapper.GetBohrverfahren_ReinigungstypByDuebelID(aDuebelID);
-  }
-  std::vector<TDuebelStrengthPsi> GetBaseMaterialStrengthByDuebelID(std::int32_t aDuebelID) const override {
-    std::vector<TDuebelStrengthPsi> result;
-    for (const TBaseMaterialStrengthInfo& info : *FMapper.GetBaseMaterialStrengthByDuebelID(aDuebelID))
-      result.push_back({info.FBaseMaterialStrength, info.FPsiValue});
-    return result;
-  }
-
- private:
-  const TDBMapper& FMapper;
-};
 
 template <typename L, typename F>
 L ListOrNone(const std::unique_ptr<TDBMapper>& aMapper, F aList) {
@@ -181,7 +135,7 @@ TDuebelDBReader::TDuebelDBReader(TDBConnection& aConnection, std::span<const std
     : TBaseDBReader(aConnection, aUseLandFilter, aBaseMapperClass, aProgrammeignungen),
       FDuebelDBLoaderClass(aDuebelDBLoaderClass),
       FDuebelMapperClasses(aDuebelMapperClasses.begin(), aDuebelMapperClasses.end()),
-      FBaseLookup(std::make_unique<TDBMapperLookup>(*FDBMapper)) {
+      FBaseLookup(std::make_unique<TDBMapperDuebelLookup>(*FDBMapper)) {
   CreateDuebelMapper();
 }
 

@@ -182,11 +182,7 @@ void TProduktpaletteMapper::LoadFromDB() {
   try {
     CheckEnumerations();
     TDBQuery* query = CreateSelectQuery();
-    struct Release {
-      TDuebelDB& db;
-      TDBQuery* query;
-      ~Release() { db.ReleaseQuery(query); }
-    } release{FDB, query};
+    const TQueryRelease release(FDB, query);
     for (query->Open(); !query->Eof(); query->Next()) {
       const std::int32_t id = Int(*query, FIDFieldname);
       const bool isStandard = Int(*query, "Standard_Produktpalette_ID") == id;

@@ -7,6 +7,7 @@
 
 #include "core/CADPoints.h"
 #include "core/FloatCompare.h"
+#include "core/PointExtremes.h"
 #include "core/PointLists.h"
 
 namespace korvant {
@@ -15,17 +16,6 @@ namespace {
 
 constexpr double TwoPi = 2.0 * std::numbers::pi;
 constexpr double MaxDouble = std::numeric_limits<double>::max();
-
-template <typename List, typename Get>
-double Extreme(const List& a, Get get, bool wantMax) {
-  if (a.empty()) return 0.0;
-  double best = get(a.front());
-  for (const auto& p : a) {
-    const double v = get(p);
-    if (wantMax ? v > best : v < best) best = v;
-  }
-  return best;
-}
 
 // One pass over the points that pass `filter`; keeps the candidate closest to `value` on the
 // requested side. Repeated calls step through the distinct coordinates in order.
@@ -62,10 +52,10 @@ void RequireCount(int count, const char* what) {
 // ---------------------------------------------------------------------------------------------
 // TPointListHelper
 
-double TPointListHelper::MaxX(const TPointList& a) { return Extreme(a, GetX, true); }
-double TPointListHelper::MaxY(const TPointList& a) { return Extreme(a, GetY, true); }
-double TPointListHelper::MinX(const TPointList& a) { return Extreme(a, GetX, false); }
-double TPointListHelper::MinY(const TPointList& a) { return Extreme(a, GetY, false); }
+double TPointListHelper::MaxX(const TPointList& a) { return ExtremeOf(a, GetX, true); }
+double TPointListHelper::MaxY(const TPointList& a) { return ExtremeOf(a, GetY, true); }
+double TPointListHelper::MinX(const TPointList& a) { return ExtremeOf(a, GetX, false); }
+double TPointListHelper::MinY(const TPointList& a) { return ExtremeOf(a, GetY, false); }
 
 TPointList TPointListHelper::LoweredZ(const TPointList& a, double d) {
   TPointList r(a);
@@ -111,10 +101,10 @@ double TPointListHelper::NextSmallerYAtX(const TPointList& a, double value, doub
 // ---------------------------------------------------------------------------------------------
 // TPointList2DHelper
 
-double TPointList2DHelper::MaxX(const TPointList2D& a) { return Extreme(a, GetX, true); }
-double TPointList2DHelper::MaxY(const TPointList2D& a) { return Extreme(a, GetY, true); }
-double TPointList2DHelper::MinX(const TPointList2D& a) { return Extreme(a, GetX, false); }
-double TPointList2DHelper::MinY(const TPointList2D& a) { return Extreme(a, GetY, false); }
+double TPointList2DHelper::MaxX(const TPointList2D& a) { return ExtremeOf(a, GetX, true); }
+double TPointList2DHelper::MaxY(const TPointList2D& a) { return ExtremeOf(a, GetY, true); }
+double TPointList2DHelper::MinX(const TPointList2D& a) { return ExtremeOf(a, GetX, false); }
+double TPointList2DHelper::MinY(const TPointList2D& a) { return ExtremeOf(a, GetY, false); }
 
 void TPointList2DHelper::MoveBy(TPointList2D& a, const TPoint2D& aVector) {
   for (auto& p : a) p = p + aVector;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/FloatCompare.h"
+#include "core/PointExtremes.h"
 
 namespace korvant {
 
@@ -17,17 +18,6 @@ constexpr double Infinity = std::numeric_limits<double>::infinity();
 void CheckRange(int aStartIndex, int aCount, int aSize) {
   if (aStartIndex < 0 || aCount < 0 || aStartIndex > aSize || aCount > aSize - aStartIndex)
     throw std::out_of_range("Argument out of range");
-}
-
-template <typename List, typename Get>
-double Extreme(const List& list, Get get, bool wantMax) {
-  if (list.Count() == 0) return 0.0;
-  double best = get(*list.begin());
-  for (const auto& p : list) {
-    const double v = get(p);
-    if (wantMax ? v > best : v < best) best = v;
-  }
-  return best;
 }
 
 // Extreme of `get` over the points whose `other` coordinate is the same as `fixed`;
@@ -129,12 +119,12 @@ TPoint3D TPoint3DList::GetCenter() const {
   return sum * (1.0 / Count());
 }
 
-double TPoint3DList::MinX() const { return Extreme(FList, X, false); }
-double TPoint3DList::MinY() const { return Extreme(FList, Y, false); }
-double TPoint3DList::MinZ() const { return Extreme(FList, Z, false); }
-double TPoint3DList::MaxX() const { return Extreme(FList, X, true); }
-double TPoint3DList::MaxY() const { return Extreme(FList, Y, true); }
-double TPoint3DList::MaxZ() const { return Extreme(FList, Z, true); }
+double TPoint3DList::MinX() const { return ExtremeOf(FList, X, false); }
+double TPoint3DList::MinY() const { return ExtremeOf(FList, Y, false); }
+double TPoint3DList::MinZ() const { return ExtremeOf(FList, Z, false); }
+double TPoint3DList::MaxX() const { return ExtremeOf(FList, X, true); }
+double TPoint3DList::MaxY() const { return ExtremeOf(FList, Y, true); }
+double TPoint3DList::MaxZ() const { return ExtremeOf(FList, Z, true); }
 double TPoint3DList::MaxX(double aFixedY) const { return ExtremeAt(FList, X, Y, aFixedY, true); }
 double TPoint3DList::MinX(double aFixedY) const { return ExtremeAt(FList, X, Y, aFixedY, false); }
 double TPoint3DList::MaxY(double aFixedX) const { return ExtremeAt(FList, Y, X, aFixedX, true); }
@@ -292,10 +282,10 @@ TPoint2D TPoint2DList::GetCenter() const {
   return sum * (1.0 / Count());
 }
 
-double TPoint2DList::MinX() const { return Extreme(FList, X, false); }
-double TPoint2DList::MinY() const { return Extreme(FList, Y, false); }
-double TPoint2DList::MaxX() const { return Extreme(FList, X, true); }
-double TPoint2DList::MaxY() const { return Extreme(FList, Y, true); }
+double TPoint2DList::MinX() const { return ExtremeOf(FList, X, false); }
+double TPoint2DList::MinY() const { return ExtremeOf(FList, Y, false); }
+double TPoint2DList::MaxX() const { return ExtremeOf(FList, X, true); }
+double TPoint2DList::MaxY() const { return ExtremeOf(FList, Y, true); }
 
 double TPoint2DList::Area() const {
   const auto& v = FList.ToVector();

@@ -120,13 +120,19 @@ std::string _TPersist_Json_Abstract::FormatNumber(double aValue) {
 
 // ===== Escaping and printing ====================================================================
 
-std::string _TPersist_Json_Abstract::EscapeString(std::string_view aString) {
+std::string EscapeJsonText(std::string_view aText, bool aEscapeSlash) {
   std::string out;
-  out.reserve(aString.size() + 8);
-  for (char c : aString) {
+  out.reserve(aText.size() + 8);
+  for (char c : aText) {
     switch (c) {
       case '\\': out += "\\\\"; break;
       case '"': out += "\\\""; break;
+      case '/':
+        if (aEscapeSlash)
+          out += "\\/";
+        else
+          out.push_back(c);
+        break;
       case '\b': out += "\\b"; break;
       case '\f': out += "\\f"; break;
       case '\n': out += "\\n"; break;
@@ -137,6 +143,8 @@ std::string _TPersist_Json_Abstract::EscapeString(std::string_view aString) {
   }
   return out;
 }
+
+std::string _TPersist_Json_Abstract::EscapeString(std::string_view aString) { return EscapeJsonText(aString, false); }
 
 std::string TCustomPrinter::Print() {
   if (fValue == nullptr) return {};
@@ -150,7 +158,7 @@ std::string TCustomPrinter::Print() {
 
 void TCustomPrinter::WriteQuoted(std::string_view aText) {
   fStringBuilder.push_back('"');
-  fStringBuilder += _TPersist_Json_Abstract::EscapeString(aText);
+  fStringBuilder += EscapeJsonText(aText, fStyle.EscapeSlash);
   fStringBuilder.push_back('"');
 }
 
@@ -191,7 +199,7 @@ void TCustomPrinter::WriteObject(const TPersistValue_Object& aObject) {
   fStringBuilder.push_back('{');
   IncIndent();
   if (aObject.Count() > 0) WriteLineBreak();
-  const auto pairs = aObject.GetAllPairs_Value(aObject.Meta_HasKey("SortObjectKeys"));
+  const auto pairs = aObject.GetAllPairs_Value(fStyle.SortObjectKeysByMeta && aObject.Meta_HasKey("SortObjectKeys"));
   for (std::size_t k = 0; k < pairs.size(); ++k) WritePair(pairs[k], k + 1 == pairs.size());
   DecIndent();
   if (aObject.Count() > 0) WriteIndent();

@@ -66,9 +66,23 @@ TJsonParseOutcome ParseJsonText(std::string_view aText, const TJsonParseRules& a
 
 // ----- Printers ----------------------------------------------------------------------------------
 
+// JSON string escapes: backslash, double quote, backspace, form feed, line feed, carriage return
+// and tab; with aEscapeSlash also "/" as "\/". Everything else is written as it is.
+std::string EscapeJsonText(std::string_view aText, bool aEscapeSlash);
+
+// What the printers of the two persistences do differently; the layout (compact or indented) is
+// the printer class's.
+struct TJsonPrintStyle {
+  // "/" in strings and keys is written as "\/".
+  bool EscapeSlash = false;
+  // An object whose meta data has the key "SortObjectKeys" prints its pairs sorted by key;
+  // otherwise (and always without this flag) in the node's key order.
+  bool SortObjectKeysByMeta = true;
+};
+
 class TCustomPrinter {
  public:
-  explicit TCustomPrinter(const TPersistValue* aValue) : fValue(aValue) {}
+  explicit TCustomPrinter(const TPersistValue* aValue, TJsonPrintStyle aStyle = {}) : fValue(aValue), fStyle(aStyle) {}
   virtual ~TCustomPrinter() = default;
   TCustomPrinter(const TCustomPrinter&) = delete;
   TCustomPrinter& operator=(const TCustomPrinter&) = delete;
@@ -84,6 +98,7 @@ class TCustomPrinter {
   void DecIndent() { fIndentString.resize(fIndentString.size() >= 2 ? fIndentString.size() - 2 : 0); }
 
   const TPersistValue* fValue;
+  TJsonPrintStyle fStyle;
   std::string fStringBuilder;
   std::string fIndentString;
 

@@ -2,17 +2,15 @@
 // the sample catalogue with their relations, property records and partners, and the failures
 // and edge cases of small patches of it.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "CatalogTestSupport.h"
 #include "catalog/CustomDuebel.h"
 #include "catalog/DuebelDBDuebelMapper.EN1992_4Mechanical.h"
 #include "catalog/DuebelDBDuebelMapper.h"
@@ -178,32 +176,6 @@ TEST(AnchorMapper, LaterMapperClassForTheSameAnchorClassWins) {
 }
 
 #ifdef KORVANT_SAMPLE_DB
-
-// A copy of the sample catalogue with an SQL patch applied; removed with the object.
-class TPatchedCatalogue {
- public:
-  explicit TPatchedCatalogue(const std::string& aPatch) {
-    static int counter = 0;
-    FPath = (std::filesystem::temp_directory_path() /
-             ("korvant_anchor_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".db"))
-                .string();
-    std::filesystem::copy_file(KORVANT_SAMPLE_DB, FPath, std::filesystem::copy_options::overwrite_existing);
-    if (aPatch.empty()) return;
-    sqlite3* db = nullptr;
-    sqlite3_open(FPath.c_str(), &db);
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, aPatch.c_str(), nullptr, nullptr, &message);
-    const std::string error = message ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK) throw std::runtime_error("patch failed: " + error);
-  }
-  ~TPatchedCatalogue() { std::filesystem::remove(FPath); }
-  const std::string& Path() const { return FPath; }
-
- private:
-  std::string FPath;
-};
 
 // The base tables of a catalogue, loaded.
 struct TLoadedBase {

@@ -3,43 +3,18 @@
 // product page per language.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "CatalogTestSupport.h"
 #include "catalog/ColumnDbProvider.h"
 
 using namespace korvant;
 
 namespace {
-
-class TempDb {
- public:
-  explicit TempDb(const std::string& sql) {
-    static std::atomic<int> counter{0};
-    FPath = (std::filesystem::temp_directory_path() /
-             ("korvant_shoe_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".db"))
-                .string();
-    std::filesystem::remove(FPath);
-    sqlite3* db = nullptr;
-    sqlite3_open(FPath.c_str(), &db);
-    char* error = nullptr;
-    const std::string script = "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; " + sql;
-    EXPECT_EQ(sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-  }
-  ~TempDb() { std::filesystem::remove(FPath); }
-  const std::string& Path() const { return FPath; }
-
- private:
-  std::string FPath;
-};
 
 const std::string kTables = R"(
 CREATE TABLE ColumnShoe (id INTEGER, Name TEXT, RefNo TEXT, RefNoInsertCorner TEXT, RefNoInsertSide TEXT,
@@ -56,15 +31,6 @@ CREATE TABLE ColumnShoeFire (id INTEGER, ColumnShoe_Id INTEGER, MinColumnDimensi
 const std::string kShoe24 =
     "INSERT INTO ColumnShoe VALUES (24, 'CS 24', 'R1', 'R2', 'R3', 'R4', 'cs24.3ds', 24, 1, 2, 3, 4, 5, 6, 7, 8, 9,"
     " 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 'x');";
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 std::vector<double> Numbers(const TDbColumnShoe& s) {
   return {s.ThreadSize(), s.StirrupPos1_2(), s.OverlapLength(), s.ResistanceSteel(), s.MinEdgeDistance(),

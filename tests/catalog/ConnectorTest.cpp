@@ -2,55 +2,18 @@
 // parameters, field lookup and renaming, NULL reading, the error log and the rolled-back
 // read transaction.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "CatalogTestSupport.h"
 #include "catalog/DuebelDBConnector.h"
 
 using namespace korvant;
 
 namespace {
-
-// A catalogue file built from SQL text for one test, removed afterwards.
-class TempDb {
- public:
-  explicit TempDb(const std::string& sql) {
-    static std::atomic<int> counter{0};
-    FPath = (std::filesystem::temp_directory_path() /
-             ("korvant_connector_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".db"))
-                .string();
-    std::filesystem::remove(FPath);
-    sqlite3* db = nullptr;
-    sqlite3_open(FPath.c_str(), &db);
-    char* error = nullptr;
-    const std::string script = "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; " + sql;
-    const int rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-  }
-  ~TempDb() { std::filesystem::remove(FPath); }
-  const std::string& Path() const { return FPath; }
-
- private:
-  std::string FPath;
-};
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 const char* kTables =
     "CREATE TABLE A (ID INTEGER PRIMARY KEY, Value INTEGER, Name TEXT);"

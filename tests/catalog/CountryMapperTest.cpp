@@ -2,44 +2,17 @@
 // program loads, the country filter, the unit systems per country, the standard languages,
 // and the clear failures of a catalogue that lacks what they need.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "CatalogTestSupport.h"
 #include "catalog/DuebelDBBaseMappers.Country.h"
 
 using namespace korvant;
 
 namespace {
-
-class TempDb {
- public:
-  explicit TempDb(const std::string& sql) {
-    static std::atomic<int> counter{0};
-    FPath = (std::filesystem::temp_directory_path() /
-             ("korvant_country_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".db"))
-                .string();
-    std::filesystem::remove(FPath);
-    sqlite3* db = nullptr;
-    sqlite3_open(FPath.c_str(), &db);
-    char* error = nullptr;
-    const std::string script = "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; " + sql;
-    EXPECT_EQ(sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-  }
-  ~TempDb() { std::filesystem::remove(FPath); }
-  const std::string& Path() const { return FPath; }
-
- private:
-  std::string FPath;
-};
 
 // Countries are keyed so that key order and name order differ. Austria is reached only through
 // a language of the program, Chad only through another program; language 1 is served by two
@@ -105,15 +78,6 @@ std::vector<std::string> Texts(const List& list, F text) {
 }
 
 std::string NameOf(const TSprache* s) { return s ? s->Name : "(none)"; }
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 }  // namespace
 

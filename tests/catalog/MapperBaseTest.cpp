@@ -2,53 +2,17 @@
 // against an enumeration, the load loop (order, duplicate keys, failure cleanup, release of
 // the main query), optional relation tables and the decoding of picture blobs.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "CatalogTestSupport.h"
 #include "catalog/DBBaseClasses.h"
 #include "catalog/DuebelDBBaseMappers.h"
 
 using namespace korvant;
 
 namespace {
-
-class TempDb {
- public:
-  explicit TempDb(const std::string& sql) {
-    static std::atomic<int> counter{0};
-    FPath = (std::filesystem::temp_directory_path() /
-             ("korvant_mapper_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".db"))
-                .string();
-    std::filesystem::remove(FPath);
-    sqlite3* db = nullptr;
-    sqlite3_open(FPath.c_str(), &db);
-    char* error = nullptr;
-    const std::string script = "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; " + sql;
-    EXPECT_EQ(sqlite3_exec(db, script.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-  }
-  ~TempDb() { std::filesystem::remove(FPath); }
-  const std::string& Path() const { return FPath; }
-
- private:
-  std::string FPath;
-};
-
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
 
 // A mapper of unit-system rows with an optional relation table "Rel" (Einheit_ID, Tag).
 class TTestMapper : public TGenericMapper<TEinheit, TEinheitList> {

@@ -1,14 +1,11 @@
 // Guards the anchor property mappers: fire, seismic, temperature-range and fatigue records read
 // from the sample catalogue and small patches of it, the registry and the anchor GUIDs.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "CatalogTestSupport.h"
 #include "catalog/DuebelDBPropertyMappers.h"
 #include "core/FormatSettings.h"
 #include "core/KorvantAssert.h"
@@ -17,32 +14,6 @@
 
 namespace korvant {
 namespace {
-
-// A copy of the sample catalogue with an SQL patch applied; removed with the object.
-class TPatchedCatalogue {
- public:
-  explicit TPatchedCatalogue(const std::string& aPatch) {
-    static int counter = 0;
-    FPath = (std::filesystem::temp_directory_path() /
-             ("korvant_property_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".db"))
-                .string();
-    std::filesystem::copy_file(KORVANT_SAMPLE_DB, FPath, std::filesystem::copy_options::overwrite_existing);
-    if (aPatch.empty()) return;
-    sqlite3* db = nullptr;
-    sqlite3_open(FPath.c_str(), &db);
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, aPatch.c_str(), nullptr, nullptr, &message);
-    const std::string error = message ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK) throw std::runtime_error("patch failed: " + error);
-  }
-  ~TPatchedCatalogue() { std::filesystem::remove(FPath); }
-  const std::string& Path() const { return FPath; }
-
- private:
-  std::string FPath;
-};
 
 // The four property mappers registered and loaded on one catalogue.
 struct TLoaded {

@@ -2,14 +2,12 @@
 // reaches the anchors; a failed anchor load ends in "Fehler beim Laden der DübelDB: ..." with
 // the first failure's message; hidden anchors, observers, range restriction and reloads.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "CatalogTestSupport.h"
 #include "catalog/DuebelDBDuebelMapper.EN1992_4Mechanical.h"
 #include "catalog/DuebelDBReaders.h"
 #include "core/KorvantAssert.h"
@@ -20,34 +18,6 @@ namespace korvant {
 namespace {
 
 const TDuebelDBMapperClass kMapperClasses[] = {&CreateDuebelMapper<TDuebelEN1992_4MechanicalMapper>};
-
-// A copy of the sample catalogue with an SQL patch applied; removed with the object.
-class TPatchedCatalogue {
- public:
-  explicit TPatchedCatalogue(const std::string& aPatch) {
-    static int counter = 0;
-    FPath = std::filesystem::temp_directory_path() /
-            ("korvant_reader_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".db");
-    std::filesystem::copy_file(KORVANT_SAMPLE_DB, FPath, std::filesystem::copy_options::overwrite_existing);
-    if (aPatch.empty()) return;
-    sqlite3* db = nullptr;
-    sqlite3_open(FPath.c_str(), &db);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, aPatch.c_str(), nullptr, nullptr, &error);
-    const std::string message = error != nullptr ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK) throw std::runtime_error("patch failed: " + message + " in " + aPatch);
-  }
-  ~TPatchedCatalogue() {
-    std::error_code ec;
-    std::filesystem::remove(FPath, ec);
-  }
-  std::string Path() const { return FPath.string(); }
-
- private:
-  std::filesystem::path FPath;
-};
 
 // Writes "name:count" for every notification.
 class TRecordingObserver : public IDuebelDBObserver {

@@ -7,19 +7,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "CoreTestSupport.h"
 #include "core/CustomUnitsRecords.h"
 
 using namespace korvant;
 
 namespace {
 using enum TLengthUnit;
-
-struct Counter {
-  int calls = 0;
-  TChangeProc Proc() {
-    return [this] { ++calls; };
-  }
-};
 
 TLengthRecord L(double value, TLengthUnit unit, TChangeProc proc = {}) { return {value, unit, proc}; }
 

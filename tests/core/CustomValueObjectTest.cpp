@@ -3,19 +3,13 @@
 
 #include <stdexcept>
 
+#include "CoreTestSupport.h"
 #include "core/CustomUnits.h"
 
 using namespace korvant;
 
 namespace {
 using enum TLengthUnit;
-
-struct Counter {
-  int calls = 0;
-  TChangeProc Proc() {
-    return [this] { ++calls; };
-  }
-};
 }  // namespace
 
 TEST(ValueObject, CreateAndSet) {

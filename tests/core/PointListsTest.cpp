@@ -8,22 +8,12 @@
 #include <stdexcept>
 #include <vector>
 
+#include "CoreTestSupport.h"
 #include "core/PointLists.h"
 
 using namespace korvant;
 
 namespace {
-
-void ExpectNear(const TPoint3D& actual, const TPoint3D& expected, double tol = 1e-12) {
-  EXPECT_NEAR(actual.x, expected.x, tol);
-  EXPECT_NEAR(actual.y, expected.y, tol);
-  EXPECT_NEAR(actual.z, expected.z, tol);
-}
-
-void ExpectNear(const TPoint2D& actual, const TPoint2D& expected, double tol = 1e-12) {
-  EXPECT_NEAR(actual.x, expected.x, tol);
-  EXPECT_NEAR(actual.y, expected.y, tol);
-}
 
 TPoint2DList List2D(std::initializer_list<TPoint2D> points) {
   TPoint2DList l;

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "CoreTestSupport.h"
 #include "core/CADPoints.h"
 
 using namespace korvant;
@@ -12,17 +13,6 @@ using namespace korvant;
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-
-void ExpectNear(const TPoint3D& actual, const TPoint3D& expected, double tol = 1e-12) {
-  EXPECT_NEAR(actual.x, expected.x, tol);
-  EXPECT_NEAR(actual.y, expected.y, tol);
-  EXPECT_NEAR(actual.z, expected.z, tol);
-}
-
-void ExpectNear(const TPoint2D& actual, const TPoint2D& expected, double tol = 1e-12) {
-  EXPECT_NEAR(actual.x, expected.x, tol);
-  EXPECT_NEAR(actual.y, expected.y, tol);
-}
 
 Matrix SomeInvertibleMatrix() {
   // Rotation, non-uniform scale, translation and projective terms: a general 4x4.

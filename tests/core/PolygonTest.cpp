@@ -5,17 +5,13 @@
 #include <limits>
 #include <vector>
 
+#include "CoreTestSupport.h"
 #include "core/CADConvexHull.h"
 #include "core/Polygon2D.h"
 
 using namespace korvant;
 
 namespace {
-
-void ExpectNear(const TPoint2D& actual, const TPoint2D& expected, double tol = 1e-12) {
-  EXPECT_NEAR(actual.x, expected.x, tol);
-  EXPECT_NEAR(actual.y, expected.y, tol);
-}
 
 void ExpectPoints(const TPolygon& actual, const std::vector<TPoint2D>& expected) {
   ASSERT_EQ(actual.Count(), static_cast<int>(expected.size()));

@@ -2,8 +2,6 @@
 // names, value texts (dates, sets, non-finite numbers), tolerant reading, and file handling.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "TempFolder.h"
 #include "core/FormatSettings.h"
 #include "persist/PersistFile.h"
 #include "persist/TypeRegistry.h"
@@ -149,15 +148,6 @@ bool Load(std::string_view json, T& object, TPersistInstanceOptions options = Op
 
 // 1 May 2024 counted from 30 December 1899: 45413 days (by the civil-date count of both).
 constexpr double cMay1st2024 = 45413.0;
-
-struct TTempDir {
-  fs::path Root;
-  TTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "korvant-oldpersist-XXXXXX").string();
-    Root = mkdtemp(pattern.data());
-  }
-  ~TTempDir() { fs::remove_all(Root); }
-};
 
 }  // namespace
 
@@ -308,7 +298,7 @@ TEST(OldPersistObject, TypeMappingLoadsARenamedClass) {
 }
 
 TEST(OldPersistObject, FilesAndStreams) {
-  TTempDir tmp;
+  TTempFolder tmp("korvant-oldpersist");
   TSample s;
   s.Count = 42;
   const fs::path file = tmp.Root / "Column" / "recent.files";

@@ -2,11 +2,10 @@
 // read, damaged files reading as empty, and two programs sharing one "Language".
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "persist/KorvantRegistry.h"
 #include "persist/KorvantUtils.h"
 #include "persist/SettingsStore.h"
@@ -15,15 +14,6 @@ using namespace korvant;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TTempRoot {
-  fs::path Root;
-  TTempRoot() {
-    std::string pattern = (fs::temp_directory_path() / "korvant-settings-XXXXXX").string();
-    Root = mkdtemp(pattern.data());
-  }
-  ~TTempRoot() { fs::remove_all(Root); }
-};
 
 void WriteText(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
@@ -38,7 +28,7 @@ std::string ReadText(const fs::path& file) {
 }  // namespace
 
 TEST(SettingsFile, RegistryOnTheFilesOfThePlatformFolders) {
-  TTempRoot tmp;
+  TTempFolder tmp("korvant-settings");
   const TPlatformFolders folders = TPlatformFolders::BelowRoot(tmp.Root);
   TPlatformFoldersScope scope(folders);
   WriteText(folders.MachineConfigHome / "KORVANT" / "settings.json",
@@ -86,7 +76,7 @@ TEST(SettingsFile, DamagedOrForeignContentReadsAsEmptyOrIsSkipped) {
       EXPECT_EQ(v, nullptr) << c.why;
     }
   }
-  TTempRoot tmp;
+  TTempFolder tmp("korvant-settings");
   const fs::path file = tmp.Root / "settings.json";
   WriteText(file, "{ not json");
   TFileSettingsScope scope(file, false);
@@ -110,7 +100,7 @@ TEST(SettingsFile, TextRoundTripKeepsKindsAndOrder) {
 }
 
 TEST(SettingsFile, MachineScopeIsNeverWritten) {
-  TTempRoot tmp;
+  TTempFolder tmp("korvant-settings");
   TFileSettingsScope machine(tmp.Root / "etc" / "settings.json", true);
   EXPECT_THROW(machine.Change([](TSettingsData&) {}), ESettingsError);
   EXPECT_FALSE(fs::exists(tmp.Root / "etc"));

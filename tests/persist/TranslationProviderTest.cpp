@@ -3,11 +3,10 @@
 // built-in strings that follows it.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 
+#include "TempFolder.h"
 #include "persist/KorvantRegistry.h"
 #include "persist/KorvantUtils.h"
 #include "persist/SettingsStore.h"
@@ -24,13 +23,12 @@ namespace {
 // provider reads or writes lies inside.
 class TInstallTree {
  public:
-  TInstallTree() : FRoot(MakeRoot()), FFolders(TPlatformFolders::BelowRoot(FRoot)), FScope(FFolders) {
+  TInstallTree() : FTemp("korvant-install"), FFolders(TPlatformFolders::BelowRoot(FTemp.Root)), FScope(FFolders) {
     fs::create_directories(FFolders.ExecutableFile.parent_path());
     fs::create_directories(Common());
   }
-  ~TInstallTree() { fs::remove_all(FRoot); }
 
-  fs::path Common() const { return FRoot / "install" / "Common"; }
+  fs::path Common() const { return FTemp.Root / "install" / "Common"; }
   fs::path UserSettings() const { return FFolders.UserConfigHome / "KORVANT" / "settings.json"; }
   void WriteLanguage(const std::string& file, const std::string& json) const {
     std::ofstream(Common() / file, std::ios::binary) << json;
@@ -38,14 +36,10 @@ class TInstallTree {
   void StoreLanguage(std::int32_t language) const {
     TKorvantRegistry().WriteIntegerValue(TKorvantRegistry::BaseKey(), "Language", language);
   }
-  const fs::path& Root() const { return FRoot; }
+  const fs::path& Root() const { return FTemp.Root; }
 
  private:
-  static fs::path MakeRoot() {
-    std::string pattern = (fs::temp_directory_path() / "korvant-install-XXXXXX").string();
-    return mkdtemp(pattern.data());
-  }
-  fs::path FRoot;
+  TTempFolder FTemp;
   TPlatformFolders FFolders;
   TPlatformFoldersScope FScope;
 };
