@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "catalog/DuebelDBConsts.h"
 #include "core/FormatSettings.h"
 
 namespace korvant {
@@ -43,7 +44,8 @@ void ReadOptional(const TDBQuery& query, std::string_view name, V& target) {
 // ---- fire -------------------------------------------------------------------------------------
 
 TBrandbeanspruchungECMapper::TBrandbeanspruchungECMapper(TDuebelDB& aDB)
-    : TDuebelPropertyMapper(aDB, "Brandbeanspruchung", "ID") {}
+    : TDuebelPropertyMapper(aDB, TBrandbeanspruchungDBFields.GetTableName(),
+                            TBrandbeanspruchungDBFields.GetIDFieldName()) {}
 
 std::int32_t TBrandbeanspruchungECMapper::LoadFromDataSet(TBrandbeanspruchungEC& obj, const TDBQuery& query) {
   // One fire row per anchor: the anchor is the key, the row's own ID is of no use.
@@ -78,7 +80,8 @@ std::int32_t TBrandbeanspruchungECMapper::LoadFromDataSet(TBrandbeanspruchungEC&
 // ---- seismic ----------------------------------------------------------------------------------
 
 TSeismicEN1992_4MechanicalMapper::TSeismicEN1992_4MechanicalMapper(TDuebelDB& aDB)
-    : TDuebelPropertyMapper(aDB, "SeismikEN1992_4Mechanical", "SeismikEN1992_4MechanicalID",
+    : TDuebelPropertyMapper(aDB, TSeismikEN1992_4MechanicalDBFields.GetTableName(),
+                            TSeismikEN1992_4MechanicalDBFields.GetIDFieldName(),
                             {{"SeismikEN1992_4Mechanical", "Duebel_ID", "CustomEUSeismik", "Duebel_ID"}}) {}
 
 void TSeismicEN1992_4MechanicalMapper::LoadBeforeRows() {
@@ -165,7 +168,8 @@ std::int32_t TSeismicEN1992_4MechanicalMapper::LoadFromDataSet(TSeismicEN1992_4M
 // ---- temperature ranges -----------------------------------------------------------------------
 
 TTemperaturBereichMapperEN1992_4Mechanical::TTemperaturBereichMapperEN1992_4Mechanical(TDuebelDB& aDB)
-    : TDuebelPropertyMapper(aDB, "TemperaturbereichEN1992_4Mechanical", "ID") {}
+    : TDuebelPropertyMapper(aDB, TTemperaturbereichEN1992_4MechanicalDBFields.GetTableName(),
+                            TTemperaturbereichEN1992_4MechanicalDBFields.GetIDFieldName()) {}
 
 std::int32_t TTemperaturBereichMapperEN1992_4Mechanical::LoadFromDataSet(TTemperaturbereichEN1992_4Mechanical& obj,
                                                                          const TDBQuery& query) {
@@ -185,7 +189,7 @@ std::int32_t TTemperaturBereichMapperEN1992_4Mechanical::LoadFromDataSet(TTemper
 // ---- fatigue ----------------------------------------------------------------------------------
 
 TDynamicEN1992_4Mapper::TDynamicEN1992_4Mapper(TDuebelDB& aDB)
-    : TDuebelPropertyMapper(aDB, std::string(TableName), "DynamicEN1992_4ID") {}
+    : TDuebelPropertyMapper(aDB, TDynamicEN1992_4DBFields.GetTableName(), TDynamicEN1992_4DBFields.GetIDFieldName()) {}
 
 std::int32_t TDynamicEN1992_4Mapper::LoadFromDataSet(TDynamicEN1992_4Mechanical& obj, const TDBQuery& query) {
   const std::int32_t key = query.FieldByName("Duebel_ID").AsInteger();
