@@ -6,8 +6,11 @@ namespace korvant {
 
 namespace {
 
-// The older persistence escapes "/" and prints every object in its node's key order.
-constexpr TJsonPrintStyle cOldPersistStyle{.EscapeSlash = true, .SortObjectKeysByMeta = false};
+// The older persistence escapes "/" in strings, writes keys as they are (only a backslash or a
+// double quote in a key is escaped, so that the text stays valid JSON) and prints every object in
+// its node's key order.
+constexpr TJsonPrintStyle cOldPersistStyle{.EscapeSlash = true, .MinimalKeyEscapes = true,
+                                           .SortObjectKeysByMeta = false};
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #pragma once
 // Printers of the older JSON persistence (the recent-files list): the layout of the newer
 // printers (compact, or indented by two spaces with CR LF and " : "), but with this format's
-// string escapes, which include "\/". Keys go through the same escapes, so a key with a quote
-// or a backslash still yields valid JSON.
+// string escapes, which include "\/". Keys are written as they are, except that a backslash or a
+// double quote in a key is escaped, so that such a key still yields valid JSON.
 
 #include <string>
 #include <string_view>

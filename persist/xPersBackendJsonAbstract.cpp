@@ -162,6 +162,19 @@ void TCustomPrinter::WriteQuoted(std::string_view aText) {
   fStringBuilder.push_back('"');
 }
 
+void TCustomPrinter::WriteKey(std::string_view aKey) {
+  if (!fStyle.MinimalKeyEscapes) {
+    WriteQuoted(aKey);
+    return;
+  }
+  fStringBuilder.push_back('"');
+  for (char c : aKey) {
+    if (c == '\\' || c == '"') fStringBuilder.push_back('\\');
+    fStringBuilder.push_back(c);
+  }
+  fStringBuilder.push_back('"');
+}
+
 void TCustomPrinter::WriteValue(const TPersistValue& aValue, bool aIndentFirst) {
   if (aIndentFirst) WriteIndent();
   switch (aValue.Kind()) {
@@ -208,7 +221,7 @@ void TCustomPrinter::WriteObject(const TPersistValue_Object& aObject) {
 
 void TCustomPrinter::WritePair(const TPersistValuePair& aPair, bool aLast) {
   WriteIndent();
-  WriteQuoted(aPair.first);
+  WriteKey(aPair.first);
   WriteSpace();
   fStringBuilder.push_back(':');
   WriteSpace();

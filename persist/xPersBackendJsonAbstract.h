@@ -73,8 +73,11 @@ std::string EscapeJsonText(std::string_view aText, bool aEscapeSlash);
 // What the printers of the two persistences do differently; the layout (compact or indented) is
 // the printer class's.
 struct TJsonPrintStyle {
-  // "/" in strings and keys is written as "\/".
+  // "/" in strings is written as "\/".
   bool EscapeSlash = false;
+  // Keys get only the escapes that keep the text valid JSON (backslash and double quote);
+  // otherwise keys are escaped like strings.
+  bool MinimalKeyEscapes = false;
   // An object whose meta data has the key "SortObjectKeys" prints its pairs sorted by key;
   // otherwise (and always without this flag) in the node's key order.
   bool SortObjectKeysByMeta = true;
@@ -108,6 +111,7 @@ class TCustomPrinter {
   void WriteArray(const TPersistValue_Array& aArray);
   void WritePair(const TPersistValuePair& aPair, bool aLast);
   void WriteQuoted(std::string_view aText);
+  void WriteKey(std::string_view aKey);
 };
 
 class TPrettyPrinter final : public TCustomPrinter {

@@ -57,3 +57,13 @@ TEST(OldPersistPrinter, EscapesAndTheirReadBack) {
     EXPECT_EQ(back->Get_String(c.text)->Value(), c.text);
   }
 }
+
+// Keys are written as they are: a slash in a key stays a bare slash (only string values get
+// "\/"); a control character in a key stays raw. Expected texts written out by hand.
+TEST(OldPersistPrinter, KeysAreNotEscapedLikeStrings) {
+  TPersistValue_Object root(nullptr);
+  root.Add_String("A/B", "A/B");
+  root.Add_Number("t\tx", 1);
+  EXPECT_EQ(TJsonUtils::ToCompactString(&root), "{\"A/B\":\"A\\/B\",\"t\tx\":1}");
+  EXPECT_EQ(TJsonUtils::ToIndentedString(&root), "{\r\n  \"A/B\" : \"A\\/B\",\r\n  \"t\tx\" : 1\r\n}");
+}
