@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "catalog/DuebelDBConnector.h"
-#include "catalog/EnumNames.h"
+#include "core/EnumNames.h"
 #include "persist/KorvantRegistry.h"
 
 namespace korvant {

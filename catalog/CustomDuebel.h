@@ -13,7 +13,7 @@
 
 #include "catalog/DBBaseMaterial.h"
 #include "catalog/DuebelDBBaseTypes.h"
-#include "catalog/EnumNames.h"
+#include "core/ValueTypes.h"
 
 namespace korvant {
 
@@ -44,21 +44,6 @@ using TFeuerwiderstaende = TEnumSet<TFeuerwiderstand>;
   X(veEN1992_4_G3)
 KORVANT_DEFINE_ENUM(TVerfahrenSelect, std::uint8_t, KORVANT_TVERFAHRENSELECT);
 using TVerfahrenSet = TEnumSet<TVerfahrenSelect>;
-
-// A 128-bit GUID in the usual field layout.
-struct TGUID {
-  std::uint32_t D1 = 0;
-  std::uint16_t D2 = 0;
-  std::uint16_t D3 = 0;
-  std::array<std::uint8_t, 8> D4{};
-
-  bool operator==(const TGUID&) const = default;
-  bool IsEmpty() const { return *this == TGUID{}; }
-  // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case hex.
-  std::string ToString() const;
-  // Accepts the form above, with or without braces, in either letter case.
-  static std::optional<TGUID> FromString(std::string_view aText);
-};
 
 class TDuebelUtils {
  public:

@@ -10,7 +10,7 @@
 
 #include "catalog/CatalogImage.h"
 #include "catalog/DBBaseLists.h"
-#include "catalog/EnumNames.h"
+#include "core/EnumSet.h"
 
 namespace korvant {
 

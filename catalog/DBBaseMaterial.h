@@ -9,7 +9,7 @@
 
 #include "catalog/DBBaseClasses.h"
 #include "catalog/DuebelDBBaseTypes.h"
-#include "catalog/EnumNames.h"
+#include "core/EnumSet.h"
 
 namespace korvant {
 

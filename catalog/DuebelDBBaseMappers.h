@@ -16,7 +16,7 @@
 
 #include "catalog/CatalogImage.h"
 #include "catalog/DuebelDBConnector.h"
-#include "catalog/EnumNames.h"
+#include "core/EnumNames.h"
 
 namespace korvant {
 

@@ -11,7 +11,7 @@
 
 #include "catalog/DBBaseClasses.h"
 #include "catalog/DuebelDBLists.h"
-#include "catalog/EnumNames.h"
+#include "core/EnumSet.h"
 
 namespace korvant {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "catalog/DBBaseLists.h"
-#include "catalog/EnumNames.h"
+#include "core/EnumSet.h"
 
 namespace korvant {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "catalog/DuebelDBLists.h"
-#include "catalog/EnumNames.h"
+#include "core/EnumSet.h"
 
 namespace korvant {
 

@@ -40,69 +40,12 @@
 #include <vector>
 
 #include "core/KorvantAssert.h"
+#include "core/ValueTypes.h"
 
 namespace korvant {
 
 // ---------------------------------------------------------------------------------------------
 // Value types that the persistence knows by identity.
-
-// Days since 30 December 1899, the fraction being the time of day.
-struct TDateTime {
-  double Value = 0.0;
-  friend bool operator==(const TDateTime&, const TDateTime&) = default;
-};
-struct TDate {
-  double Value = 0.0;
-  friend bool operator==(const TDate&, const TDate&) = default;
-};
-struct TTime {
-  double Value = 0.0;
-  friend bool operator==(const TTime&, const TTime&) = default;
-};
-
-struct TGUID {
-  std::uint32_t D1 = 0;
-  std::uint16_t D2 = 0;
-  std::uint16_t D3 = 0;
-  std::array<std::uint8_t, 8> D4{};
-  friend bool operator==(const TGUID&, const TGUID&) = default;
-};
-
-// A colour as 0x00BBGGRR; values with the top byte 0x80 name a system colour by its index.
-enum class TColor : std::int32_t {};
-constexpr TColor ColorFromRGB(int r, int g, int b) {
-  return static_cast<TColor>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
-}
-
-// Raw bytes; saved as a binary (Base64) value.
-using TBytes = std::vector<std::uint8_t>;
-
-// A set of up to 256 enumeration values; TSet<E> adds no data, so every set shares this layout.
-class TSetBits {
- public:
-  bool Has(int ordinal) const { return ordinal >= 0 && ordinal < 256 && FBits.test(static_cast<std::size_t>(ordinal)); }
-  void Put(int ordinal, bool on) {
-    if (ordinal >= 0 && ordinal < 256) FBits.set(static_cast<std::size_t>(ordinal), on);
-  }
-  void ClearAll() { FBits.reset(); }
-  bool IsEmpty() const { return FBits.none(); }
-  friend bool operator==(const TSetBits&, const TSetBits&) = default;
-
- private:
-  std::bitset<256> FBits;
-};
-
-template <class E>
-class TSet : public TSetBits {
- public:
-  TSet() = default;
-  TSet(std::initializer_list<E> items) {
-    for (E e : items) Include(e);
-  }
-  void Include(E e) { Put(static_cast<int>(e), true); }
-  void Exclude(E e) { Put(static_cast<int>(e), false); }
-  bool Contains(E e) const { return Has(static_cast<int>(e)); }
-};
 
 // The generic lists that the automatic list persistence recognises (and classes derived from them).
 template <class T>

@@ -323,30 +323,14 @@ bool TPersist::TUtils::LoadStreamFromBase64String(std::string_view aSourceBase64
 
 // ----- GUID -----------------------------------------------------------------------------------------
 
-std::string GUIDToString(const TGUID& g) {
-  return fmt::format("{{{:08X}-{:04X}-{:04X}-{:02X}{:02X}-{:02X}{:02X}{:02X}{:02X}{:02X}{:02X}}}", g.D1, g.D2, g.D3,
-                     g.D4[0], g.D4[1], g.D4[2], g.D4[3], g.D4[4], g.D4[5], g.D4[6], g.D4[7]);
-}
+std::string GUIDToString(const TGUID& g) { return g.ToString(); }
 
+// Stored GUIDs always carry their braces.
 TGUID StringToGUID(std::string_view aText) {
-  auto fail = [&]() -> TGUID { throw EConvertError(fmt::format("'{}' is not a valid GUID value", aText)); };
-  if (aText.size() != 38 || aText.front() != '{' || aText.back() != '}' || aText[9] != '-' || aText[14] != '-' ||
-      aText[19] != '-' || aText[24] != '-')
-    return fail();
-  auto hex = [&](std::size_t pos, std::size_t len, auto& out) {
-    std::uint64_t v = 0;
-    const char* first = aText.data() + pos;
-    for (std::size_t i = 0; i < len; ++i)
-      if (!std::isxdigit(static_cast<unsigned char>(first[i]))) return false;
-    auto [p, ec] = std::from_chars(first, first + len, v, 16);
-    if (ec != std::errc() || p != first + len) return false;
-    out = static_cast<std::remove_reference_t<decltype(out)>>(v);
-    return true;
-  };
-  TGUID g;
-  bool ok = hex(1, 8, g.D1) && hex(10, 4, g.D2) && hex(15, 4, g.D3) && hex(20, 2, g.D4[0]) && hex(22, 2, g.D4[1]);
-  for (std::size_t i = 0; ok && i < 6; ++i) ok = hex(25 + 2 * i, 2, g.D4[2 + i]);
-  return ok ? g : fail();
+  std::optional<TGUID> g;
+  if (aText.size() == 38 && aText.front() == '{' && aText.back() == '}') g = TGUID::FromString(aText);
+  if (!g) throw EConvertError(fmt::format("'{}' is not a valid GUID value", aText));
+  return *g;
 }
 
 std::unique_ptr<TPersistValue> TGuidInterceptor::FromRecord(const TValue& aRecord, const TRttiMember*) {
