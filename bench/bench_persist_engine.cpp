@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "persist/PersistDeclare.h"
 #include "persist/PersistObjectFile.h"
 #include "persist/xPersBackendJsonJdo.h"
 
@@ -13,7 +14,8 @@ namespace benchpersist {
 
 using namespace korvant;
 
-enum class TLoadKind { lk_Mounting, lk_Final, lk_Fire };
+#define BENCH_TLOADKIND(X) X(lk_Mounting) X(lk_Final) X(lk_Fire)
+KORVANT_DEFINE_ENUM(TLoadKind, int, BENCH_TLOADKIND);
 
 class TBenchLoadCase {
  public:
@@ -54,55 +56,18 @@ class TBenchProject {
   TObjectList<TBenchPosition> FPositions;
 };
 
-KORVANT_REGISTER_TYPES(BenchPersistEngine) {
-  TypeRegistry::Enum<TLoadKind>("Bench.TLoadKind", {"lk_Mounting", "lk_Final", "lk_Fire"});
-  TypeRegistry::Class<TBenchLoadCase>("Bench.TBenchLoadCase")
-      .Field("FName", &TBenchLoadCase::FName)
-      .Field("FKind", &TBenchLoadCase::FKind)
-      .Field("FN", &TBenchLoadCase::FN)
-      .Field("FVx", &TBenchLoadCase::FVx)
-      .Field("FVy", &TBenchLoadCase::FVy)
-      .Field("FMx", &TBenchLoadCase::FMx)
-      .Field("FMy", &TBenchLoadCase::FMy)
-      .Field("FT", &TBenchLoadCase::FT)
-      .Field("FGamma", &TBenchLoadCase::FGamma)
-      .Field("FPsi", &TBenchLoadCase::FPsi);
-  TypeRegistry::Class<TBenchMember>("Bench.TBenchMember")
-      .Field("FWidth", &TBenchMember::FWidth)
-      .Field("FDepth", &TBenchMember::FDepth)
-      .Field("FHeight", &TBenchMember::FHeight)
-      .Field("FCover", &TBenchMember::FCover)
-      .Field("FConcreteClass", &TBenchMember::FConcreteClass)
-      .Field("FMaterial", &TBenchMember::FMaterial);
-  TypeRegistry::Class<TBenchPosition>("Bench.TBenchPosition")
-      .Field("FName", &TBenchPosition::FName)
-      .Field("FRemark", &TBenchPosition::FRemark)
-      .Field("FNumber", &TBenchPosition::FNumber)
-      .Field("FShoeCount", &TBenchPosition::FShoeCount)
-      .Field("FAnchorId", &TBenchPosition::FAnchorId)
-      .Field("FFire", &TBenchPosition::FFire)
-      .Field("FWind", &TBenchPosition::FWind)
-      .Field("FEdgeX", &TBenchPosition::FEdgeX)
-      .Field("FEdgeY", &TBenchPosition::FEdgeY)
-      .Field("FPlateThickness", &TBenchPosition::FPlateThickness)
-      .Field("FGrout", &TBenchPosition::FGrout)
-      .Field("FEccentricity", &TBenchPosition::FEccentricity)
-      .Field("FActive", &TBenchPosition::FActive)
-      .Field("FChanged", &TBenchPosition::FChanged)
-      .Field("FColumn", &TBenchPosition::FColumn)
-      .Field("FFoundation", &TBenchPosition::FFoundation)
-      .Field("FLoads", &TBenchPosition::FLoads)
-      .Attr(PersistObjectList(true, true))
-      .Field("FBarDiameters", &TBenchPosition::FBarDiameters)
-      .Attr(PersistList(true, true));
-  TypeRegistry::Class<TBenchProject>("Bench.TBenchProject")
-      .Field("FName", &TBenchProject::FName)
-      .Field("FNumber", &TBenchProject::FNumber)
-      .Field("FClient", &TBenchProject::FClient)
-      .Field("FContractor", &TBenchProject::FContractor)
-      .Field("FCurrentPosition", &TBenchProject::FCurrentPosition)
-      .Field("FPositions", &TBenchProject::FPositions)
-      .Attr(PersistObjectList(true, true));
+KORVANT_PERSIST_ENUM(Bench, TLoadKind);
+KORVANT_PERSIST_CLASS(Bench, TBenchLoadCase, void, FName, FKind, FN, FVx, FVy, FMx, FMy, FT, FGamma, FPsi);
+KORVANT_PERSIST_CLASS(Bench, TBenchMember, void, FWidth, FDepth, FHeight, FCover, FConcreteClass, FMaterial);
+KORVANT_PERSIST_CLASS_WITH(Bench, TBenchPosition, void, FName, FRemark, FNumber, FShoeCount, FAnchorId, FFire, FWind,
+                           FEdgeX, FEdgeY, FPlateThickness, FGrout, FEccentricity, FActive, FChanged, FColumn,
+                           FFoundation, FLoads, FBarDiameters) {
+  c.Attr("FLoads", PersistObjectList({.ClearBeforeLoad = true, .Compact = true}));
+  c.Attr("FBarDiameters", PersistList({.ClearBeforeLoad = true, .Compact = true}));
+}
+KORVANT_PERSIST_CLASS_WITH(Bench, TBenchProject, void, FName, FNumber, FClient, FContractor, FCurrentPosition,
+                           FPositions) {
+  c.Attr("FPositions", PersistObjectList({.ClearBeforeLoad = true, .Compact = true}));
 }
 
 std::unique_ptr<TBenchProject> MakeProject() {

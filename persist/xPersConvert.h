@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "persist/PersistDeclare.h"
 #include "persist/xPers.h"
 
 namespace korvant {
@@ -91,6 +92,7 @@ class TGraphic {
  private:
   std::vector<std::uint8_t> fData;
 };
+KORVANT_PERSIST_CLASS(Vcl.Graphics, TGraphic, void);
 
 // Holds one graphic or nothing.
 class TPicture {
@@ -102,6 +104,7 @@ class TPicture {
  private:
   std::unique_ptr<TGraphic> fGraphic;
 };
+KORVANT_PERSIST_CLASS(Vcl.Graphics, TPicture, void);
 
 // An image control's persisted part: its picture.
 class TImage {
@@ -113,6 +116,7 @@ class TImage {
  private:
   TPicture fPicture;
 };
+KORVANT_PERSIST_CLASS(Vcl.ExtCtrls, TImage, void);
 
 // Images (TGraphic, TPicture, TImage) as an object with the binary entry "ImageData".
 class TImageInterceptor : public TInstanceInterceptor {

@@ -408,12 +408,6 @@ void TImageInterceptor::Load_InstanceValues(TPersistValue_Object* aParent, const
   }
 }
 
-KORVANT_REGISTER_TYPES(xPersImages) {
-  TypeRegistry::Class<TGraphic>("Vcl.Graphics.TGraphic");
-  TypeRegistry::Class<TPicture>("Vcl.Graphics.TPicture");
-  TypeRegistry::Class<TImage>("Vcl.ExtCtrls.TImage");
-}
-
 void RegisterBuiltinInterceptors(std::map<std::string, TRecordInterceptorClass>& aRecordInterceptors,
                                  std::map<std::string, TInstanceInterceptorClass>& aInstanceInterceptors) {
   aRecordInterceptors[TypeOf<TGUID>().QualifiedName()] = RecordInterceptorClassOf<TGuidInterceptor>();

@@ -25,11 +25,11 @@ TAttributePtr PersistInstance(TPersistInstanceData aInstanceData, TPersistInstan
   return PersistInstance(
       TPersistInstanceOptions::Create(aInstanceData, aInstanceNested, aInstanceCreate, aInstanceTypeName));
 }
-TAttributePtr PersistList(bool aClearBeforeLoad, bool aCompact) {
-  return std::make_shared<PersistListAttribute>(aClearBeforeLoad, aCompact);
+TAttributePtr PersistList(TPersistListOptions aOptions) {
+  return std::make_shared<PersistListAttribute>(aOptions.ClearBeforeLoad, aOptions.Compact);
 }
-TAttributePtr PersistObjectList(bool aClearBeforeLoad, bool aCompact) {
-  return std::make_shared<PersistObjectListAttribute>(aClearBeforeLoad, aCompact);
+TAttributePtr PersistObjectList(TPersistListOptions aOptions) {
+  return std::make_shared<PersistObjectListAttribute>(aOptions.ClearBeforeLoad, aOptions.Compact);
 }
 TAttributePtr DoNotPersist() { return std::make_shared<DoNotPersistAttribute>(); }
 TAttributePtr DoNotValidate() { return std::make_shared<DoNotValidateAttribute>(); }

@@ -2,9 +2,10 @@
 // Attributes that steer the persistence of classes and members, the option types of a save or
 // load, and the options of one persistence context with their process-wide defaults.
 //
-//   TypeRegistry::Class<TManifest>("Update.TManifest")
-//       .Field("fName", &TManifest::fName).Attr(Persist("name"))
-//       .Field("fCache", &TManifest::fCache).Attr(DoNotPersist());
+//   KORVANT_PERSIST_CLASS_WITH(Update, TManifest, void, fName, fCache) {
+//     c.Attr("fName", Persist("name"));
+//     c.Attr("fCache", DoNotPersist());
+//   }
 
 #include <cstdint>
 #include <memory>
@@ -141,14 +142,20 @@ class DoNotValidateKeysAttribute : public TCustomAttribute {
   std::vector<std::string> fKeys;
 };
 
-// Shorthands for registrations: .Attr(Persist("name")).
+// What a list attribute asks for, by name: PersistList({.ClearBeforeLoad = true}).
+struct TPersistListOptions {
+  bool ClearBeforeLoad = false;  // empty the list before the items are read
+  bool Compact = false;          // items as a plain array without the object around it
+};
+
+// Shorthands for declarations: c.Attr("FName", Persist("name")).
 TAttributePtr Persist();
 TAttributePtr Persist(std::string aName);
 TAttributePtr PersistInstance(TPersistInstanceOptions aInstanceOptions);
 TAttributePtr PersistInstance(TPersistInstanceData aInstanceData, TPersistInstanceNested aInstanceNested,
                               TPersistInstanceCreate aInstanceCreate, TPersistInstanceTypeName aInstanceTypeName);
-TAttributePtr PersistList(bool aClearBeforeLoad, bool aCompact);
-TAttributePtr PersistObjectList(bool aClearBeforeLoad, bool aCompact);
+TAttributePtr PersistList(TPersistListOptions aOptions);
+TAttributePtr PersistObjectList(TPersistListOptions aOptions);
 TAttributePtr DoNotPersist();
 TAttributePtr DoNotValidate();
 TAttributePtr DoNotValidateKeys(std::string_view aKeys);

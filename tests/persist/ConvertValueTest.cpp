@@ -12,7 +12,6 @@ namespace {
 
 class ConvertValue : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterTypes(); }
 
   // The compact text of one converted value.
   template <class T>

@@ -13,7 +13,6 @@ namespace {
 
 class EngineLoadFault : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterTypes(); }
 };
 
 enum class TOutcome { Unchanged, Raises };
@@ -203,7 +202,8 @@ TEST_F(EngineLoadFault, ListAttributeOnANonListClass) {
     TOther FValue;
   };
   static const bool registered = [] {
-    TypeRegistry::Class<TPlain>("EngineTest.TPlainHolder").Field("FValue", &TPlain::FValue).Attr(PersistList(true, true));
+    TypeRegistry::Class<TPlain>("EngineTest.TPlainHolder").Field("FValue", &TPlain::FValue)
+        .Attr("FValue", PersistList({.ClearBeforeLoad = true, .Compact = true}));
     return true;
   }();
   (void)registered;

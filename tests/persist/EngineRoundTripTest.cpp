@@ -62,7 +62,6 @@ constexpr const char* cGolden =
 
 class EngineRoundTrip : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterTypes(); }
 };
 
 TEST_F(EngineRoundTrip, GoldenTextAndRoundTrip) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "persist/PersistDeclare.h"
 #include "persist/PersistObjectFile.h"
 #include "persist/xPers.h"
 #include "persist/xPersBackendJson.h"
@@ -16,13 +17,16 @@ namespace enginetest {
 
 using namespace korvant;
 
-enum class TKind { k_Red, k_Green, k_Blue };
+#define ENGINETEST_TKIND(X) X(k_Red) X(k_Green) X(k_Blue)
+KORVANT_DEFINE_ENUM(TKind, int, ENGINETEST_TKIND);
+KORVANT_PERSIST_ENUM(EngineTest, TKind);
 using TKinds = TSet<TKind>;
 
 struct TPoint {
   double X = 0;
   double Y = 0;
 };
+KORVANT_PERSIST_RECORD(EngineTest, TPoint, X, Y);
 
 class TItem {
  public:
@@ -30,23 +34,29 @@ class TItem {
   std::string FName;
   int FCount = 0;
 };
+KORVANT_PERSIST_CLASS(EngineTest, TItem, void, FName, FCount);
 
 class TSpecialItem : public TItem {
  public:
   double FFactor = 0;
 };
+KORVANT_PERSIST_CLASS(EngineTest, TSpecialItem, TItem, FFactor);
 
 class TOther {
  public:
   virtual ~TOther() = default;
   int FValue = 0;
 };
+KORVANT_PERSIST_CLASS(EngineTest, TOther, void, FValue);
 
 // An object list with a member saved beside its items.
 class TItemList : public TObjectList<TItem> {
  public:
   int FVersion = 0;
 };
+KORVANT_PERSIST_CLASS_WITH(EngineTest, TItemList, TObjectList<TItem>, FVersion) {
+  c.Attr("FVersion", Persist());
+}
 
 // A list class of its own: handled only where an attribute asks for it.
 class TNumberBag {
@@ -55,6 +65,7 @@ class TNumberBag {
   std::vector<int> FItems;
   int FUnused = 0;
 };
+KORVANT_PERSIST_CLASS_WITH(EngineTest, TNumberBag, void, FUnused) { c.ValueList(&TNumberBag::FItems); }
 
 class TNode {
  public:
@@ -63,6 +74,7 @@ class TNode {
   std::unique_ptr<TNode> FNext;
   TNode* FPeer = nullptr;  // not owned
 };
+KORVANT_PERSIST_CLASS(EngineTest, TNode, void, FName, FNext, FPeer);
 
 class TRoot {
  public:
@@ -92,6 +104,12 @@ class TRoot {
  private:
   int fTotal = 0;
 };
+KORVANT_PERSIST_CLASS_WITH(EngineTest, TRoot, void, FName, FCount, FBig, FFlag, FValue, FKind, FKinds, FWhen,
+                           FId, FData, FColor, FPoint, FArray, FChild, FItems, FNumbers, FItemList, FSecret) {
+  c.Attr("FNumbers", PersistList({.ClearBeforeLoad = true, .Compact = true}));
+  c.Attr("FSecret", DoNotPersist());
+  KORVANT_PERSIST_PROPERTY(c, Total);
+}
 
 // Fields, properties and keys under attributes.
 class TTagged {
@@ -114,69 +132,22 @@ class TTagged {
   char16_t fLetter = u'a';
   TKinds fKinds;
 };
+KORVANT_PERSIST_CLASS_WITH(EngineTest, TTagged, void, FName, FPlain, FKept, FOwned) {
+  c.TypeAttr(DoNotValidateKeys("legacy,old"));
+  c.Attr("FName", Persist("name"));
+  c.Attr("FKept", DoNotValidate());
+  c.Attr("FOwned", Persist());
+  KORVANT_PERSIST_PROPERTY(c, Double);
+  KORVANT_PERSIST_READONLY_PROPERTY(c, ReadOnly);
+  KORVANT_PERSIST_PROPERTY(c, Letter);
+  KORVANT_PERSIST_PROPERTY(c, Kinds);
+}
 
 class TTaggedChild : public TTagged {
  public:
   double FOwn = 0;
 };
-
-inline void RegisterTypes() {
-  static const bool registered = [] {
-    TypeRegistry::Enum<TKind>("EngineTest.TKind", {"k_Red", "k_Green", "k_Blue"});
-    TypeRegistry::Record<TPoint>("EngineTest.TPoint").Field("X", &TPoint::X).Field("Y", &TPoint::Y);
-    TypeRegistry::Class<TItem>("EngineTest.TItem").Field("FName", &TItem::FName).Field("FCount", &TItem::FCount);
-    TypeRegistry::Class<TSpecialItem, TItem>("EngineTest.TSpecialItem").Field("FFactor", &TSpecialItem::FFactor);
-    TypeRegistry::Class<TOther>("EngineTest.TOther").Field("FValue", &TOther::FValue);
-    TypeRegistry::Class<TItemList, TObjectList<TItem>>("EngineTest.TItemList")
-        .Field("FVersion", &TItemList::FVersion)
-        .Attr(Persist());
-    TypeRegistry::Class<TNumberBag>("EngineTest.TNumberBag")
-        .ValueList(&TNumberBag::FItems)
-        .Field("FUnused", &TNumberBag::FUnused);
-    TypeRegistry::Class<TNode>("EngineTest.TNode")
-        .Field("FName", &TNode::FName)
-        .Field("FNext", &TNode::FNext)
-        .Field("FPeer", &TNode::FPeer);
-    TypeRegistry::Class<TRoot>("EngineTest.TRoot")
-        .Field("FName", &TRoot::FName)
-        .Field("FCount", &TRoot::FCount)
-        .Field("FBig", &TRoot::FBig)
-        .Field("FFlag", &TRoot::FFlag)
-        .Field("FValue", &TRoot::FValue)
-        .Field("FKind", &TRoot::FKind)
-        .Field("FKinds", &TRoot::FKinds)
-        .Field("FWhen", &TRoot::FWhen)
-        .Field("FId", &TRoot::FId)
-        .Field("FData", &TRoot::FData)
-        .Field("FColor", &TRoot::FColor)
-        .Field("FPoint", &TRoot::FPoint)
-        .Field("FArray", &TRoot::FArray)
-        .Field("FChild", &TRoot::FChild)
-        .Field("FItems", &TRoot::FItems)
-        .Field("FNumbers", &TRoot::FNumbers)
-        .Attr(PersistList(true, true))
-        .Field("FItemList", &TRoot::FItemList)
-        .Field("FSecret", &TRoot::FSecret)
-        .Attr(DoNotPersist())
-        .Property("Total", &TRoot::GetTotal, &TRoot::SetTotal);
-    TypeRegistry::Class<TTagged>("EngineTest.TTagged")
-        .TypeAttr(DoNotValidateKeys("legacy,old"))
-        .Field("FName", &TTagged::FName)
-        .Attr(Persist("name"))
-        .Field("FPlain", &TTagged::FPlain)
-        .Field("FKept", &TTagged::FKept)
-        .Attr(DoNotValidate())
-        .Field("FOwned", &TTagged::FOwned)
-        .Attr(Persist())
-        .Property("Double", &TTagged::GetDouble, &TTagged::SetDouble)
-        .Property("ReadOnly", &TTagged::GetReadOnly)
-        .Property("Letter", &TTagged::GetLetter, &TTagged::SetLetter)
-        .Property("Kinds", &TTagged::GetKinds, &TTagged::SetKinds);
-    TypeRegistry::Class<TTaggedChild, TTagged>("EngineTest.TTaggedChild").Field("FOwn", &TTaggedChild::FOwn);
-    return true;
-  }();
-  (void)registered;
-}
+KORVANT_PERSIST_CLASS(EngineTest, TTaggedChild, TTagged, FOwn);
 
 // The compact JSON text of a tree.
 inline std::string Compact(const TPersistValue* aValue) {

@@ -13,12 +13,16 @@ class THolder {
   virtual ~THolder() = default;
   TList<int> Values;
 };
+KORVANT_PERSIST_CLASS(ListTest, THolder, void, Values);
 
 class TCompactHolder {
  public:
   virtual ~TCompactHolder() = default;
   TList<int> Values;
 };
+KORVANT_PERSIST_CLASS_WITH(ListTest, TCompactHolder, void, Values) {
+  c.Attr("Values", PersistList({.ClearBeforeLoad = true, .Compact = true}));
+}
 
 class TBagHolder {
  public:
@@ -26,35 +30,21 @@ class TBagHolder {
   TNumberBag Plain;
   TNumberBag Marked;
 };
+KORVANT_PERSIST_CLASS_WITH(ListTest, TBagHolder, void, Plain, Marked) {
+  c.Attr("Marked", PersistList({.ClearBeforeLoad = true, .Compact = false}));
+}
 
 class TItemsHolder {
  public:
   virtual ~TItemsHolder() = default;
   std::vector<std::unique_ptr<TItem>> Items;  // an object list without a class of its own
 };
-
-void RegisterListTypes() {
-  static const bool registered = [] {
-    RegisterTypes();
-    TypeRegistry::Class<THolder>("ListTest.THolder").Field("Values", &THolder::Values);
-    TypeRegistry::Class<TCompactHolder>("ListTest.TCompactHolder")
-        .Field("Values", &TCompactHolder::Values)
-        .Attr(PersistList(true, true));
-    TypeRegistry::Class<TBagHolder>("ListTest.TBagHolder")
-        .Field("Plain", &TBagHolder::Plain)
-        .Field("Marked", &TBagHolder::Marked)
-        .Attr(PersistList(true, false));
-    TypeRegistry::Class<TItemsHolder>("ListTest.TItemsHolder")
-        .Field("Items", &TItemsHolder::Items)
-        .Attr(PersistObjectList(true, true));
-    return true;
-  }();
-  (void)registered;
+KORVANT_PERSIST_CLASS_WITH(ListTest, TItemsHolder, void, Items) {
+  c.Attr("Items", PersistObjectList({.ClearBeforeLoad = true, .Compact = true}));
 }
 
 class ListAuto : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterListTypes(); }
 };
 
 TEST_F(ListAuto, ValueListForms) {

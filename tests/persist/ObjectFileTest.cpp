@@ -15,7 +15,6 @@ namespace {
 class ObjectFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterTypes();
     folder = std::filesystem::temp_directory_path() /
              ("korvant-objectfile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());

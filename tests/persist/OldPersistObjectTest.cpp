@@ -13,7 +13,7 @@
 #include "TempFolder.h"
 #include "core/FormatSettings.h"
 #include "persist/PersistFile.h"
-#include "persist/TypeRegistry.h"
+#include "persist/PersistDeclare.h"
 #include "persist/xPersConvert.h"
 #include "persist/xPersistence.h"
 
@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class TLetter { a, b, c };
+#define OLDPERSISTTEST_TLETTER(X) X(a) X(b) X(c)
+KORVANT_DEFINE_ENUM(TLetter, int, OLDPERSISTTEST_TLETTER);
 
 struct TSample {
   virtual ~TSample() = default;
@@ -94,39 +95,25 @@ struct TWithImages {
   std::unique_ptr<TGraphic> FGraphic = std::make_unique<TGraphic>();
 };
 
-KORVANT_REGISTER_TYPES(OldPersistObjectTest) {
-  TypeRegistry::Class<TWithImages>("OldPersistTest.TWithImages")
-      .Field("FPicture", &TWithImages::FPicture)
-      .Field("FGraphic", &TWithImages::FGraphic);
-  TypeRegistry::Enum<TLetter>("OldPersistTest.TLetter", {"a", "b", "c"});
-  TypeRegistry::Class<TSample>("OldPersistTest.TSample")
-      .Field("Count", &TSample::Count)
-      .Field("Name", &TSample::Name)
-      .Field("Sticky", &TSample::Sticky);
-  TypeRegistry::Class<TChild>("OldPersistTest.TChild").Field("FValue", &TChild::FValue);
-  TypeRegistry::Class<TSpecialChild, TChild>("OldPersistTest.TSpecialChild").Field("FExtra", &TSpecialChild::FExtra);
-  TypeRegistry::Class<TOther>("OldPersistTest.TOther").Field("FX", &TOther::FX);
-  TypeRegistry::Class<TOwner>("OldPersistTest.TOwner")
-      .Field("FChild", &TOwner::FChild)
-      .Field("FNamed", &TOwner::FNamed).Attr(xPersistence::Persist("Child"))
-      .Field("FEmpty", &TOwner::FEmpty).Attr(xPersistence::Persist());
-  TypeRegistry::Class<TChildren>("OldPersistTest.TChildren").ObjectList(&TChildren::FItems);
-  TypeRegistry::Class<TNumbers>("OldPersistTest.TNumbers").ValueList(&TNumbers::FItems);
-  TypeRegistry::Class<THolder>("OldPersistTest.THolder")
-      .Field("FList", &THolder::FList).Attr(xPersistence::PersistObjectList())
-      .Field("FNumbers", &THolder::FNumbers).Attr(xPersistence::PersistList())
-      .Field("FSkipped", &THolder::FSkipped).Attr(xPersistence::DoNotPersist());
-  TypeRegistry::Class<TValues>("OldPersistTest.TValues")
-      .Field("FStamp", &TValues::FStamp)
-      .Field("FDay", &TValues::FDay)
-      .Field("FRatio", &TValues::FRatio)
-      .Field("FLetters", &TValues::FLetters)
-      .Field("FLetter", &TValues::FLetter)
-      .Field("FCount", &TValues::FCount)
-      .Field("FText", &TValues::FText)
-      .Field("FId", &TValues::FId)
-      .Field("FSeries", &TValues::FSeries);
+KORVANT_PERSIST_CLASS(OldPersistTest, TWithImages, void, FPicture, FGraphic);
+KORVANT_PERSIST_ENUM(OldPersistTest, TLetter);
+KORVANT_PERSIST_CLASS(OldPersistTest, TSample, void, Count, Name, Sticky);
+KORVANT_PERSIST_CLASS(OldPersistTest, TChild, void, FValue);
+KORVANT_PERSIST_CLASS(OldPersistTest, TSpecialChild, TChild, FExtra);
+KORVANT_PERSIST_CLASS(OldPersistTest, TOther, void, FX);
+KORVANT_PERSIST_CLASS_WITH(OldPersistTest, TOwner, void, FChild, FNamed, FEmpty) {
+  c.Attr("FNamed", xPersistence::Persist("Child"));
+  c.Attr("FEmpty", xPersistence::Persist());
 }
+KORVANT_PERSIST_CLASS_WITH(OldPersistTest, TChildren, void) { c.ObjectList(&TChildren::FItems); }
+KORVANT_PERSIST_CLASS_WITH(OldPersistTest, TNumbers, void) { c.ValueList(&TNumbers::FItems); }
+KORVANT_PERSIST_CLASS_WITH(OldPersistTest, THolder, void, FList, FNumbers, FSkipped) {
+  c.Attr("FList", xPersistence::PersistObjectList());
+  c.Attr("FNumbers", xPersistence::PersistList());
+  c.Attr("FSkipped", xPersistence::DoNotPersist());
+}
+KORVANT_PERSIST_CLASS(OldPersistTest, TValues, void, FStamp, FDay, FRatio, FLetters, FLetter, FCount, FText, FId,
+                      FSeries);
 
 constexpr TPersistInstanceOptions Options(TPersistInstanceNested nested = pinIncludedNestedInstances,
                                           TPersistInstanceTypeName typeName = pitSaveTypeInObjectList,
@@ -430,12 +417,9 @@ class TChildAsNumber final : public TInstanceInterceptor {
   }
 };
 
-KORVANT_REGISTER_TYPES(OldPersistInterceptorTest) {
-  TypeRegistry::Record<TPoint2>("OldPersistTest.TPoint2").Field("X", &TPoint2::X).Field("Y", &TPoint2::Y);
-  TypeRegistry::Class<TShape>("OldPersistTest.TShape")
-      .Field("FAt", &TShape::FAt).Attr(xPersistence::PersistInterceptor(&TPointAsText::Create))
-      .Field("FPlain", &TShape::FPlain)
-      .Field("FChild", &TShape::FChild);
+KORVANT_PERSIST_RECORD(OldPersistTest, TPoint2, X, Y);
+KORVANT_PERSIST_CLASS_WITH(OldPersistTest, TShape, void, FAt, FPlain, FChild) {
+  c.Attr("FAt", xPersistence::PersistInterceptor(&TPointAsText::Create));
 }
 
 }  // namespace

@@ -10,7 +10,6 @@ namespace {
 
 class Registry : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterTypes(); }
 };
 
 std::vector<std::string> Names(const std::vector<const TRttiMember*>& members) {
