@@ -55,23 +55,26 @@ void CheckFieldPlaces(const TStructuredType& type, std::vector<std::string>& pro
 
 // A declared class must name the nearest persisted class among its C++ bases as its base;
 // skipping it would save the object without that class's fields.
-void CheckBase(const TClassType& type, std::vector<std::string>& problems) {
+// Answers whether the base chain can be walked.
+bool CheckBase(const TClassType& type, std::vector<std::string>& problems) {
   const TClassType* declared = nullptr;
   try {
-    declared = type.Base();
+    for (const TClassType* c = &type; c; c = c->Base())
+      if (c == &type) declared = c->Base();
   } catch (const std::exception& e) {
     problems.push_back("Base of " + type.QualifiedName() + ": " + e.what());
-    return;
+    return false;
   }
-  if (!type.NearestPersistedBaseKnown()) return;
+  if (!type.NearestPersistedBaseKnown()) return true;
   const TClassType* nearest = type.NearestPersistedBase();
-  if (nearest == declared) return;
+  if (nearest == declared) return true;
   // A base that did not declare itself (a generic list) cannot be seen by the probe.
-  if (!nearest && declared && !declared->NearestPersistedBaseKnown()) return;
+  if (!nearest && declared && !declared->NearestPersistedBaseKnown()) return true;
   problems.push_back(type.QualifiedName() + ": registered " +
                      (declared ? "with base " + declared->QualifiedName() : std::string("without a base")) +
                      ", but its nearest persisted base class is " +
                      (nearest ? nearest->QualifiedName() : std::string("none")));
+  return true;
 }
 
 }  // namespace
@@ -84,8 +87,7 @@ std::vector<std::string> TypeRegistry::Check(const TTypeInfo& type) {
     CheckFieldPlaces(*s, problems);
   }
   if (const TClassType* c = type.AsClass()) {
-    CheckBase(*c, problems);
-    if (problems.empty()) {
+    if (CheckBase(*c, problems)) {
       CheckKeys(type, c->GetFields(), problems);
       CheckKeys(type, c->GetProperties(), problems);
     }

@@ -198,3 +198,30 @@ TEST_F(Registry, ImagesAsBytesWithTheirFormat) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+// A subclass that never declared itself: saving it as its registered ancestor would drop its
+// type and its own fields, so the save is refused and names the class.
+class TStrayItem : public TItem {
+ public:
+  double FLost = 0;
+};
+
+TEST(RegistryUnregistered, SavingAnUndeclaredSubclassIsRefusedWithItsName) {
+  TRoot root;
+  root.FChild = std::make_unique<TStrayItem>();
+  try {
+    SaveText(root, cAll);
+    ADD_FAILURE() << "saved an undeclared class";
+  } catch (const ETypeNotRegistered& e) {
+    EXPECT_NE(std::string(e.what()).find("TStrayItem is not registered"), std::string::npos) << e.what();
+  }
+  TObjectList<TItem> items;
+  items.Add(std::make_unique<TStrayItem>());
+  EXPECT_THROW(SaveText(items, cAll), ETypeNotRegistered);
+}
+
+}  // namespace
+}  // namespace enginetest
