@@ -154,8 +154,8 @@ TAttributePtr Persist(std::string aName);
 TAttributePtr PersistInstance(TPersistInstanceOptions aInstanceOptions);
 TAttributePtr PersistInstance(TPersistInstanceData aInstanceData, TPersistInstanceNested aInstanceNested,
                               TPersistInstanceCreate aInstanceCreate, TPersistInstanceTypeName aInstanceTypeName);
-TAttributePtr PersistList(TPersistListOptions aOptions);
-TAttributePtr PersistObjectList(TPersistListOptions aOptions);
+TAttributePtr PersistList(TPersistListOptions aOptions = {});
+TAttributePtr PersistObjectList(TPersistListOptions aOptions = {});
 TAttributePtr DoNotPersist();
 TAttributePtr DoNotValidate();
 TAttributePtr DoNotValidateKeys(std::string_view aKeys);

@@ -222,19 +222,15 @@ std::optional<double> TextToDateTime(std::string_view aText) {
 
 // ----- Attributes -----------------------------------------------------------------------------
 
-TAttributePtr Persist(std::string aName) { return std::make_shared<PersistAttribute>(std::move(aName)); }
-TAttributePtr PersistInstance(TPersistInstanceOptions o) { return std::make_shared<PersistInstanceAttribute>(o); }
-TAttributePtr PersistInstance(TPersistInstanceData aData, TPersistInstanceNested aNested, TPersistInstanceCreate aCreate,
-                              TPersistInstanceTypeName aTypeName) {
-  return PersistInstance(TPersistInstanceOptions{aData, aNested, aCreate, aTypeName});
+TPersistInstanceOptions WithOlderDefaults(TPersistInstanceOptions aOptions) {
+  return TPersist::MergePersistInstanceOptions(
+      {pidFields, pinIncludedNestedInstances, picNeverCreate, pitSaveTypeInObjectList}, aOptions);
 }
-TAttributePtr PersistList(bool aClear) { return std::make_shared<PersistListAttribute>(aClear); }
-TAttributePtr PersistObjectList(bool aClear) { return std::make_shared<PersistObjectListAttribute>(aClear); }
+
 TAttributePtr PersistInterceptor(TRecordInterceptorClass c) { return std::make_shared<PersistInterceptorAttribute>(c); }
 TAttributePtr PersistInterceptor(TInstanceInterceptorClass c) {
   return std::make_shared<PersistInterceptorAttribute>(c);
 }
-TAttributePtr DoNotPersist() { return std::make_shared<DoNotPersistAttribute>(); }
 
 // ----- GUID interceptor ----------------------------------------------------------------------
 
@@ -643,6 +639,7 @@ void TJsonObjectProxy::AddJsonValue(const std::string& aName, std::unique_ptr<TP
 void TJsonObjectProxy::AddTypeName(const TTypeInfo& aType) { fJsonObject->Add_String("@Type", aType.QualifiedName()); }
 
 void TJsonObjectProxy::AddInstanceValues(TObjectRef aInstance, TPersistInstanceOptions aOptions) {
+  aOptions = WithOlderDefaults(aOptions);
   ForEachMember(aInstance, aOptions.PersistInstanceData, false, [&](const TRttiMember& m, void* instance) {
     const std::string key = KeyOf(m);
     const TTypeInfo& type = m.Type();
@@ -664,7 +661,9 @@ void TJsonObjectProxy::AddInstanceValues(TObjectRef aInstance, TPersistInstanceO
 
 void TJsonObjectProxy::AddNestedInstance(const std::string& aKey, TObjectRef aObject, TPersistInstanceOptions aOptions,
                                          const TRttiMember& aMember) {
-  if (auto* a = FindAttribute<PersistInstanceAttribute>(aMember.Attributes())) aOptions = a->InstanceOptions();
+  aOptions = WithOlderDefaults(aOptions);
+  if (auto* a = FindAttribute<PersistInstanceAttribute>(aMember.Attributes()))
+    aOptions = TPersist::MergePersistInstanceOptions(aOptions, a->InstanceOptions());
   if (auto interceptor = fJsonPersist->FindInstanceInterceptor(*aObject.Class, &aMember)) {
     interceptor->AddInstanceValue(*this, aKey, aObject, &aMember, aOptions);
     return;
@@ -694,6 +693,7 @@ void TJsonObjectProxy::AddListInstanceValues(TObjectRef aInstance) {
 }
 
 void TJsonObjectProxy::AddObjectListInstanceValues(TObjectRef aInstance, TPersistInstanceOptions aOptions) {
+  aOptions = WithOlderDefaults(aOptions);
   TJsonArrayProxy* items = AddArray("@Items");
   const TJsonPersist::TListInfo info = fJsonPersist->_GetListInfo(*aInstance.Class);
   if (!info.Valid || !info.Traits->IsObjectList || info.ItemType->AsClass() == nullptr) return;
@@ -761,6 +761,7 @@ const TClassType* TJsonObjectProxy::GetTypeName(const TClassType* aFallbackValue
 }
 
 void TJsonObjectProxy::SetInstanceValues(TObjectRef aInstance, TPersistInstanceOptions aOptions) {
+  aOptions = WithOlderDefaults(aOptions);
   ForEachMember(aInstance, aOptions.PersistInstanceData, true, [&](const TRttiMember& m, void* instance) {
     const std::string key = KeyOf(m);
     const TTypeInfo& type = m.Type();
@@ -796,7 +797,9 @@ void TJsonObjectProxy::LoadClassMember(void* aInstance, const TRttiMember& aMemb
 
 void TJsonObjectProxy::SetNestedInstance(const std::string& aKey, TObjectRef aObject, TPersistInstanceOptions aOptions,
                                          const TRttiMember& aMember) {
-  if (auto* a = FindAttribute<PersistInstanceAttribute>(aMember.Attributes())) aOptions = a->InstanceOptions();
+  aOptions = WithOlderDefaults(aOptions);
+  if (auto* a = FindAttribute<PersistInstanceAttribute>(aMember.Attributes()))
+    aOptions = TPersist::MergePersistInstanceOptions(aOptions, a->InstanceOptions());
   if (auto interceptor = fJsonPersist->FindInstanceInterceptor(*aObject.Class, &aMember)) {
     interceptor->SetInstanceValue(*this, aKey, aObject, &aMember, aOptions);
     return;
@@ -834,6 +837,7 @@ void TJsonObjectProxy::SetListInstanceValues(TObjectRef aInstance, bool aClearLi
 
 void TJsonObjectProxy::SetObjectListInstanceValues(TObjectRef aInstance, TPersistInstanceOptions aOptions,
                                                    bool aClearListBeforeLoad) {
+  aOptions = WithOlderDefaults(aOptions);
   const TJsonPersist::TListInfo info = fJsonPersist->_GetListInfo(*aInstance.Class);
   if (!info.Valid || !info.Traits->IsObjectList || info.ItemType->AsClass() == nullptr) return;
   const TClassType& itemClass = *info.ItemType->AsClass();

@@ -1,11 +1,12 @@
 #pragma once
 // The older JSON persistence, kept for the recent-files list: it maps objects straight to JSON
 // nodes through the shared type descriptions, with its own mapping rules, printers and loader
-// (the file envelope is the same as the newer framework's). It lives in its own namespace
-// because its option types and attributes share their names with the newer ones.
+// (the file envelope is the same as the newer framework's). It shares the newer framework's
+// option types and member attributes; only its mapping rules are its own.
 //
-//   TypeRegistry::Class<TRecentFiles>("RecentFiles.TRecentFiles")
-//       .Field("FFiles", &TRecentFiles::FFiles).Attr(xPersistence::PersistObjectList());
+//   KORVANT_PERSIST_CLASS_WITH(RecentFiles, TRecentFiles, void, FFiles) {
+//     c.Attr("FFiles", xPersistence::PersistObjectList());
+//   }
 //   xPersistence::TPersistUtils::Object_SaveToFile(ObjectRefOf(recent), file, options, saveOptions,
 //                                                  xPersistence::pibObject);
 
@@ -24,27 +25,37 @@
 
 #include "persist/TypeRegistry.h"
 #include "persist/xPers.h"
+#include "persist/xPersTypes.h"
 #include "persist/xPersValue.h"
 
 namespace korvant::xPersistence {
 
 // ----- Options ------------------------------------------------------------------------------
 
-enum TPersistInstanceData : std::uint8_t { pidNone, pidFields, pidDeclaredFields, pidProperties, pidDeclaredProperties };
-enum TPersistInstanceNested : std::uint8_t { pinExcludeNestedInstances, pinIncludedNestedInstances };
-enum TPersistInstanceCreate : std::uint8_t { picNeverCreate, picCreateIfNil };
-enum TPersistInstanceTypeName : std::uint8_t { pitNeverSaveType, pitAlwaysSaveType, pitSaveTypeInObjectList };
+// The instance options are the newer framework's own type; where a choice is left
+// "unchanged", this persistence takes its defaults: all fields, nested instances included,
+// never created, the type name saved in object lists.
+using korvant::TPersistInstanceCreate;
+using korvant::TPersistInstanceData;
+using korvant::TPersistInstanceNested;
+using korvant::TPersistInstanceOptions;
+using korvant::TPersistInstanceTypeName;
+using korvant::picCreateIfNil;
+using korvant::picNeverCreate;
+using korvant::pidDeclaredFields;
+using korvant::pidDeclaredProperties;
+using korvant::pidFields;
+using korvant::pidNone;
+using korvant::pidProperties;
+using korvant::pinExcludeNestedInstances;
+using korvant::pinIncludedNestedInstances;
+using korvant::pitAlwaysSaveType;
+using korvant::pitNeverSaveType;
+using korvant::pitSaveTypeInObjectList;
+TPersistInstanceOptions WithOlderDefaults(TPersistInstanceOptions aOptions);
+
 // How the root instance is treated.
 enum TPersistInstanceBehavior : std::uint8_t { pibObject, pibList, pibObjectList };
-
-struct TPersistInstanceOptions {
-  TPersistInstanceData PersistInstanceData = pidFields;
-  TPersistInstanceNested PersistInstanceNested = pinIncludedNestedInstances;
-  TPersistInstanceCreate PersistInstanceCreate = picNeverCreate;
-  TPersistInstanceTypeName PersistInstanceTypeName = pitSaveTypeInObjectList;
-  friend bool operator==(const TPersistInstanceOptions&, const TPersistInstanceOptions&) = default;
-};
-static_assert(sizeof(TPersistInstanceOptions) == 4);
 
 // Compression and text layout share the newer framework's types (same members, same order).
 using korvant::TPersistSaveCompressed;
@@ -119,46 +130,20 @@ class TImageInterceptor final : public TInstanceInterceptor {
 
 // ----- Attributes ---------------------------------------------------------------------------
 
-class PersistAttribute final : public TCustomAttribute {
- public:
-  static constexpr std::string_view ClassName = "xPersistence.PersistAttribute";
-  explicit PersistAttribute(std::string aName = {}) : fName(std::move(aName)) {}
-  std::string_view QualifiedClassName() const override { return ClassName; }
-  const std::string& Name() const { return fName; }
+// The member attributes are the newer framework's own, so a member marked for one
+// persistence is treated alike by the other.
+using korvant::DoNotPersistAttribute;
+using korvant::PersistAttribute;
+using korvant::PersistInstanceAttribute;
+using korvant::PersistListAttribute;
+using korvant::PersistObjectListAttribute;
+using korvant::DoNotPersist;
+using korvant::Persist;
+using korvant::PersistInstance;
+using korvant::PersistList;
+using korvant::PersistObjectList;
 
- private:
-  std::string fName;
-};
-
-class PersistInstanceAttribute final : public TCustomAttribute {
- public:
-  static constexpr std::string_view ClassName = "xPersistence.PersistInstanceAttribute";
-  explicit PersistInstanceAttribute(TPersistInstanceOptions aOptions) : fInstanceOptions(aOptions) {}
-  std::string_view QualifiedClassName() const override { return ClassName; }
-  const TPersistInstanceOptions& InstanceOptions() const { return fInstanceOptions; }
-
- private:
-  TPersistInstanceOptions fInstanceOptions;
-};
-
-class PersistListAttribute : public TCustomAttribute {
- public:
-  static constexpr std::string_view ClassName = "xPersistence.PersistListAttribute";
-  explicit PersistListAttribute(bool aClearBeforeLoad = false) : fClearBeforeLoad(aClearBeforeLoad) {}
-  std::string_view QualifiedClassName() const override { return ClassName; }
-  bool ClearBeforeLoad() const { return fClearBeforeLoad; }
-
- private:
-  bool fClearBeforeLoad;
-};
-
-class PersistObjectListAttribute final : public PersistListAttribute {
- public:
-  static constexpr std::string_view ClassName = "xPersistence.PersistObjectListAttribute";
-  using PersistListAttribute::PersistListAttribute;
-  std::string_view QualifiedClassName() const override { return ClassName; }
-};
-
+// Only this persistence reads interceptor attributes.
 class PersistInterceptorAttribute final : public TCustomAttribute {
  public:
   static constexpr std::string_view ClassName = "xPersistence.PersistInterceptorAttribute";
@@ -173,22 +158,8 @@ class PersistInterceptorAttribute final : public TCustomAttribute {
   TInstanceInterceptorClass fInstanceInterceptorClass = nullptr;
 };
 
-class DoNotPersistAttribute final : public TCustomAttribute {
- public:
-  static constexpr std::string_view ClassName = "xPersistence.DoNotPersistAttribute";
-  std::string_view QualifiedClassName() const override { return ClassName; }
-};
-
-// Shorthands for registrations: .Attr(xPersistence::Persist("Child")).
-TAttributePtr Persist(std::string aName = {});
-TAttributePtr PersistInstance(TPersistInstanceOptions aInstanceOptions);
-TAttributePtr PersistInstance(TPersistInstanceData aData, TPersistInstanceNested aNested,
-                              TPersistInstanceCreate aCreate, TPersistInstanceTypeName aTypeName);
-TAttributePtr PersistList(bool aClearBeforeLoad = false);
-TAttributePtr PersistObjectList(bool aClearBeforeLoad = false);
 TAttributePtr PersistInterceptor(TRecordInterceptorClass aRecordInterceptorClass);
 TAttributePtr PersistInterceptor(TInstanceInterceptorClass aInstanceInterceptorClass);
-TAttributePtr DoNotPersist();
 
 // ----- Context ----------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include "TempFolder.h"
 #include "core/FormatSettings.h"
 #include "persist/PersistFile.h"
+#include "persist/PersistObjectFile.h"
 #include "persist/PersistDeclare.h"
 #include "persist/xPersConvert.h"
 #include "persist/xPersistence.h"
@@ -160,6 +161,16 @@ TEST(OldPersistObject, NestedObjectsFollowTheNestingOptionAndPersistAttribute) {
   EXPECT_EQ(Compact(o, Options(pinIncludedNestedInstances, pitAlwaysSaveType)),
             R"({"FChild":{"@Type":"OldPersistTest.TChild","FValue":0},)"
             R"("Child":{"@Type":"OldPersistTest.TSpecialChild","FExtra":"","FValue":5},"FEmpty":null})");
+}
+
+// Both persistences read the same attributes: a renamed key is the same key in both files.
+TEST(OldPersistObject, AttributesAreSharedWithTheNewerPersistence) {
+  TOwner o;
+  o.FNamed = std::make_unique<TChild>();
+  o.FNamed->FValue = 5;
+  const std::string newer = korvant::Object_SaveToJsonString(o, cProjectInstanceOptions, cCompact);
+  EXPECT_EQ(newer, R"({"FChild":null,"Child":{"FValue":5},"FEmpty":null})");
+  EXPECT_EQ(Compact(o), newer);
 }
 
 TEST(OldPersistObject, ListsCarryTheirItemsAndTypeNamesOnlyInObjectLists) {
