@@ -16,8 +16,11 @@
 #include "persist/xJsonUtils.h"
 #include "persist/xPersBackendJson.h"
 #include "persist/xPersBackendJsonAbstract.h"
+#include "persist/xPersistenceMembers.h"
 
 namespace korvant::xPersistence {
+
+using namespace detail;
 
 namespace {
 
@@ -58,67 +61,6 @@ bool StoreTypeMapping(std::map<std::string, std::string>& map, std::string_view 
   map[std::string(aOld)] = std::string(aNew);
   return true;
 }
-
-// ----- Members --------------------------------------------------------------------------------
-
-const PersistAttribute* PersistOf(const TRttiMember& m) { return FindAttribute<PersistAttribute>(m.Attributes()); }
-
-std::string KeyOf(const TRttiMember& m) {
-  const PersistAttribute* p = PersistOf(m);
-  return p != nullptr && !p->Name().empty() ? p->Name() : m.Name();
-}
-
-// The members chosen by the options, each with the instance adjusted to its declaring class.
-template <class F>
-void ForEachMember(TObjectRef aInstance, TPersistInstanceData aData, bool aLoading, F&& fn) {
-  if (aData == pidNone || !aInstance) return;
-  const bool fields = aData == pidFields || aData == pidDeclaredFields;
-  const bool declaredOnly = aData == pidDeclaredFields || aData == pidDeclaredProperties;
-  auto visit = [&](const TRttiMember& m, void* instance) {
-    if (!m.IsField() && !(aLoading ? m.IsWritable() : m.IsReadable())) return;
-    if (FindAttribute<DoNotPersistAttribute>(m.Attributes()) != nullptr) return;
-    KORVANT_ASSERT(m.TypeRef() != nullptr, std::string(m.IsField() ? "FieldType = nil: " : "PropertyType = nil: ") +
-                                               aInstance.Class->Name() + "." + KeyOf(m));
-    fn(m, instance);
-  };
-  if (fields)
-    aInstance.Class->ForEachField(aInstance.Ptr, declaredOnly, visit);
-  else
-    aInstance.Class->ForEachProperty(aInstance.Ptr, declaredOnly, visit);
-}
-
-// PersistList or PersistObjectList on the member, else on the class.
-const PersistListAttribute* ListAttributeOf(const TRttiMember* aMember, const TClassType& aClass) {
-  auto find = [](const TAttributes& attrs) -> const PersistListAttribute* {
-    if (auto* l = FindAttribute<PersistObjectListAttribute>(attrs)) return l;
-    return FindAttribute<PersistListAttribute>(attrs);
-  };
-  if (aMember != nullptr)
-    if (auto* l = find(aMember->Attributes())) return l;
-  return find(aClass.Attributes());
-}
-
-bool IsObjectListAttribute(const PersistListAttribute* a) {
-  return a != nullptr && a->QualifiedClassName() == PersistObjectListAttribute::ClassName;
-}
-
-// A new object of aClass, destroyed again unless released.
-class TNewObject {
- public:
-  explicit TNewObject(const TClassType& aClass) : FClass(&aClass), FPtr(aClass.CreateInstance()) {}
-  ~TNewObject() {
-    if (FPtr != nullptr) FClass->DestroyInstance(FPtr);
-  }
-  TNewObject(TNewObject&& o) noexcept : FClass(o.FClass), FPtr(std::exchange(o.FPtr, nullptr)) {}
-  TNewObject(const TNewObject&) = delete;
-  TNewObject& operator=(const TNewObject&) = delete;
-  TObjectRef Ref() const { return TObjectRef{FPtr, FClass}; }
-  void* Release() { return std::exchange(FPtr, nullptr); }
-
- private:
-  const TClassType* FClass;
-  void* FPtr;
-};
 
 // ----- Text of numbers, characters and sets ------------------------------------------------------
 
@@ -330,7 +272,7 @@ void TJsonPersist::Flush() {
   fOwnedValues.clear();
 }
 
-TJsonPersist::TListInfo TJsonPersist::_GetListInfo(const TClassType& aType) {
+TJsonPersist::TListInfo TJsonPersist::GetListInfo(const TClassType& aType) {
   if (const auto it = fListInfos.find(&aType); it != fListInfos.end()) return it->second;
   TListInfo info;
   for (const TClassType* c = &aType; c != nullptr; c = c->HasBase() ? c->Base() : nullptr) {
@@ -617,303 +559,13 @@ std::optional<TValue> TJsonPersist::JsonToValue(const TPersistValue* aJson, cons
   }
 }
 
-// ----- Object proxy: saving ---------------------------------------------------------------------
-
-TJsonObjectProxy* TJsonObjectProxy::AddObject(const std::string& aName) {
-  return fJsonPersist->NewProxy<TJsonObjectProxy>(fJsonObject->Add_Object(aName));
-}
-
-TJsonArrayProxy* TJsonObjectProxy::AddArray(const std::string& aName) {
-  return fJsonPersist->NewProxy<TJsonArrayProxy>(fJsonObject->Add_Array(aName));
-}
-
-void TJsonObjectProxy::AddValue(const std::string& aName, const TValue& aValue, const TRttiMember* aFieldOrProperty) {
-  if (aValue.IsEmpty()) return;
-  AddJsonValue(aName, fJsonPersist->ValueToJson(*aValue.Type(), aValue.Data(), aFieldOrProperty));
-}
-
-void TJsonObjectProxy::AddJsonValue(const std::string& aName, std::unique_ptr<TPersistValue> aValue) {
-  if (aValue) fJsonObject->Add_PersistValue(aName, std::move(aValue));
-}
-
-void TJsonObjectProxy::AddTypeName(const TTypeInfo& aType) { fJsonObject->Add_String("@Type", aType.QualifiedName()); }
-
-void TJsonObjectProxy::AddInstanceValues(TObjectRef aInstance, TPersistInstanceOptions aOptions) {
-  aOptions = WithOlderDefaults(aOptions);
-  ForEachMember(aInstance, aOptions.PersistInstanceData, false, [&](const TRttiMember& m, void* instance) {
-    const std::string key = KeyOf(m);
-    const TTypeInfo& type = m.Type();
-    if (type.Kind() != TTypeKind::tkClass) {
-      TValue value(type);
-      m.GetValue(instance, value.Data());
-      AddValue(key, value, &m);
-      return;
-    }
-    if (aOptions.PersistInstanceNested != pinIncludedNestedInstances && PersistOf(m) == nullptr) return;
-    void* object = m.GetObject(instance);
-    if (object == nullptr) {
-      fJsonObject->Add_Null(key);
-      return;
-    }
-    AddNestedInstance(key, TObjectRef::Resolve(*type.AsClass(), object), aOptions, m);
-  });
-}
-
-void TJsonObjectProxy::AddNestedInstance(const std::string& aKey, TObjectRef aObject, TPersistInstanceOptions aOptions,
-                                         const TRttiMember& aMember) {
-  aOptions = WithOlderDefaults(aOptions);
-  if (auto* a = FindAttribute<PersistInstanceAttribute>(aMember.Attributes()))
-    aOptions = TPersist::MergePersistInstanceOptions(aOptions, a->InstanceOptions());
-  if (auto interceptor = fJsonPersist->FindInstanceInterceptor(*aObject.Class, &aMember)) {
-    interceptor->AddInstanceValue(*this, aKey, aObject, &aMember, aOptions);
-    return;
-  }
-  if (const PersistListAttribute* list = ListAttributeOf(&aMember, *aObject.Class)) {
-    if (IsObjectListAttribute(list))
-      AddObject(aKey)->AddObjectListInstanceValues(aObject, aOptions);
-    else
-      AddObject(aKey)->AddListInstanceValues(aObject);
-    return;
-  }
-  if (aOptions.PersistInstanceData == pidNone) return;
-  TJsonObjectProxy* child = AddObject(aKey);
-  if (aOptions.PersistInstanceTypeName == pitAlwaysSaveType) child->AddTypeName(*aObject.Class);
-  child->AddInstanceValues(aObject, aOptions);
-}
-
-void TJsonObjectProxy::AddListInstanceValues(TObjectRef aInstance) {
-  TPersistValue_Array* items = fJsonObject->Add_Array("@Items");
-  const TJsonPersist::TListInfo info = fJsonPersist->_GetListInfo(*aInstance.Class);
-  if (!info.Valid || info.Traits->IsObjectList) return;  // objects have no JSON form in a value list
-  void* list = aInstance.UpcastTo(*info.Type);
-  const std::size_t n = info.Traits->Count(list);
-  for (std::size_t i = 0; i < n; ++i)
-    if (auto json = fJsonPersist->ValueToJson(*info.ItemType, info.Traits->ValueAt(list, i), nullptr))
-      items->Add_PersistValue(std::move(json));
-}
-
-void TJsonObjectProxy::AddObjectListInstanceValues(TObjectRef aInstance, TPersistInstanceOptions aOptions) {
-  aOptions = WithOlderDefaults(aOptions);
-  TJsonArrayProxy* items = AddArray("@Items");
-  const TJsonPersist::TListInfo info = fJsonPersist->_GetListInfo(*aInstance.Class);
-  if (!info.Valid || !info.Traits->IsObjectList || info.ItemType->AsClass() == nullptr) return;
-  void* list = aInstance.UpcastTo(*info.Type);
-  const std::size_t n = info.Traits->Count(list);
-  for (std::size_t i = 0; i < n; ++i) {
-    void* item = info.Traits->ObjectAt(list, i);
-    if (item == nullptr) {
-      items->JsonArray()->Add_Null();
-      continue;
-    }
-    const TObjectRef ref = TObjectRef::Resolve(*info.ItemType->AsClass(), item);
-    TJsonObjectProxy* child = items->AddObject();
-    if (aOptions.PersistInstanceTypeName == pitAlwaysSaveType || aOptions.PersistInstanceTypeName == pitSaveTypeInObjectList)
-      child->AddTypeName(*ref.Class);
-    const PersistListAttribute* list_ = ListAttributeOf(nullptr, *ref.Class);
-    if (IsObjectListAttribute(list_))
-      child->AddObjectListInstanceValues(ref, aOptions);
-    else if (list_ != nullptr)
-      child->AddListInstanceValues(ref);
-    else if (aOptions.PersistInstanceData != pidNone)
-      child->AddInstanceValues(ref, aOptions);
-  }
-}
-
-// ----- Object proxy: loading ---------------------------------------------------------------------
-
-TJsonObjectProxy* TJsonObjectProxy::GetObject(const std::string& aName) {
-  TPersistValue_Object* o = fJsonObject->Get_Object(aName);
-  return o == nullptr ? nullptr : fJsonPersist->NewProxy<TJsonObjectProxy>(o);
-}
-
-TJsonArrayProxy* TJsonObjectProxy::GetArray(const std::string& aName) {
-  TPersistValue_Array* a = fJsonObject->Get_Array(aName);
-  return a == nullptr ? nullptr : fJsonPersist->NewProxy<TJsonArrayProxy>(a);
-}
-
-bool TJsonObjectProxy::GetValue(const std::string& aName, const TTypeInfo& aType, TValue& aValue) {
-  const TPersistValue* node = fJsonObject->Get_Value(aName);
-  if (node == nullptr) return false;
-  if (auto v = fJsonPersist->JsonToValue(node, aType, nullptr)) aValue = std::move(*v);
-  return true;
-}
-
-TValue TJsonObjectProxy::GetValueOrDefault(const std::string& aName, const TTypeInfo& aType) {
-  return GetValueOrDefault(aName, aType, TValue(aType));
-}
-
-TValue TJsonObjectProxy::GetValueOrDefault(const std::string& aName, const TTypeInfo& aType, const TValue& aDefault) {
-  TValue value = aDefault;
-  return GetValue(aName, aType, value) ? value : aDefault;
-}
-
-TPersistValue* TJsonObjectProxy::GetJsonValue(const std::string& aName) const { return fJsonObject->Get_Value(aName); }
-
-TPersistValuePair TJsonObjectProxy::GetJsonPair(std::ptrdiff_t aIndex) const {
-  if (aIndex < 0 || aIndex >= static_cast<std::ptrdiff_t>(fJsonObject->Count())) return {std::string(), nullptr};
-  return fJsonObject->GetPairByIndex(aIndex);
-}
-
-const TClassType* TJsonObjectProxy::GetTypeName(const TClassType* aFallbackValue) {
-  const TPersistValue_String* name = fJsonObject->Get_String("@Type");
-  if (name == nullptr) return aFallbackValue;
-  return fJsonPersist->ResolveClass(name->Value(), aFallbackValue);
-}
-
-void TJsonObjectProxy::SetInstanceValues(TObjectRef aInstance, TPersistInstanceOptions aOptions) {
-  aOptions = WithOlderDefaults(aOptions);
-  ForEachMember(aInstance, aOptions.PersistInstanceData, true, [&](const TRttiMember& m, void* instance) {
-    const std::string key = KeyOf(m);
-    const TTypeInfo& type = m.Type();
-    if (type.Kind() != TTypeKind::tkClass) {
-      const TPersistValue* node = fJsonObject->Get_Value(key);
-      if (node == nullptr) return;  // a missing key leaves the member unchanged
-      if (auto value = fJsonPersist->JsonToValue(node, type, &m)) m.SetValue(instance, value->Data());
-      return;
-    }
-    if (aOptions.PersistInstanceNested != pinIncludedNestedInstances && PersistOf(m) == nullptr) return;
-    LoadClassMember(instance, m, key, aOptions);
-  });
-}
-
-void TJsonObjectProxy::LoadClassMember(void* aInstance, const TRttiMember& aMember, const std::string& aKey,
-                                       TPersistInstanceOptions aOptions) {
-  const TClassType& declared = *aMember.Type().AsClass();
-  void* object = aMember.GetObject(aInstance);
-  TPersistValue_Object* node = fJsonObject->Get_Object(aKey);
-  if (object == nullptr && aOptions.PersistInstanceCreate == picCreateIfNil && node != nullptr &&
-      aMember.CanAssignObject()) {
-    const TClassType* cls = fJsonPersist->NewProxy<TJsonObjectProxy>(node)->GetTypeName(&declared);
-    if (cls != nullptr && fJsonPersist->CanConstruct(*cls)) {
-      TNewObject created(*cls);
-      void* asDeclared = created.Ref().UpcastTo(declared);
-      aMember.AssignObject(aInstance, asDeclared);
-      created.Release();
-      object = asDeclared;
-    }
-  }
-  if (object != nullptr) SetNestedInstance(aKey, TObjectRef::Resolve(declared, object), aOptions, aMember);
-}
-
-void TJsonObjectProxy::SetNestedInstance(const std::string& aKey, TObjectRef aObject, TPersistInstanceOptions aOptions,
-                                         const TRttiMember& aMember) {
-  aOptions = WithOlderDefaults(aOptions);
-  if (auto* a = FindAttribute<PersistInstanceAttribute>(aMember.Attributes()))
-    aOptions = TPersist::MergePersistInstanceOptions(aOptions, a->InstanceOptions());
-  if (auto interceptor = fJsonPersist->FindInstanceInterceptor(*aObject.Class, &aMember)) {
-    interceptor->SetInstanceValue(*this, aKey, aObject, &aMember, aOptions);
-    return;
-  }
-  TJsonObjectProxy* child = GetObject(aKey);
-  if (child == nullptr) return;  // the object keeps its content
-  if (const PersistListAttribute* list = ListAttributeOf(&aMember, *aObject.Class)) {
-    if (IsObjectListAttribute(list))
-      child->SetObjectListInstanceValues(aObject, aOptions, list->ClearBeforeLoad());
-    else
-      child->SetListInstanceValues(aObject, list->ClearBeforeLoad());
-    return;
-  }
-  if (aOptions.PersistInstanceData != pidNone) child->SetInstanceValues(aObject, aOptions);
-}
-
-void TJsonObjectProxy::SetListInstanceValues(TObjectRef aInstance, bool aClearListBeforeLoad) {
-  const TJsonPersist::TListInfo info = fJsonPersist->_GetListInfo(*aInstance.Class);
-  if (!info.Valid || info.Traits->IsObjectList) return;
-  void* list = aInstance.UpcastTo(*info.Type);
-  if (aClearListBeforeLoad) info.Traits->Clear(list);
-  const TPersistValue_Array* items = fJsonObject->Get_Array("@Items");
-  if (items == nullptr) return;  // the list keeps its items
-  std::vector<TValue> converted;
-  converted.reserve(items->Count());
-  for (const auto& node : *items) {
-    auto v = fJsonPersist->JsonToValue(node.get(), *info.ItemType, nullptr);
-    converted.push_back(v ? std::move(*v) : TValue(*info.ItemType));
-  }
-  KORVANT_ASSERT(info.ItemType->Ops().Copy != nullptr, "ListInfo invalid: " + info.Type->QualifiedName());
-  info.Traits->Resize(list, converted.size());
-  for (std::size_t i = 0; i < converted.size(); ++i)
-    info.ItemType->Ops().Copy(info.Traits->ValueAt(list, i), converted[i].Data());
-}
-
-void TJsonObjectProxy::SetObjectListInstanceValues(TObjectRef aInstance, TPersistInstanceOptions aOptions,
-                                                   bool aClearListBeforeLoad) {
-  aOptions = WithOlderDefaults(aOptions);
-  const TJsonPersist::TListInfo info = fJsonPersist->_GetListInfo(*aInstance.Class);
-  if (!info.Valid || !info.Traits->IsObjectList || info.ItemType->AsClass() == nullptr) return;
-  const TClassType& itemClass = *info.ItemType->AsClass();
-  void* list = aInstance.UpcastTo(*info.Type);
-  if (aClearListBeforeLoad) info.Traits->Clear(list);
-  TJsonArrayProxy* items = GetArray("@Items");
-  if (items == nullptr) return;
-  std::vector<TNewObject> kept;
-  for (TJsonObjectProxy* element : items->GetObjects()) {
-    const TClassType* cls = element->GetTypeName(&itemClass);
-    if (cls == nullptr || !fJsonPersist->CanConstruct(*cls)) continue;  // skipped silently
-    TNewObject created(*cls);
-    // Elements whose class is itself a list load the way they were saved.
-    const PersistListAttribute* listAttr = ListAttributeOf(nullptr, *cls);
-    if (IsObjectListAttribute(listAttr))
-      element->SetObjectListInstanceValues(created.Ref(), aOptions, false);
-    else if (listAttr != nullptr)
-      element->SetListInstanceValues(created.Ref(), false);
-    else
-      element->SetInstanceValues(created.Ref(), aOptions);
-    kept.push_back(std::move(created));
-  }
-  info.Traits->Clear(list);
-  for (TNewObject& object : kept) {
-    void* asItem = object.Ref().UpcastTo(itemClass);
-    info.Traits->Append(list, asItem);
-    object.Release();
-  }
-}
-
-// ----- Array proxy ----------------------------------------------------------------------------
-
-TJsonObjectProxy* TJsonArrayProxy::AddObject() {
-  return fJsonPersist->NewProxy<TJsonObjectProxy>(fJsonArray->Add_Object());
-}
-
-TJsonArrayProxy* TJsonArrayProxy::AddArray() { return fJsonPersist->NewProxy<TJsonArrayProxy>(fJsonArray->Add_Array()); }
-
-void TJsonArrayProxy::AddValue(const TValue& aValue, const TRttiMember* aFieldOrProperty) {
-  if (aValue.IsEmpty()) return;
-  AddJsonValue(fJsonPersist->ValueToJson(*aValue.Type(), aValue.Data(), aFieldOrProperty));
-}
-
-void TJsonArrayProxy::AddJsonValue(std::unique_ptr<TPersistValue> aValue) {
-  if (aValue) fJsonArray->Add_PersistValue(std::move(aValue));
-}
-
-std::vector<TJsonObjectProxy*> TJsonArrayProxy::GetObjects() {
-  std::vector<TJsonObjectProxy*> result;
-  for (TPersistValue_Object* o : fJsonArray->GetAll_Object()) result.push_back(fJsonPersist->NewProxy<TJsonObjectProxy>(o));
-  return result;
-}
-
-bool TJsonArrayProxy::GetValue(std::ptrdiff_t aIndex, const TTypeInfo& aType, TValue& aValue) {
-  const TPersistValue* node = fJsonArray->Get_Value(aIndex);
-  if (node == nullptr) return false;
-  if (auto v = fJsonPersist->JsonToValue(node, aType, nullptr)) aValue = std::move(*v);
-  return true;
-}
-
-TValue TJsonArrayProxy::GetValueOrDefault(std::ptrdiff_t aIndex, const TTypeInfo& aType) {
-  return GetValueOrDefault(aIndex, aType, TValue(aType));
-}
-
-TValue TJsonArrayProxy::GetValueOrDefault(std::ptrdiff_t aIndex, const TTypeInfo& aType, const TValue& aDefault) {
-  TValue value = aDefault;
-  return GetValue(aIndex, aType, value) ? value : aDefault;
-}
-
 // ----- Entry points ---------------------------------------------------------------------------
 
 std::string TPersistUtils::Object_ToJson(TObjectRef aSourceObject, TPersistInstanceOptions aInstanceOptions,
                                          TPersistSaveOptions aSaveOptions, TPersistInstanceBehavior aBehavior) {
   TPersistValue_Object root(nullptr);
   Object_ToJson(aSourceObject, &root, aInstanceOptions, aBehavior);
-  return _JsonObjectToString(&root, aSaveOptions.Text);
+  return JsonObjectToString(&root, aSaveOptions.Text);
 }
 
 void TPersistUtils::Object_ToJson(TObjectRef aSourceObject, TPersistValue_Object* aTargetJsonObject,
@@ -947,7 +599,7 @@ void TPersistUtils::Object_SaveToFile(TObjectRef aSourceObject, const std::files
 bool TPersistUtils::Object_LoadFromJson(std::string_view aSourceJsonObject, TObjectRef aTargetObject,
                                         TPersistInstanceOptions aInstanceOptions, TPersistInstanceBehavior aBehavior) {
   if (aSourceJsonObject.empty()) return false;
-  std::unique_ptr<TPersistValue_Object> root = _TryParseJsonObject(aSourceJsonObject);
+  std::unique_ptr<TPersistValue_Object> root = TryParseJsonObject(aSourceJsonObject);
   return root != nullptr && Object_LoadFromJson(root.get(), aTargetObject, aInstanceOptions, aBehavior);
 }
 
@@ -979,7 +631,7 @@ bool TPersistUtils::Object_LoadFromFile(const std::filesystem::path& aFile, TObj
 namespace {
 
 std::string FileForm(const TPersistValue_Object* aSource, TPersistSaveOptions aSaveOptions, bool& aWrite) {
-  const std::string text = TPersistUtils::_JsonObjectToString(aSource, aSaveOptions.Text);
+  const std::string text = TPersistUtils::JsonObjectToString(aSource, aSaveOptions.Text);
   aWrite = true;
   switch (aSaveOptions.Compression) {
     case pscCompressed:
@@ -1011,8 +663,8 @@ void TPersistUtils::Json_SaveToFile(const TPersistValue_Object* aSourceJsonObjec
 
 bool TPersistUtils::Json_LoadFromStream(std::istream* aStream, std::unique_ptr<TPersistValue_Object>& aTarget) {
   aTarget.reset();
-  const std::string text = _LoadJsonString(aStream);
-  if (!text.empty()) aTarget = _TryParseJsonObject(text);
+  const std::string text = LoadJsonString(aStream);
+  if (!text.empty()) aTarget = TryParseJsonObject(text);
   return aTarget != nullptr;
 }
 
@@ -1028,8 +680,8 @@ bool TPersistUtils::Json_LoadFromStream(std::istream* aStream, TJsonPersist* aJs
 
 bool TPersistUtils::Json_LoadFromFile(const std::filesystem::path& aFile, std::unique_ptr<TPersistValue_Object>& aTarget) {
   aTarget.reset();
-  const std::string text = _LoadJsonString(aFile);
-  if (!text.empty()) aTarget = _TryParseJsonObject(text);
+  const std::string text = LoadJsonString(aFile);
+  if (!text.empty()) aTarget = TryParseJsonObject(text);
   return aTarget != nullptr;
 }
 
@@ -1043,7 +695,7 @@ bool TPersistUtils::Json_LoadFromFile(const std::filesystem::path& aFile, TJsonP
   return true;
 }
 
-std::string TPersistUtils::_LoadJsonString(std::istream* aStream) {
+std::string TPersistUtils::LoadJsonString(std::istream* aStream) {
   if (aStream == nullptr) return {};
   const std::streampos start = aStream->tellg();
   if (start < 0) return {};
@@ -1054,7 +706,7 @@ std::string TPersistUtils::_LoadJsonString(std::istream* aStream) {
   return LoadJsonStringFromBytes(bytes, static_cast<std::size_t>(start));
 }
 
-std::string TPersistUtils::_LoadJsonString(const std::filesystem::path& aFile) {
+std::string TPersistUtils::LoadJsonString(const std::filesystem::path& aFile) {
   try {
     const std::optional<std::string> bytes = ReadFileBytes(aFile);
     return bytes ? LoadJsonStringFromBytes(*bytes, 0) : std::string();
@@ -1063,11 +715,11 @@ std::string TPersistUtils::_LoadJsonString(const std::filesystem::path& aFile) {
   }
 }
 
-std::unique_ptr<TPersistValue_Object> TPersistUtils::_TryParseJsonObject(std::string_view aString) {
+std::unique_ptr<TPersistValue_Object> TPersistUtils::TryParseJsonObject(std::string_view aString) {
   return TPersist_Json().TryParseJsonObject(aString, nullptr);
 }
 
-std::string TPersistUtils::_JsonObjectToString(const TPersistValue_Object* aJsonObject, TPersistSaveOutput aTextOptions) {
+std::string TPersistUtils::JsonObjectToString(const TPersistValue_Object* aJsonObject, TPersistSaveOutput aTextOptions) {
   switch (aTextOptions) {
     case psoCompact: return TJsonUtils::ToCompactString(aJsonObject);
     case psoPrettyPrint: return TJsonUtils::ToIndentedString(aJsonObject);
@@ -1075,7 +727,7 @@ std::string TPersistUtils::_JsonObjectToString(const TPersistValue_Object* aJson
   return {};
 }
 
-bool TPersistUtils::_IsCompressed(std::istream& aStream, bool aResetPosition) {
+bool TPersistUtils::IsCompressed(std::istream& aStream, bool aResetPosition) {
   const std::streampos start = aStream.tellg();
   if (start < 0) return false;
   aStream.seekg(0, std::ios::end);
@@ -1092,7 +744,7 @@ bool TPersistUtils::_IsCompressed(std::istream& aStream, bool aResetPosition) {
   return result;
 }
 
-bool TPersistUtils::_IsCompressed(const std::filesystem::path& aFile) {
+bool TPersistUtils::IsCompressed(const std::filesystem::path& aFile) {
   try {
     const std::optional<std::string> bytes = ReadFileBytes(aFile);
     return bytes && bytes->size() >= 5 && HasCompressedMarker(*bytes);

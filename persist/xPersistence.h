@@ -209,7 +209,7 @@ class TJsonPersist {
 
   // An invalid description (Valid false) for classes without list traits; an assertion
   // failure "ListInfo invalid: " for traits that lack an operation.
-  TListInfo _GetListInfo(const TClassType& aType);
+  TListInfo GetListInfo(const TClassType& aType);
 
   void Register_RecordInterceptor(const TTypeInfo& aType, TRecordInterceptorClass aInterceptor);
   void Register_InstanceInterceptor(const TTypeInfo& aType, TInstanceInterceptorClass aInterceptor);
@@ -381,13 +381,13 @@ class TPersistUtils {
   static bool Json_LoadFromFile(const std::filesystem::path& aFile, TJsonPersist* aJsonPersist,
                                 TJsonObjectProxy*& aTargetJsonObjectProxy);
 
-  static std::string _LoadJsonString(std::istream* aStream);
-  static std::string _LoadJsonString(const std::filesystem::path& aFile);
-  static std::unique_ptr<TPersistValue_Object> _TryParseJsonObject(std::string_view aString);
-  static std::string _JsonObjectToString(const TPersistValue_Object* aJsonObject, TPersistSaveOutput aTextOptions);
+  static std::string LoadJsonString(std::istream* aStream);
+  static std::string LoadJsonString(const std::filesystem::path& aFile);
+  static std::unique_ptr<TPersistValue_Object> TryParseJsonObject(std::string_view aString);
+  static std::string JsonObjectToString(const TPersistValue_Object* aJsonObject, TPersistSaveOutput aTextOptions);
   // Marker test on streams of at least 5 bytes; with aResetPosition the stream goes back to 0.
-  static bool _IsCompressed(std::istream& aStream, bool aResetPosition);
-  static bool _IsCompressed(const std::filesystem::path& aFile);
+  static bool IsCompressed(std::istream& aStream, bool aResetPosition);
+  static bool IsCompressed(const std::filesystem::path& aFile);
 
   // The whole stream from its start in Base64 lines of 76 characters; empty for no stream.
   static std::string Stream_SaveToBase64String(std::istream* aSourceStream);

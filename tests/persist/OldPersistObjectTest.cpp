@@ -277,7 +277,7 @@ TEST(OldPersistObject, TypeNamesFromAFile) {
 }
 
 TEST(OldPersistObject, TypeMappingLoadsARenamedClass) {
-  std::unique_ptr<TPersistValue_Object> root = TPersistUtils::_TryParseJsonObject(
+  std::unique_ptr<TPersistValue_Object> root = TPersistUtils::TryParseJsonObject(
       R"({"@Items":[{"@Type":"OldUnit.TSpecial","FValue":1,"FExtra":"m"}]})");
   ASSERT_NE(root, nullptr);
   TChildren list;
@@ -302,7 +302,7 @@ TEST(OldPersistObject, FilesAndStreams) {
   const fs::path file = tmp.Root / "Column" / "recent.files";
   TPersistUtils::Object_SaveToFile(ObjectRefOf(s), file, Options(), TPersistSaveOptions{pscCompressed, psoCompact},
                                    pibObject);
-  EXPECT_TRUE(TPersistUtils::_IsCompressed(file));
+  EXPECT_TRUE(TPersistUtils::IsCompressed(file));
   TSample back;
   back.Count = 0;
   ASSERT_TRUE(TPersistUtils::Object_LoadFromFile(file, ObjectRefOf(back), Options(), pibObject));
@@ -331,7 +331,7 @@ TEST(OldPersistObject, FilesAndStreams) {
   TPersistUtils::Object_SaveToStream(ObjectRefOf(s), &stream, Options(), cCompact, pibObject);
   EXPECT_EQ(stream.str(), R"({"Count":42,"Name":"A\/B","Sticky":true})");
   stream.seekg(0);
-  EXPECT_FALSE(TPersistUtils::_IsCompressed(stream, true));
+  EXPECT_FALSE(TPersistUtils::IsCompressed(stream, true));
 }
 
 TEST(OldPersistObject, Base64OfStreams) {
@@ -448,7 +448,7 @@ TEST(OldPersistObject, InterceptorsFromAttributesAndRegistrations) {
     persist.Register_InstanceInterceptor(TypeOf<TChild>(), &TChildAsNumber::Create);
     persist.SetRootObject(&root)->AddInstanceValues(ObjectRefOf(shape), Options());
   }
-  EXPECT_EQ(TPersistUtils::_JsonObjectToString(&root, psoCompact), R"({"FAt":"1.5;-2","FPlain":{"X":3,"Y":4},"FChild":8})");
+  EXPECT_EQ(TPersistUtils::JsonObjectToString(&root, psoCompact), R"({"FAt":"1.5;-2","FPlain":{"X":3,"Y":4},"FChild":8})");
 
   TShape back;
   {
