@@ -57,9 +57,18 @@ BENCHMARK(BM_CatalogBaseTablesLarge)->Unit(benchmark::kMillisecond);
 
 // Collects the tables a statement reads; the authorizer sees every table of every statement
 // the loader prepares.
-int RecordTable(void* tables, int action, const char* table, const char*, const char*, const char*) {
+std::set<std::string>* gLoadedTables = nullptr;
+
+int RecordTable(void*, int action, const char* table, const char*, const char*, const char*) {
   if (action == SQLITE_READ && table != nullptr && std::string_view(table).substr(0, 7) != "sqlite_")
-    static_cast<std::set<std::string>*>(tables)->insert(table);
+    gLoadedTables->insert(table);
+  return SQLITE_OK;
+}
+
+// The reader opens the file anew for the anchors, so the authorizer goes on every connection
+// opened while the tables are collected.
+int InstallRecorder(sqlite3* db, const char**, const sqlite3_api_routines*) {
+  sqlite3_set_authorizer(db, &RecordTable, nullptr);
   return SQLITE_OK;
 }
 
@@ -68,10 +77,15 @@ int RecordTable(void* tables, int action, const char* table, const char*, const 
 const std::vector<std::string>& LoadedTables() {
   static const std::vector<std::string> tables = [] {
     std::set<std::string> found;
-    korvant::TDBConnection connection(KORVANT_LARGE_DB);
-    korvant::TDuebelDBReader reader(connection, "Column", kMapperClasses, false);
-    sqlite3_set_authorizer(connection.Handle(), &RecordTable, &found);
-    reader.LoadFromSQLiteDB();
+    gLoadedTables = &found;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&InstallRecorder));
+    {
+      korvant::TDBConnection connection(KORVANT_LARGE_DB);
+      korvant::TDuebelDBReader reader(connection, "Column", kMapperClasses, false);
+      reader.LoadFromSQLiteDB();
+    }
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&InstallRecorder));
+    gLoadedTables = nullptr;
     return std::vector<std::string>(found.begin(), found.end());
   }();
   return tables;

@@ -10,12 +10,7 @@ namespace {
 // afterwards, also when a row fails.
 template <typename F>
 void ForEachRow(TDuebelDB& db, const std::string& sql, F row) {
-  TDBQuery& query = db.GetQuery(sql);
-  struct Closer {
-    TDBQuery& query;
-    ~Closer() { query.Close(); }
-  } closer{query};
-  for (query.Open(); !query.Eof(); query.Next()) row(query);
+  for (TDBCursor rows(db.GetQuery(sql)); !rows.Eof(); rows.Next()) row(*rows);
 }
 
 std::int32_t Int(const TDBQuery& query, std::string_view name) { return query.FieldByName(name).AsInteger(); }
@@ -183,7 +178,7 @@ void TProduktpaletteMapper::LoadFromDB() {
     CheckEnumerations();
     TDBQuery* query = CreateSelectQuery();
     const TQueryRelease release(FDB, query);
-    for (query->Open(); !query->Eof(); query->Next()) {
+    for (TDBCursor rows(*query); !rows.Eof(); rows.Next()) {
       const std::int32_t id = Int(*query, FIDFieldname);
       const bool isStandard = Int(*query, "Standard_Produktpalette_ID") == id;
       if (TProduktpalette* known = GetItem(id)) {
@@ -977,13 +972,15 @@ std::int32_t TBohrverfahren_ReinigungstypMapper::LoadFromDataSet(TBohrverfahren_
       "and R.ID = " +
       std::to_string(Int(query, "Reinigungstyp_ID"));
   obj.ReinigungsTyp = TReinigungsType::rtStandard;
-  TDBQuery& reinigung = FDB.GetQuery(reinigungSQL);
-  reinigung.Open();
-  const bool hasRow = !reinigung.Eof();
-  const auto value = hasRow ? EnumFromOrdinal<TReinigungsType>(reinigung.Fields(0).AsLargeInt())
-                            : std::optional<TReinigungsType>(TReinigungsType::rtStandard);
-  const std::int64_t raw = hasRow ? reinigung.Fields(0).AsLargeInt() : 0;
-  reinigung.Close();
+  std::optional<TReinigungsType> value = TReinigungsType::rtStandard;
+  std::int64_t raw = 0;
+  {
+    const TDBCursor reinigung(FDB.GetQuery(reinigungSQL));
+    if (!reinigung.Eof()) {
+      raw = reinigung->Fields(0).AsLargeInt();
+      value = EnumFromOrdinal<TReinigungsType>(raw);
+    }
+  }
   if (!value)
     throw EDuebelDBError("Reinigungstyp.Value: " + std::to_string(raw) + " is outside the range 0 to " +
                          std::to_string(EnumCount<TReinigungsType>() - 1));

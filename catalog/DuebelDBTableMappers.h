@@ -519,11 +519,11 @@ class TBohrverfahren_ReinigungstypMapper
 };
 
 // The programs in which each anchor may be used (one pass, no objects of its own).
-class TProgrammeignungMapper {
+class TProgrammeignungMapper : public TLoadableMapper {
  public:
   explicit TProgrammeignungMapper(TDuebelDB& aDB) : FDB(aDB) {}
-  void LoadFromDB();
-  void Clear() { FDuebelID_ProgramMap.clear(); }
+  void LoadFromDB() override;
+  void Clear() override { FDuebelID_ProgramMap.clear(); }
   // The anchor's program names, or none.
   IProgrammList GetByDuebelID(std::int32_t aDuebelID) const;
 
@@ -571,10 +571,10 @@ class TDBMapper {
 
   TZubehoerartikelMapper& ZubehoerArtikelMapper() const { return *FZubehoerArtikelMapper; }
   TAnschlussgewindeDurchmesserMapper* AnschlussgewindeDurchmesserMapper() const {
-    return FAnschlussgewindeDurchmesserMapper.get();
+    return FAnschlussgewindeDurchmesserMapper;
   }
   TBohrverfahren_ReinigungstypMapper* Bohrverfahren_ReinigungstypMapper() const {
-    return FBohrverfahren_ReinigungstypMapper.get();
+    return FBohrverfahren_ReinigungstypMapper;
   }
 
   // Per-anchor relations, by anchor ID.
@@ -593,40 +593,53 @@ class TDBMapper {
   TMoertelFamilie* GetMoertelfamilieByID(std::int32_t aID) const;
 
  private:
+  // Takes the mapper into the load order (after all added before) and returns it.
+  template <typename M>
+  M* Add(std::unique_ptr<M> aMapper) {
+    M* mapper = aMapper.get();
+    FMappers.push_back(std::move(aMapper));
+    return mapper;
+  }
+
   TDuebelDB& FDB;
   std::vector<std::string> FProgrammeignungen;
-  std::unique_ptr<TProfilMapper> FProfilMapper;
-  std::unique_ptr<TBildMapper> FBildMapper;
-  std::unique_ptr<TEinheitMapper> FEinheitMapper;
-  std::unique_ptr<TSprachFamilieMapper> FSprachFamilieMapper;
-  std::unique_ptr<TLandMapper> FLandMapper;
-  std::unique_ptr<TSprachMapper> FSprachMapper;
-  std::unique_ptr<TDokumentNummerMapper> FDokumentNummerMapper;
-  std::unique_ptr<TDokumentDateiMapper> FDokumentDateiMapper;
-  std::unique_ptr<TProduktpaletteMapper> FProduktPaletteMapper;
-  std::unique_ptr<TDuebelKopfformMapper> FDuebelKopfformMapper;
-  std::unique_ptr<TArtikelMapper> FArtikelMapper;
-  std::unique_ptr<TZubehoerartikelMapper> FZubehoerArtikelMapper;
-  std::unique_ptr<TDuebelartikelMapper> FDuebelArtikelMapper;
-  std::unique_ptr<TMoertelfamilieMapper> FMoertelFamilieMapper;
-  std::unique_ptr<TSchraubenfamilieMapper> FSchraubenFamilieMapper;
-  std::unique_ptr<TSchraubenartikelMapper> FSchraubenArtikelMapper;
-  std::unique_ptr<TMoertelartikelMapper> FMoertelArtikelMapper;
-  std::unique_ptr<TFamilieMapper> FFamilieMapper;
-  std::unique_ptr<TGruppeMapper> FGruppeMapper;
-  std::unique_ptr<TBaseMaterialStrengthMapper> FBaseMaterialStrengthMapper;
-  std::unique_ptr<TBaseMaterialMapper> FBaseMaterialMapper;
-  std::unique_ptr<TProgrammeignungMapper> FProgrammeignungMapper;
-  std::unique_ptr<TAnkerstangenMapper> FAnkerstangenMapper;
-  std::unique_ptr<TAnkerstangeDurchmesserMapper> FAnkerstangeDurchmesserMapper;
-  std::unique_ptr<TVerankerungsgrundMaterialMapper> FVerankerungsgrundMaterialMapper;
-  std::unique_ptr<TMaterialTypeMapper> FMaterialTypeMapper;
-  std::unique_ptr<TVerankerungsgrundTypMapper> FVerankerungsgrundTypMapper;
-  std::unique_ptr<TMaterialMapper> FMaterialMapper;
-  std::unique_ptr<TFestigkeitsklasseMapper> FFestigkeitsklasseMapper;
-  std::unique_ptr<TKrafteinleitungMapper> FKrafteinleitungMapper;
-  std::unique_ptr<TAnschlussgewindeDurchmesserMapper> FAnschlussgewindeDurchmesserMapper;
-  std::unique_ptr<TBohrverfahren_ReinigungstypMapper> FBohrverfahren_ReinigungstypMapper;
+  // Every mapper, owned, in load order: a mapper comes after every mapper whose objects it
+  // links to. Loading walks the list forward, clearing and freeing walk it backward, so an
+  // object is always unlinked before what it links to goes.
+  std::vector<std::unique_ptr<TLoadableMapper>> FMappers;
+  // Typed views of the mappers in FMappers (not owned).
+  TProfilMapper* FProfilMapper = nullptr;
+  TBildMapper* FBildMapper = nullptr;
+  TEinheitMapper* FEinheitMapper = nullptr;
+  TSprachFamilieMapper* FSprachFamilieMapper = nullptr;
+  TLandMapper* FLandMapper = nullptr;
+  TSprachMapper* FSprachMapper = nullptr;
+  TDokumentNummerMapper* FDokumentNummerMapper = nullptr;
+  TDokumentDateiMapper* FDokumentDateiMapper = nullptr;
+  TProduktpaletteMapper* FProduktPaletteMapper = nullptr;
+  TDuebelKopfformMapper* FDuebelKopfformMapper = nullptr;
+  TArtikelMapper* FArtikelMapper = nullptr;
+  TZubehoerartikelMapper* FZubehoerArtikelMapper = nullptr;
+  TDuebelartikelMapper* FDuebelArtikelMapper = nullptr;
+  TMoertelfamilieMapper* FMoertelFamilieMapper = nullptr;
+  TSchraubenfamilieMapper* FSchraubenFamilieMapper = nullptr;
+  TSchraubenartikelMapper* FSchraubenArtikelMapper = nullptr;
+  TMoertelartikelMapper* FMoertelArtikelMapper = nullptr;
+  TFamilieMapper* FFamilieMapper = nullptr;
+  TGruppeMapper* FGruppeMapper = nullptr;
+  TBaseMaterialStrengthMapper* FBaseMaterialStrengthMapper = nullptr;
+  TBaseMaterialMapper* FBaseMaterialMapper = nullptr;
+  TProgrammeignungMapper* FProgrammeignungMapper = nullptr;
+  TAnkerstangenMapper* FAnkerstangenMapper = nullptr;
+  TAnkerstangeDurchmesserMapper* FAnkerstangeDurchmesserMapper = nullptr;
+  TVerankerungsgrundMaterialMapper* FVerankerungsgrundMaterialMapper = nullptr;
+  TMaterialTypeMapper* FMaterialTypeMapper = nullptr;
+  TVerankerungsgrundTypMapper* FVerankerungsgrundTypMapper = nullptr;
+  TMaterialMapper* FMaterialMapper = nullptr;
+  TFestigkeitsklasseMapper* FFestigkeitsklasseMapper = nullptr;
+  TKrafteinleitungMapper* FKrafteinleitungMapper = nullptr;
+  TAnschlussgewindeDurchmesserMapper* FAnschlussgewindeDurchmesserMapper = nullptr;
+  TBohrverfahren_ReinigungstypMapper* FBohrverfahren_ReinigungstypMapper = nullptr;
 };
 
 }  // namespace korvant
