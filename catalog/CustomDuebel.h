@@ -13,6 +13,7 @@
 
 #include "catalog/DBBaseMaterial.h"
 #include "catalog/DuebelDBBaseTypes.h"
+#include "catalog/DuebelList.h"
 #include "catalog/EnumNames.h"
 
 namespace korvant {
