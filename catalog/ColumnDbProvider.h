@@ -166,7 +166,7 @@ class TDbProvider {
   static void LoadTable(TDuebelDB& aDB, TDbCustomList<T>& aList, const std::string& aTableName) {
     TDBQuery& query = aDB.GetQuery("SELECT " + aTableName + ".* FROM " + aTableName);
     const TQueryRelease release(aDB, &query);
-    for (query.Open(); !query.Eof(); query.Next()) {
+    for (TDBCursor rows(query); !rows.Eof(); rows.Next()) {
       auto record = std::make_unique<T>();
       record->Load(query);
       aList.Add(std::move(record));

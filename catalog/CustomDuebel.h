@@ -13,6 +13,7 @@
 
 #include "catalog/DBBaseMaterial.h"
 #include "catalog/DuebelDBBaseTypes.h"
+#include "catalog/DuebelList.h"
 #include "core/ValueTypes.h"
 
 namespace korvant {
@@ -127,8 +128,8 @@ class TCustomDuebel : public TDBObject {
   TGruppe* FGruppe = nullptr;
 };
 
-// Stands for the original's class reference with virtual constructor: the anchor mappers
-// create anchors of the class that a catalogue row names through it.
+// A factory of one anchor class: the anchor mappers create anchors of the class that a
+// catalogue row names through it, and register their mapper under it.
 using TCustomDuebelClass = std::unique_ptr<TCustomDuebel> (*)();
 
 template <typename T>

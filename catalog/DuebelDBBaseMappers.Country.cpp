@@ -102,12 +102,11 @@ void TLandMapper::ClearZuordnungen() {
 void TLandMapper::LoadZuordnungen() {
   TGenericMapper::LoadZuordnungen();
   TDBQuery& query = FDB.GetQuery("SELECT Sprachfamilie_ID,Land_ID FROM Land_Sprachfamilie");
-  for (query.Open(); !query.Eof(); query.Next()) {
+  for (TDBCursor rows(query); !rows.Eof(); rows.Next()) {
     TSprachFamilie* familie = FSprachFamilieMapper.GetItem(query.FieldByName("Sprachfamilie_ID").AsInteger());
     TLand* land = GetItem(query.FieldByName("Land_ID").AsInteger());
     if (familie != nullptr && land != nullptr) land->AddSprachFamilie(familie);
   }
-  query.Close();
 }
 
 void TLandMapper::LoadFromDB() {
@@ -117,7 +116,7 @@ void TLandMapper::LoadFromDB() {
   try {
     TDBQuery& query = FDB.GetQuery("SELECT * FROM Land_Programm WHERE Programm_ID in " +
                                    ProgrammeKeys(FProgrammeignungen) + ";");
-    for (query.Open(); !query.Eof(); query.Next()) {
+    for (TDBCursor rows(query); !rows.Eof(); rows.Next()) {
       const std::int32_t landID = query.FieldByName("Land_ID").AsInteger();
       TLand* land = GetItem(landID);
       if (land == nullptr)
@@ -132,7 +131,6 @@ void TLandMapper::LoadFromDB() {
         land->Einheit = einheit;
       }
     }
-    query.Close();
   } catch (...) {
     Clear();
     throw;
@@ -142,7 +140,7 @@ void TLandMapper::LoadFromDB() {
 
 void TLandMapper::SetStandardsprachen(const TSprachList& aAllSprachen) {
   TDBQuery& query = FDB.GetQuery("SELECT Sprachfamilie_ID,Land_ID FROM Land_StandardSprachfamilie");
-  for (query.Open(); !query.Eof(); query.Next()) {
+  for (TDBCursor rows(query); !rows.Eof(); rows.Next()) {
     TSprachFamilie* familie = FSprachFamilieMapper.GetItem(query.FieldByName("Sprachfamilie_ID").AsInteger());
     TLand* land = GetItem(query.FieldByName("Land_ID").AsInteger());
     if (familie == nullptr || land == nullptr) continue;
@@ -152,7 +150,6 @@ void TLandMapper::SetStandardsprachen(const TSprachList& aAllSprachen) {
     land->StandardSprache = sprache;
     land->AddSprachFamilie(familie);
   }
-  query.Close();
 
   // English (family 41) stands in for the countries still without a standard language.
   constexpr std::int32_t DefaultSprachFamilieID = 41;

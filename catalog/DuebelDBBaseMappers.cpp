@@ -35,10 +35,8 @@ std::string QuoteStringList(std::span<const std::string> list, bool parentheses)
 bool TableExists(TDuebelDB& db, const std::string& name) {
   TDBQuery& query =
       db.GetQuery("SELECT name FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE;", {name});
-  query.Open();
-  const bool exists = !query.Eof();
-  query.Close();
-  return exists;
+  const TDBCursor rows(query);
+  return !rows.Eof();
 }
 
 namespace {

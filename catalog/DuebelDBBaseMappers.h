@@ -72,27 +72,35 @@ template <typename E>
 void CheckEnumerationTable(TDuebelDB& db, const std::string& valueField, const std::string& nameField,
                            const std::string& tableName) {
   TDBQuery& query = db.GetQuery("SELECT " + valueField + ", " + nameField + " FROM " + tableName);
-  for (query.Open(); !query.Eof(); query.Next()) {
+  for (TDBCursor rows(query); !rows.Eof(); rows.Next()) {
     const std::int64_t value = query.Fields(0).AsLargeInt();
     const std::string name = query.Fields(1).AsString();
     const auto member = EnumFromOrdinal<E>(value);
     if (!member || !SameTextAscii(EnumToName(*member), name)) {
       const std::string expected = member ? "'" + std::string(EnumToName(*member)) + "'" : "no member";
-      query.Close();
       throw EDuebelDBError("Enumeration comparison Error: " + tableName + " has " + std::to_string(value) +
                            " = '" + name + "', the program has " + expected);
     }
   }
-  query.Close();
 }
 
-class TCustomMapper {
+// What the base-table owner keeps in its load order: a mapper it loads and clears.
+class TLoadableMapper {
+ public:
+  TLoadableMapper() = default;
+  virtual ~TLoadableMapper() = default;
+  TLoadableMapper(const TLoadableMapper&) = delete;
+  TLoadableMapper& operator=(const TLoadableMapper&) = delete;
+
+  virtual void LoadFromDB() = 0;
+  // Frees the loaded objects and empties the relation lists.
+  virtual void Clear() = 0;
+};
+
+class TCustomMapper : public TLoadableMapper {
  public:
   TCustomMapper(TDuebelDB& aDB, std::string aDBTableName, std::string aOrderFieldName,
                 std::string aGroupByFieldName, std::string aIDFieldName, TForeignKeyDescriptions aFKDescriptions);
-  virtual ~TCustomMapper() = default;
-  TCustomMapper(const TCustomMapper&) = delete;
-  TCustomMapper& operator=(const TCustomMapper&) = delete;
 
   // The text of the mapper's SELECT (see CreateSelectQuery).
   virtual std::string SelectSQL() const;
@@ -106,8 +114,6 @@ class TCustomMapper {
   virtual void ClearZuordnungen() {}
   // Runs after the rows are read; overrides call the base first, then read their relations.
   virtual void LoadZuordnungen() { ClearZuordnungen(); }
-  virtual void LoadFromDB() = 0;
-  virtual void Clear() = 0;
 
   TDuebelDB& DB() const { return FDB; }
   const std::string& DBTableName() const { return FDBTableName; }
@@ -204,7 +210,7 @@ class TGenericMapper : public TCustomMapper {
     if (query == nullptr) return;
     // The main query is dropped when its load ends, also when a row fails.
     const TQueryRelease release(FDB, query);
-    for (query->Open(); !query->Eof(); query->Next()) {
+    for (TDBCursor rows(*query); !rows.Eof(); rows.Next()) {
       auto obj = std::make_unique<T>();
       T* raw = obj.get();
       const std::int32_t key = LoadFromDataSet(*raw, *query);

@@ -226,6 +226,7 @@ void TDBQuery::Open() {
 }
 
 void TDBQuery::Step() {
+  FPlanPosition = 0;
   const int rc = sqlite3_step(FStmt);
   if (rc == SQLITE_ROW) {
     FOnRow = true;
@@ -258,9 +259,28 @@ const TDBField& TDBQuery::Fields(int index) const {
   return FFields[static_cast<std::size_t>(index)];
 }
 
-const TDBField* TDBQuery::FindField(std::string_view name) const {
+const TDBField* TDBQuery::LookupField(std::string_view name) const {
   const auto it = FFieldIndex.find(name);
   return it == FFieldIndex.end() ? nullptr : &FFields[static_cast<std::size_t>(it->second)];
+}
+
+const TDBField* TDBQuery::FindField(std::string_view name) const {
+  const std::size_t position = FPlanPosition++;
+  if (position < FPlan.size()) {
+    TPlannedField& planned = FPlan[position];
+    if (planned.Name == name) {
+      ++FPlannedLookups;
+      return planned.Field;
+    }
+    planned.Field = LookupField(name);
+    planned.Name.assign(name);
+    return planned.Field;
+  }
+  const TDBField* field = LookupField(name);
+  // A row reads each column about once; a caller that asks again and again without moving
+  // to another row gets plain lookups instead of a plan that grows without bound.
+  if (FPlan.size() < 2 * FFields.size() + 16) FPlan.push_back({std::string(name), field});
+  return field;
 }
 
 const TDBField& TDBQuery::FieldByName(std::string_view name) const {

@@ -141,6 +141,8 @@ class TDBQuery {
   const TDBField& FieldByName(std::string_view name) const;
   // The field of that name, or nullptr.
   const TDBField* FindField(std::string_view name) const;
+  // How many name lookups of the rows read so far were answered by the column plan.
+  std::size_t PlannedLookups() const { return FPlannedLookups; }
   // The result's column names after the renaming of repeated names, in column order.
   std::vector<std::string> FieldNames() const;
 
@@ -149,6 +151,20 @@ class TDBQuery {
  private:
   void Step();
   [[noreturn]] void Fail(const std::string& what) const;
+  const TDBField* LookupField(std::string_view name) const;
+
+  // The column plan: a reader asks for the columns of every row by name, in the same order
+  // row after row. The n-th name asked on a row is kept with the field it resolved to; on the
+  // next row the n-th request compares its name with the kept one (exact bytes) and takes the
+  // field without the case-insensitive hash lookup. A different name at that place is looked
+  // up and replaces the entry, so a reader that varies its order stays correct, only slower.
+  struct TPlannedField {
+    std::string Name;
+    const TDBField* Field;
+  };
+  mutable std::vector<TPlannedField> FPlan;
+  mutable std::size_t FPlanPosition = 0;
+  mutable std::size_t FPlannedLookups = 0;
 
   sqlite3* FConnection;
   sqlite3_stmt* FStmt = nullptr;
@@ -157,6 +173,26 @@ class TDBQuery {
   std::unordered_map<std::string, int, TNoCaseHash, TNoCaseEqual> FFieldIndex;
   bool FActive = false;
   bool FOnRow = false;
+};
+
+// A scoped pass over the rows of a query: runs the query when created and leaves its rows when
+// the scope ends, also when the code reading them throws, so that no statement stays open
+// with a read on the file. Every loop over a catalogue query goes through one:
+//   for (TDBCursor rows(db.GetQuery(sql)); !rows.Eof(); rows.Next()) Use(rows->Fields(0));
+class TDBCursor {
+ public:
+  explicit TDBCursor(TDBQuery& aQuery) : FQuery(aQuery) { FQuery.Open(); }
+  ~TDBCursor() { FQuery.Close(); }
+  TDBCursor(const TDBCursor&) = delete;
+  TDBCursor& operator=(const TDBCursor&) = delete;
+
+  bool Eof() const { return FQuery.Eof(); }
+  void Next() { FQuery.Next(); }
+  const TDBQuery& operator*() const { return FQuery; }
+  const TDBQuery* operator->() const { return &FQuery; }
+
+ private:
+  TDBQuery& FQuery;
 };
 
 // The catalogue file, opened read-only. Stands in for the data-access layer's connection:

@@ -1,6 +1,8 @@
 #include "catalog/DuebelDBDuebelMapper.h"
 
 #include <algorithm>
+#include <map>
+#include <string_view>
 
 #include "catalog/DuebelDBDuebelMapper.EN1992_4Mechanical.h"
 #include "catalog/Duebel_EN1992_4Mechanical.h"
@@ -50,17 +52,16 @@ void TCustomDuebelMapper::LoadZuordnungen() {
 void TCustomDuebelMapper::LoadMontagearten() {
   TDBQuery& query = DB().GetQuery(
       "SELECT DM.Duebel_ID, M.Value FROM Montageart AS M, Duebel_Montageart AS DM WHERE DM.Montageart_ID = M.ID;");
-  for (query.Open(); !query.Eof(); query.Next()) {
+  for (TDBCursor rows(query); !rows.Eof(); rows.Next()) {
     TMontageArten& set = FMontagearten[query.Fields(0).AsInteger()];
     // A value the program does not know adds nothing; the anchor keeps its other kinds.
     if (const auto member = EnumFromOrdinal<TMontageArt>(query.Fields(1).AsLargeInt())) set.Include(*member);
   }
-  query.Close();
 }
 
 void TCustomDuebelMapper::LoadZubehoerartikel() {
   TDBQuery& query = DB().GetQuery("SELECT Artikel_ID,Duebel_ID FROM Artikel_Duebel");
-  for (query.Open(); !query.Eof(); query.Next()) {
+  for (TDBCursor rows(query); !rows.Eof(); rows.Next()) {
     // Rows of anchor articles name no loaded accessory and are skipped here.
     TZubehoerArtikel* zubehoer =
         FBaseMapper ? FBaseMapper->GetZubehoerArtikelByArtikelID(query.Fields(0).AsInteger()) : nullptr;
@@ -69,7 +70,6 @@ void TCustomDuebelMapper::LoadZubehoerartikel() {
     if (!list) list = std::make_shared<TZubehoerartikelList>();
     list->Add(zubehoer);
   }
-  query.Close();
 }
 
 std::string TCustomDuebelMapper::GetForeignKeyTables() const {
@@ -149,15 +149,13 @@ template <typename T>
 TDuebelObjects TCustomDuebelMapperOf<T>::LoadDuebel() {
   this->Clear();
   std::vector<std::unique_ptr<T>> read;
-  TDBQuery* query = nullptr;
   try {
     this->LoadZuordnungen();
-    query = &this->DB().GetQuery(this->GetSelectStatement());
-    for (query->Open(); !query->Eof(); query->Next()) {
+    for (TDBCursor rows(this->DB().GetQuery(this->GetSelectStatement())); !rows.Eof(); rows.Next()) {
       auto duebel = std::make_unique<T>();
       try {
-        ReadDuebel(*duebel, *query);
-        ReadDuebelRelations(*duebel, *query);
+        ReadDuebel(*duebel, *rows);
+        ReadDuebelRelations(*duebel, *rows);
         AfterReadDuebel(*duebel);
         this->AddToIDMap(*duebel);
       } catch (...) {
@@ -166,7 +164,6 @@ TDuebelObjects TCustomDuebelMapperOf<T>::LoadDuebel() {
       }
       read.push_back(std::move(duebel));
     }
-    query->Close();
     this->OrderIDMap();
     if (read.empty() || !this->AfterLoadDuebel()) {
       UnlinkFromGroups(read);
@@ -176,7 +173,6 @@ TDuebelObjects TCustomDuebelMapperOf<T>::LoadDuebel() {
   } catch (...) {
     // The anchors read so far belong to no list: free them, after taking them out of their
     // groups, and forget them in the ID map.
-    if (query != nullptr) query->Close();
     UnlinkFromGroups(read);
     this->Clear();
     throw;
@@ -241,11 +237,10 @@ void TCustomDuebelEUMapper<T>::LoadFeuerwiderstaende() {
   TDBQuery& query = this->DB().GetQuery(
       "SELECT DF.Duebel_ID, F.Value FROM Feuerwiderstand AS F, Duebel_Feuerwiderstand AS DF WHERE  "
       "DF.Feuerwiderstand_ID = F.ID;");
-  for (query.Open(); !query.Eof(); query.Next()) {
+  for (TDBCursor rows(query); !rows.Eof(); rows.Next()) {
     TFeuerwiderstaende& set = FFeuerwiderstaende[query.Fields(0).AsInteger()];
     if (const auto member = EnumFromOrdinal<TFeuerwiderstand>(query.Fields(1).AsLargeInt())) set.Include(*member);
   }
-  query.Close();
 }
 
 template <typename T>
@@ -253,11 +248,10 @@ void TCustomDuebelEUMapper<T>::LoadBohrverfahren() {
   TDBQuery& query = this->DB().GetQuery(
       "SELECT DM.Duebel_ID, M.Value FROM Bohrverfahren AS M, Duebel_Bohrverfahren AS DM WHERE DM.Bohrverfahren_ID = "
       "M.ID;");
-  for (query.Open(); !query.Eof(); query.Next()) {
+  for (TDBCursor rows(query); !rows.Eof(); rows.Next()) {
     TBohrverfahrenTypeSet& set = FBohrverfahrenTypeSets[query.Fields(0).AsInteger()];
     if (const auto member = EnumFromOrdinal<TBohrverfahrenType>(query.Fields(1).AsLargeInt())) set.Include(*member);
   }
-  query.Close();
 }
 
 template <typename T>
@@ -362,10 +356,20 @@ bool TCustomDuebelEUMapper<T>::IsPartnerDuebelVerankerungstiefe(const T& A, cons
 template <typename T>
 void TCustomDuebelEUMapper<T>::AssignPartnerDuebel() {
   const std::vector<T*> duebel = this->TypedIDMap();
+  // Candidates are only anchors that share what both partner tests require to be equal:
+  // the designation and diameter for the twin in the other concrete state, the group and
+  // diameter for the anchors that differ in embedment depth. Each bucket keeps the anchors
+  // in the order of the ID map, so the pairs found are those of a search over all anchors.
+  std::map<std::pair<std::string_view, std::string_view>, std::vector<std::size_t>> byBezeichnung;
+  std::map<std::pair<const TGruppe*, std::string_view>, std::vector<std::size_t>> byGruppe;
+  for (std::size_t i = 0; i < duebel.size(); ++i) {
+    byBezeichnung[{duebel[i]->Bezeichnung, duebel[i]->Durchmesser}].push_back(i);
+    byGruppe[{duebel[i]->Gruppe(), duebel[i]->Durchmesser}].push_back(i);
+  }
   for (std::size_t i = 0; i < duebel.size(); ++i) {
     T& a = *duebel[i];
     if (a.IsBetonGerissen()) {
-      for (std::size_t j = 0; j < duebel.size(); ++j) {
+      for (const std::size_t j : byBezeichnung.at({a.Bezeichnung, a.Durchmesser})) {
         if (j == i || !IsPartnerDuebel(a, *duebel[j])) continue;
         a.PartnerDuebel = duebel[j];
         duebel[j]->PartnerDuebel = &a;
@@ -373,10 +377,11 @@ void TCustomDuebelEUMapper<T>::AssignPartnerDuebel() {
       }
       if (a.PartnerDuebel == nullptr) throw EDuebelDBError("Partnerduebel for " + a.Bezeichnung + " not assigned");
     }
-    for (std::size_t j = i + 1; j < duebel.size(); ++j) {
-      if (!IsPartnerDuebelVerankerungstiefe(a, *duebel[j])) continue;
-      a.PartnerDuebelVerankerungstiefe.push_back(duebel[j]);
-      duebel[j]->PartnerDuebelVerankerungstiefe.push_back(&a);
+    const std::vector<std::size_t>& sameGruppe = byGruppe.at({a.Gruppe(), a.Durchmesser});
+    for (auto j = std::upper_bound(sameGruppe.begin(), sameGruppe.end(), i); j != sameGruppe.end(); ++j) {
+      if (!IsPartnerDuebelVerankerungstiefe(a, *duebel[*j])) continue;
+      a.PartnerDuebelVerankerungstiefe.push_back(duebel[*j]);
+      duebel[*j]->PartnerDuebelVerankerungstiefe.push_back(&a);
     }
   }
 }

@@ -310,6 +310,3 @@ class TStringList : public TProgramList {
 };
 
 }  // namespace korvant
-
-// The anchor lists: after the typed lists, which their queries return.
-#include "catalog/DuebelList.h"

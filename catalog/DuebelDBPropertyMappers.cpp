@@ -89,13 +89,12 @@ void TSeismicEN1992_4MechanicalMapper::LoadBeforeRows() {
   TDBQuery& query = FDB.GetQuery(
       "SELECT DM.Duebel_ID, M.Value FROM Bohrverfahren AS M, SeismikDuebel_Bohrverfahren AS DM "
       "WHERE DM.Bohrverfahren_ID = M.ID;");
-  for (query.Open(); !query.Eof(); query.Next()) {
+  for (TDBCursor rows(query); !rows.Eof(); rows.Next()) {
     const std::int32_t duebelID = query.Fields(0).AsInteger();
     TBohrverfahrenTypeSet& set = FSeismicBohrverfahren[duebelID];
     // A value the program does not know adds no method (the row is skipped, not the anchor).
     if (const auto member = EnumFromOrdinal<TBohrverfahrenType>(query.Fields(1).AsLargeInt())) set.Include(*member);
   }
-  query.Close();
 }
 
 std::int32_t TSeismicEN1992_4MechanicalMapper::LoadFromDataSet(TSeismicEN1992_4Mechanical& obj,
@@ -268,23 +267,20 @@ void TDuebelOptionMappers::LoadGuids(TDuebelDB& aDB) {
   FGuids.clear();
   if (!TableExists(aDB, "DuebelGuid")) return;
   TDBQuery& query = aDB.GetQuery("SELECT * FROM DuebelGuid");
-  for (query.Open(); !query.Eof(); query.Next()) {
+  for (TDBCursor rows(query); !rows.Eof(); rows.Next()) {
     const std::int32_t duebelID = query.FieldByName("Duebel_ID").AsInteger();
     const std::string text = query.FieldByName("DuebelGuid-GUID").AsString();
     // Only the registry form: 38 characters, the groups in braces.
     const std::optional<TGUID> guid =
         text.size() == 38 && text.front() == '{' && text.back() == '}' ? TGUID::FromString(text) : std::nullopt;
     if (!guid) {
-      query.Close();
       throw EDuebelDBError("DuebelGuid: '" + text + "' of anchor " + std::to_string(duebelID) +
                            " is not a valid GUID");
     }
     if (!FGuids.emplace(duebelID, *guid).second) {
-      query.Close();
       throw EDuebelDBError("DuebelGuid: duplicate key " + std::to_string(duebelID));
     }
   }
-  query.Close();
 }
 
 TGUID TDuebelOptionMappers::GetGUID(std::int32_t aDuebelID) const {

@@ -17,7 +17,7 @@
 
 namespace korvant {
 
-// Stands for the original's class reference of the base mapper: creates the base-table mapper.
+// Creates the base-table mapper of a reader; a test or a program variant passes its own.
 using TBaseMapperClass =
     std::function<std::unique_ptr<TDBMapper>(TDuebelDB& aDB, std::vector<std::string> aProgrammeignungen,
                                              bool aUseLandFilter)>;

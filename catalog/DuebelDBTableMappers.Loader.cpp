@@ -7,156 +7,88 @@ namespace korvant {
 
 TDBMapper::TDBMapper(TDuebelDB& aDB, std::vector<std::string> aProgrammeignungen, bool aUseLandFilter)
     : FDB(aDB), FProgrammeignungen(std::move(aProgrammeignungen)) {
-  FMaterialMapper = std::make_unique<TMaterialMapper>(FDB);
-  FFestigkeitsklasseMapper = std::make_unique<TFestigkeitsklasseMapper>(FDB);
-  FProfilMapper = std::make_unique<TProfilMapper>(FDB);
-  FBildMapper = std::make_unique<TBildMapper>(FDB, *FMaterialMapper);
+  // Created in load order; each mapper gets the mappers whose objects it links to.
+  FKrafteinleitungMapper = Add(std::make_unique<TKrafteinleitungMapper>(FDB));
+  FMaterialMapper = Add(std::make_unique<TMaterialMapper>(FDB));
+  FFestigkeitsklasseMapper = Add(std::make_unique<TFestigkeitsklasseMapper>(FDB));
+  FProfilMapper = Add(std::make_unique<TProfilMapper>(FDB));
+  FBildMapper = Add(std::make_unique<TBildMapper>(FDB, *FMaterialMapper));
 
-  FEinheitMapper = std::make_unique<TEinheitMapper>(FDB);
-  FSprachFamilieMapper = std::make_unique<TSprachFamilieMapper>(FDB, FProgrammeignungen);
-  FLandMapper = std::make_unique<TLandMapper>(FDB, FProgrammeignungen, *FEinheitMapper, *FSprachFamilieMapper,
-                                              aUseLandFilter);
-  FSprachMapper = std::make_unique<TSprachMapper>(FDB, *FLandMapper, FProgrammeignungen, *FSprachFamilieMapper);
+  FEinheitMapper = Add(std::make_unique<TEinheitMapper>(FDB));
+  FSprachFamilieMapper = Add(std::make_unique<TSprachFamilieMapper>(FDB, FProgrammeignungen));
+  FLandMapper = Add(
+      std::make_unique<TLandMapper>(FDB, FProgrammeignungen, *FEinheitMapper, *FSprachFamilieMapper, aUseLandFilter));
+  FSprachMapper = Add(std::make_unique<TSprachMapper>(FDB, *FLandMapper, FProgrammeignungen, *FSprachFamilieMapper));
 
-  FDokumentNummerMapper = std::make_unique<TDokumentNummerMapper>(FDB, *FSprachMapper);
-  FDokumentDateiMapper = std::make_unique<TDokumentDateiMapper>(FDB, *FSprachMapper, *FDokumentNummerMapper);
+  FDokumentNummerMapper = Add(std::make_unique<TDokumentNummerMapper>(FDB, *FSprachMapper));
+  FDokumentDateiMapper = Add(std::make_unique<TDokumentDateiMapper>(FDB, *FSprachMapper, *FDokumentNummerMapper));
 
-  FProduktPaletteMapper = std::make_unique<TProduktpaletteMapper>(FDB, *FLandMapper, FProgrammeignungen);
+  FProduktPaletteMapper = Add(std::make_unique<TProduktpaletteMapper>(FDB, *FLandMapper, FProgrammeignungen));
 
-  FDuebelKopfformMapper = std::make_unique<TDuebelKopfformMapper>(FDB, *FProduktPaletteMapper, *FBildMapper);
-  FArtikelMapper = std::make_unique<TArtikelMapper>(FDB, *FProduktPaletteMapper);
+  FDuebelKopfformMapper = Add(std::make_unique<TDuebelKopfformMapper>(FDB, *FProduktPaletteMapper, *FBildMapper));
+  FArtikelMapper = Add(std::make_unique<TArtikelMapper>(FDB, *FProduktPaletteMapper));
   FZubehoerArtikelMapper =
-      std::make_unique<TZubehoerartikelMapper>(FDB, *FProduktPaletteMapper, *FBildMapper, *FArtikelMapper);
+      Add(std::make_unique<TZubehoerartikelMapper>(FDB, *FProduktPaletteMapper, *FBildMapper, *FArtikelMapper));
 
   if (TableExists(FDB, "AnschlussgewindeDurchmesser"))
-    FAnschlussgewindeDurchmesserMapper = std::make_unique<TAnschlussgewindeDurchmesserMapper>(FDB);
-  FDuebelArtikelMapper = std::make_unique<TDuebelartikelMapper>(
-      FDB, FAnschlussgewindeDurchmesserMapper.get(), *FZubehoerArtikelMapper, *FProduktPaletteMapper,
-      *FDuebelKopfformMapper, *FArtikelMapper);
+    FAnschlussgewindeDurchmesserMapper = Add(std::make_unique<TAnschlussgewindeDurchmesserMapper>(FDB));
+  FDuebelArtikelMapper =
+      Add(std::make_unique<TDuebelartikelMapper>(FDB, FAnschlussgewindeDurchmesserMapper, *FZubehoerArtikelMapper,
+                                                 *FProduktPaletteMapper, *FDuebelKopfformMapper, *FArtikelMapper));
 
   FMoertelFamilieMapper =
-      std::make_unique<TMoertelfamilieMapper>(FDB, *FZubehoerArtikelMapper, *FProduktPaletteMapper, *FBildMapper);
-  FSchraubenFamilieMapper = std::make_unique<TSchraubenfamilieMapper>(FDB, *FProduktPaletteMapper, *FBildMapper);
-  FSchraubenArtikelMapper = std::make_unique<TSchraubenartikelMapper>(FDB, *FProduktPaletteMapper,
-                                                                      *FSchraubenFamilieMapper, *FArtikelMapper);
-  FMoertelArtikelMapper = std::make_unique<TMoertelartikelMapper>(FDB, *FProduktPaletteMapper,
-                                                                  *FMoertelFamilieMapper, *FArtikelMapper);
+      Add(std::make_unique<TMoertelfamilieMapper>(FDB, *FZubehoerArtikelMapper, *FProduktPaletteMapper, *FBildMapper));
+  FSchraubenFamilieMapper = Add(std::make_unique<TSchraubenfamilieMapper>(FDB, *FProduktPaletteMapper, *FBildMapper));
+  FSchraubenArtikelMapper = Add(std::make_unique<TSchraubenartikelMapper>(FDB, *FProduktPaletteMapper,
+                                                                          *FSchraubenFamilieMapper, *FArtikelMapper));
+  FMoertelArtikelMapper = Add(
+      std::make_unique<TMoertelartikelMapper>(FDB, *FProduktPaletteMapper, *FMoertelFamilieMapper, *FArtikelMapper));
 
-  FFamilieMapper = std::make_unique<TFamilieMapper>(FDB, *this);
-  FGruppeMapper = std::make_unique<TGruppeMapper>(FDB, *FSprachMapper, *FDokumentNummerMapper, *FFamilieMapper,
-                                                  *FBildMapper);
+  FFamilieMapper = Add(std::make_unique<TFamilieMapper>(FDB, *this));
+  FGruppeMapper =
+      Add(std::make_unique<TGruppeMapper>(FDB, *FSprachMapper, *FDokumentNummerMapper, *FFamilieMapper, *FBildMapper));
 
   FAnkerstangeDurchmesserMapper =
-      std::make_unique<TAnkerstangeDurchmesserMapper>(FDB, *FZubehoerArtikelMapper, *FDuebelArtikelMapper);
-  FAnkerstangenMapper = std::make_unique<TAnkerstangenMapper>(FDB, *FProduktPaletteMapper, *FFestigkeitsklasseMapper,
-                                                              *FMaterialMapper, *FAnkerstangeDurchmesserMapper,
-                                                              *FBildMapper, *FGruppeMapper);
+      Add(std::make_unique<TAnkerstangeDurchmesserMapper>(FDB, *FZubehoerArtikelMapper, *FDuebelArtikelMapper));
+  FAnkerstangenMapper = Add(
+      std::make_unique<TAnkerstangenMapper>(FDB, *FProduktPaletteMapper, *FFestigkeitsklasseMapper, *FMaterialMapper,
+                                            *FAnkerstangeDurchmesserMapper, *FBildMapper, *FGruppeMapper));
 
-  FVerankerungsgrundMaterialMapper = std::make_unique<TVerankerungsgrundMaterialMapper>(FDB);
-  FVerankerungsgrundTypMapper = std::make_unique<TVerankerungsgrundTypMapper>(FDB);
-  FMaterialTypeMapper = std::make_unique<TMaterialTypeMapper>(FDB);
-  FBaseMaterialStrengthMapper = std::make_unique<TBaseMaterialStrengthMapper>(FDB);
-  FBaseMaterialMapper = std::make_unique<TBaseMaterialMapper>(FDB, *FMaterialTypeMapper, *FVerankerungsgrundTypMapper,
-                                                              *FVerankerungsgrundMaterialMapper,
-                                                              *FBaseMaterialStrengthMapper, *FBildMapper);
+  FVerankerungsgrundMaterialMapper = Add(std::make_unique<TVerankerungsgrundMaterialMapper>(FDB));
+  FVerankerungsgrundTypMapper = Add(std::make_unique<TVerankerungsgrundTypMapper>(FDB));
+  FMaterialTypeMapper = Add(std::make_unique<TMaterialTypeMapper>(FDB));
+  FBaseMaterialStrengthMapper = Add(std::make_unique<TBaseMaterialStrengthMapper>(FDB));
+  FBaseMaterialMapper = Add(std::make_unique<TBaseMaterialMapper>(
+      FDB, *FMaterialTypeMapper, *FVerankerungsgrundTypMapper, *FVerankerungsgrundMaterialMapper,
+      *FBaseMaterialStrengthMapper, *FBildMapper));
 
-  FProgrammeignungMapper = std::make_unique<TProgrammeignungMapper>(FDB);
-  FKrafteinleitungMapper = std::make_unique<TKrafteinleitungMapper>(FDB);
+  FProgrammeignungMapper = Add(std::make_unique<TProgrammeignungMapper>(FDB));
 
   if (TableExists(FDB, "Duebel_Bohrverfahren_Reinigung"))
-    FBohrverfahren_ReinigungstypMapper = std::make_unique<TBohrverfahren_ReinigungstypMapper>(FDB);
+    FBohrverfahren_ReinigungstypMapper = Add(std::make_unique<TBohrverfahren_ReinigungstypMapper>(FDB));
 }
 
 TDBMapper::~TDBMapper() {
   // Objects link to objects of other mappers (groups in their family, articles in their
-  // family, languages in their country): unlink everything before any mapper goes.
+  // family, languages in their country): unlink everything before any mapper goes, and free
+  // the mappers dependants first.
   Clear();
+  while (!FMappers.empty()) FMappers.pop_back();
 }
 
 void TDBMapper::Clear() {
-  FProgrammeignungMapper->Clear();
-  FGruppeMapper->Clear();
-  FFamilieMapper->Clear();
-  FMoertelArtikelMapper->Clear();
-  FSchraubenArtikelMapper->Clear();
-  FSchraubenFamilieMapper->Clear();
-  FMoertelFamilieMapper->Clear();
-  FAnkerstangenMapper->Clear();
-  FAnkerstangeDurchmesserMapper->Clear();
-  FDuebelArtikelMapper->Clear();
-  FZubehoerArtikelMapper->Clear();
-  if (FAnschlussgewindeDurchmesserMapper) FAnschlussgewindeDurchmesserMapper->Clear();
-  FArtikelMapper->Clear();
-  FDuebelKopfformMapper->Clear();
-  FProduktPaletteMapper->Clear();
-  FDokumentDateiMapper->Clear();
-  FDokumentNummerMapper->Clear();
-  FSprachMapper->Clear();
-  FLandMapper->Clear();
-  FSprachFamilieMapper->Clear();
-  FEinheitMapper->Clear();
-  FBaseMaterialMapper->Clear();
-  FBaseMaterialStrengthMapper->Clear();
-  FBildMapper->Clear();
-  FProfilMapper->Clear();
-  FVerankerungsgrundMaterialMapper->Clear();
-  FVerankerungsgrundTypMapper->Clear();
-  FMaterialTypeMapper->Clear();
-  FMaterialMapper->Clear();
-  FFestigkeitsklasseMapper->Clear();
-  FKrafteinleitungMapper->Clear();
-  if (FBohrverfahren_ReinigungstypMapper) FBohrverfahren_ReinigungstypMapper->Clear();
+  for (auto mapper = FMappers.rbegin(); mapper != FMappers.rend(); ++mapper) (*mapper)->Clear();
 }
 
 void TDBMapper::LoadFromDB() {
   Clear();
   try {
-    FKrafteinleitungMapper->LoadFromDB();
-    FMaterialMapper->LoadFromDB();
-    FFestigkeitsklasseMapper->LoadFromDB();
-    FProfilMapper->LoadFromDB();
-    FBildMapper->LoadFromDB();
-
-    FEinheitMapper->LoadFromDB();
-    FSprachFamilieMapper->LoadFromDB();
-    FLandMapper->LoadFromDB();
-    FSprachMapper->LoadFromDB();
-
-    FDokumentNummerMapper->LoadFromDB();
-    FDokumentDateiMapper->LoadFromDB();
-
-    FProduktPaletteMapper->LoadFromDB();
-
-    FDuebelKopfformMapper->LoadFromDB();
-    FArtikelMapper->LoadFromDB();
-    FZubehoerArtikelMapper->LoadFromDB();
-    if (FAnschlussgewindeDurchmesserMapper) FAnschlussgewindeDurchmesserMapper->LoadFromDB();
-    FDuebelArtikelMapper->LoadFromDB();
-
-    FMoertelFamilieMapper->LoadFromDB();
-    FSchraubenFamilieMapper->LoadFromDB();
-    FSchraubenArtikelMapper->LoadFromDB();
-    FMoertelArtikelMapper->LoadFromDB();
-
-    FFamilieMapper->LoadFromDB();
-    FGruppeMapper->LoadFromDB();
-
-    FAnkerstangeDurchmesserMapper->LoadFromDB();
-    FAnkerstangenMapper->LoadFromDB();
-
-    FVerankerungsgrundMaterialMapper->LoadFromDB();
-    FVerankerungsgrundTypMapper->LoadFromDB();
-    FMaterialTypeMapper->LoadFromDB();
-    FBaseMaterialStrengthMapper->LoadFromDB();
-    FBaseMaterialMapper->LoadFromDB();
-
-    FProgrammeignungMapper->LoadFromDB();
-
-    if (FBohrverfahren_ReinigungstypMapper) {
-      FBohrverfahren_ReinigungstypMapper->LoadBohrverfahrenTypen();
-      FBohrverfahren_ReinigungstypMapper->LoadFromDB();
+    for (const auto& mapper : FMappers) {
+      // The drilling-and-cleaning rows take their drilling kind from a pass of their own.
+      if (mapper.get() == FBohrverfahren_ReinigungstypMapper)
+        FBohrverfahren_ReinigungstypMapper->LoadBohrverfahrenTypen();
+      mapper->LoadFromDB();
     }
-
     FLandMapper->SetStandardsprachen(*FSprachMapper->ItemList());
   } catch (...) {
     // Nothing half linked stays behind: every list handed out refers to live objects only.

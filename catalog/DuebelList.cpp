@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -196,42 +197,61 @@ std::int32_t RequiredSortorder(const TCustomDuebel* d, const TProduktpalette* aP
 
 }  // namespace
 
-// ---- any anchor -------------------------------------------------------------------------
+namespace {
 
-template <typename T>
-auto TDuebelListOf<T>::Where(const TPredicate& aPredicate) const -> IList {
-  return this->template Select<TDuebelListOf>([&](T* d) { return aPredicate(d); });
-}
-
-template <typename T>
-IGruppeList TDuebelListOf<T>::GetGruppen() const {
-  auto result = std::make_shared<TGruppeList>();
-  for (const T* d : *this)
-    if (TGruppe* gruppe = d->Gruppe(); gruppe != nullptr && !result->Contains(gruppe))
-      result->Add(gruppe);
-  return result;
-}
-
-template <typename T>
-IGruppeList TDuebelListOf<T>::GetGruppen(bool aIsTestversionOnly) const {
-  auto result = std::make_shared<TGruppeList>();
-  for (const T* d : *this) {
-    TGruppe* gruppe = d->Gruppe();
-    if (gruppe == nullptr || (!aIsTestversionOnly && gruppe->IsTestversionOnly)) continue;
-    if (!result->Contains(gruppe)) result->Add(gruppe);
+// The distinct objects that `aOf` gives for the anchors, in the order they first occur, none
+// and the objects that `aKeep` refuses left out. Every "distinct groups / families / ..."
+// query of the lists is one call of it.
+template <typename TList, typename TDuebelRange, typename TOf, typename TKeep>
+std::shared_ptr<TList> DistinctOf(const TDuebelRange& aDuebel, TOf aOf, TKeep aKeep) {
+  auto result = std::make_shared<TList>();
+  std::unordered_set<const void*> seen;
+  for (const auto* d : aDuebel) {
+    auto* item = aOf(d);
+    if (item != nullptr && aKeep(*item) && seen.insert(item).second) result->Add(item);
   }
   return result;
 }
 
-template <typename T>
-IDuebelKopfformList TDuebelListOf<T>::GetDuebelkopfformen() const {
+constexpr auto kEvery = [](const auto&) { return true; };
+
+// With aIsTestversionOnly false, the objects marked for the test version only are left out.
+auto TestversionFilter(bool aIsTestversionOnly) {
+  return [aIsTestversionOnly](const auto& item) { return aIsTestversionOnly || !item.IsTestversionOnly; };
+}
+
+constexpr auto kGruppeOf = [](const auto* d) { return d->Gruppe(); };
+constexpr auto kFamilieOf = [](const auto* d) { return d->Familie(); };
+constexpr auto kMoertelFamilieOf = [](const auto* d) { return d->MoertelFamilie; };
+
+}  // namespace
+
+// ---- any anchor -------------------------------------------------------------------------
+
+template <typename T, typename TSelf>
+auto TDuebelListOf<T, TSelf>::Where(const TPredicate& aPredicate) const -> IList {
+  return this->template Select<TResult>([&](T* d) { return aPredicate(d); });
+}
+
+template <typename T, typename TSelf>
+IGruppeList TDuebelListOf<T, TSelf>::GetGruppen() const {
+  return DistinctOf<TGruppeList>(*this, kGruppeOf, kEvery);
+}
+
+template <typename T, typename TSelf>
+IGruppeList TDuebelListOf<T, TSelf>::GetGruppen(bool aIsTestversionOnly) const {
+  return DistinctOf<TGruppeList>(*this, kGruppeOf, TestversionFilter(aIsTestversionOnly));
+}
+
+template <typename T, typename TSelf>
+IDuebelKopfformList TDuebelListOf<T, TSelf>::GetDuebelkopfformen() const {
   auto result = std::make_shared<TDuebelKopfformList>();
   for (const T* d : *this) result->AddAllNew(d->DuebelKopfformen);
   return result;
 }
 
-template <typename T>
-IDuebelKopfformList TDuebelListOf<T>::GetDuebelkopfformen(bool aStandardKopfform) const {
+template <typename T, typename TSelf>
+IDuebelKopfformList TDuebelListOf<T, TSelf>::GetDuebelkopfformen(bool aStandardKopfform) const {
   auto result = std::make_shared<TDuebelKopfformList>();
   for (const T* d : *this) {
     if (d->DuebelKopfformen == nullptr) continue;
@@ -242,143 +262,77 @@ IDuebelKopfformList TDuebelListOf<T>::GetDuebelkopfformen(bool aStandardKopfform
   return result;
 }
 
-template <typename T>
-IFamilieList TDuebelListOf<T>::GetFamilien() const {
-  auto result = std::make_shared<TFamilieList>();
-  for (const T* d : *this)
-    if (TFamilie* familie = d->Familie(); familie != nullptr && !result->Contains(familie))
-      result->Add(familie);
-  return result;
+template <typename T, typename TSelf>
+IFamilieList TDuebelListOf<T, TSelf>::GetFamilien() const {
+  return DistinctOf<TFamilieList>(*this, kFamilieOf, kEvery);
 }
 
-template <typename T>
-IFamilieList TDuebelListOf<T>::GetFamilien(bool aIsTestversionOnly) const {
-  auto result = std::make_shared<TFamilieList>();
-  for (const T* d : *this) {
-    TFamilie* familie = d->Familie();
-    if (familie == nullptr || (!aIsTestversionOnly && familie->IsTestversionOnly)) continue;
-    if (!result->Contains(familie)) result->Add(familie);
-  }
-  return result;
+template <typename T, typename TSelf>
+IFamilieList TDuebelListOf<T, TSelf>::GetFamilien(bool aIsTestversionOnly) const {
+  return DistinctOf<TFamilieList>(*this, kFamilieOf, TestversionFilter(aIsTestversionOnly));
 }
 
-template <typename T>
-IMoertelFamilieList TDuebelListOf<T>::GetMoertelfamilien() const {
-  auto result = std::make_shared<TMoertelFamilieList>();
-  for (const T* d : *this)
-    if (d->MoertelFamilie != nullptr && !result->Contains(d->MoertelFamilie))
-      result->Add(d->MoertelFamilie);
-  return result;
+template <typename T, typename TSelf>
+IMoertelFamilieList TDuebelListOf<T, TSelf>::GetMoertelfamilien() const {
+  return DistinctOf<TMoertelFamilieList>(*this, kMoertelFamilieOf, kEvery);
 }
 
-template <typename T>
-IMoertelFamilieList TDuebelListOf<T>::GetMoertelfamilien(bool aIsTestversionOnly) const {
-  auto result = std::make_shared<TMoertelFamilieList>();
-  for (const T* d : *this) {
-    TMoertelFamilie* familie = d->MoertelFamilie;
-    if (familie == nullptr || (!aIsTestversionOnly && familie->IsTestversionOnly)) continue;
-    if (!result->Contains(familie)) result->Add(familie);
-  }
-  return result;
+template <typename T, typename TSelf>
+IMoertelFamilieList TDuebelListOf<T, TSelf>::GetMoertelfamilien(bool aIsTestversionOnly) const {
+  return DistinctOf<TMoertelFamilieList>(*this, kMoertelFamilieOf, TestversionFilter(aIsTestversionOnly));
 }
 
-template <typename T>
-ISchraubenfamilieList TDuebelListOf<T>::GetSchraubenFamilien() const {
+template <typename T, typename TSelf>
+ISchraubenfamilieList TDuebelListOf<T, TSelf>::GetSchraubenFamilien() const {
   auto result = std::make_shared<TSchraubenfamilieList>();
   for (const T* d : *this) result->AddAllNew(d->SchraubenFamilien);
   return result;
 }
 
-template <typename T>
-std::shared_ptr<TSiebhuelseList> TDuebelListOf<T>::GetSiebhuelsen() const {
-  auto result = std::make_shared<TSiebhuelseList>();
-  for (const T* d : *this)
-    if (d->Siebhuelse != nullptr && !result->Contains(d->Siebhuelse)) result->Add(d->Siebhuelse);
-  return result;
+template <typename T, typename TSelf>
+std::shared_ptr<TSiebhuelseList> TDuebelListOf<T, TSelf>::GetSiebhuelsen() const {
+  return DistinctOf<TSiebhuelseList>(*this, [](const T* d) { return d->Siebhuelse; }, kEvery);
 }
 
-template <typename T>
-T* TDuebelListOf<T>::GetDuebelByID(std::int32_t aID) const {
+template <typename T, typename TSelf>
+T* TDuebelListOf<T, TSelf>::GetDuebelByID(std::int32_t aID) const {
   return this->GetByID(aID);
 }
 
-template <typename T>
-auto TDuebelListOf<T>::GetDuebelByDuebelkopfform(const TDuebelKopfform* aDuebelkopfform) const
+template <typename T, typename TSelf>
+auto TDuebelListOf<T, TSelf>::GetDuebelByDuebelkopfform(const TDuebelKopfform* aDuebelkopfform) const
     -> IList {
-  return this->template Select<TDuebelListOf>(
+  return this->template Select<TResult>(
       [&](const T* d) { return HasKopfform(d, aDuebelkopfform); });
 }
 
-template <typename T>
-auto TDuebelListOf<T>::GetDuebelByNotSupervisorOnly() const -> IList {
-  return this->template Select<TDuebelListOf>([](const T* d) { return !d->SupervisorOnly; });
+template <typename T, typename TSelf>
+auto TDuebelListOf<T, TSelf>::GetDuebelByNotSupervisorOnly() const -> IList {
+  return this->template Select<TResult>([](const T* d) { return !d->SupervisorOnly; });
 }
 
-template <typename T>
-auto TDuebelListOf<T>::GetDuebelByNotSupervisor() const -> IList {
-  return this->template Select<TDuebelListOf>([](const T* d) { return IsNotSupervisor(d); });
+template <typename T, typename TSelf>
+auto TDuebelListOf<T, TSelf>::GetDuebelByNotSupervisor() const -> IList {
+  return this->template Select<TResult>([](const T* d) { return IsNotSupervisor(d); });
 }
 
-template <typename T>
-auto TDuebelListOf<T>::GetDuebelByProgrammeignung(std::string_view aProgrammeignung) const
+template <typename T, typename TSelf>
+auto TDuebelListOf<T, TSelf>::GetDuebelByProgrammeignung(std::string_view aProgrammeignung) const
     -> IList {
-  return this->template Select<TDuebelListOf>(
+  return this->template Select<TResult>(
       [&](const T* d) { return HasProgrammeignung(d, aProgrammeignung); });
 }
 
-template <typename T>
-auto TDuebelListOf<T>::GetVisible() const -> IList {
-  return this->template Select<TDuebelListOf>([](const T* d) { return d->Visible; });
-}
-
-// ---- European anchors: the base's queries as European lists ----------------------------
-
-template <typename T>
-auto TDuebelEUListOf<T>::Where(const TPredicate& aPredicate) const -> IList {
-  auto result = std::make_shared<TDuebelEUListOf>();
-  result->AddRange(*TDuebelListOf<T>::Where(aPredicate));
-  return result;
-}
-
-template <typename T>
-auto TDuebelEUListOf<T>::GetDuebelByDuebelkopfform(const TDuebelKopfform* aDuebelkopfform) const
-    -> IList {
-  return this->template Select<TDuebelEUListOf>(
-      [&](const T* d) { return HasKopfform(d, aDuebelkopfform); });
-}
-
-template <typename T>
-auto TDuebelEUListOf<T>::GetDuebelByNotSupervisorOnly() const -> IList {
-  return this->template Select<TDuebelEUListOf>([](const T* d) { return !d->SupervisorOnly; });
-}
-
-template <typename T>
-auto TDuebelEUListOf<T>::GetDuebelByNotSupervisor() const -> IList {
-  return this->template Select<TDuebelEUListOf>([](const T* d) { return IsNotSupervisor(d); });
-}
-
-template <typename T>
-auto TDuebelEUListOf<T>::GetDuebelByProgrammeignung(std::string_view aProgrammeignung) const
-    -> IList {
-  auto result = std::make_shared<TDuebelEUListOf>();
-  result->AddRange(*TDuebelListOf<T>::GetDuebelByProgrammeignung(aProgrammeignung));
-  return result;
-}
-
-template <typename T>
-auto TDuebelEUListOf<T>::GetVisible() const -> IList {
-  return this->template Select<TDuebelEUListOf>([](const T* d) { return d->Visible; });
+template <typename T, typename TSelf>
+auto TDuebelListOf<T, TSelf>::GetVisible() const -> IList {
+  return this->template Select<TResult>([](const T* d) { return d->Visible; });
 }
 
 // ---- European anchors: collectors -------------------------------------------------------
 
 template <typename T>
 std::shared_ptr<TDBBaseMaterialList> TDuebelEUListOf<T>::GetBaseMaterials() const {
-  auto result = std::make_shared<TDBBaseMaterialList>();
-  for (const T* d : *this)
-    if (d->BaseMaterial != nullptr && !result->Contains(d->BaseMaterial))
-      result->Add(d->BaseMaterial);
-  return result;
+  return DistinctOf<TDBBaseMaterialList>(*this, [](const T* d) { return d->BaseMaterial; }, kEvery);
 }
 
 template <typename T>
@@ -949,6 +903,7 @@ void TDuebelEUListOf<T>::UpdatePartnerDuebel() const {
 // The anchor classes of the catalogue.
 template class TDuebelListOf<TCustomDuebel>;
 template class TDuebelListOf<TCustomDuebelEU>;
+template class TDuebelListOf<TCustomDuebelEU, TDuebelEUListOf<TCustomDuebelEU>>;
 template class TDuebelEUListOf<TCustomDuebelEU>;
 
 }  // namespace korvant

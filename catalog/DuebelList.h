@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "catalog/DuebelDBLists.h"
@@ -68,12 +69,15 @@ class ERegularExpressionError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-template <typename T>
+// TSelf: the list class that the selections return (a descendant that adds queries of its
+// own passes itself, so its selections keep its type); void for this class itself.
+template <typename T, typename TSelf = void>
 class TDuebelListOf : public TExtendedList<T> {
  public:
   using TExtendedList<T>::TExtendedList;
   using TPredicate = std::function<bool(T*)>;
-  using IList = std::shared_ptr<TDuebelListOf>;
+  using TResult = std::conditional_t<std::is_void_v<TSelf>, TDuebelListOf, TSelf>;
+  using IList = std::shared_ptr<TResult>;
 
   IList Where(const TPredicate& aPredicate) const;
   // The distinct groups (families, mortar families, sieve sleeves) of the anchors in order of
@@ -100,19 +104,12 @@ class TDuebelListOf : public TExtendedList<T> {
 };
 
 template <typename T>
-class TDuebelEUListOf : public TDuebelListOf<T> {
+class TDuebelEUListOf : public TDuebelListOf<T, TDuebelEUListOf<T>> {
  public:
-  using TDuebelListOf<T>::TDuebelListOf;
-  using typename TDuebelListOf<T>::TPredicate;
+  using TBase = TDuebelListOf<T, TDuebelEUListOf<T>>;
+  using TBase::TBase;
+  using typename TBase::TPredicate;
   using IList = std::shared_ptr<TDuebelEUListOf>;
-
-  // The operations of the base that return the European list.
-  IList Where(const TPredicate& aPredicate) const;
-  IList GetDuebelByDuebelkopfform(const TDuebelKopfform* aDuebelkopfform) const;
-  IList GetDuebelByNotSupervisorOnly() const;
-  IList GetDuebelByNotSupervisor() const;
-  IList GetDuebelByProgrammeignung(std::string_view aProgrammeignung) const;
-  IList GetVisible() const;
 
   std::shared_ptr<TDBBaseMaterialList> GetBaseMaterials() const;
   // The distinct diameter texts, in natural order (M8 before M10).

@@ -59,7 +59,8 @@ const TNamePattern& NamePattern() {
   return pattern;
 }
 
-// "%.10g" in the style of the original: "E" exponents without "+" and leading zeros.
+// "%.10g" with the exponent written as "E", without "+" and without leading zeros (1E5,
+// 1E-7), and with the process-wide decimal separator.
 std::string FormatGeneral10(double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";

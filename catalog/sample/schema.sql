@@ -379,3 +379,13 @@ CREATE TABLE ColumnShoeFire (
   ColumnShoe_Id INTEGER,
   MinColumnDimension REAL, FireClass INTEGER,
   Temperature REAL, FactorAnchor REAL, FactorScrew REAL);
+
+-- Indexes on the columns by which the loader joins the anchor tables. Without them SQLite
+-- builds each one as a temporary index on every load (the anchor statement copies the whole
+-- anchor property table into it). The loader's statements and results are the same with or
+-- without them: an older catalogue without these indexes loads, only slower.
+CREATE INDEX Duebel_Gruppe_Duebel_ID ON Duebel_Gruppe (Duebel_ID);
+CREATE INDEX DuebelEN1992_4Mechanical_Duebel_ID ON DuebelEN1992_4Mechanical (Duebel_ID);
+CREATE INDEX CustomEUSeismik_Duebel_ID ON CustomEUSeismik (Duebel_ID);
+CREATE INDEX DuebelArtikel_Artikel_ID ON DuebelArtikel (Artikel_ID);
+CREATE INDEX ZubehoerArtikel_Artikel_ID ON ZubehoerArtikel (Artikel_ID);
