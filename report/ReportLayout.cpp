@@ -66,6 +66,13 @@ std::string TLayoutItem::KindName() const {
   return Component ? ReportComponentKindName(Component->Kind()) : "?";
 }
 
+void TReportLayout::ReleaseDevice() {
+  for (auto& page : FPages)
+    for (auto& item : page) item.Document = nullptr;
+  FDocuments.clear();
+  FMeasureDevice = nullptr;
+}
+
 std::string TReportLayout::Dump() const {
   std::string out;
   for (std::size_t p = 0; p < FPages.size(); ++p)
@@ -438,6 +445,7 @@ class TReportFlow {
 TReportLayout TReportLayoutEngine::Run() {
   TReportLayout layout;
   layout.FPixelsPerUnit = FDevice.logicalDpiY() / 25400.0;
+  layout.FMeasureDevice = &FDevice;
   std::vector<TLayoutItem> detail;
   TReportFlow flow(FDocument, FDevice, layout, detail);
   for (int page : {0, 1})

@@ -61,6 +61,11 @@ class TReportLayout {
   std::string Dump() const;
   // Device pixels per thousandth of a millimetre of the measuring device.
   double PixelsPerUnit() const { return FPixelsPerUnit; }
+  // The device the text was measured on; painting shapes text for it.
+  QPaintDevice* MeasureDevice() const { return FMeasureDevice; }
+  // Drops the text documents (and the device they measure on) once the device goes away; the
+  // items stay for reading.
+  void ReleaseDevice();
 
  private:
   friend class TReportFlow;
@@ -70,6 +75,7 @@ class TReportLayout {
   std::vector<std::vector<TLayoutItem>> FPages;
   std::map<const TReportComponent*, std::unique_ptr<QTextDocument>> FDocuments;
   double FPixelsPerUnit = 0;
+  QPaintDevice* FMeasureDevice = nullptr;
 };
 
 class TReportLayoutEngine {
