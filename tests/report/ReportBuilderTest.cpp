@@ -96,7 +96,9 @@ TEST(ReportBuilder, WidthRulesAndPlacement) {
       EXPECT_GT(item.Width, 3000);
       EXPECT_LT(item.Width, 15000);
     }
-    if (item.Component == centred) EXPECT_EQ(item.Width, 100000);
+    if (item.Component == centred) {
+      EXPECT_EQ(item.Width, 100000);
+    }
   }
   TReportBuilder::ClearBand(band);
   EXPECT_EQ(band.ObjectCount(), 0u);

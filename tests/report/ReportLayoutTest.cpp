@@ -2,6 +2,9 @@
 // keep-together, page breaks, subreports, tables over pages, header, footer and page texts.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPicture>
+
 #include "report/ReportLayout.h"
 #include "ReportTestSupport.h"
 
@@ -225,6 +228,44 @@ TEST_F(ReportLayoutTest, SixtyRowTableRunsOverTwoPagesRowByRow) {
   EXPECT_EQ(rows[1], 17);
   EXPECT_NE(layout.Dump().find("2 65600 30600 "), std::string::npos);  // row 44's label, inside the padding
   EXPECT_NE(layout.Dump().find(" label row 44\n"), std::string::npos);
+}
+
+TEST_F(ReportLayoutTest, CellsStretchTheRowAndCentreVertically) {
+  auto* grid = Add<TReportTableGrid>(Doc.Detail(), "grid", 0);
+  grid->SetColCount(2);
+  grid->SetCellPadding(500);
+  grid->SetRowCount(1);
+  TReportTableRow& row = grid->Rows(0);
+  row.Height = 2000;
+  Add<TReportSpacer>(row.Cells(0), "tall", 8000);
+  row.Cells(1).VerticalAlignment = TReportVerticalAlign::vaCenter;
+  Add<TReportSpacer>(row.Cells(1), "centred", 2000);
+  const TReportLayout layout = LayoutReport(Doc);
+  // The tall cell stretches the row to 8000 + 2 × 500; the short one sits (8000 - 2000) / 2 lower.
+  EXPECT_EQ(One(layout, "grid").Height, 9000);
+  EXPECT_EQ(One(layout, "tall").Y, kTop1 + 500);
+  EXPECT_EQ(One(layout, "centred").Y, kTop1 + 500 + 3000);
+  EXPECT_EQ(One(layout, "centred").X, 15000 + 185000 / 2 + 500);
+}
+
+TEST_F(ReportLayoutTest, ImagesTakeTheirNaturalSizeWhenAutoSized) {
+  QPicture picture;
+  {
+    QPainter painter(&picture);
+    painter.drawRect(QRect(0, 0, 96, 48));  // one inch by half an inch at the picture's resolution
+  }
+  auto* image = Doc.Detail().Add<TReportImage>();
+  image->Name = "picture";
+  image->AutoSize = true;
+  image->Picture = picture;
+  const auto [w, h] = image->NaturalSize();
+  EXPECT_NEAR(w, 96 * 25400 / picture.logicalDpiX(), 1);
+  EXPECT_NEAR(h, 48 * 25400 / picture.logicalDpiY(), 1);
+  const TLayoutItem item = One(LayoutReport(Doc), "picture");
+  EXPECT_EQ(item.Width, w);
+  EXPECT_EQ(item.Height, h);
+  image->LoadFromBytes(QByteArray("not an image"));
+  EXPECT_TRUE(image->Empty());
 }
 
 TEST_F(ReportLayoutTest, HeaderFromPageTwoFooterWithPageCountOnEveryPage) {
