@@ -1,0 +1,198 @@
+#pragma once
+// Composes a Rich Text Format document in memory through chained calls. Every text operation
+// exists twice: the plain name appends to the document and returns the builder, the name with a
+// leading underscore returns the RTF piece without appending, so that pieces nest.
+//
+// Text is always escaped: backslash and braces become "\\", "\{" and "\}", so that a designation
+// or a translation holding them can neither break the document nor smuggle in control words.
+// `Block` and `StartBlock` take RTF as given.
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/FormatText.h"
+
+class QTextDocument;
+
+namespace korvant {
+
+enum class TRtfUnderline { ulNormal, ulDot, ulDash, ulDotDash, ulDotDotDash, ulDouble, ulThick, ulWord, ulWave };
+enum class TRtfJustify { juLeft, juRight, juFull, juCenter };
+enum class TRtfTabstopAlign { taLeft, taRight, taCenter };
+enum class TRtfTabstopLeader { tlNone, tlDot, tlHyphen, tlUnderline, tlThickLine, tlEqualSign };
+
+class TRtfBuilder;
+
+// Writes paragraph formatting into its builder's document.
+class TRtfParagraph {
+ public:
+  explicit TRtfParagraph(TRtfBuilder& aParent) : fParent(aParent) {}
+  TRtfBuilder& Parent() const { return fParent; }
+
+  TRtfParagraph& LeftIndent(std::uint32_t aTwips);
+  TRtfParagraph& RightIndent(std::uint32_t aTwips);
+  TRtfParagraph& FirstLineIndent(int aTwips);
+  TRtfParagraph& SpaceBefore(std::uint32_t aTwips);
+  TRtfParagraph& SpaceAfter(std::uint32_t aTwips);
+  TRtfParagraph& LineSpacing(int aTwips);
+  TRtfParagraph& Justify(TRtfJustify aJustify);
+  TRtfParagraph& TabStop(std::uint32_t aTwips, TRtfTabstopAlign aAlign = TRtfTabstopAlign::taLeft,
+                         TRtfTabstopLeader aLeader = TRtfTabstopLeader::tlNone);
+  TRtfParagraph& InternalNewLine();
+
+ private:
+  TRtfParagraph& Append(std::string_view aRtf);
+  TRtfBuilder& fParent;
+};
+
+class TRtfBuilder {
+ public:
+  TRtfBuilder();
+  virtual ~TRtfBuilder() = default;
+  TRtfBuilder(const TRtfBuilder&) = delete;
+  TRtfBuilder& operator=(const TRtfBuilder&) = delete;
+
+  // Lowering of subscripts and raising of superscripts in half-points.
+  virtual int SubOffset() const { return 6; }
+  virtual int SupOffset() const { return 6; }
+  virtual int SerifFontIndex() const { return 1; }
+  // The visible part of a hyperlink.
+  virtual std::string LinkText(std::string_view aText) const;
+  // Restarts the document with the default header (no colour table entries) ...
+  virtual TRtfBuilder& New();
+  // ... or with a colour table; colours are 0x00BBGGRR values, system colours 0xFF0000nn.
+  // (They become the core colour type once it has moved out of the persistence folder.)
+  virtual TRtfBuilder& New(std::span<const std::uint32_t> aColors);
+
+  TRtfParagraph& Paragraph() { return fParagraph; }
+
+  // --- text operations: appending form
+  TRtfBuilder& S(std::string_view aText) { return Append(_S(aText)); }
+  TRtfBuilder& D(long long aDecimal) { return Append(_D(aDecimal)); }
+  TRtfBuilder& F(double aFloat, std::uint8_t aDecimalPlaces) { return Append(_F(aFloat, aDecimalPlaces)); }
+  TRtfBuilder& Format(std::string_view aFormat, std::initializer_list<TFormatArg> aArguments) {
+    return Append(_Format(aFormat, aArguments));
+  }
+  TRtfBuilder& SpaceBefore(std::string_view aText) { return Append(_SpaceBefore(aText)); }
+  TRtfBuilder& SpaceAfter(std::string_view aText) { return Append(_SpaceAfter(aText)); }
+  TRtfBuilder& Block(std::string_view aContent) { return Append(_Block(aContent)); }
+  TRtfBuilder& Bold(std::string_view aText) { return Append(_Bold(aText)); }
+  TRtfBuilder& Italic(std::string_view aText) { return Append(_Italic(aText)); }
+  TRtfBuilder& Caps(std::string_view aText) { return Append(_Caps(aText)); }
+  TRtfBuilder& SmallCaps(std::string_view aText) { return Append(_SmallCaps(aText)); }
+  TRtfBuilder& Underline(std::string_view aText, TRtfUnderline aUnderline = TRtfUnderline::ulNormal) {
+    return Append(_Underline(aText, aUnderline));
+  }
+  TRtfBuilder& Strike(std::string_view aText, bool aDoubleLine = false) { return Append(_Strike(aText, aDoubleLine)); }
+  TRtfBuilder& Sub(std::string_view aText) { return Append(_Sub(aText)); }
+  TRtfBuilder& Sup(std::string_view aText) { return Append(_Sup(aText)); }
+  TRtfBuilder& Font(std::string_view aText, std::uint8_t aFontIndex) { return Append(_Font(aText, aFontIndex)); }
+  TRtfBuilder& Serif(std::string_view aText) { return Append(_Serif(aText)); }
+  TRtfBuilder& FontSize(std::string_view aText, double aFontSizeInPoints) {
+    return Append(_FontSize(aText, aFontSizeInPoints));
+  }
+  TRtfBuilder& FontColor(std::string_view aText, std::uint8_t aColorIndex) { return Append(_FontColor(aText, aColorIndex)); }
+  TRtfBuilder& BackgroundColor(std::string_view aText, std::uint8_t aColorIndex) {
+    return Append(_BackgroundColor(aText, aColorIndex));
+  }
+  TRtfBuilder& Highlight(std::string_view aText, std::uint8_t aColorIndex) { return Append(_Highlight(aText, aColorIndex)); }
+  TRtfBuilder& Justify(std::string_view aText, TRtfJustify aJustify) { return Append(_Justify(aText, aJustify)); }
+  TRtfBuilder& Link(std::string_view aText, std::string_view aUrl) { return Append(_Link(aText, aUrl)); }
+  TRtfBuilder& Tab() { return Append(_Tab()); }
+  TRtfBuilder& NewLine() { return Append(_NewLine()); }
+
+  // --- text operations: string form
+  std::string _S(std::string_view aText) const;
+  std::string _D(long long aDecimal) const;
+  std::string _F(double aFloat, std::uint8_t aDecimalPlaces) const;
+  std::string _Format(std::string_view aFormat, std::initializer_list<TFormatArg> aArguments) const;
+  std::string _SpaceBefore(std::string_view aText) const { return " " + _S(aText); }
+  std::string _SpaceAfter(std::string_view aText) const { return _S(aText) + " "; }
+  std::string _Block(std::string_view aContent) const;
+  std::string _Bold(std::string_view aText) const { return Group("\\b ", aText); }
+  std::string _Italic(std::string_view aText) const { return Group("\\i ", aText); }
+  std::string _Caps(std::string_view aText) const { return Group("\\caps ", aText); }
+  std::string _SmallCaps(std::string_view aText) const { return Group("\\scaps ", aText); }
+  std::string _Underline(std::string_view aText, TRtfUnderline aUnderline = TRtfUnderline::ulNormal) const;
+  std::string _Strike(std::string_view aText, bool aDoubleLine = false) const;
+  std::string _Sub(std::string_view aText) const;
+  std::string _Sup(std::string_view aText) const;
+  std::string _Font(std::string_view aText, std::uint8_t aFontIndex) const;
+  std::string _Serif(std::string_view aText) const;
+  std::string _FontSize(std::string_view aText, double aFontSizeInPoints) const;
+  std::string _FontColor(std::string_view aText, std::uint8_t aColorIndex) const;
+  std::string _BackgroundColor(std::string_view aText, std::uint8_t aColorIndex) const;
+  std::string _Highlight(std::string_view aText, std::uint8_t aColorIndex) const;
+  std::string _Justify(std::string_view aText, TRtfJustify aJustify) const;
+  std::string _Link(std::string_view aText, std::string_view aUrl) const;
+  std::string _Tab() const { return "\\tab "; }
+  std::string _NewLine() const { return "\\line\r\n"; }
+
+  // --- groups that stay open until EndBlock (or ToString)
+  TRtfBuilder& StartBlock(std::string_view aContent);
+  TRtfBuilder& EndBlock();
+  TRtfBuilder& Bold_Block() { return StartBlock("\\b "); }
+  TRtfBuilder& Italic_Block() { return StartBlock("\\i "); }
+  TRtfBuilder& Caps_Block() { return StartBlock("\\caps "); }
+  TRtfBuilder& SmallCaps_Block() { return StartBlock("\\scaps "); }
+  TRtfBuilder& Underline_Block(TRtfUnderline aUnderline = TRtfUnderline::ulNormal);
+  TRtfBuilder& Strike_Block(bool aDoubleLine = false);
+  TRtfBuilder& Sub_Block();
+  TRtfBuilder& Sup_Block();
+  TRtfBuilder& Font_Block(std::uint8_t aFontIndex);
+  TRtfBuilder& Serif_Block();
+  TRtfBuilder& FontSize_Block(double aFontSizeInPoints);
+  TRtfBuilder& FontColor_Block(std::uint8_t aColorIndex);
+  TRtfBuilder& BackgroundColor_Block(std::uint8_t aColorIndex);
+  TRtfBuilder& Highlight_Block(std::uint8_t aColorIndex);
+  TRtfBuilder& Justify_Block(TRtfJustify aJustify);
+
+  // --- paragraphs
+  TRtfParagraph& StartParagraph(bool aReset = true);
+  TRtfBuilder& EndParagraph();
+  TRtfBuilder& InternalNewLine() { return Append("\r\n"); }
+
+  // Ends an open paragraph, closes every open group once and returns the document.
+  std::string ToString();
+  // Loads the document (ToString) or the given RTF into a text document through the RTF reader.
+  void LoadIntoDocument(QTextDocument& aDocument);
+  static void LoadIntoDocument(QTextDocument& aDocument, std::string_view aRtfString);
+
+  // Conversions to twips, to the nearest integer with ties to even.
+  static int MmToTwips(double aMmValue);
+  static int InchToTwips(double aInchValue);
+  static int PointsToTwips(double aPointsValue);
+  static int LineSpacingToTwips(double aLineSpacing);
+
+  // The escaping of every text operation (line breaks, non-ASCII code units, \ { }).
+  static std::string Escape(std::string_view aText);
+
+ protected:
+  TRtfBuilder& Append(std::string_view aRtf);
+
+ private:
+  friend class TRtfParagraph;
+  std::string Group(std::string_view aControlWord, std::string_view aText) const;
+  static std::string UnderlineWord(TRtfUnderline aUnderline);
+  std::string SubWord() const;
+  std::string SupWord() const;
+  void WriteHeader(std::span<const std::uint32_t> aColors);
+
+  std::string fBuffer;
+  TRtfParagraph fParagraph;
+  bool fRtfClosed = false;
+  bool fParagraphOpen = false;
+  int fOpenBlocks = 0;
+  std::uint8_t fCurrentFontIndex = 0;
+};
+
+// The justification control word ("\ql", "\qr", "\qj", "\qc").
+std::string RtfJustifyWord(TRtfJustify aJustify);
+// A 0x00BBGGRR colour as the RGB triple the colour table writes: system colours (0xFF0000nn)
+// come from a fixed table of the usual desktop colours, other values above 0x02FFFFFF are black.
+std::uint32_t ResolveRtfColor(std::uint32_t aColor);
+
+}  // namespace korvant

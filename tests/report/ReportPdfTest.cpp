@@ -1,0 +1,160 @@
+// The PDF in memory, read back with the PDF tools: pages and size, the texts per page in order
+// (symbols, scripts and hostile texts included), embedded fonts, a valid file, the outline and
+// the thumbnails.
+#include <gtest/gtest.h>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <QRegularExpression>
+
+#include "report/ReportPdf.h"
+#include "report/RtfBuilder.h"
+#include "ReportTestSupport.h"
+
+using namespace korvant;
+
+namespace {
+
+std::string Normalised(const std::string& text) {
+  return QString::fromStdString(text).simplified().toStdString();
+}
+
+// Every expected text in the page's text, in order.
+void ExpectInOrder(const std::string& page, const std::vector<std::string>& expected, int pageNo) {
+  std::size_t at = 0;
+  for (const auto& e : expected) {
+    const std::size_t found = page.find(e, at);
+    EXPECT_NE(found, std::string::npos) << "page " << pageNo << ": \"" << e << "\" not after " << at << " in: " << page;
+    if (found != std::string::npos) at = found + e.size();
+  }
+}
+
+class ReportPdfTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RequireGuiApplication();
+    Doc.Title = "Column report";
+    Doc.Header().Height = 15000;
+    Doc.Header().BottomOffset = 5000;
+    Doc.Header().PrintOnFirstPage = false;
+    Label(Doc.Header(), "Project header", 0);
+    auto& footer = Doc.Footer();
+    footer.Height = 10000;
+    auto* line = footer.Add<TReportLine>();
+    line->ParentWidth = true;
+    line->Top = 5000;
+    line->Height = 5000;
+    auto* page = Label(footer, "", 6000);
+    page->ParentWidth = true;
+    page->AutoSize = false;
+    page->TextAlignment = TReportTextAlign::taRightJustified;
+    page->OnGetText = [](const TReportPageInfo& p) {
+      return "Page " + std::to_string(p.PageNo) + " of " + std::to_string(p.PageCount);
+    };
+  }
+
+  TReportLabel* Label(TReportContainer& container, const std::string& text, TReportUnits top) {
+    auto* label = container.Add<TReportLabel>();
+    label->Caption = text;
+    label->Top = top;
+    label->AutoSize = true;
+    label->Font = {"Arial", 9, {}, 0};
+    return label;
+  }
+
+  TReportStretchable* Memo(const std::string& text, TReportStretchable* shifter, const char* font = "Arial") {
+    auto* memo = Doc.Detail().Add<TReportMemo>();
+    memo->Lines = text;
+    memo->Font = {font, 10, {}, 0};
+    memo->Stretch = true;
+    memo->ParentWidth = true;
+    memo->ShiftRelativeTo = shifter;
+    memo->BottomOffset = 1000;
+    return memo;
+  }
+
+  TReportDocument Doc;
+};
+
+}  // namespace
+
+TEST_F(ReportPdfTest, PagesTextsFontsOutlineAndThumbnails) {
+  TReportStretchable* last = Memo("Anchor proof ∞ ≤ ε ⇒ √ ∙ αβγ", nullptr);
+  last = Memo("Serif text", last, "Times New Roman");
+  auto* rich = Doc.Detail().Add<TReportRichText>();
+  TRtfBuilder rtf;
+  rtf.S("N").Sup("h").Sub("Ed").S(" = 12,5 kN");
+  rich->RichText = rtf.ToString();
+  rich->ParentWidth = true;
+  rich->Stretch = true;
+  rich->ShiftRelativeTo = last;
+  last = rich;
+  for (const char* hostile : {"\\par{\\b x}", "<b>y</b>", "%s%n", "{"}) last = Memo(hostile, last);
+  auto* brk = Doc.Detail().Add<TReportPageBreak>();
+  brk->ShiftRelativeTo = last;
+  last = Memo("Second page text", brk);
+
+  QByteArray pdf = "stale bytes of an earlier job";
+  const TReportLayout layout = PrintReportToPdf(Doc, pdf);
+  ASSERT_EQ(layout.PageCount(), 2);
+  ASSERT_TRUE(pdf.startsWith("%PDF-"));
+
+  const std::string info = Normalised(RunPdfTool("pdfinfo", {"{pdf}"}, pdf));
+  for (const char* expected : {"Pages: 2", "Page size: 595 x 842 pts (A4)", "Title: Column report"})
+    EXPECT_NE(info.find(expected), std::string::npos) << info;
+
+  const std::string page1 = Normalised(RunPdfTool("pdftotext", {"-f", "1", "-l", "1", "-enc", "UTF-8", "{pdf}", "-"}, pdf));
+  ExpectInOrder(page1, {"Anchor proof ∞ ≤ ε ⇒ √ ∙ αβγ", "Serif text", "NhEd = 12,5 kN", "\\par{\\b x}", "<b>y</b>",
+                        "%s%n", "{", "Page 1 of 2"}, 1);
+  EXPECT_EQ(page1.find("Project header"), std::string::npos);
+  const std::string page2 = Normalised(RunPdfTool("pdftotext", {"-f", "2", "-l", "2", "-enc", "UTF-8", "{pdf}", "-"}, pdf));
+  ExpectInOrder(page2, {"Project header", "Second page text", "Page 2 of 2"}, 2);
+
+  // Every font embedded; Arial and Times New Roman came from Liberation, the arrow from DejaVu.
+  const std::string fonts = RunPdfTool("pdffonts", {"{pdf}"}, pdf);
+  const auto lines = QString::fromStdString(fonts).split('\n', Qt::SkipEmptyParts);
+  ASSERT_GE(lines.size(), 3);
+  const qsizetype emb = lines[0].indexOf("emb");
+  for (qsizetype i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i].mid(emb, 3), "yes") << lines[i].toStdString();
+  for (const char* family : {"LiberationSans", "LiberationSerif", "DejaVuSans"})
+    EXPECT_NE(fonts.find(family), std::string::npos) << fonts;
+
+  RunPdfTool("qpdf", {"--check", "{pdf}"}, pdf);
+
+  QPDF reader;
+  reader.processMemoryFile("report", pdf.constData(), pdf.size());
+  QPDFOutlineDocumentHelper outlines(reader);
+  auto top = outlines.getTopLevelOutlines();
+  ASSERT_EQ(top.size(), 1u);
+  EXPECT_EQ(top[0].getTitle(), "Column report");
+  const auto pages = QPDFPageDocumentHelper(reader).getAllPages();
+  auto kids = top[0].getKids();
+  ASSERT_EQ(kids.size(), 2u);
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    EXPECT_EQ(kids[i].getTitle(), "Page " + std::to_string(i + 1));
+    EXPECT_EQ(kids[i].getDestPage().getObjGen(), pages[i].getObjectHandle().getObjGen());
+    QPDFObjectHandle thumb = QPDFObjectHandle(pages[i].getObjectHandle()).getKey("/Thumb");
+    ASSERT_TRUE(thumb.isStream());
+    EXPECT_EQ(thumb.getDict().getKey("/Width").getIntValue(), 106);
+    EXPECT_EQ(thumb.getDict().getKey("/Height").getIntValue(), 150);  // 106 × 297 / 210
+  }
+}
+
+TEST_F(ReportPdfTest, ThumbnailShowsThePage) {
+  auto* line = Doc.Detail().Add<TReportLine>();
+  line->ParentWidth = true;
+  line->Height = 20000;
+  line->Weight = 20;
+  line->Position = TReportLinePosition::lpBottom;
+  QByteArray pdf;
+  PrintReportToPdf(Doc, pdf, {false, false, 106, {}});
+  EXPECT_NE(Normalised(RunPdfTool("pdfinfo", {"{pdf}"}, pdf)).find("Pages: 1"), std::string::npos);
+  const TReportLayout layout = LayoutReport(Doc);
+  const QImage thumb = PaintReportThumbnail(Doc, layout, 0, 106);
+  // The thick rule 30 mm below the page top: dark pixels at 106 / 210 px per mm.
+  const int y = static_cast<int>(29.7 * 106 / 210);
+  EXPECT_LT(qGray(thumb.pixel(53, y)), 128);
+  EXPECT_EQ(qGray(thumb.pixel(53, y + 20)), 255);
+}
