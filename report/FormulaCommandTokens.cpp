@@ -227,8 +227,11 @@ TCustomToken* TSqrtOperationToken::GetOuterLeftToken(TCustomToken* right) {
   return FChildList.front().get();
 }
 
+// The spacing step may put a gap between the index and the radicand, so the index is known
+// by its class, not by the number of children.
 TCustomToken* TSqrtOperationToken::Index() const {
-  return FChildList.size() == 2 ? FChildList.front().get() : nullptr;
+  if (FChildList.size() < 2) return nullptr;
+  return dynamic_cast<TSqrtExponentToken*>(FChildList.front().get());
 }
 
 TCustomToken* TSqrtOperationToken::Radicand() const {

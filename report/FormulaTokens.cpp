@@ -80,8 +80,8 @@ TTokenPtr TryTable(const std::vector<const TTokenClass*>& table, const std::stri
 }  // namespace
 
 ESyntaxError::ESyntaxError(int position, std::string parsedText, std::string unparsedText)
-    : ESyntaxError(SyntaxErrorMessage(position, parsedText, unparsedText), position,
-                   std::move(parsedText), std::move(unparsedText)) {}
+    : ESyntaxError(SyntaxErrorMessage(position, parsedText, unparsedText), position, parsedText,
+                   unparsedText) {}
 
 ESyntaxError::ESyntaxError(const std::string& message, int position, std::string parsedText,
                            std::string unparsedText)
