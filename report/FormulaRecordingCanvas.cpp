@@ -164,6 +164,7 @@ void TRecordingCanvas::StrokePath(const TFormulaPath& path, double width, std::u
 
 void TRecordingCanvas::FillPath(const TFormulaPath& path, std::uint32_t color) {
   FCalls.push_back("FillPath color " + std::to_string(color) + PathText(path));
+  FFilledPaths.push_back(path);
 }
 
 void TRecordingCanvas::DebugFrame(const TFormulaRect& frame, TFormulaPoint baselineStart) {

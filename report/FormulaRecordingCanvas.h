@@ -51,7 +51,9 @@ class TRecordingCanvas : public TFormulaCanvas {
   const std::vector<std::string>& Calls() const { return FCalls; }
   // Only the drawing calls (text, lines, paths, frames).
   std::vector<std::string> PaintCalls() const;
-  void Clear() { FCalls.clear(); }
+  void Clear() { FCalls.clear(); FFilledPaths.clear(); }
+  // The filled paths in order, for geometric checks.
+  const std::vector<TFormulaPath>& FilledPaths() const { return FFilledPaths; }
 
  private:
   const TFakeGlyph& Glyph(char16_t character) const;
@@ -61,6 +63,7 @@ class TRecordingCanvas : public TFormulaCanvas {
   const TFakeFontTable& FTable;
   TFormulaFont FFont;
   std::vector<std::string> FCalls;
+  std::vector<TFormulaPath> FFilledPaths;
 };
 
 // Locale-free short text of a number for call lists ("12", "-0.5", "3.25").
