@@ -100,7 +100,7 @@ std::string TKorvantUtils::AppDataPath() {
 }
 
 TColor TKorvantUtils::StressColor(double aValue, double aMin, double aMax) {
-  auto rgb = [](int red, int green) { return static_cast<TColor>(red | (green << 8)); };
+  auto rgb = [](int red, int green) { return ColorFromRGB(red, green, 0); };
   // Truncation of a fraction in [0, 1]; NaN and negatives count as 0.
   auto scale = [](double f) { return f > 0.0 ? static_cast<int>(std::trunc(std::fmin(f, 1.0) * 255.0)) : 0; };
   const double half = (aMax - aMin) / 2.0;

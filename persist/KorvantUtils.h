@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/ValueTypes.h"
+
 namespace korvant {
 
 // The base folders the program's paths derive from. The folders are the XDG base folders
@@ -41,9 +43,6 @@ class TPlatformFoldersScope {
   bool FHadPrevious;
   TPlatformFolders FPrevious;
 };
-
-// A colour in the Windows layout: red in the lowest byte, green in the next, blue above.
-using TColor = std::int32_t;
 
 // Class-level functions only. Every folder ends with '/'; the paths are computed afresh on
 // each call and nothing checks that the folders exist.

@@ -132,7 +132,7 @@ TEST(SettingsPaths, StressColor) {
       {35, 10, 110, 127, 255},  // measured from the minimum
   };
   for (const auto& c : cases) {
-    const TColor color = TKorvantUtils::StressColor(c.value, c.min, c.max);
+    const auto color = static_cast<std::int32_t>(TKorvantUtils::StressColor(c.value, c.min, c.max));
     EXPECT_EQ(color & 0xFF, c.red) << c.value;
     EXPECT_EQ((color >> 8) & 0xFF, c.green) << c.value;
     EXPECT_EQ(color >> 16, 0) << c.value;
