@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include "persist/PersistFile.h"
 
 #include <fcntl.h>
@@ -158,7 +159,8 @@ class TTemporaryFile {
 
 }  // namespace
 
-void SaveBytesToFileAtomic(const std::filesystem::path& aFile, std::string_view aBytes) {
+void SaveBytesToFileAtomic(const std::filesystem::path& aFile, std::string_view aBytes,
+                           std::optional<unsigned> aMode) {
   const std::filesystem::path folder = aFile.parent_path();
   if (!folder.empty()) {
     std::error_code ec;
@@ -169,6 +171,8 @@ void SaveBytesToFileAtomic(const std::filesystem::path& aFile, std::string_view 
   TTemporaryFile file(temporary);
   if (file.Fd() < 0) ThrowSaveError(aFile, "cannot create a temporary file", errno);
   WriteAll(file.Fd(), aBytes, aFile);
+  if (aMode && ::fchmod(file.Fd(), static_cast<mode_t>(*aMode)) != 0)
+    ThrowSaveError(aFile, "cannot set the file mode", errno);
   if (::fsync(file.Fd()) != 0) ThrowSaveError(aFile, "flush failed", errno);
   if (file.Close() != 0) ThrowSaveError(aFile, "close failed", errno);
   if (::rename(temporary.c_str(), aFile.c_str()) != 0) ThrowSaveError(aFile, "rename failed", errno);

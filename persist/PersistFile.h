@@ -40,7 +40,10 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& aFile);
 // Creates the folder with all missing parents, writes the bytes to a new temporary file beside
 // the target and renames it over the target. Throws EPersistFileError on any failure; the target
 // is then unchanged and the temporary file removed.
-void SaveBytesToFileAtomic(const std::filesystem::path& aFile, std::string_view aBytes);
+// With aMode the file gets these permission bits before it appears under its name (files other
+// users must read, or must not).
+void SaveBytesToFileAtomic(const std::filesystem::path& aFile, std::string_view aBytes,
+                           std::optional<unsigned> aMode = std::nullopt);
 
 // The text as UTF-8 without a byte-order mark (atomically, as above).
 void SaveStringToFile(const std::filesystem::path& aFile, std::string_view aText);

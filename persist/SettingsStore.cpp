@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "core/TextUtils.h"
 #include "persist/KorvantUtils.h"
@@ -100,6 +101,16 @@ std::shared_ptr<TSettingsStore> TSettingsStore::CreateInMemory() {
                                           std::make_unique<TMemorySettingsScope>());
 }
 
+std::shared_ptr<TSettingsStore> TSettingsStore::CreateWithWritableMachine() {
+  auto machine = std::make_unique<TFileSettingsScope>(
+      [] { return CurrentPlatformFolders().MachineConfigHome / "KORVANT" / "settings.json"; }, false);
+  machine->SetFileMode(0644);
+  return std::make_shared<TSettingsStore>(
+      std::make_unique<TFileSettingsScope>(
+          [] { return CurrentPlatformFolders().UserConfigHome / "KORVANT" / "settings.json"; }, false),
+      std::move(machine));
+}
+
 std::shared_ptr<TSettingsStore> TSettingsStore::CreateDefault() {
   return std::make_shared<TSettingsStore>(
       std::make_unique<TFileSettingsScope>(
@@ -184,6 +195,34 @@ void TSettingsAccessor::Write(std::string_view name, TSettingsValue value) {
   FStore->Scope(FRoot).Change([&](TSettingsData& data) { data.SetValue(key, name, std::move(value)); });
 }
 
+TSettingsBinary TSettingsAccessor::ReadBinaryData(std::string_view name) const {
+  const TSettingsData data = FStore->Scope(FRoot).Read();
+  const TSettingsValue* v = Find(data, name);
+  if (v == nullptr || !std::holds_alternative<TSettingsBinary>(*v))
+    throw ESettingsError(fmt::format("Invalid data type for '{}'", name));
+  return std::get<TSettingsBinary>(*v);
+}
+
+void TSettingsAccessor::WriteBinaryData(std::string_view name, const TSettingsBinary& value) { Write(name, value); }
+
+double TSettingsAccessor::ReadDateTime(std::string_view name) const {
+  const TSettingsBinary bytes = ReadBinaryData(name);
+  if (bytes.size() != sizeof(double)) throw ESettingsError(fmt::format("Invalid data type for '{}'", name));
+  std::uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = bits << 8 | bytes[i];
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+void TSettingsAccessor::WriteDateTime(std::string_view name, double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  TSettingsBinary bytes(8);
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  Write(name, std::move(bytes));
+}
+
 void TSettingsAccessor::WriteInteger(std::string_view name, std::int32_t value) { Write(name, value); }
 
 void TSettingsAccessor::WriteString(std::string_view name, std::string_view value) {
@@ -206,19 +245,47 @@ namespace korvant {
 namespace {
 
 // The file holds one object per key, named by its path, with the values as members:
-// {"Software\\KORVANT": {"Language": 1031}}.
+// {"Software\\KORVANT": {"Language": 1031}}; a binary value is an object holding its bytes
+// as hexadecimal digits: {"LastUpdateCheck": {"Binary": "0000000000E0E640"}}.
 std::unique_ptr<TPersistValue_Object> DataToTree(const TSettingsData& data) {
   auto root = std::make_unique<TPersistValue_Object>(nullptr);
   for (const auto& key : data.Keys()) {
     TPersistValue_Object* node = root->Add_Object(key.Name);
     for (const auto& [name, value] : key.Values) {
-      if (const auto* number = std::get_if<std::int32_t>(&value))
+      if (const auto* number = std::get_if<std::int32_t>(&value)) {
         node->Add_Number(name, *number);
-      else
+      } else if (const auto* bytes = std::get_if<TSettingsBinary>(&value)) {
+        std::string hex;
+        for (const std::uint8_t b : *bytes) hex += fmt::format("{:02X}", b);
+        node->Add_Object(name)->Add_String("Binary", hex);
+      } else {
         node->Add_String(name, std::get<std::string>(value));
+      }
     }
   }
   return root;
+}
+
+std::optional<TSettingsBinary> BinaryFromNode(const TPersistValue_Object& node) {
+  for (const auto& [name, value] : node.Pairs()) {
+    const auto* text = dynamic_cast<const TPersistValue_String*>(value);
+    if (name != "Binary" || text == nullptr) continue;
+    const std::string& hex = text->Value();
+    if (hex.size() % 2 != 0) return std::nullopt;
+    TSettingsBinary bytes;
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+      unsigned b = 0;
+      for (std::size_t k = i; k < i + 2; ++k) {
+        const char c = hex[k];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) return std::nullopt;
+        b = b * 16 + static_cast<unsigned>(digit);
+      }
+      bytes.push_back(static_cast<std::uint8_t>(b));
+    }
+    return bytes;
+  }
+  return std::nullopt;
 }
 
 // Members that are no integer or text (a hand edit gone wrong) are left out rather than
@@ -240,6 +307,8 @@ TSettingsData TreeToData(const TPersistValue_Object& root) {
         const double v = number->Value();
         if (v == std::trunc(v) && v >= INT32_MIN && v <= INT32_MAX)
           data.SetValue(key, name, static_cast<std::int32_t>(v));
+      } else if (const auto* object = dynamic_cast<const TPersistValue_Object*>(node)) {
+        if (auto bytes = BinaryFromNode(*object)) data.SetValue(key, name, std::move(*bytes));
       }
     }
   }
@@ -284,7 +353,7 @@ void TFileSettingsScope::Change(const std::function<void(TSettingsData&)>& chang
   }
   change(data);
   try {
-    SaveStringToFile(File(), ToJsonText(data));
+    SaveBytesToFileAtomic(File(), ToJsonText(data), FFileMode);
   } catch (const std::exception& e) {
     throw ESettingsError(fmt::format("Settings: cannot write \"{}\": {}", File().string(), e.what()));
   }

@@ -26,7 +26,9 @@ class ESettingsError : public std::runtime_error {
 
 enum class TSettingsRoot { CurrentUser, LocalMachine };
 
-using TSettingsValue = std::variant<std::int32_t, std::string>;
+// Binary values hold raw bytes, such as a date-time as its 8-byte double.
+using TSettingsBinary = std::vector<std::uint8_t>;
+using TSettingsValue = std::variant<std::int32_t, std::string, TSettingsBinary>;
 
 // The content of one scope: keys in creation order, each with its values in creation order.
 class TSettingsData {
@@ -91,6 +93,9 @@ class TFileSettingsScope final : public TSettingsScope {
   TSettingsData Read() const override;
   void Change(const std::function<void(TSettingsData&)>& change) override;
   std::filesystem::path File() const { return FFileOf(); }
+  // The permission bits every write gives the file (a machine file all users read: 0644);
+  // without them a written file is private to its owner.
+  void SetFileMode(unsigned aMode) { FFileMode = aMode; }
 
   static std::string ToJsonText(const TSettingsData& data);
   // nullopt when the text is not a settings object.
@@ -101,6 +106,7 @@ class TFileSettingsScope final : public TSettingsScope {
 
   std::function<std::filesystem::path()> FFileOf;
   bool FReadOnly;
+  std::optional<unsigned> FFileMode;
 };
 
 // The user and the machine scope together.
@@ -113,6 +119,9 @@ class TSettingsStore {
   // The file scopes of the platform folders in force at each access: the user's
   // <config>/KORVANT/settings.json and, read-only, <machine config>/KORVANT/settings.json.
   static std::shared_ptr<TSettingsStore> CreateDefault();
+  // The same with a machine scope that may be written when the file system lets this process
+  // (the update service); the machine file stays readable by every user (mode 0644).
+  static std::shared_ptr<TSettingsStore> CreateWithWritableMachine();
 
   TSettingsScope& Scope(TSettingsRoot root);
   // The memory scope behind a root of an in-memory store; nullptr for file scopes.
@@ -150,6 +159,13 @@ class TSettingsAccessor {
   std::string ReadString(std::string_view name) const;
   void WriteInteger(std::string_view name, std::int32_t value);
   void WriteString(std::string_view name, std::string_view value);
+  // Raises ESettingsError when the value is missing or not binary.
+  TSettingsBinary ReadBinaryData(std::string_view name) const;
+  void WriteBinaryData(std::string_view name, const TSettingsBinary& value);
+  // A date-time as 8 bytes of binary data (the little-endian double of days since
+  // 1899-12-30); raises ESettingsError for a value of another type or size.
+  double ReadDateTime(std::string_view name) const;
+  void WriteDateTime(std::string_view name, double value);
   bool DeleteValue(std::string_view name);
 
  private:

@@ -1,0 +1,162 @@
+#include "update/common/UpdateLog.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cxxabi.h>
+#include <fstream>
+#include <mutex>
+#include <typeinfo>
+
+#include "persist/PersistFile.h"
+#include "update/common/UpdateClock.h"
+#include "update/common/UpdateUtils.h"
+
+namespace korvant {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Re-entrant: a failing prefix is written with Log_Error while the lock is held.
+std::recursive_mutex& LogLock() {
+  static std::recursive_mutex m;
+  return m;
+}
+
+struct TLogPaths {
+  fs::path ServiceLog;
+  fs::path FilesLog;
+};
+
+TLogPaths& Paths() {
+  static TLogPaths paths;
+  return paths;
+}
+
+void AppendTo(const fs::path& file, std::string_view bytes) noexcept {
+  if (file.empty()) return;
+  try {
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  } catch (...) {
+    // A log that cannot be written is lost; the work it describes goes on.
+  }
+}
+
+void TrimIfTooLarge(const fs::path& file) {
+  std::error_code ec;
+  const auto size = fs::file_size(file, ec);
+  if (!ec && size > cLogTrimSize) Log_TrimFile(file);
+}
+
+}  // namespace
+
+std::string ExceptionText(const std::exception& e) {
+  const char* mangled = typeid(e).name();
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled != nullptr ? demangled : mangled;
+  std::free(demangled);
+  if (const auto pos = name.rfind("::"); pos != std::string::npos) name.erase(0, pos + 2);
+  return name + ": " + e.what();
+}
+
+void Log_InitIn(const fs::path& aLogDir) {
+  std::lock_guard lock(LogLock());
+  TLogPaths& p = Paths();
+  p.ServiceLog = aLogDir / cFileName_ServiceLog;
+  p.FilesLog = aLogDir / cFileName_FilesLog;
+  std::error_code ec;
+  fs::create_directories(aLogDir, ec);
+  TrimIfTooLarge(p.ServiceLog);
+  TrimIfTooLarge(p.FilesLog);
+}
+
+void Log_Done() {
+  std::lock_guard lock(LogLock());
+  Paths() = TLogPaths{};
+}
+
+fs::path Log_ServiceLogFile() {
+  std::lock_guard lock(LogLock());
+  return Paths().ServiceLog;
+}
+
+fs::path Log_FilesLogFile() {
+  std::lock_guard lock(LogLock());
+  return Paths().FilesLog;
+}
+
+void Log_Write(std::string_view aText, bool aWithPrefix) {
+  std::lock_guard lock(LogLock());
+  if (Paths().ServiceLog.empty()) return;
+  std::string line;
+  if (aWithPrefix) {
+    try {
+      line = TUpdateUtils::DateTimeToStr(UpdateNow());
+      line += ":\t(";
+      line += std::to_string(static_cast<long>(::syscall(SYS_gettid)));
+      line += ")\t";
+    } catch (const std::exception& e) {
+      Log_Error(ExceptionText(e));
+    }
+  }
+  line.append(aText);
+  line += "\r\n";
+  AppendTo(Paths().ServiceLog, line);
+}
+
+void Log_Error(std::string_view aText) {
+  std::lock_guard lock(LogLock());
+  if (Paths().ServiceLog.empty()) return;
+  std::string block = "--\r\n";
+  block.append(aText);
+  block += "\r\n";
+  AppendTo(Paths().ServiceLog, block);
+}
+
+void Log_Files(std::string_view aText) {
+  fs::path file;
+  {
+    std::lock_guard lock(LogLock());
+    file = Paths().FilesLog;
+  }
+  std::string line(aText);
+  line += "\r\n";
+  AppendTo(file, line);
+}
+
+bool Log_TrimFile(const fs::path& aFileName) {
+  try {
+    std::string text = LoadStringFromFile(aFileName);
+    // Line ends as a text list reads them: CR LF, LF or CR; a final line end adds no line.
+    std::size_t pos = 0;
+    int dropped = 0;
+    while (dropped < cLogTrimLines && pos < text.size()) {
+      const std::size_t end = text.find_first_of("\r\n", pos);
+      if (end == std::string::npos) {
+        pos = text.size();
+      } else {
+        pos = end + 1;
+        if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+      }
+      ++dropped;
+    }
+    std::string kept = "\xEF\xBB\xBF";
+    for (std::size_t i = pos; i < text.size();) {
+      const std::size_t end = text.find_first_of("\r\n", i);
+      kept.append(text, i, (end == std::string::npos ? text.size() : end) - i);
+      kept += "\r\n";
+      if (end == std::string::npos) break;
+      i = end + 1;
+      if (text[end] == '\r' && i < text.size() && text[i] == '\n') ++i;
+    }
+    SaveBytesToFileAtomic(aFileName, kept);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace korvant
