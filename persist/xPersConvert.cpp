@@ -18,7 +18,7 @@ namespace {
 
 template <class T>
 const T* NodeAs(const TPersistValue* node) {
-  return dynamic_cast<const T*>(node);
+  return PersistValueAs<T>(node);
 }
 
 // The RGB value of the standard system colours (index = the low byte of a system colour).
@@ -517,7 +517,7 @@ bool TPersist::TryToRecord(const TPersistValue* aSource, const TTypeInfo& aType,
     aType.Ops().Copy(aTarget, value.Data());
     return true;
   }
-  const auto* node = dynamic_cast<const TPersistValue_Object*>(aSource);
+  const auto* node = PersistValueAs<TPersistValue_Object>(aSource);
   const TStructuredType* record = aType.AsStructured();
   if (!node || !record || aType.Kind() != TTypeKind::tkRecord) return false;
   TValue result(aType);
