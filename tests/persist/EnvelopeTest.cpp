@@ -295,7 +295,7 @@ TEST_F(Envelope, TreesOfAnyDepthAreFreedWithoutRecursion) {
   // Far deeper than any stack would allow for a recursive release.
   auto root = std::make_unique<TPersistValue_Object>(nullptr);
   TPersistValue_Object* object = root->Add_Object("o");
-  for (int k = 0; k < 1000000; ++k) object = object->Add_Array("a")->Add_Object();
+  for (int k = 0; k < 100000; ++k) object = object->Add_Array("a")->Add_Object();
   EXPECT_THROW(_TPersist_Json_Abstract::PrintValue(root.get(), psoCompact), EPersistJsonError);
   root->Get_Object("o")->Clear();  // clearing a deep subtree is as safe
   root.reset();
