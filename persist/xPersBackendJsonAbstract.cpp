@@ -463,15 +463,18 @@ class TTreeBuilder {
 
   bool AddNumber(double v) { return Add(std::make_unique<TPersistValue_Number>(fPersist, v)); }
 
+  // The children of the open containers wait in one shared list and move into their container
+  // when it closes, so each container is sized once instead of growing child by child.
   TPersistValue* Attach(std::unique_ptr<TPersistValue> aValue) {
+    TPersistValue* raw = aValue.get();
     if (fStack.empty()) {
       fRoot = std::move(aValue);
-      return fRoot.get();
+    } else if (fStack.back().Container->Kind() == TPersistValueKind::Object) {
+      fPending.push_back({std::move(fPendingKey), std::move(aValue)});
+    } else {
+      fPending.push_back({std::string(), std::move(aValue)});
     }
-    TPersistValue* parent = fStack.back();
-    if (parent->Kind() == TPersistValueKind::Object)
-      return static_cast<TPersistValue_Object*>(parent)->Add_PersistValueKey(std::move(fPendingKey), std::move(aValue));
-    return static_cast<TPersistValue_Array*>(parent)->Add_PersistValue(std::move(aValue));
+    return raw;
   }
 
   bool Add(std::unique_ptr<TPersistValue> aValue) {
@@ -482,19 +485,40 @@ class TTreeBuilder {
   bool Open(std::unique_ptr<TPersistValue> aContainer) {
     if (fStack.size() >= cMaxJsonNesting)
       throw EJsonParseError(fmt::format("xPersistence: JSON nested deeper than {} levels", cMaxJsonNesting));
-    fStack.push_back(Attach(std::move(aContainer)));
+    TPersistValue* container = Attach(std::move(aContainer));
+    fStack.push_back({container, fPending.size()});
     return true;
   }
 
   bool Close() {
+    const TOpenContainer open = fStack.back();
     fStack.pop_back();
+    const auto first = fPending.begin() + static_cast<std::ptrdiff_t>(open.FirstChild);
+    const std::size_t count = fPending.size() - open.FirstChild;
+    if (open.Container->Kind() == TPersistValueKind::Object) {
+      auto* object = static_cast<TPersistValue_Object*>(open.Container);
+      object->Reserve(count);
+      // A key given twice keeps its last value at the end of the key order.
+      for (auto it = first; it != fPending.end(); ++it) object->Add_PersistValueKey(std::move(it->Key), std::move(it->Value));
+    } else {
+      auto* array = static_cast<TPersistValue_Array*>(open.Container);
+      array->Reserve(count);
+      for (auto it = first; it != fPending.end(); ++it) array->Add_PersistValue(std::move(it->Value));
+    }
+    fPending.erase(first, fPending.end());
     return true;
   }
+
+  struct TOpenContainer {
+    TPersistValue* Container;
+    std::size_t FirstChild;  // its first child's position in fPending
+  };
 
   const TJsonParseRules& fRules;
   TPersistValueContext* fPersist;
   std::unique_ptr<TPersistValue> fRoot;
-  std::vector<TPersistValue*> fStack;
+  std::vector<TOpenContainer> fStack;
+  std::vector<TPersistValueEntry> fPending;
   std::string fPendingKey;
 };
 
@@ -504,6 +528,10 @@ class TTreeBuilder {
 // here: the lexer would take it for the end of the text and ignore whatever follows.
 std::optional<std::string> EscapeRawControls(std::string_view aText) {
   std::optional<std::string> out;
+  // Compact files hold no control bytes at all: one quick pass settles it for them.
+  unsigned char lowest = 0xFF;
+  for (char c : aText) lowest = std::min(lowest, static_cast<unsigned char>(c));
+  if (lowest >= 0x20) return out;
   bool inString = false;
   for (std::size_t k = 0; k < aText.size(); ++k) {
     const char c = aText[k];

@@ -281,6 +281,8 @@ class TPersistValue_Object final : public TPersistValue {
   std::vector<TPersistValuePair> GetAllPairs_Binary(bool s) const { return GetAllPairs<TPersistValue_Binary>(s); }
 
   std::size_t Count() const { return fEntries.size(); }
+  // Room for aCount more keys (a parser that knows them all before adding).
+  void Reserve(std::size_t aCount) { fEntries.reserve(fEntries.size() + aCount); }
   std::vector<std::string> Keys() const;
   std::vector<TPersistValue*> Values() const;
   std::vector<TPersistValuePair> Pairs() const;
@@ -393,6 +395,7 @@ class TPersistValue_Array final : public TPersistValue {
   std::vector<TPersistValue_Binary*> GetAll_Binary() const { return GetAll<TPersistValue_Binary>(); }
 
   std::size_t Count() const { return fList.size(); }
+  void Reserve(std::size_t aCount) { fList.reserve(fList.size() + aCount); }
   void Clear() { fList.clear(); }
   void Delete(std::ptrdiff_t aIndex);  // throws std::out_of_range outside the array
   void Remove(const TPersistValue* aValue);
