@@ -4,13 +4,9 @@
 // nlohmann's parse plus dump of the text (BM_ProjectText_NlohmannParseAndDump); parse and dump
 // alone are listed beside it.
 
-#include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -237,56 +233,5 @@ void BM_ProjectText_NlohmannParseAndDump(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(ProjectText()).dump());
 }
 BENCHMARK(BM_ProjectText_NlohmannParseAndDump)->Unit(benchmark::kMicrosecond);
-
-// The ratios themselves, robust on a busy machine: every iteration runs the four jobs one after
-// the other on this thread's CPU clock, and the counters are the medians of the per-iteration
-// ratios (save / (parse + dump), load / (parse + dump), and each against its own half).
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-template <class F>
-double Timed(F&& aJob) {
-  const double start = ThreadSeconds();
-  aJob();
-  return ThreadSeconds() - start;
-}
-
-double Median(std::vector<double> aValues) {
-  if (aValues.empty()) return 0;
-  std::nth_element(aValues.begin(), aValues.begin() + static_cast<std::ptrdiff_t>(aValues.size() / 2), aValues.end());
-  return aValues[aValues.size() / 2];
-}
-
-void BM_ProjectRatiosToNlohmann(benchmark::State& state) {
-  const TPersist_Json_Jdo backend;
-  std::vector<double> save, load, saveToDump, loadToParse;
-  for (auto _ : state) {
-    const double tSave = Timed([] {
-      benchmark::DoNotOptimize(Object_SaveToJsonString(Project(), cProjectInstanceOptions, {pscUncompressed, psoCompact}));
-    });
-    const double tLoad = Timed([&] {
-      TBenchProject project;
-      Object_LoadFromJsonString(backend, ProjectText(), project, LoadOptions());
-      benchmark::DoNotOptimize(project.FPositions.size());
-    });
-    nlohmann::json json;
-    const double tParse = Timed([&] { json = nlohmann::json::parse(ProjectText()); });
-    const double tDump = Timed([&] { benchmark::DoNotOptimize(json.dump()); });
-    const double tFree = Timed([&] { json = nullptr; });
-    const double anchor = tParse + tDump + tFree;
-    save.push_back(tSave / anchor);
-    load.push_back(tLoad / anchor);
-    saveToDump.push_back(tSave / tDump);
-    loadToParse.push_back(tLoad / (tParse + tFree));
-  }
-  state.counters["save/anchor"] = Median(save);
-  state.counters["load/anchor"] = Median(load);
-  state.counters["save/dump"] = Median(saveToDump);
-  state.counters["load/parse"] = Median(loadToParse);
-}
-BENCHMARK(BM_ProjectRatiosToNlohmann)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace benchpersist
