@@ -1,10 +1,15 @@
-// Save and load of an object tree the size of a project with 100 positions, plain and compressed.
+// Save and load of an object tree the size of a project with 100 positions, plain and compressed,
+// and the anchor they are measured against: nlohmann-json parsing and dumping the same text in the
+// same run, so the ratios read off one report. The anchor of both the save and the load is
+// nlohmann's parse plus dump of the text (BM_ProjectText_NlohmannParseAndDump); parse and dump
+// alone are listed beside it.
 
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include "persist/PersistDeclare.h"
 #include "persist/PersistObjectFile.h"
@@ -147,5 +152,51 @@ BENCHMARK(BM_LoadProjectPlain)->Unit(benchmark::kMillisecond);
 
 void BM_LoadProjectCompressed(benchmark::State& state) { LoadProject(state, {pscCompressed, psoCompact}); }
 BENCHMARK(BM_LoadProjectCompressed)->Unit(benchmark::kMillisecond);
+
+const TPersistInstanceOptions& LoadOptions() {
+  static const auto options =
+      TPersistInstanceOptions::Create(pidFields, pinIncludedNestedInstances, picCreateIfNil, pitSaveTypeInObjectList);
+  return options;
+}
+
+const std::string& ProjectText() {
+  static const std::string text = Object_SaveToJsonString(Project(), cProjectInstanceOptions, {pscUncompressed, psoCompact});
+  return text;
+}
+
+// The pair for the save: object -> compact text.
+void BM_ProjectSaveText(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Object_SaveToJsonString(Project(), cProjectInstanceOptions, {pscUncompressed, psoCompact}));
+  state.counters["bytes"] = static_cast<double>(ProjectText().size());
+}
+BENCHMARK(BM_ProjectSaveText)->Unit(benchmark::kMicrosecond);
+
+void BM_ProjectSaveText_NlohmannDump(benchmark::State& state) {
+  const nlohmann::json json = nlohmann::json::parse(ProjectText());
+  for (auto _ : state) benchmark::DoNotOptimize(json.dump());
+}
+BENCHMARK(BM_ProjectSaveText_NlohmannDump)->Unit(benchmark::kMicrosecond);
+
+// The pair for the load: compact text -> object.
+void BM_ProjectLoadText(benchmark::State& state) {
+  const TPersist_Json_Jdo backend;
+  for (auto _ : state) {
+    TBenchProject project;
+    if (!Object_LoadFromJsonString(backend, ProjectText(), project, LoadOptions())) state.SkipWithError("not loaded");
+    benchmark::DoNotOptimize(project.FPositions.size());
+  }
+}
+BENCHMARK(BM_ProjectLoadText)->Unit(benchmark::kMicrosecond);
+
+void BM_ProjectLoadText_NlohmannParse(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(ProjectText()));
+}
+BENCHMARK(BM_ProjectLoadText_NlohmannParse)->Unit(benchmark::kMicrosecond);
+
+void BM_ProjectText_NlohmannParseAndDump(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(ProjectText()).dump());
+}
+BENCHMARK(BM_ProjectText_NlohmannParseAndDump)->Unit(benchmark::kMicrosecond);
 
 }  // namespace benchpersist

@@ -13,7 +13,8 @@ std::atomic<long long> gAllocations{0};
 }
 
 // Counting replacements of the global allocation functions; they serve the whole benchmark
-// binary and only add a relaxed counter increment to malloc/free. The release goes through a
+// binary (korvant_bench_units, kept apart from the other benchmarks for this reason) and only
+// add a relaxed counter increment to malloc/free. The release goes through a
 // function the compiler does not inline, so that it does not take the replaced operator
 // delete's free() for a mismatched deallocation.
 // Left out under AddressSanitizer, which owns the allocation functions there (the counter then

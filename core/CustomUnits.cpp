@@ -1,5 +1,7 @@
 #include "core/CustomUnits.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "core/KorvantAssert.h"
@@ -313,14 +315,18 @@ double RoundHalfAwayFromZero(double aValue, int aDecimals) {
   return TryStrToFloat(FormatFixed(aValue, aDecimals, false, plain), plain).value_or(aValue);
 }
 
+// Infinite values show as "∞" whatever their sign, as every value class shows them.
+constexpr const char* cInfinityText = "∞";
+
 std::string PlainNumberText(double aValue, bool aShortest, int aAdditionalDecimalPlaces) {
+  if (std::isinf(aValue)) return cInfinityText;
   if (aShortest) return FormatGeneral(RoundHalfAwayFromZero(aValue, aAdditionalDecimalPlaces));
   return FormatFixed(aValue, aAdditionalDecimalPlaces + 2);
 }
 
 std::string PercentText(double aValue, bool aWithUnit, bool aShortest) {
   const double shown = aWithUnit ? aValue : aValue / 100;
-  std::string text = aShortest ? FormatGeneral(shown) : FormatFixed(shown, 2);
+  std::string text = std::isinf(shown) ? cInfinityText : aShortest ? FormatGeneral(shown) : FormatFixed(shown, 2);
   return aWithUnit ? text + " %" : text;
 }
 

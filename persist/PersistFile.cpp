@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -70,18 +72,27 @@ std::string InflateZlib(std::string_view aData, std::size_t aMaxSize) {
     throw EPersistFileError("xPersistence: compressed data too large");
   s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(aData.data()));
   s.avail_in = static_cast<uInt>(aData.size());
-  std::string out;
+  // zlib writes into a fixed chunk; only what passed the cap is appended to the result, whose
+  // growth is steered here (never past the cap) rather than left to the string's doubling, so
+  // refusing a bomb never first allocates twice the cap.
   constexpr std::size_t cChunk = 64 * 1024;
+  std::array<char, cChunk> chunk{};
+  std::string out;
   for (;;) {
-    const std::size_t used = out.size();
-    out.resize(used + cChunk);
-    s.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+    s.next_out = reinterpret_cast<Bytef*>(chunk.data());
     s.avail_out = static_cast<uInt>(cChunk);
     const int rc = inflate(&s, Z_NO_FLUSH);
-    out.resize(used + (cChunk - s.avail_out));
-    if (out.size() > aMaxSize)
+    const std::size_t produced = cChunk - s.avail_out;
+    if (produced > aMaxSize - out.size())
       throw EPersistFileError(fmt::format(
           "xPersistence: compressed data inflates to more than {} bytes", aMaxSize));
+    if (out.size() + produced > out.capacity()) {
+      std::string grown;
+      grown.reserve(std::min(std::max(out.capacity() * 2, out.size() + produced), aMaxSize));
+      grown.append(out);
+      out.swap(grown);
+    }
+    out.append(chunk.data(), produced);
     if (rc == Z_STREAM_END) return out;
     // No progress possible: the input ended before the stream did.
     if (rc == Z_BUF_ERROR) throw EPersistFileError("xPersistence: compressed data is truncated");

@@ -25,122 +25,179 @@ namespace korvant {
 
 namespace {
 
+// Significant digits of a magnitude, without trailing zeros, and the exponent of the first one.
+// Fixed-size so that printing a number allocates nothing.
 struct TDecimal {
-  std::string Digits;  // significant digits, no trailing zeros, at least one
-  int Exponent = 0;    // of the first digit
+  std::array<char, 32> Digits{};
+  int Count = 0;
+  int Exponent = 0;
 };
 
-// Digits of |aValue| in scientific form with the given number of digits after the point, or the
-// shortest digits that read back to the same double when aPrecision is negative.
-std::string ScientificDigits(double aValue, int aPrecision, int& aExponent) {
-  std::string buffer(static_cast<std::size_t>(std::max(aPrecision, 17)) + 32, '\0');
-  char* const first = buffer.data();
-  char* const last = buffer.data() + buffer.size();
-  const auto result = aPrecision < 0 ? std::to_chars(first, last, aValue, std::chars_format::scientific)
-                                     : std::to_chars(first, last, aValue, std::chars_format::scientific, aPrecision);
-  const std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
-  const std::size_t e = text.find('e');
-  int exponent = 0;
-  const char* expBegin = text.data() + e + 1;
+// |aValue| in scientific form: with aPrecision digits after the point, or the shortest digits
+// that read back to the same double when aPrecision is negative. Fills the digits and exponent.
+void ScientificDigits(double aValue, int aPrecision, TDecimal& aOut) {
+  std::array<char, 64> buffer{};
+  const auto result = aPrecision < 0
+                          ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), aValue, std::chars_format::scientific)
+                          : std::to_chars(buffer.data(), buffer.data() + buffer.size(), aValue,
+                                          std::chars_format::scientific, aPrecision);
+  const char* p = buffer.data();
+  aOut.Count = 0;
+  for (; p != result.ptr && *p != 'e'; ++p)
+    if (*p != '.') aOut.Digits[static_cast<std::size_t>(aOut.Count++)] = *p;
+  const char* expBegin = p + 1;
   if (*expBegin == '+') ++expBegin;
-  std::from_chars(expBegin, text.data() + text.size(), exponent);
-  aExponent = exponent;
-  std::string digits;
-  digits.reserve(e);
-  for (char c : text.substr(0, e))
-    if (c != '.') digits.push_back(c);
-  return digits;
+  aOut.Exponent = 0;
+  std::from_chars(expBegin, result.ptr, aOut.Exponent);
 }
 
 // Whether the digits after the 15th make the exact value round away from zero.
-bool RoundsUp(double aMagnitude, const std::string& aDigits25) {
-  const char first = aDigits25[15];
+bool RoundsUp(double aMagnitude, const TDecimal& aDigits25) {
+  const char first = aDigits25.Digits[15];
   if (first != '5') return first > '5';
-  if (std::any_of(aDigits25.begin() + 16, aDigits25.end(), [](char c) { return c != '0'; })) return true;
+  for (int k = 16; k < aDigits25.Count; ++k)
+    if (aDigits25.Digits[static_cast<std::size_t>(k)] != '0') return true;
   // Looks like a tie after rounding to 25 digits: decide on the exact expansion (a double has at
-  // most 767 significant digits, so 800 are exact).
-  int exponent = 0;
-  const std::string exact = ScientificDigits(aMagnitude, 800, exponent);
+  // most 767 significant digits, so 800 are exact). Rare enough to take a heap buffer.
+  std::string exact(900, '\0');
+  const auto result = std::to_chars(exact.data(), exact.data() + exact.size(), aMagnitude,
+                                    std::chars_format::scientific, 800);
+  exact.resize(static_cast<std::size_t>(result.ptr - exact.data()));
+  exact.erase(std::remove(exact.begin(), exact.end(), '.'), exact.end());
   return exact[15] >= '5';
 }
 
+void DropTrailingZeros(TDecimal& d) {
+  while (d.Count > 1 && d.Digits[static_cast<std::size_t>(d.Count - 1)] == '0') --d.Count;
+}
+
 TDecimal RoundTo15Digits(double aMagnitude) {
-  int exponent = 0;
+  TDecimal d;
   // For normal doubles, shortest digits of at most 15 are already the rounded ones: the 15-digit
   // grid is coarser than the spacing of doubles, so the exact value lies nearer to them than half
   // a step. Subnormals are spaced more coarsely and take the long way.
-  std::string digits;
-  if (aMagnitude >= std::numeric_limits<double>::min()) digits = ScientificDigits(aMagnitude, -1, exponent);
-  if (!digits.empty() && digits.size() <= 15) {
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    return {digits, exponent};
-  }
-  digits = ScientificDigits(aMagnitude, 24, exponent);
-  const bool up = RoundsUp(aMagnitude, digits);
-  digits.resize(15);
-  if (up) {
-    int k = 14;
-    while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9') digits[static_cast<std::size_t>(k--)] = '0';
-    if (k < 0) {
-      digits.insert(digits.begin(), '1');
-      digits.pop_back();
-      ++exponent;
-    } else {
-      ++digits[static_cast<std::size_t>(k)];
+  if (aMagnitude >= std::numeric_limits<double>::min()) {
+    ScientificDigits(aMagnitude, -1, d);
+    if (d.Count <= 15) {
+      DropTrailingZeros(d);
+      return d;
     }
   }
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  return {digits, exponent};
+  ScientificDigits(aMagnitude, 24, d);
+  const bool up = RoundsUp(aMagnitude, d);
+  d.Count = 15;
+  if (up) {
+    int k = 14;
+    while (k >= 0 && d.Digits[static_cast<std::size_t>(k)] == '9') d.Digits[static_cast<std::size_t>(k--)] = '0';
+    if (k < 0) {  // 999...9 rounds to 1000...0 with the next exponent
+      d.Digits[0] = '1';
+      ++d.Exponent;
+    } else {
+      ++d.Digits[static_cast<std::size_t>(k)];
+    }
+  }
+  DropTrailingZeros(d);
+  return d;
 }
 
-std::string FixedText(const TDecimal& d) {
-  const int n = static_cast<int>(d.Digits.size());
-  if (d.Exponent < 0) return "0." + std::string(static_cast<std::size_t>(-d.Exponent - 1), '0') + d.Digits;
-  if (n <= d.Exponent + 1) return d.Digits + std::string(static_cast<std::size_t>(d.Exponent + 1 - n), '0');
-  return d.Digits.substr(0, static_cast<std::size_t>(d.Exponent + 1)) + "." +
-         d.Digits.substr(static_cast<std::size_t>(d.Exponent + 1));
-}
-
-std::string ScientificText(const TDecimal& d) {
-  std::string text(1, d.Digits[0]);
-  if (d.Digits.size() > 1) text += "." + d.Digits.substr(1);
-  return text + "E" + std::to_string(d.Exponent);  // to_string of an int is locale-free
+// Appends the 15-digit text of a finite number (see FormatNumber).
+void AppendNumber(std::string& aOut, double aValue) {
+  if (!std::isfinite(aValue))
+    throw EPersistJsonError("xPersistence: a non-finite number cannot be written as JSON");
+  if (aValue == 0.0) {
+    aOut.push_back('0');
+    return;
+  }
+  const TDecimal d = RoundTo15Digits(std::fabs(aValue));
+  const char* digits = d.Digits.data();
+  const auto count = static_cast<std::size_t>(d.Count);
+  if (aValue < 0) aOut.push_back('-');
+  if (d.Exponent < -5 || d.Exponent > 14) {  // scientific: 1.5E-7, 1E20
+    aOut.push_back(digits[0]);
+    if (count > 1) {
+      aOut.push_back('.');
+      aOut.append(digits + 1, count - 1);
+    }
+    aOut.push_back('E');
+    std::array<char, 8> exponent{};
+    const auto result = std::to_chars(exponent.data(), exponent.data() + exponent.size(), d.Exponent);
+    aOut.append(exponent.data(), static_cast<std::size_t>(result.ptr - exponent.data()));
+  } else if (d.Exponent < 0) {  // 0.000123
+    aOut.append("0.");
+    aOut.append(static_cast<std::size_t>(-d.Exponent - 1), '0');
+    aOut.append(digits, count);
+  } else if (count <= static_cast<std::size_t>(d.Exponent) + 1) {  // 1200
+    aOut.append(digits, count);
+    aOut.append(static_cast<std::size_t>(d.Exponent) + 1 - count, '0');
+  } else {  // 12.34
+    const auto whole = static_cast<std::size_t>(d.Exponent) + 1;
+    aOut.append(digits, whole);
+    aOut.push_back('.');
+    aOut.append(digits + whole, count - whole);
+  }
 }
 
 }  // namespace
 
 std::string _TPersist_Json_Abstract::FormatNumber(double aValue) {
-  if (!std::isfinite(aValue))
-    throw EPersistJsonError("xPersistence: a non-finite number cannot be written as JSON");
-  if (aValue == 0.0) return "0";
-  const TDecimal d = RoundTo15Digits(std::fabs(aValue));
-  const bool fixed = d.Exponent >= -5 && d.Exponent <= 14;
-  return (aValue < 0 ? "-" : "") + (fixed ? FixedText(d) : ScientificText(d));
+  std::string text;
+  AppendNumber(text, aValue);
+  return text;
 }
 
 // ===== Escaping and printing ====================================================================
 
+namespace {
+
+// The two-character escape of a byte, or 0 when the byte is written as it is.
+constexpr std::array<char, 256> MakeEscapeTable() {
+  std::array<char, 256> table{};
+  table[static_cast<unsigned char>('\\')] = '\\';
+  table[static_cast<unsigned char>('"')] = '"';
+  table[static_cast<unsigned char>('\b')] = 'b';
+  table[static_cast<unsigned char>('\f')] = 'f';
+  table[static_cast<unsigned char>('\n')] = 'n';
+  table[static_cast<unsigned char>('\r')] = 'r';
+  table[static_cast<unsigned char>('\t')] = 't';
+  return table;
+}
+
+constexpr std::array<char, 256> cEscapes = MakeEscapeTable();
+
+// Appends the escaped text straight to aOut; runs that need no escape are copied in one go.
+// With aCheckUtf8, false (and aOut partly written) when the text is no valid UTF-8.
+bool AppendEscaped(std::string& aOut, std::string_view aText, bool aEscapeSlash, bool aCheckUtf8) {
+  const char* const end = aText.data() + aText.size();
+  const char* run = aText.data();
+  for (const char* p = run; p != end;) {
+    const auto byte = static_cast<unsigned char>(*p);
+    if (byte >= 0x80 && aCheckUtf8) {
+      const char* q = p;
+      while (q != end && static_cast<unsigned char>(*q) >= 0x80) ++q;
+      if (!IsValidUtf8(std::string_view(p, static_cast<std::size_t>(q - p)))) return false;
+      p = q;
+      continue;
+    }
+    const char escape = byte == '/' && aEscapeSlash ? '/' : cEscapes[byte];
+    if (escape == 0) {
+      ++p;
+      continue;
+    }
+    aOut.append(run, static_cast<std::size_t>(p - run));
+    aOut.push_back('\\');
+    aOut.push_back(escape);
+    run = ++p;
+  }
+  aOut.append(run, static_cast<std::size_t>(end - run));
+  return true;
+}
+
+}  // namespace
+
 std::string EscapeJsonText(std::string_view aText, bool aEscapeSlash) {
   std::string out;
   out.reserve(aText.size() + 8);
-  for (char c : aText) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '/':
-        if (aEscapeSlash)
-          out += "\\/";
-        else
-          out.push_back(c);
-        break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out.push_back(c);
-    }
-  }
+  AppendEscaped(out, aText, aEscapeSlash, false);
   return out;
 }
 
@@ -149,7 +206,10 @@ std::string _TPersist_Json_Abstract::EscapeString(std::string_view aString) { re
 std::string TCustomPrinter::Print() {
   if (fValue == nullptr) return {};
   fStringBuilder.clear();
+  fStringBuilder.reserve(4096);
   fIndentString.clear();
+  fDepth = 0;
+  fCurrentKey = {};
   WriteValue(*fValue, false);
   std::string result = std::move(fStringBuilder);
   fStringBuilder.clear();
@@ -158,11 +218,16 @@ std::string TCustomPrinter::Print() {
 
 void TCustomPrinter::WriteQuoted(std::string_view aText) {
   fStringBuilder.push_back('"');
-  fStringBuilder += EscapeJsonText(aText, fStyle.EscapeSlash);
+  if (!AppendEscaped(fStringBuilder, aText, fStyle.EscapeSlash, true))
+    throw EPersistJsonError(fmt::format(
+        "xPersistence: the text under the key \"{}\" is not valid UTF-8 and cannot be saved",
+        EscapeJsonText(fCurrentKey, false)));
   fStringBuilder.push_back('"');
 }
 
 void TCustomPrinter::WriteKey(std::string_view aKey) {
+  if (!IsValidUtf8(aKey))
+    throw EPersistJsonError("xPersistence: a key is not valid UTF-8 and cannot be saved");
   if (!fStyle.MinimalKeyEscapes) {
     WriteQuoted(aKey);
     return;
@@ -175,6 +240,13 @@ void TCustomPrinter::WriteKey(std::string_view aKey) {
   fStringBuilder.push_back('"');
 }
 
+void TCustomPrinter::EnterContainer() {
+  // The loaders refuse deeper nesting, so such a file could never be read back.
+  if (++fDepth > cMaxJsonNesting)
+    throw EPersistJsonError(fmt::format("xPersistence: JSON nested deeper than {} levels cannot be saved",
+                                        cMaxJsonNesting));
+}
+
 void TCustomPrinter::WriteValue(const TPersistValue& aValue, bool aIndentFirst) {
   if (aIndentFirst) WriteIndent();
   switch (aValue.Kind()) {
@@ -182,7 +254,7 @@ void TCustomPrinter::WriteValue(const TPersistValue& aValue, bool aIndentFirst) 
     case TPersistValueKind::Array: WriteArray(static_cast<const TPersistValue_Array&>(aValue)); break;
     case TPersistValueKind::String: WriteQuoted(static_cast<const TPersistValue_String&>(aValue).Value()); break;
     case TPersistValueKind::Number:
-      fStringBuilder += _TPersist_Json_Abstract::FormatNumber(static_cast<const TPersistValue_Number&>(aValue).Value());
+      AppendNumber(fStringBuilder, static_cast<const TPersistValue_Number&>(aValue).Value());
       break;
     case TPersistValueKind::Boolean:
       fStringBuilder += static_cast<const TPersistValue_Boolean&>(aValue).Value() ? "true" : "false";
@@ -193,6 +265,7 @@ void TCustomPrinter::WriteValue(const TPersistValue& aValue, bool aIndentFirst) 
 }
 
 void TCustomPrinter::WriteArray(const TPersistValue_Array& aArray) {
+  EnterContainer();
   fStringBuilder.push_back('[');
   IncIndent();
   const std::size_t count = aArray.Count();
@@ -206,26 +279,38 @@ void TCustomPrinter::WriteArray(const TPersistValue_Array& aArray) {
   DecIndent();
   if (count > 0) WriteIndent();
   fStringBuilder.push_back(']');
+  --fDepth;
 }
 
 void TCustomPrinter::WriteObject(const TPersistValue_Object& aObject) {
+  EnterContainer();
   fStringBuilder.push_back('{');
   IncIndent();
-  if (aObject.Count() > 0) WriteLineBreak();
-  const auto pairs = aObject.GetAllPairs_Value(fStyle.SortObjectKeysByMeta && aObject.Meta_HasKey("SortObjectKeys"));
-  for (std::size_t k = 0; k < pairs.size(); ++k) WritePair(pairs[k], k + 1 == pairs.size());
+  const auto& entries = aObject.Entries();
+  if (!entries.empty()) WriteLineBreak();
+  if (fStyle.SortObjectKeysByMeta && aObject.HasMeta() && aObject.Meta_HasKey("SortObjectKeys")) {
+    const auto pairs = aObject.GetAllPairs_Value(true);
+    for (std::size_t k = 0; k < pairs.size(); ++k) WritePair(pairs[k].first, *pairs[k].second, k + 1 == pairs.size());
+  } else {
+    for (std::size_t k = 0; k < entries.size(); ++k)
+      WritePair(entries[k].Key, *entries[k].Value, k + 1 == entries.size());
+  }
   DecIndent();
-  if (aObject.Count() > 0) WriteIndent();
+  if (!entries.empty()) WriteIndent();
   fStringBuilder.push_back('}');
+  --fDepth;
 }
 
-void TCustomPrinter::WritePair(const TPersistValuePair& aPair, bool aLast) {
+void TCustomPrinter::WritePair(std::string_view aKey, const TPersistValue& aValue, bool aLast) {
   WriteIndent();
-  WriteKey(aPair.first);
+  WriteKey(aKey);
   WriteSpace();
   fStringBuilder.push_back(':');
   WriteSpace();
-  WriteValue(*aPair.second, false);
+  const std::string_view outerKey = fCurrentKey;
+  fCurrentKey = aKey;
+  WriteValue(aValue, false);
+  fCurrentKey = outerKey;
   if (!aLast) fStringBuilder.push_back(',');
   WriteLineBreak();
 }
@@ -339,10 +424,12 @@ class TTreeBuilder {
   bool number_float(long double v, const std::string& text) { return AddNumber(ToDouble(v, text)); }
   bool string(std::string& v) {
     if (IsBase64String(v)) {
+      // A text that only looks like binary data (a user may type "data:;base64,…") stays a
+      // string: the file must read back, and a member that expects bytes reports its own
+      // conversion error instead of the whole file failing.
       try {
         return Add(std::make_unique<TPersistValue_Binary>(fPersist, Base64Decode(v)));
-      } catch (const EBase64Error& e) {
-        throw EJsonParseError(e.what());
+      } catch (const EBase64Error&) {
       }
     }
     return Add(std::make_unique<TPersistValue_String>(fPersist, std::move(v)));
@@ -376,15 +463,18 @@ class TTreeBuilder {
 
   bool AddNumber(double v) { return Add(std::make_unique<TPersistValue_Number>(fPersist, v)); }
 
+  // The children of the open containers wait in one shared list and move into their container
+  // when it closes, so each container is sized once instead of growing child by child.
   TPersistValue* Attach(std::unique_ptr<TPersistValue> aValue) {
+    TPersistValue* raw = aValue.get();
     if (fStack.empty()) {
       fRoot = std::move(aValue);
-      return fRoot.get();
+    } else if (fStack.back().Container->Kind() == TPersistValueKind::Object) {
+      fPending.push_back({std::move(fPendingKey), std::move(aValue)});
+    } else {
+      fPending.push_back({std::string(), std::move(aValue)});
     }
-    TPersistValue* parent = fStack.back();
-    if (parent->Kind() == TPersistValueKind::Object)
-      return static_cast<TPersistValue_Object*>(parent)->Add_PersistValue(fPendingKey, std::move(aValue));
-    return static_cast<TPersistValue_Array*>(parent)->Add_PersistValue(std::move(aValue));
+    return raw;
   }
 
   bool Add(std::unique_ptr<TPersistValue> aValue) {
@@ -395,19 +485,40 @@ class TTreeBuilder {
   bool Open(std::unique_ptr<TPersistValue> aContainer) {
     if (fStack.size() >= cMaxJsonNesting)
       throw EJsonParseError(fmt::format("xPersistence: JSON nested deeper than {} levels", cMaxJsonNesting));
-    fStack.push_back(Attach(std::move(aContainer)));
+    TPersistValue* container = Attach(std::move(aContainer));
+    fStack.push_back({container, fPending.size()});
     return true;
   }
 
   bool Close() {
+    const TOpenContainer open = fStack.back();
     fStack.pop_back();
+    const auto first = fPending.begin() + static_cast<std::ptrdiff_t>(open.FirstChild);
+    const std::size_t count = fPending.size() - open.FirstChild;
+    if (open.Container->Kind() == TPersistValueKind::Object) {
+      auto* object = static_cast<TPersistValue_Object*>(open.Container);
+      object->Reserve(count);
+      // A key given twice keeps its last value at the end of the key order.
+      for (auto it = first; it != fPending.end(); ++it) object->Add_PersistValueKey(std::move(it->Key), std::move(it->Value));
+    } else {
+      auto* array = static_cast<TPersistValue_Array*>(open.Container);
+      array->Reserve(count);
+      for (auto it = first; it != fPending.end(); ++it) array->Add_PersistValue(std::move(it->Value));
+    }
+    fPending.erase(first, fPending.end());
     return true;
   }
+
+  struct TOpenContainer {
+    TPersistValue* Container;
+    std::size_t FirstChild;  // its first child's position in fPending
+  };
 
   const TJsonParseRules& fRules;
   TPersistValueContext* fPersist;
   std::unique_ptr<TPersistValue> fRoot;
-  std::vector<TPersistValue*> fStack;
+  std::vector<TOpenContainer> fStack;
+  std::vector<TPersistValueEntry> fPending;
   std::string fPendingKey;
 };
 
@@ -417,6 +528,10 @@ class TTreeBuilder {
 // here: the lexer would take it for the end of the text and ignore whatever follows.
 std::optional<std::string> EscapeRawControls(std::string_view aText) {
   std::optional<std::string> out;
+  // Compact files hold no control bytes at all: one quick pass settles it for them.
+  unsigned char lowest = 0xFF;
+  for (char c : aText) lowest = std::min(lowest, static_cast<unsigned char>(c));
+  if (lowest >= 0x20) return out;
   bool inString = false;
   for (std::size_t k = 0; k < aText.size(); ++k) {
     const char c = aText[k];

@@ -90,7 +90,9 @@ class TCustomPrinter {
   TCustomPrinter(const TCustomPrinter&) = delete;
   TCustomPrinter& operator=(const TCustomPrinter&) = delete;
 
-  // The whole text; empty without a root. Throws EPersistJsonError for a non-finite number.
+  // The whole text; empty without a root. Throws EPersistJsonError for what no loader would
+  // read back: a non-finite number, text or a key that is not valid UTF-8, and containers nested
+  // deeper than cMaxJsonNesting (which also bounds the printer's recursion).
   std::string Print();
 
  protected:
@@ -109,9 +111,13 @@ class TCustomPrinter {
   void WriteValue(const TPersistValue& aValue, bool aIndentFirst);
   void WriteObject(const TPersistValue_Object& aObject);
   void WriteArray(const TPersistValue_Array& aArray);
-  void WritePair(const TPersistValuePair& aPair, bool aLast);
+  void WritePair(std::string_view aKey, const TPersistValue& aValue, bool aLast);
   void WriteQuoted(std::string_view aText);
   void WriteKey(std::string_view aKey);
+  void EnterContainer();
+
+  std::size_t fDepth = 0;        // containers open around the value being written
+  std::string_view fCurrentKey;  // the nearest key, named in error messages
 };
 
 class TPrettyPrinter final : public TCustomPrinter {

@@ -18,7 +18,7 @@ namespace {
 
 template <class T>
 const T* NodeAs(const TPersistValue* node) {
-  return dynamic_cast<const T*>(node);
+  return PersistValueAs<T>(node);
 }
 
 // The RGB value of the standard system colours (index = the low byte of a system colour).
@@ -517,7 +517,7 @@ bool TPersist::TryToRecord(const TPersistValue* aSource, const TTypeInfo& aType,
     aType.Ops().Copy(aTarget, value.Data());
     return true;
   }
-  const auto* node = dynamic_cast<const TPersistValue_Object*>(aSource);
+  const auto* node = PersistValueAs<TPersistValue_Object>(aSource);
   const TStructuredType* record = aType.AsStructured();
   if (!node || !record || aType.Kind() != TTypeKind::tkRecord) return false;
   TValue result(aType);
@@ -550,16 +550,20 @@ bool TPersist::TryToValue(const TPersistValue* aSource, const TTypeInfo& aType, 
   if (!aSource && !(isRecord && GetRecordInterceptorClass(&aType, aFieldOrProperty))) return false;
   std::int64_t ordinal = 0;
   switch (aType.Kind()) {
-    case TTypeKind::tkInteger:
-      if (!ToIntegerDirect(aSource, *aType.AsOrdinal(), ordinal)) return false;
-      aType.AsOrdinal()->Write(aTarget, ordinal);
+    // Each type description is looked up as its class once: every member of a load passes here.
+    case TTypeKind::tkInteger: {
+      const TOrdinalType& ordinalType = *aType.AsOrdinal();
+      if (!ToIntegerDirect(aSource, ordinalType, ordinal)) return false;
+      ordinalType.Write(aTarget, ordinal);
       return true;
-    case TTypeKind::tkInt64:
-      if (!ToInt64Direct(aSource, ordinal) || ordinal < aType.AsOrdinal()->MinValue() ||
-          ordinal > aType.AsOrdinal()->MaxValue())
+    }
+    case TTypeKind::tkInt64: {
+      const TOrdinalType& ordinalType = *aType.AsOrdinal();
+      if (!ToInt64Direct(aSource, ordinal) || ordinal < ordinalType.MinValue() || ordinal > ordinalType.MaxValue())
         return false;
-      aType.AsOrdinal()->Write(aTarget, ordinal);
+      ordinalType.Write(aTarget, ordinal);
       return true;
+    }
     case TTypeKind::tkChar:
     case TTypeKind::tkWChar: {
       std::string text;
@@ -577,13 +581,17 @@ bool TPersist::TryToValue(const TPersistValue* aSource, const TTypeInfo& aType, 
         aType.AsOrdinal()->Write(aTarget, value ? 1 : 0);
         return true;
       }
-      if (!ToEnumerationDirect(aSource, *aType.AsEnumeration(), ordinal)) return false;
-      aType.AsOrdinal()->Write(aTarget, ordinal);
+      {
+        const TEnumerationType& enumerationType = *aType.AsEnumeration();
+        if (!ToEnumerationDirect(aSource, enumerationType, ordinal)) return false;
+        enumerationType.Write(aTarget, ordinal);
+      }
       return true;
     case TTypeKind::tkFloat: {
+      const TFloatType& floatType = *aType.AsFloat();
       double value = 0;
-      if (!ToFloatDirect(aSource, *aType.AsFloat(), value)) return false;
-      aType.AsFloat()->Write(aTarget, value);
+      if (!ToFloatDirect(aSource, floatType, value)) return false;
+      floatType.Write(aTarget, value);
       return true;
     }
     case TTypeKind::tkSet: return ToSetDirect(aSource, *aType.AsSet(), TSetType::Bits(aTarget));

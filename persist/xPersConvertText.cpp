@@ -340,7 +340,7 @@ std::unique_ptr<TPersistValue> TGuidInterceptor::FromRecord(const TValue& aRecor
 
 TValue TGuidInterceptor::ToRecord(const TPersistValue* aSource, const TTypeInfo& aType,
                                   const TRttiMember* aFieldOrProperty) {
-  if (const auto* text = dynamic_cast<const TPersistValue_String*>(aSource)) {
+  if (const auto* text = PersistValueAs<TPersistValue_String>(aSource)) {
     if (text->Value().empty()) return TValue(aType);
     const TGUID guid = StringToGUID(text->Value());
     return TValue(aType, &guid);

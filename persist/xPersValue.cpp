@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <iterator>
 #include <limits>
 
@@ -270,16 +272,141 @@ std::string TPersistValue_Binary::ToBase64Text() const {
   return std::string(cBase64Preamble) + Base64Encode(fStream, true);
 }
 
+// ----- Releasing nested containers ------------------------------------------------------
+
+// A tree built in code (not only one read from a file) may nest deeper than any stack allows
+// for a recursive release: every container hands its nested non-empty containers to a work list
+// instead, so each node is freed with at most one level of children below it.
+struct TPersistValueRelease {
+  static bool HasChildren(const TPersistValue& aValue) {
+    if (aValue.Kind() == TPersistValueKind::Object) return static_cast<const TPersistValue_Object&>(aValue).Count() > 0;
+    if (aValue.Kind() == TPersistValueKind::Array) return static_cast<const TPersistValue_Array&>(aValue).Count() > 0;
+    return false;
+  }
+
+  // Moves the nested containers that hold children out of aChildren into aPending.
+  template <class Children, class Take>
+  static void CollectFrom(Children& aChildren, Take&& aTake, std::vector<std::unique_ptr<TPersistValue>>& aPending) {
+    for (auto& child : aChildren) {
+      std::unique_ptr<TPersistValue>& node = aTake(child);
+      if (node && HasChildren(*node)) aPending.push_back(std::move(node));
+    }
+  }
+
+  static void Collect(TPersistValue& aValue, std::vector<std::unique_ptr<TPersistValue>>& aPending) {
+    if (aValue.Kind() == TPersistValueKind::Object)
+      CollectFrom(static_cast<TPersistValue_Object&>(aValue).fEntries,
+                  [](TPersistValueEntry& e) -> std::unique_ptr<TPersistValue>& { return e.Value; }, aPending);
+    else if (aValue.Kind() == TPersistValueKind::Array)
+      CollectFrom(static_cast<TPersistValue_Array&>(aValue).fList,
+                  [](std::unique_ptr<TPersistValue>& v) -> std::unique_ptr<TPersistValue>& { return v; }, aPending);
+  }
+
+  // Frees the grandchildren of aValue without recursion; its direct children are left to the
+  // caller's ordinary destruction, which then meets no nested containers with content.
+  static void ReleaseNested(TPersistValue& aValue) {
+    std::vector<std::unique_ptr<TPersistValue>> pending;
+    Collect(aValue, pending);
+    while (!pending.empty()) {
+      std::unique_ptr<TPersistValue> node = std::move(pending.back());
+      pending.pop_back();
+      Collect(*node, pending);
+    }  // node is freed here, its remaining children are leaves or empty containers
+  }
+
+  // Whether any child holds children of its own (most objects of a file hold only scalars).
+  template <class Children, class Take>
+  static bool AnyNested(const Children& aChildren, Take&& aTake) {
+    for (const auto& child : aChildren) {
+      const TPersistValue* node = aTake(child);
+      if (node != nullptr && HasChildren(*node)) return true;
+    }
+    return false;
+  }
+};
+
+TPersistValue_Object::~TPersistValue_Object() {
+  if (TPersistValueRelease::AnyNested(fEntries, [](const TPersistValueEntry& e) { return e.Value.get(); }))
+    TPersistValueRelease::ReleaseNested(*this);
+}
+
+TPersistValue_Array::~TPersistValue_Array() {
+  if (TPersistValueRelease::AnyNested(fList, [](const std::unique_ptr<TPersistValue>& v) { return v.get(); }))
+    TPersistValueRelease::ReleaseNested(*this);
+}
+
 // ----- TPersistValue_Object -----------------------------------------------------------------
+
+namespace {
+
+std::size_t HashKey(std::string_view aKey) { return std::hash<std::string_view>()(aKey); }
+
+bool SameKey(const std::string& a, std::string_view b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), b.size()) == 0;
+}
+
+}  // namespace
+
+std::size_t TPersistValue_Object::Find(std::string_view aKey) const {
+  if (fIndex.empty()) {
+    for (std::size_t k = 0; k < fEntries.size(); ++k)
+      if (SameKey(fEntries[k].Key, aKey)) return k;
+    return cNotFound;
+  }
+  const std::size_t mask = fIndex.size() - 1;
+  for (std::size_t slot = HashKey(aKey) & mask;; slot = (slot + 1) & mask) {
+    const std::uint32_t stored = fIndex[slot];
+    if (stored == 0) return cNotFound;
+    if (SameKey(fEntries[stored - 1].Key, aKey)) return stored - 1;
+  }
+}
+
+void TPersistValue_Object::IndexInsert(std::size_t aPosition) {
+  const std::size_t mask = fIndex.size() - 1;
+  std::size_t slot = HashKey(fEntries[aPosition].Key) & mask;
+  while (fIndex[slot] != 0) slot = (slot + 1) & mask;
+  fIndex[slot] = static_cast<std::uint32_t>(aPosition + 1);
+}
+
+void TPersistValue_Object::RebuildIndex() {
+  fIndex.clear();
+  if (fEntries.size() < cIndexedFrom) return;
+  std::size_t slots = 32;
+  while (slots < fEntries.size() * 2) slots *= 2;  // at most half full
+  fIndex.assign(slots, 0);
+  for (std::size_t k = 0; k < fEntries.size(); ++k) IndexInsert(k);
+}
+
+TPersistValue* TPersistValue_Object::Append(std::string&& aKey, std::unique_ptr<TPersistValue> aValue) {
+  if (fEntries.size() >= std::numeric_limits<std::uint32_t>::max() - 1)
+    throw std::length_error("xPersistence: too many keys in one object");
+  // Most objects hold a handful of members: start with room for them instead of growing 1, 2, 4.
+  if (fEntries.capacity() == 0) fEntries.reserve(8);
+  TPersistValue* raw = aValue.get();
+  fEntries.push_back({std::move(aKey), std::move(aValue)});
+  if (!fIndex.empty() && fEntries.size() * 2 <= fIndex.size())
+    IndexInsert(fEntries.size() - 1);
+  else if (fEntries.size() >= cIndexedFrom)
+    RebuildIndex();
+  return raw;
+}
+
+void TPersistValue_Object::EraseAt(std::size_t aPosition) {
+  fEntries.erase(fEntries.begin() + static_cast<std::ptrdiff_t>(aPosition));
+  if (!fIndex.empty()) RebuildIndex();
+}
 
 TPersistValue* TPersistValue_Object::Add_PersistValue(std::string_view aKey,
                                                       std::unique_ptr<TPersistValue> aValue) {
-  Remove(aKey);
+  if (const std::size_t at = Find(aKey); at != cNotFound) EraseAt(at);
   if (!aValue) return nullptr;
-  TPersistValue* raw = aValue.get();
-  fDictionary.emplace(std::string(aKey), std::move(aValue));
-  fKeys.emplace_back(aKey);
-  return raw;
+  return Append(std::string(aKey), std::move(aValue));
+}
+
+TPersistValue* TPersistValue_Object::Add_PersistValueKey(std::string&& aKey, std::unique_ptr<TPersistValue> aValue) {
+  if (const std::size_t at = Find(aKey); at != cNotFound) EraseAt(at);
+  if (!aValue) return nullptr;
+  return Append(std::move(aKey), std::move(aValue));
 }
 
 TPersistValue_Object* TPersistValue_Object::Add_Object(std::string_view aKey) {
@@ -324,31 +451,39 @@ TPersistValue_Binary* TPersistValue_Object::Add_Binary(std::string_view aKey,
 }
 
 TPersistValue* TPersistValue_Object::Get_Value(std::string_view aKey) const {
-  const auto it = fDictionary.find(aKey);
-  return it == fDictionary.end() ? nullptr : it->second.get();
+  const std::size_t at = Find(aKey);
+  return at == cNotFound ? nullptr : fEntries[at].Value.get();
 }
 
 TPersistValue* TPersistValue_Object::GetValueByIndex(std::ptrdiff_t aIndex) const {
-  return GetPairByIndex(aIndex).second;
+  if (aIndex < 0 || aIndex >= static_cast<std::ptrdiff_t>(fEntries.size())) return nullptr;
+  return fEntries[static_cast<std::size_t>(aIndex)].Value.get();
 }
 
 TPersistValuePair TPersistValue_Object::GetPairByKey(std::string_view aKey) const {
-  const auto it = fDictionary.find(aKey);
-  if (it == fDictionary.end()) return {std::string(), nullptr};
-  return {it->first, it->second.get()};
+  const std::size_t at = Find(aKey);
+  if (at == cNotFound) return {std::string(), nullptr};
+  return {fEntries[at].Key, fEntries[at].Value.get()};
 }
 
 TPersistValuePair TPersistValue_Object::GetPairByIndex(std::ptrdiff_t aIndex) const {
-  if (aIndex < 0 || aIndex >= static_cast<std::ptrdiff_t>(fKeys.size())) return {std::string(), nullptr};
-  const std::string& key = fKeys[static_cast<std::size_t>(aIndex)];
-  return {key, Get_Value(key)};
+  if (aIndex < 0 || aIndex >= static_cast<std::ptrdiff_t>(fEntries.size())) return {std::string(), nullptr};
+  const TPersistValueEntry& entry = fEntries[static_cast<std::size_t>(aIndex)];
+  return {entry.Key, entry.Value.get()};
+}
+
+std::vector<std::string> TPersistValue_Object::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(fEntries.size());
+  for (const auto& entry : fEntries) keys.push_back(entry.Key);
+  return keys;
 }
 
 std::string TPersistValue_Object::GetValueOrDefault(std::string_view aKey,
                                                     const std::string& aDefault) const {
   const TPersistValue* value = Get_Value(aKey);
   if (value == nullptr) return aDefault;
-  const auto* text = dynamic_cast<const TPersistValue_String*>(value);
+  const auto* text = PersistValueAs<TPersistValue_String>(value);
   return text != nullptr ? text->Value() : std::string();
 }
 
@@ -357,15 +492,12 @@ std::vector<TPersistValue*> TPersistValue_Object::Values() const { return GetAll
 std::vector<TPersistValuePair> TPersistValue_Object::Pairs() const { return GetAllPairs<>(false); }
 
 void TPersistValue_Object::Remove(std::string_view aKey) {
-  const auto it = fDictionary.find(aKey);
-  if (it == fDictionary.end()) return;
-  fKeys.erase(std::find(fKeys.begin(), fKeys.end(), aKey));
-  fDictionary.erase(it);
+  if (const std::size_t at = Find(aKey); at != cNotFound) EraseAt(at);
 }
 
 void TPersistValue_Object::Clear() {
-  fDictionary.clear();
-  fKeys.clear();
+  fEntries.clear();
+  fIndex.clear();
   fKeysNoValidation.reset();
 }
 
@@ -387,7 +519,7 @@ void RemoveOnce(std::vector<std::string>& aList, const std::string& aKey) {
 void TPersistValue_Object::GetKeysForValidation(const std::vector<std::string>& aDoNotValidateKeys,
                                                 std::vector<std::string>* aList) const {
   if (aList == nullptr) return;
-  aList->insert(aList->end(), fKeys.begin(), fKeys.end());
+  for (const auto& entry : fEntries) aList->push_back(entry.Key);
   UpdateKeysForValidation(aList);
   for (const auto& key : aDoNotValidateKeys) RemoveOnce(*aList, key);
 }

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,7 @@ enum class TPersistValueKind : std::uint8_t { Object, Array, String, Number, Boo
 
 class TPersistValue_Object;
 class TPersistValue_Array;
+struct TPersistValueRelease;
 class TPersistValue_String;
 class TPersistValue_Number;
 class TPersistValue_Boolean;
@@ -102,12 +104,13 @@ class TPersistValueContext {
 
 class TPersistValue {
  public:
-  explicit TPersistValue(TPersistValueContext* aParentPersist) : fPersist(aParentPersist) {}
   virtual ~TPersistValue() = default;
   TPersistValue(const TPersistValue&) = delete;
   TPersistValue& operator=(const TPersistValue&) = delete;
 
-  virtual TPersistValueKind Kind() const = 0;
+  // Held in the node rather than asked of a virtual function: the typed accessors test it for
+  // every child they hand out.
+  TPersistValueKind Kind() const { return fKind; }
   TPersistValueContext* ParentPersist() const { return fPersist; }
 
   // Meta entries tell a printer or an interceptor how to print a node ("SortObjectKeys").
@@ -117,16 +120,33 @@ class TPersistValue {
   bool Meta_TryGetValue(std::string_view aKey, std::string& aValue) const;
   bool HasMeta() const { return fMeta != nullptr; }
 
+ protected:
+  TPersistValue(TPersistValueContext* aParentPersist, TPersistValueKind aKind)
+      : fPersist(aParentPersist), fKind(aKind) {}
+
  private:
   TPersistValueContext* fPersist;
   std::unique_ptr<std::map<std::string, std::string, std::less<>>> fMeta;
+  TPersistValueKind fKind;
 };
+
+// The node as T when it is of T's class (any node for T = TPersistValue), else null. A test of
+// the stored kind instead of a dynamic_cast: loading asks this for every member it reads.
+template <class T, class V>
+auto PersistValueAs(V* aValue) -> std::conditional_t<std::is_const_v<V>, const T*, T*> {
+  using Target = std::conditional_t<std::is_const_v<V>, const T*, T*>;
+  if constexpr (std::is_same_v<std::remove_const_t<T>, TPersistValue>) {
+    return aValue;
+  } else {
+    return aValue != nullptr && aValue->Kind() == T::cKind ? static_cast<Target>(aValue) : nullptr;
+  }
+}
 
 class TPersistValue_String final : public TPersistValue {
  public:
   explicit TPersistValue_String(TPersistValueContext* aParentPersist, std::string aValue = {})
-      : TPersistValue(aParentPersist), fValue(std::move(aValue)) {}
-  TPersistValueKind Kind() const override { return TPersistValueKind::String; }
+      : TPersistValue(aParentPersist, cKind), fValue(std::move(aValue)) {}
+  static constexpr TPersistValueKind cKind = TPersistValueKind::String;
   const std::string& Value() const { return fValue; }
   void SetValue(std::string aValue) { fValue = std::move(aValue); }
 
@@ -137,8 +157,8 @@ class TPersistValue_String final : public TPersistValue {
 class TPersistValue_Number final : public TPersistValue {
  public:
   explicit TPersistValue_Number(TPersistValueContext* aParentPersist, double aValue = 0.0)
-      : TPersistValue(aParentPersist), fValue(aValue) {}
-  TPersistValueKind Kind() const override { return TPersistValueKind::Number; }
+      : TPersistValue(aParentPersist, cKind), fValue(aValue) {}
+  static constexpr TPersistValueKind cKind = TPersistValueKind::Number;
   double Value() const { return fValue; }
   void SetValue(double aValue) { fValue = aValue; }
   // Truncate toward zero. A value outside the target range (or NaN) throws std::range_error
@@ -153,8 +173,8 @@ class TPersistValue_Number final : public TPersistValue {
 class TPersistValue_Boolean final : public TPersistValue {
  public:
   explicit TPersistValue_Boolean(TPersistValueContext* aParentPersist, bool aValue = false)
-      : TPersistValue(aParentPersist), fValue(aValue) {}
-  TPersistValueKind Kind() const override { return TPersistValueKind::Boolean; }
+      : TPersistValue(aParentPersist, cKind), fValue(aValue) {}
+  static constexpr TPersistValueKind cKind = TPersistValueKind::Boolean;
   bool Value() const { return fValue; }
   void SetValue(bool aValue) { fValue = aValue; }
 
@@ -164,16 +184,16 @@ class TPersistValue_Boolean final : public TPersistValue {
 
 class TPersistValue_Null final : public TPersistValue {
  public:
-  explicit TPersistValue_Null(TPersistValueContext* aParentPersist) : TPersistValue(aParentPersist) {}
-  TPersistValueKind Kind() const override { return TPersistValueKind::Null; }
+  explicit TPersistValue_Null(TPersistValueContext* aParentPersist) : TPersistValue(aParentPersist, cKind) {}
+  static constexpr TPersistValueKind cKind = TPersistValueKind::Null;
 };
 
 class TPersistValue_Binary final : public TPersistValue {
  public:
   explicit TPersistValue_Binary(TPersistValueContext* aParentPersist,
                                 std::vector<std::uint8_t> aValue = {})
-      : TPersistValue(aParentPersist), fStream(std::move(aValue)) {}
-  TPersistValueKind Kind() const override { return TPersistValueKind::Binary; }
+      : TPersistValue(aParentPersist, cKind), fStream(std::move(aValue)) {}
+  static constexpr TPersistValueKind cKind = TPersistValueKind::Binary;
   // The owned bytes ("memory stream"); callers may read and write it directly.
   std::vector<std::uint8_t>& Stream() { return fStream; }
   const std::vector<std::uint8_t>& Stream() const { return fStream; }
@@ -186,14 +206,25 @@ class TPersistValue_Binary final : public TPersistValue {
   std::vector<std::uint8_t> fStream;
 };
 
+// One key of an object node with the node it owns.
+struct TPersistValueEntry {
+  std::string Key;
+  std::unique_ptr<TPersistValue> Value;
+};
+
 class TPersistValue_Object final : public TPersistValue {
  public:
-  explicit TPersistValue_Object(TPersistValueContext* aParentPersist) : TPersistValue(aParentPersist) {}
-  TPersistValueKind Kind() const override { return TPersistValueKind::Object; }
+  explicit TPersistValue_Object(TPersistValueContext* aParentPersist) : TPersistValue(aParentPersist, cKind) {}
+  // Frees nested containers one after the other instead of recursing, so that a tree of any
+  // depth can be freed.
+  ~TPersistValue_Object() override;
+  static constexpr TPersistValueKind cKind = TPersistValueKind::Object;
 
   // Removes (frees) an existing entry under aKey, then stores aValue (when not null) with its key
-  // appended to the key order. Returns the stored node.
+  // appended to the key order. Returns the stored node. One key lookup.
   TPersistValue* Add_PersistValue(std::string_view aKey, std::unique_ptr<TPersistValue> aValue);
+  // The same, taking over a key the caller no longer needs (the parser's).
+  TPersistValue* Add_PersistValueKey(std::string&& aKey, std::unique_ptr<TPersistValue> aValue);
   TPersistValue_Object* Add_Object(std::string_view aKey);
   TPersistValue_Array* Add_Array(std::string_view aKey);
   TPersistValue* Add_String(std::string_view aKey, std::string aValue);
@@ -208,7 +239,7 @@ class TPersistValue_Object final : public TPersistValue {
   TPersistValue* Get_Value(std::string_view aKey) const;
   template <class T>
   T* Get(std::string_view aKey) const {
-    return dynamic_cast<T*>(Get_Value(aKey));
+    return PersistValueAs<T>(Get_Value(aKey));
   }
   TPersistValue_Object* Get_Object(std::string_view aKey) const { return Get<TPersistValue_Object>(aKey); }
   TPersistValue_Array* Get_Array(std::string_view aKey) const { return Get<TPersistValue_Array>(aKey); }
@@ -249,11 +280,15 @@ class TPersistValue_Object final : public TPersistValue {
   std::vector<TPersistValuePair> GetAllPairs_Null(bool s) const { return GetAllPairs<TPersistValue_Null>(s); }
   std::vector<TPersistValuePair> GetAllPairs_Binary(bool s) const { return GetAllPairs<TPersistValue_Binary>(s); }
 
-  std::size_t Count() const { return fKeys.size(); }
-  const std::vector<std::string>& Keys() const { return fKeys; }
+  std::size_t Count() const { return fEntries.size(); }
+  // Room for aCount more keys (a parser that knows them all before adding).
+  void Reserve(std::size_t aCount) { fEntries.reserve(fEntries.size() + aCount); }
+  std::vector<std::string> Keys() const;
   std::vector<TPersistValue*> Values() const;
   std::vector<TPersistValuePair> Pairs() const;
-  bool HasKey(std::string_view aKey) const { return fDictionary.find(aKey) != fDictionary.end(); }
+  // The entries in key order, without copying keys (the printers walk them).
+  const std::vector<TPersistValueEntry>& Entries() const { return fEntries; }
+  bool HasKey(std::string_view aKey) const { return Find(aKey) != cNotFound; }
   void Remove(std::string_view aKey);
   void Clear();
 
@@ -282,7 +317,7 @@ class TPersistValue_Object final : public TPersistValue {
     std::size_t fIndex;
   };
   const_iterator begin() const { return {this, 0}; }
-  const_iterator end() const { return {this, fKeys.size()}; }
+  const_iterator end() const { return {this, fEntries.size()}; }
 
   // Keys left out of the unused-data check of the engine.
   void ExcludeKeyFromValidation(std::string_view aKey);
@@ -293,15 +328,28 @@ class TPersistValue_Object final : public TPersistValue {
   void UpdateKeysForValidation(std::vector<std::string>* aList) const;
 
  private:
-  std::map<std::string, std::unique_ptr<TPersistValue>, std::less<>> fDictionary;
-  std::vector<std::string> fKeys;
+  static constexpr std::size_t cNotFound = static_cast<std::size_t>(-1);
+  // Small objects are searched linearly; from this many keys on, a hash index is kept.
+  static constexpr std::size_t cIndexedFrom = 12;
+
+  std::size_t Find(std::string_view aKey) const;
+  TPersistValue* Append(std::string&& aKey, std::unique_ptr<TPersistValue> aValue);
+  void EraseAt(std::size_t aPosition);
+  void IndexInsert(std::size_t aPosition);
+  void RebuildIndex();
+
+  friend struct TPersistValueRelease;
+  std::vector<TPersistValueEntry> fEntries;  // in key order
+  // Open-addressing hash table of entry positions + 1 (0: free slot); empty below cIndexedFrom.
+  std::vector<std::uint32_t> fIndex;
   std::unique_ptr<std::vector<std::string>> fKeysNoValidation;
 };
 
 class TPersistValue_Array final : public TPersistValue {
  public:
-  explicit TPersistValue_Array(TPersistValueContext* aParentPersist) : TPersistValue(aParentPersist) {}
-  TPersistValueKind Kind() const override { return TPersistValueKind::Array; }
+  explicit TPersistValue_Array(TPersistValueContext* aParentPersist) : TPersistValue(aParentPersist, cKind) {}
+  ~TPersistValue_Array() override;  // iterative, as for object nodes
+  static constexpr TPersistValueKind cKind = TPersistValueKind::Array;
 
   TPersistValue* Add_PersistValue(std::unique_ptr<TPersistValue> aValue);  // appends unless null
   TPersistValue_Object* Add_Object();
@@ -320,7 +368,7 @@ class TPersistValue_Array final : public TPersistValue {
   TPersistValue* Get_Value(std::ptrdiff_t aIndex) const;  // null outside the array
   template <class T>
   T* Get(std::ptrdiff_t aIndex) const {
-    return dynamic_cast<T*>(Get_Value(aIndex));
+    return PersistValueAs<T>(Get_Value(aIndex));
   }
   TPersistValue_Object* Get_Object(std::ptrdiff_t i) const { return Get<TPersistValue_Object>(i); }
   TPersistValue_Array* Get_Array(std::ptrdiff_t i) const { return Get<TPersistValue_Array>(i); }
@@ -334,7 +382,7 @@ class TPersistValue_Array final : public TPersistValue {
   std::vector<T*> GetAll() const {
     std::vector<T*> result;
     for (const auto& item : fList)
-      if (auto* typed = dynamic_cast<T*>(item.get())) result.push_back(typed);
+      if (auto* typed = PersistValueAs<T>(item.get())) result.push_back(typed);
     return result;
   }
   std::vector<TPersistValue*> GetAll_Value() const { return GetAll<>(); }
@@ -347,6 +395,7 @@ class TPersistValue_Array final : public TPersistValue {
   std::vector<TPersistValue_Binary*> GetAll_Binary() const { return GetAll<TPersistValue_Binary>(); }
 
   std::size_t Count() const { return fList.size(); }
+  void Reserve(std::size_t aCount) { fList.reserve(fList.size() + aCount); }
   void Clear() { fList.clear(); }
   void Delete(std::ptrdiff_t aIndex);  // throws std::out_of_range outside the array
   void Remove(const TPersistValue* aValue);
@@ -355,6 +404,7 @@ class TPersistValue_Array final : public TPersistValue {
   auto end() const { return fList.end(); }
 
  private:
+  friend struct TPersistValueRelease;
   std::vector<std::unique_ptr<TPersistValue>> fList;
 };
 
@@ -363,11 +413,9 @@ class TPersistValue_Array final : public TPersistValue {
 template <class T>
 std::vector<TPersistValuePair> TPersistValue_Object::GetAllPairs(bool aSortByKey) const {
   std::vector<TPersistValuePair> result;
-  result.reserve(fKeys.size());
-  for (const auto& key : fKeys) {
-    TPersistValue* value = fDictionary.find(key)->second.get();
-    if (dynamic_cast<T*>(value) != nullptr) result.emplace_back(key, value);
-  }
+  result.reserve(fEntries.size());
+  for (const auto& entry : fEntries)
+    if (PersistValueAs<T>(entry.Value.get()) != nullptr) result.emplace_back(entry.Key, entry.Value.get());
   if (aSortByKey) TPersistValue_Pair_Comparer().Sort(result);
   return result;
 }
@@ -375,6 +423,12 @@ std::vector<TPersistValuePair> TPersistValue_Object::GetAllPairs(bool aSortByKey
 template <class T>
 std::vector<T*> TPersistValue_Object::GetAll(bool aSortByKey) const {
   std::vector<T*> result;
+  if (!aSortByKey) {
+    result.reserve(fEntries.size());
+    for (const auto& entry : fEntries)
+      if (T* typed = PersistValueAs<T>(entry.Value.get())) result.push_back(typed);
+    return result;
+  }
   for (const auto& pair : GetAllPairs<T>(aSortByKey)) result.push_back(static_cast<T*>(pair.second));
   return result;
 }

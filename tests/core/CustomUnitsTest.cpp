@@ -207,6 +207,23 @@ TEST(UnitHelper, TextByFormatUnit) {
         << UnitName(c.unit) << " " << c.value;
 }
 
+TEST(UnitHelper, InfinityShowsAsTheSignAloneInEveryFormatUnit) {
+  // The value classes show either infinity as "∞"; the plain number and the percentage agree.
+  TFormatSettingsScope english(TFormatSettings::English());
+  using enum TFormatUnit;
+  struct Case { TFormatUnit unit; bool withUnit, shortest; const char* expected; };
+  const Case cases[] = {
+      {fu_None, false, false, "∞"},   {fu_None, true, true, "∞"},
+      {fu_Percent, false, false, "∞"}, {fu_Percent, false, true, "∞"},
+      {fu_Percent, true, false, "∞ %"}, {fu_Percent, true, true, "∞ %"},
+      {ffu_N, true, false, "∞ kN"},     {flu_m, false, true, "∞"},
+  };
+  for (const auto& c : cases)
+    for (const double value : {kInf, -kInf})
+      EXPECT_EQ(TUnitHelper::ConvertedValueAsString(value, c.unit, c.withUnit, c.shortest), c.expected)
+          << UnitName(c.unit) << " " << value << " unit " << c.withUnit << " shortest " << c.shortest;
+}
+
 TEST(UnitHelper, GlobalUnitTextsAndSuffixes) {
   TFormatSettingsScope english(TFormatSettings::English());
   EXPECT_EQ(TUnitHelper::MMValueToString(12.5, true), "13 mm");

@@ -54,6 +54,8 @@ TEST_F(EngineLoadFault, MalformedInputLoadsNothingWrong) {
       {"no date", R"({"FWhen":"2024-13-01"})", NoOptions, TOutcome::Unchanged, ""},
       {"GUID of the wrong kind", R"({"FId":5})", NoOptions, TOutcome::Unchanged, ""},
       {"binary that is no Base64", R"({"FData":"*not base64*"})", NoOptions, TOutcome::Unchanged, ""},
+      {"binary prefix on a text that is no Base64", R"({"FData":"data:;base64,hello world"})", NoOptions,
+       TOutcome::Unchanged, ""},
       {"record from a text", R"({"FPoint":"1,2"})", NoOptions, TOutcome::Unchanged, ""},
       {"wrong kind, members required", R"({"FName":"x","FCount":"abc"})",
        [](TPersistOptions& o) { o.Validation_AllFieldsOrPropsRequired = true; }, TOutcome::Raises,

@@ -95,6 +95,15 @@ TEST_F(EngineRoundTrip, CompressedAndPlainFileFormsReadBack) {
   }
 }
 
+TEST_F(EngineRoundTrip, TextThatOnlyLooksLikeBinaryDataReadsBack) {
+  // A user may type the binary prefix; without valid Base64 after it the text stays a text.
+  TRoot root;
+  root.FName = "data:;base64,hello world";
+  TRoot loaded;
+  LoadText(loaded, SaveText(root, cAll), cAll);
+  EXPECT_EQ(loaded.FName, "data:;base64,hello world");
+}
+
 TEST_F(EngineRoundTrip, NonFiniteNumbersFollowTheOptions) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -216,7 +216,6 @@ TEST_F(Envelope, DamagedAndHostileFilesLoadNothingAndSayWhy) {
       {"plain-truncated", text.substr(0, 9), "parse error"},
       {"plain-number-root", "12", ""},
       {"deep-nesting", "{\"a\":" + std::string(5000, '[') + std::string(5000, ']') + "}", "deeper"},
-      {"bad-base64", "{\"a\":\"data:;base64,A\"}", "Base64"},
       {"nul-byte-outside", std::string("{\"a\":1}\0", 8), "parse error"},
   };
   for (const auto& c : cases) {
@@ -232,6 +231,76 @@ TEST_F(Envelope, DamagedAndHostileFilesLoadNothingAndSayWhy) {
   }
 }
 
+// Everything the printer accepts must load again: what no loader would read back is refused on
+// save, before the target file is touched; a text that only looks like binary data reads back
+// as that text.
+TEST_F(Envelope, HostileContentReadsBackOrIsRefusedBeforeTheFileIsTouched) {
+  auto withString = [](std::string key, std::string text) {
+    auto root = std::make_unique<TPersistValue_Object>(nullptr);
+    root->Add_String("before", "x");
+    root->Add_String(std::move(key), std::move(text));
+    return root;
+  };
+  // A chain of `depth` nested containers, the root included.
+  auto nested = [](std::size_t depth) {
+    auto root = std::make_unique<TPersistValue_Object>(nullptr);
+    TPersistValue_Array* array = root->Add_Array("a");
+    for (std::size_t k = 2; k < depth; ++k) array = array->Add_Array();
+    return root;
+  };
+  struct Case {
+    const char* name;
+    std::unique_ptr<TPersistValue_Object> tree;
+    const char* refusal;  // empty: saves and reads back to the same text
+  };
+  Case cases[] = {
+      {"binary-prefix-no-base64", withString("s", "data:;base64,hello world"), ""},
+      {"binary-prefix-dangling", withString("s", "data:;base64,A"), ""},
+      {"binary-prefix-only", withString("s", "data:;base64,"), ""},  // valid: zero bytes, reads back as binary
+      {"latin1-text", withString("s", "Gr\xFC\xDF"), "under the key \"s\" is not valid UTF-8"},
+      {"truncated-sequence", withString("s", "\xE2\x82"), "not valid UTF-8"},
+      {"surrogate-half", withString("s", "\xED\xA0\x80"), "not valid UTF-8"},
+      {"latin1-key", withString("k\xE4y", "x"), "a key is not valid UTF-8"},
+      {"nesting-at-the-limit", nested(cMaxJsonNesting), ""},
+      {"nesting-one-too-deep", nested(cMaxJsonNesting + 1), "nested deeper than 512 levels"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto form : {TPersistSaveOptions{pscCompressed, psoCompact}, TPersistSaveOptions{pscUncompressed, psoPrettyPrint}}) {
+      const fs::path file = Write(c.name, "{\"old\":1}");
+      if (*c.refusal != '\0') {
+        try {
+          _TPersist_Json_Abstract::PersistObject_SaveToFile(c.tree.get(), file, form);
+          ADD_FAILURE() << "saved";
+        } catch (const EPersistJsonError& e) {
+          EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Read(file), "{\"old\":1}");
+        continue;
+      }
+      _TPersist_Json_Abstract::PersistObject_SaveToFile(c.tree.get(), file, form);
+      const std::string text = _TPersist_Json_Abstract::PrintValue(c.tree.get(), psoCompact);
+      for (const _TPersist_Json_Abstract* backend : {static_cast<const _TPersist_Json_Abstract*>(&cJson),
+                                                     static_cast<const _TPersist_Json_Abstract*>(&cJdo)}) {
+        const TLoad load = LoadFile(*backend, file);
+        ASSERT_TRUE(load.ok) << load.error;
+        EXPECT_EQ(_TPersist_Json_Abstract::PrintValue(load.root.get(), psoCompact), text);
+      }
+    }
+  }
+  EXPECT_NE(LoadFile(cJdo, Write("text", "{\"s\":\"data:;base64,hello world\"}")).root->Get_String("s"), nullptr);
+}
+
+TEST_F(Envelope, TreesOfAnyDepthAreFreedWithoutRecursion) {
+  // Far deeper than any stack would allow for a recursive release.
+  auto root = std::make_unique<TPersistValue_Object>(nullptr);
+  TPersistValue_Object* object = root->Add_Object("o");
+  for (int k = 0; k < 100000; ++k) object = object->Add_Array("a")->Add_Object();
+  EXPECT_THROW(_TPersist_Json_Abstract::PrintValue(root.get(), psoCompact), EPersistJsonError);
+  root->Get_Object("o")->Clear();  // clearing a deep subtree is as safe
+  root.reset();
+}
+
 TEST_F(Envelope, ZlibBombIsRefused) {
   // Some 260 KB that inflate past the cap.
   const fs::path file = Write("bomb.kvl", cMarker + ZlibOfZeros(cMaxInflatedSize + (1 << 20)));
@@ -242,6 +311,13 @@ TEST_F(Envelope, ZlibBombIsRefused) {
   const std::string small = DeflateZlib(std::string(1000, 'x'));
   EXPECT_EQ(InflateZlib(small, 1000).size(), 1000u);
   EXPECT_THROW(InflateZlib(small, 999), EPersistFileError);
+  // The buffer grows up to the cap, never past it: content of exactly the cap (not a power of
+  // two) fits a buffer of the cap, so refusing more never needs one twice as large.
+  const std::size_t cap = 300000;
+  const std::string exact = InflateZlib(ZlibOfZeros(cap), cap);
+  EXPECT_EQ(exact.size(), cap);
+  EXPECT_LE(exact.capacity(), cap);
+  EXPECT_THROW(InflateZlib(ZlibOfZeros(cap + 1), cap), EPersistFileError);
 }
 
 TEST_F(Envelope, AtomicSaveReplacesAndLeavesNoTemporaryFiles) {

@@ -57,7 +57,7 @@ TEST(JsonParse, ToleranceOfTheTwoBackends) {
       {R"({"a":"\ud800"})", Expect::NoObject, Expect::SyntaxError},  // lone surrogate
       {R"({"a":"open)", Expect::NoObject, Expect::SyntaxError},
       {R"({"a":1.8E308})", Expect::NoObject, Expect::SyntaxError},   // beyond the printed maximum
-      {R"({"a":"data:;base64,@@@@"})", Expect::NoObject, Expect::SyntaxError},
+      {R"({"a":"data:;base64,@@@@"})", Expect::Object, Expect::Object},  // no Base64: stays a string
       {"{\"a\":1 // note\n}", Expect::NoObject, Expect::SyntaxError},  // no comments
       {std::string("{\"a\":1}\0{", 9), Expect::NoObject, Expect::SyntaxError},  // NUL ends nothing
   };
