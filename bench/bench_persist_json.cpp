@@ -43,18 +43,18 @@ const std::unique_ptr<TPersistValue_Object>& Tree() {
 }
 
 void BM_PrintCompact(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(_TPersist_Json_Abstract::PrintValue(Tree().get(), psoCompact));
+  for (auto _ : state) benchmark::DoNotOptimize(TPersist_Json_Abstract::PrintValue(Tree().get(), psoCompact));
 }
 BENCHMARK(BM_PrintCompact);
 
 void BM_PrintIndented(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(_TPersist_Json_Abstract::PrintValue(Tree().get(), psoPrettyPrint));
+  for (auto _ : state) benchmark::DoNotOptimize(TPersist_Json_Abstract::PrintValue(Tree().get(), psoPrettyPrint));
 }
 BENCHMARK(BM_PrintIndented);
 
 template <class Backend>
 void BM_ParsePlain(benchmark::State& state) {
-  const std::string text = _TPersist_Json_Abstract::PrintValue(Tree().get(), psoCompact);
+  const std::string text = TPersist_Json_Abstract::PrintValue(Tree().get(), psoCompact);
   const Backend backend;
   for (auto _ : state) {
     std::unique_ptr<TPersistValue_Object> root;
@@ -67,12 +67,12 @@ BENCHMARK(BM_ParsePlain<TPersist_Json_Jdo>);
 
 void BM_SaveCompressed(benchmark::State& state) {
   for (auto _ : state)
-    benchmark::DoNotOptimize(_TPersist_Json_Abstract::PersistObject_SaveToBytes(Tree().get(), {pscCompressed, psoCompact}));
+    benchmark::DoNotOptimize(TPersist_Json_Abstract::PersistObject_SaveToBytes(Tree().get(), {pscCompressed, psoCompact}));
 }
 BENCHMARK(BM_SaveCompressed);
 
 void BM_LoadCompressed(benchmark::State& state) {
-  const std::string bytes = _TPersist_Json_Abstract::PersistObject_SaveToBytes(Tree().get(), {pscCompressed, psoCompact});
+  const std::string bytes = TPersist_Json_Abstract::PersistObject_SaveToBytes(Tree().get(), {pscCompressed, psoCompact});
   const TPersist_Json_Jdo backend;
   for (auto _ : state) {
     std::unique_ptr<TPersistValue_Object> root;

@@ -24,7 +24,7 @@ bool LoadFromTree(std::unique_ptr<TPersistValue_Object>& aTree, TObjectRef aTarg
 std::string Object_SaveToJsonString(TObjectRef aSourceObject, TPersistInstanceOptions aInstanceOptions,
                                     TPersistSaveOptions aSaveOptions) {
   TPersist persist;
-  return _TPersist_Json_Abstract::PersistObject_SaveToJsonString(SaveToTree(persist, aSourceObject, aInstanceOptions),
+  return TPersist_Json_Abstract::PersistObject_SaveToJsonString(SaveToTree(persist, aSourceObject, aInstanceOptions),
                                                                  aSaveOptions);
 }
 
@@ -32,18 +32,18 @@ void Object_SaveToStream(TObjectRef aSourceObject, std::ostream* aStream, TPersi
                          TPersistSaveOptions aSaveOptions) {
   if (!aStream) return;
   TPersist persist;
-  _TPersist_Json_Abstract::PersistObject_SaveToStream(SaveToTree(persist, aSourceObject, aInstanceOptions), aStream,
+  TPersist_Json_Abstract::PersistObject_SaveToStream(SaveToTree(persist, aSourceObject, aInstanceOptions), aStream,
                                                       aSaveOptions);
 }
 
 void Object_SaveToFile(TObjectRef aSourceObject, const std::filesystem::path& aFile,
                        TPersistInstanceOptions aInstanceOptions, TPersistSaveOptions aSaveOptions) {
   TPersist persist;
-  _TPersist_Json_Abstract::PersistObject_SaveToFile(SaveToTree(persist, aSourceObject, aInstanceOptions), aFile,
+  TPersist_Json_Abstract::PersistObject_SaveToFile(SaveToTree(persist, aSourceObject, aInstanceOptions), aFile,
                                                     aSaveOptions);
 }
 
-bool Object_LoadFromJsonString(const _TPersist_Json_Abstract& aBackend, std::string_view aSourceJsonString,
+bool Object_LoadFromJsonString(const TPersist_Json_Abstract& aBackend, std::string_view aSourceJsonString,
                                TObjectRef aTargetObject, TPersistInstanceOptions aInstanceOptions,
                                std::string* aError) {
   TPersist persist;
@@ -52,7 +52,7 @@ bool Object_LoadFromJsonString(const _TPersist_Json_Abstract& aBackend, std::str
   return LoadFromTree(tree, aTargetObject, aInstanceOptions);
 }
 
-bool Object_LoadFromStream(const _TPersist_Json_Abstract& aBackend, std::istream* aStream, TObjectRef aTargetObject,
+bool Object_LoadFromStream(const TPersist_Json_Abstract& aBackend, std::istream* aStream, TObjectRef aTargetObject,
                            TPersistInstanceOptions aInstanceOptions, std::string* aError) {
   TPersist persist;
   std::unique_ptr<TPersistValue_Object> tree;
@@ -60,7 +60,7 @@ bool Object_LoadFromStream(const _TPersist_Json_Abstract& aBackend, std::istream
   return LoadFromTree(tree, aTargetObject, aInstanceOptions);
 }
 
-bool Object_LoadFromFile(const _TPersist_Json_Abstract& aBackend, const std::filesystem::path& aFile,
+bool Object_LoadFromFile(const TPersist_Json_Abstract& aBackend, const std::filesystem::path& aFile,
                          TObjectRef aTargetObject, TPersistInstanceOptions aInstanceOptions, std::string* aError) {
   TPersist persist;
   std::unique_ptr<TPersistValue_Object> tree;

@@ -27,13 +27,13 @@ void Object_SaveToStream(TObjectRef aSourceObject, std::ostream* aStream, TPersi
 void Object_SaveToFile(TObjectRef aSourceObject, const std::filesystem::path& aFile,
                        TPersistInstanceOptions aInstanceOptions, TPersistSaveOptions aSaveOptions);
 
-bool Object_LoadFromJsonString(const _TPersist_Json_Abstract& aBackend, std::string_view aSourceJsonString,
+bool Object_LoadFromJsonString(const TPersist_Json_Abstract& aBackend, std::string_view aSourceJsonString,
                                TObjectRef aTargetObject, TPersistInstanceOptions aInstanceOptions,
                                std::string* aError = nullptr);
-bool Object_LoadFromStream(const _TPersist_Json_Abstract& aBackend, std::istream* aStream, TObjectRef aTargetObject,
+bool Object_LoadFromStream(const TPersist_Json_Abstract& aBackend, std::istream* aStream, TObjectRef aTargetObject,
                            TPersistInstanceOptions aInstanceOptions, std::string* aError = nullptr);
 // False, the object unchanged, when the file does not exist.
-bool Object_LoadFromFile(const _TPersist_Json_Abstract& aBackend, const std::filesystem::path& aFile,
+bool Object_LoadFromFile(const TPersist_Json_Abstract& aBackend, const std::filesystem::path& aFile,
                          TObjectRef aTargetObject, TPersistInstanceOptions aInstanceOptions,
                          std::string* aError = nullptr);
 
@@ -54,18 +54,18 @@ void Object_SaveToFile(const T& aSourceObject, const std::filesystem::path& aFil
   Object_SaveToFile(ObjectRefOf(aSourceObject), aFile, aInstanceOptions, aSaveOptions);
 }
 template <class T>
-bool Object_LoadFromJsonString(const _TPersist_Json_Abstract& aBackend, std::string_view aSourceJsonString,
+bool Object_LoadFromJsonString(const TPersist_Json_Abstract& aBackend, std::string_view aSourceJsonString,
                                T& aTargetObject, TPersistInstanceOptions aInstanceOptions,
                                std::string* aError = nullptr) {
   return Object_LoadFromJsonString(aBackend, aSourceJsonString, ObjectRefOf(aTargetObject), aInstanceOptions, aError);
 }
 template <class T>
-bool Object_LoadFromStream(const _TPersist_Json_Abstract& aBackend, std::istream* aStream, T& aTargetObject,
+bool Object_LoadFromStream(const TPersist_Json_Abstract& aBackend, std::istream* aStream, T& aTargetObject,
                            TPersistInstanceOptions aInstanceOptions, std::string* aError = nullptr) {
   return Object_LoadFromStream(aBackend, aStream, ObjectRefOf(aTargetObject), aInstanceOptions, aError);
 }
 template <class T>
-bool Object_LoadFromFile(const _TPersist_Json_Abstract& aBackend, const std::filesystem::path& aFile,
+bool Object_LoadFromFile(const TPersist_Json_Abstract& aBackend, const std::filesystem::path& aFile,
                          T& aTargetObject, TPersistInstanceOptions aInstanceOptions, std::string* aError = nullptr) {
   return Object_LoadFromFile(aBackend, aFile, ObjectRefOf(aTargetObject), aInstanceOptions, aError);
 }

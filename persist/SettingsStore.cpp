@@ -361,7 +361,7 @@ void TFileSettingsScope::Change(const std::function<void(TSettingsData&)>& chang
 
 std::string TFileSettingsScope::ToJsonText(const TSettingsData& data) {
   const auto root = DataToTree(data);
-  return _TPersist_Json_Abstract::PrintValue(root.get(), psoPrettyPrint);
+  return TPersist_Json_Abstract::PrintValue(root.get(), psoPrettyPrint);
 }
 
 std::optional<TSettingsData> TFileSettingsScope::FromJsonText(std::string_view text) {

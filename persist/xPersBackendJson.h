@@ -7,7 +7,7 @@
 
 namespace korvant {
 
-class TPersist_Json final : public _TPersist_Json_Abstract {
+class TPersist_Json final : public TPersist_Json_Abstract {
  public:
   TJsonParseRules ParseRules() const override;
   std::unique_ptr<TPersistValue_Object> TryParseJsonObject(std::string_view aText,

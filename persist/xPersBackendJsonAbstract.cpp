@@ -139,7 +139,7 @@ void AppendNumber(std::string& aOut, double aValue) {
 
 }  // namespace
 
-std::string _TPersist_Json_Abstract::FormatNumber(double aValue) {
+std::string TPersist_Json_Abstract::FormatNumber(double aValue) {
   std::string text;
   AppendNumber(text, aValue);
   return text;
@@ -201,7 +201,7 @@ std::string EscapeJsonText(std::string_view aText, bool aEscapeSlash) {
   return out;
 }
 
-std::string _TPersist_Json_Abstract::EscapeString(std::string_view aString) { return EscapeJsonText(aString, false); }
+std::string TPersist_Json_Abstract::EscapeString(std::string_view aString) { return EscapeJsonText(aString, false); }
 
 std::string TCustomPrinter::Print() {
   if (fValue == nullptr) return {};
@@ -317,7 +317,7 @@ void TCustomPrinter::WritePair(std::string_view aKey, const TPersistValue& aValu
 
 // ===== Saving ===================================================================================
 
-std::string _TPersist_Json_Abstract::PrintValue(const TPersistValue* aValue, TPersistSaveOutput aText) {
+std::string TPersist_Json_Abstract::PrintValue(const TPersistValue* aValue, TPersistSaveOutput aText) {
   switch (aText) {
     case psoCompact: return TCompactPrinter(aValue).Print();
     case psoPrettyPrint: return TPrettyPrinter(aValue).Print();
@@ -325,12 +325,12 @@ std::string _TPersist_Json_Abstract::PrintValue(const TPersistValue* aValue, TPe
   return {};
 }
 
-std::string _TPersist_Json_Abstract::PersistObject_SaveToJsonString(const TPersistValue_Object* aSourcePersistObject,
+std::string TPersist_Json_Abstract::PersistObject_SaveToJsonString(const TPersistValue_Object* aSourcePersistObject,
                                                                     TPersistSaveOptions aSaveOptions) {
   return PrintValue(aSourcePersistObject, aSaveOptions.Text);
 }
 
-std::string _TPersist_Json_Abstract::PersistObject_SaveToBytes(const TPersistValue_Object* aSourcePersistObject,
+std::string TPersist_Json_Abstract::PersistObject_SaveToBytes(const TPersistValue_Object* aSourcePersistObject,
                                                                TPersistSaveOptions aSaveOptions) {
   if (aSaveOptions.Text != psoCompact && aSaveOptions.Text != psoPrettyPrint)
     throw std::invalid_argument(fmt::format("xPersistence: unknown text output option {}", +aSaveOptions.Text));
@@ -345,7 +345,7 @@ std::string _TPersist_Json_Abstract::PersistObject_SaveToBytes(const TPersistVal
   throw std::invalid_argument(fmt::format("xPersistence: unknown compression option {}", +aSaveOptions.Compression));
 }
 
-void _TPersist_Json_Abstract::PersistObject_SaveToStream(const TPersistValue_Object* aSourcePersistObject,
+void TPersist_Json_Abstract::PersistObject_SaveToStream(const TPersistValue_Object* aSourcePersistObject,
                                                          std::ostream* aStream, TPersistSaveOptions aSaveOptions) {
   if (aSourcePersistObject == nullptr || aStream == nullptr) return;
   const std::string bytes = PersistObject_SaveToBytes(aSourcePersistObject, aSaveOptions);
@@ -353,14 +353,14 @@ void _TPersist_Json_Abstract::PersistObject_SaveToStream(const TPersistValue_Obj
   if (!*aStream) throw EPersistJsonError("xPersistence: writing to the stream failed");
 }
 
-void _TPersist_Json_Abstract::PersistObject_SaveToFile(const TPersistValue_Object* aSourcePersistObject,
+void TPersist_Json_Abstract::PersistObject_SaveToFile(const TPersistValue_Object* aSourcePersistObject,
                                                        const std::filesystem::path& aFile,
                                                        TPersistSaveOptions aSaveOptions) {
   if (aSourcePersistObject == nullptr) return;
   SaveBytesToFileAtomic(aFile, PersistObject_SaveToBytes(aSourcePersistObject, aSaveOptions));
 }
 
-bool _TPersist_Json_Abstract::IsCompressed(std::istream& aStream, bool aResetPosition) {
+bool TPersist_Json_Abstract::IsCompressed(std::istream& aStream, bool aResetPosition) {
   aStream.clear();
   const std::streampos start = aStream.tellg();
   if (start < 0) return false;
@@ -378,7 +378,7 @@ bool _TPersist_Json_Abstract::IsCompressed(std::istream& aStream, bool aResetPos
   return marker;
 }
 
-bool _TPersist_Json_Abstract::IsCompressed(const std::filesystem::path& aFile) {
+bool TPersist_Json_Abstract::IsCompressed(const std::filesystem::path& aFile) {
   std::ifstream in(aFile, std::ios::binary);
   return in && IsCompressed(in, true);
 }
@@ -602,7 +602,7 @@ TJsonParseOutcome ParseJsonText(std::string_view aText, const TJsonParseRules& a
 
 // ===== Loading ==================================================================================
 
-std::unique_ptr<TPersistValue_Object> _TPersist_Json_Abstract::ParseObject(std::string_view aText,
+std::unique_ptr<TPersistValue_Object> TPersist_Json_Abstract::ParseObject(std::string_view aText,
                                                                           TPersistValueContext* aPersist,
                                                                           std::string& aError,
                                                                           bool& aSyntaxError) const {
@@ -633,7 +633,7 @@ bool Fail(std::string* aError, std::string aMessage) {
 
 }  // namespace
 
-bool _TPersist_Json_Abstract::PersistObject_LoadFromJsonString(std::string_view aSourceJsonString,
+bool TPersist_Json_Abstract::PersistObject_LoadFromJsonString(std::string_view aSourceJsonString,
                                                                TPersistValueContext* aPersist,
                                                                std::unique_ptr<TPersistValue_Object>& aTargetPersistObject,
                                                                std::string* aError) const {
@@ -644,7 +644,7 @@ bool _TPersist_Json_Abstract::PersistObject_LoadFromJsonString(std::string_view 
   return aTargetPersistObject ? true : Fail(aError, error);
 }
 
-bool _TPersist_Json_Abstract::LoadAttempts(std::string_view aFromPosition, std::string_view aWhole,
+bool TPersist_Json_Abstract::LoadAttempts(std::string_view aFromPosition, std::string_view aWhole,
                                            TPersistValueContext* aPersist,
                                            std::unique_ptr<TPersistValue_Object>& aTarget,
                                            std::string* aError) const {
@@ -676,13 +676,13 @@ bool _TPersist_Json_Abstract::LoadAttempts(std::string_view aFromPosition, std::
   return Fail(aError, firstError.empty() ? plainError : firstError);
 }
 
-bool _TPersist_Json_Abstract::PersistObject_LoadFromBytes(std::string_view aBytes, TPersistValueContext* aPersist,
+bool TPersist_Json_Abstract::PersistObject_LoadFromBytes(std::string_view aBytes, TPersistValueContext* aPersist,
                                                           std::unique_ptr<TPersistValue_Object>& aTargetPersistObject,
                                                           std::string* aError) const {
   return LoadAttempts(aBytes, aBytes, aPersist, aTargetPersistObject, aError);
 }
 
-bool _TPersist_Json_Abstract::PersistObject_LoadFromStream(std::istream* aStream, TPersistValueContext* aPersist,
+bool TPersist_Json_Abstract::PersistObject_LoadFromStream(std::istream* aStream, TPersistValueContext* aPersist,
                                                            std::unique_ptr<TPersistValue_Object>& aTargetPersistObject,
                                                            std::string* aError) const {
   aTargetPersistObject.reset();
@@ -698,7 +698,7 @@ bool _TPersist_Json_Abstract::PersistObject_LoadFromStream(std::istream* aStream
   return LoadAttempts(view.substr(offset), view, aPersist, aTargetPersistObject, aError);
 }
 
-bool _TPersist_Json_Abstract::PersistObject_LoadFromFile(const std::filesystem::path& aFile,
+bool TPersist_Json_Abstract::PersistObject_LoadFromFile(const std::filesystem::path& aFile,
                                                          TPersistValueContext* aPersist,
                                                          std::unique_ptr<TPersistValue_Object>& aTargetPersistObject,
                                                          std::string* aError) const {

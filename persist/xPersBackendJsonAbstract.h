@@ -142,9 +142,9 @@ class TCompactPrinter final : public TCustomPrinter {
 
 // ----- Backends ----------------------------------------------------------------------------------
 
-class _TPersist_Json_Abstract {
+class TPersist_Json_Abstract {
  public:
-  virtual ~_TPersist_Json_Abstract() = default;
+  virtual ~TPersist_Json_Abstract() = default;
 
   // --- Printing and saving (the same for every backend)
   // Backslash, double quote, backspace, form feed, line feed, carriage return and tab are

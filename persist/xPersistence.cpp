@@ -64,7 +64,7 @@ bool StoreTypeMapping(std::map<std::string, std::string>& map, std::string_view 
 
 // ----- Text of numbers, characters and sets ------------------------------------------------------
 
-std::string NumberText(double aValue) { return _TPersist_Json_Abstract::FormatNumber(aValue); }
+std::string NumberText(double aValue) { return TPersist_Json_Abstract::FormatNumber(aValue); }
 
 std::string SetToText(const TSetType& aType, const void* aData) {
   const TSetBits& bits = TSetType::Bits(aData);

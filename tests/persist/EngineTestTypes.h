@@ -151,7 +151,7 @@ KORVANT_PERSIST_CLASS(EngineTest, TTaggedChild, TTagged, FOwn);
 
 // The compact JSON text of a tree.
 inline std::string Compact(const TPersistValue* aValue) {
-  return _TPersist_Json_Abstract::PrintValue(aValue, psoCompact);
+  return TPersist_Json_Abstract::PrintValue(aValue, psoCompact);
 }
 
 // A root object of the given text, owned by aPersist's caller.

@@ -49,7 +49,7 @@ struct TLoad {
   std::unique_ptr<TPersistValue_Object> root;
 };
 
-TLoad LoadFile(const _TPersist_Json_Abstract& backend, const fs::path& file) {
+TLoad LoadFile(const TPersist_Json_Abstract& backend, const fs::path& file) {
   TLoad r;
   r.ok = backend.PersistObject_LoadFromFile(file, nullptr, r.root, &r.error);
   return r;
@@ -94,17 +94,17 @@ std::string ZlibOfZeros(std::size_t size) {
 TEST_F(Envelope, CompressedFileIsMarkerPlusZlibOfTheCompactText) {
   const auto tree = SampleTree();
   const fs::path file = fFolder / "sub" / "dir" / "p.kvl";  // missing folders are created
-  _TPersist_Json_Abstract::PersistObject_SaveToFile(tree.get(), file, {pscCompressed, psoCompact});
+  TPersist_Json_Abstract::PersistObject_SaveToFile(tree.get(), file, {pscCompressed, psoCompact});
   const std::string bytes = Read(file);
   ASSERT_GE(bytes.size(), 6u);
   EXPECT_EQ(bytes.substr(0, 4), cMarker);
   EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 0x78);  // zlib header at the default level
   EXPECT_EQ(static_cast<unsigned char>(bytes[5]), 0x9C);
   EXPECT_EQ(InflateZlib(bytes.substr(4)), "{\"name\":\"S\xC3\xA4ule 1\",\"b\":0.4,\"items\":[1]}");
-  EXPECT_TRUE(_TPersist_Json_Abstract::IsCompressed(file));
+  EXPECT_TRUE(TPersist_Json_Abstract::IsCompressed(file));
 
-  for (const _TPersist_Json_Abstract* backend : {static_cast<const _TPersist_Json_Abstract*>(&cJson),
-                                                 static_cast<const _TPersist_Json_Abstract*>(&cJdo)}) {
+  for (const TPersist_Json_Abstract* backend : {static_cast<const TPersist_Json_Abstract*>(&cJson),
+                                                 static_cast<const TPersist_Json_Abstract*>(&cJdo)}) {
     const TLoad load = LoadFile(*backend, file);
     ASSERT_TRUE(load.ok) << load.error;
     EXPECT_EQ(load.root->Get_String("name")->Value(), "Säule 1");
@@ -114,18 +114,18 @@ TEST_F(Envelope, CompressedFileIsMarkerPlusZlibOfTheCompactText) {
 TEST_F(Envelope, PlainFilesAndStreams) {
   const auto tree = SampleTree();
   const fs::path file = fFolder / "plain.json";
-  _TPersist_Json_Abstract::PersistObject_SaveToFile(tree.get(), file, {pscUncompressed, psoPrettyPrint});
-  EXPECT_EQ(Read(file), _TPersist_Json_Abstract::PersistObject_SaveToJsonString(tree.get(), {pscUncompressed, psoPrettyPrint}));
-  EXPECT_FALSE(_TPersist_Json_Abstract::IsCompressed(file));
+  TPersist_Json_Abstract::PersistObject_SaveToFile(tree.get(), file, {pscUncompressed, psoPrettyPrint});
+  EXPECT_EQ(Read(file), TPersist_Json_Abstract::PersistObject_SaveToJsonString(tree.get(), {pscUncompressed, psoPrettyPrint}));
+  EXPECT_FALSE(TPersist_Json_Abstract::IsCompressed(file));
   EXPECT_TRUE(LoadFile(cJdo, file).ok);
 
   // Streams carry the same bytes as files; the marker test can leave the position unchanged.
   std::stringstream stream;
-  _TPersist_Json_Abstract::PersistObject_SaveToStream(tree.get(), &stream, {pscCompressed, psoCompact});
+  TPersist_Json_Abstract::PersistObject_SaveToStream(tree.get(), &stream, {pscCompressed, psoCompact});
   stream.seekg(0);
-  EXPECT_TRUE(_TPersist_Json_Abstract::IsCompressed(stream, true));
+  EXPECT_TRUE(TPersist_Json_Abstract::IsCompressed(stream, true));
   EXPECT_EQ(stream.tellg(), 0);
-  EXPECT_TRUE(_TPersist_Json_Abstract::IsCompressed(stream, false));
+  EXPECT_TRUE(TPersist_Json_Abstract::IsCompressed(stream, false));
   EXPECT_EQ(stream.tellg(), 4);
   stream.seekg(0);
   std::unique_ptr<TPersistValue_Object> root;
@@ -134,18 +134,18 @@ TEST_F(Envelope, PlainFilesAndStreams) {
   EXPECT_FALSE(cJson.PersistObject_LoadFromStream(nullptr, nullptr, root));
 
   std::stringstream untouched;
-  _TPersist_Json_Abstract::PersistObject_SaveToStream(nullptr, &untouched, {});
-  _TPersist_Json_Abstract::PersistObject_SaveToStream(tree.get(), nullptr, {});
+  TPersist_Json_Abstract::PersistObject_SaveToStream(nullptr, &untouched, {});
+  TPersist_Json_Abstract::PersistObject_SaveToStream(tree.get(), nullptr, {});
   EXPECT_TRUE(untouched.str().empty());
 }
 
 TEST_F(Envelope, UnknownSaveOptionsFailInsteadOfWritingNothing) {
   const auto tree = SampleTree();
   const fs::path file = Write("keep.json", "{\"old\":1}");
-  EXPECT_THROW(_TPersist_Json_Abstract::PersistObject_SaveToFile(
+  EXPECT_THROW(TPersist_Json_Abstract::PersistObject_SaveToFile(
                    tree.get(), file, {static_cast<TPersistSaveCompressed>(2), psoCompact}),
                std::invalid_argument);
-  EXPECT_THROW(_TPersist_Json_Abstract::PersistObject_SaveToFile(
+  EXPECT_THROW(TPersist_Json_Abstract::PersistObject_SaveToFile(
                    tree.get(), file, {pscUncompressed, static_cast<TPersistSaveOutput>(2)}),
                std::invalid_argument);
   EXPECT_EQ(Read(file), "{\"old\":1}");
@@ -182,7 +182,7 @@ TEST_F(Envelope, SmallAndSpecialFiles) {
   const TLoad missing = LoadFile(cJdo, fFolder / "missing.kvl");
   EXPECT_FALSE(missing.ok);
   EXPECT_TRUE(missing.error.empty());
-  EXPECT_FALSE(_TPersist_Json_Abstract::IsCompressed(fFolder / "missing.kvl"));
+  EXPECT_FALSE(TPersist_Json_Abstract::IsCompressed(fFolder / "missing.kvl"));
 }
 
 TEST_F(Envelope, TwentyDigitIntegerInAFile) {
@@ -220,8 +220,8 @@ TEST_F(Envelope, DamagedAndHostileFilesLoadNothingAndSayWhy) {
   };
   for (const auto& c : cases) {
     const fs::path file = Write(c.name, c.bytes);
-    for (const _TPersist_Json_Abstract* backend : {static_cast<const _TPersist_Json_Abstract*>(&cJson),
-                                                   static_cast<const _TPersist_Json_Abstract*>(&cJdo)}) {
+    for (const TPersist_Json_Abstract* backend : {static_cast<const TPersist_Json_Abstract*>(&cJson),
+                                                   static_cast<const TPersist_Json_Abstract*>(&cJdo)}) {
       const TLoad load = LoadFile(*backend, file);
       EXPECT_FALSE(load.ok) << c.name;
       EXPECT_EQ(load.root, nullptr) << c.name;
@@ -270,7 +270,7 @@ TEST_F(Envelope, HostileContentReadsBackOrIsRefusedBeforeTheFileIsTouched) {
       const fs::path file = Write(c.name, "{\"old\":1}");
       if (*c.refusal != '\0') {
         try {
-          _TPersist_Json_Abstract::PersistObject_SaveToFile(c.tree.get(), file, form);
+          TPersist_Json_Abstract::PersistObject_SaveToFile(c.tree.get(), file, form);
           ADD_FAILURE() << "saved";
         } catch (const EPersistJsonError& e) {
           EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
@@ -278,13 +278,13 @@ TEST_F(Envelope, HostileContentReadsBackOrIsRefusedBeforeTheFileIsTouched) {
         EXPECT_EQ(Read(file), "{\"old\":1}");
         continue;
       }
-      _TPersist_Json_Abstract::PersistObject_SaveToFile(c.tree.get(), file, form);
-      const std::string text = _TPersist_Json_Abstract::PrintValue(c.tree.get(), psoCompact);
-      for (const _TPersist_Json_Abstract* backend : {static_cast<const _TPersist_Json_Abstract*>(&cJson),
-                                                     static_cast<const _TPersist_Json_Abstract*>(&cJdo)}) {
+      TPersist_Json_Abstract::PersistObject_SaveToFile(c.tree.get(), file, form);
+      const std::string text = TPersist_Json_Abstract::PrintValue(c.tree.get(), psoCompact);
+      for (const TPersist_Json_Abstract* backend : {static_cast<const TPersist_Json_Abstract*>(&cJson),
+                                                     static_cast<const TPersist_Json_Abstract*>(&cJdo)}) {
         const TLoad load = LoadFile(*backend, file);
         ASSERT_TRUE(load.ok) << load.error;
-        EXPECT_EQ(_TPersist_Json_Abstract::PrintValue(load.root.get(), psoCompact), text);
+        EXPECT_EQ(TPersist_Json_Abstract::PrintValue(load.root.get(), psoCompact), text);
       }
     }
   }
@@ -296,7 +296,7 @@ TEST_F(Envelope, TreesOfAnyDepthAreFreedWithoutRecursion) {
   auto root = std::make_unique<TPersistValue_Object>(nullptr);
   TPersistValue_Object* object = root->Add_Object("o");
   for (int k = 0; k < 100000; ++k) object = object->Add_Array("a")->Add_Object();
-  EXPECT_THROW(_TPersist_Json_Abstract::PrintValue(root.get(), psoCompact), EPersistJsonError);
+  EXPECT_THROW(TPersist_Json_Abstract::PrintValue(root.get(), psoCompact), EPersistJsonError);
   root->Get_Object("o")->Clear();  // clearing a deep subtree is as safe
   root.reset();
 }
@@ -367,7 +367,7 @@ TEST_F(Envelope, ConcurrentSavesAndLoads) {
       tree.Meta_Add("SortObjectKeys", "");
       const fs::path file = fFolder / ("shared-" + std::to_string(t % 2) + ".kvl");
       for (int round = 0; round < 20; ++round) {
-        _TPersist_Json_Abstract::PersistObject_SaveToFile(&tree, file, {pscCompressed, psoCompact});
+        TPersist_Json_Abstract::PersistObject_SaveToFile(&tree, file, {pscCompressed, psoCompact});
         std::unique_ptr<TPersistValue_Object> back;
         // Another thread may have replaced the file, but never with a partial one.
         if (!cJdo.PersistObject_LoadFromFile(file, &context, back) || !back->Get_Number("thread")) ++failures[t];

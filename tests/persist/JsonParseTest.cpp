@@ -13,7 +13,7 @@ namespace {
 enum class Expect { Object, NoObject, SyntaxError };
 
 // What one backend makes of a text: an object, nothing, or (strict reader only) an exception.
-Expect Outcome(const _TPersist_Json_Abstract& backend, const std::string& text) {
+Expect Outcome(const TPersist_Json_Abstract& backend, const std::string& text) {
   try {
     return backend.TryParseJsonObject(text, nullptr) ? Expect::Object : Expect::NoObject;
   } catch (const EJsonParseError&) {
@@ -21,7 +21,7 @@ Expect Outcome(const _TPersist_Json_Abstract& backend, const std::string& text) 
   }
 }
 
-std::unique_ptr<TPersistValue_Object> Load(const _TPersist_Json_Abstract& backend, const std::string& text) {
+std::unique_ptr<TPersistValue_Object> Load(const TPersist_Json_Abstract& backend, const std::string& text) {
   std::unique_ptr<TPersistValue_Object> root;
   std::string error;
   EXPECT_TRUE(backend.PersistObject_LoadFromJsonString(text, nullptr, root, &error)) << text << ": " << error;
@@ -150,12 +150,12 @@ TEST(JsonParse, EverythingPrintedReadsBackToTheSameText) {
   list->Add_Null();
   list->Add_Object()->Add_Array("empty");
   for (auto output : {psoCompact, psoPrettyPrint}) {
-    const std::string text = _TPersist_Json_Abstract::PrintValue(&root, output);
-    for (const _TPersist_Json_Abstract* backend : {static_cast<const _TPersist_Json_Abstract*>(&cJson),
-                                                   static_cast<const _TPersist_Json_Abstract*>(&cJdo)}) {
+    const std::string text = TPersist_Json_Abstract::PrintValue(&root, output);
+    for (const TPersist_Json_Abstract* backend : {static_cast<const TPersist_Json_Abstract*>(&cJson),
+                                                   static_cast<const TPersist_Json_Abstract*>(&cJdo)}) {
       auto back = Load(*backend, text);
       ASSERT_NE(back, nullptr);
-      EXPECT_EQ(_TPersist_Json_Abstract::PrintValue(back.get(), output), text);
+      EXPECT_EQ(TPersist_Json_Abstract::PrintValue(back.get(), output), text);
       EXPECT_EQ(back->Get_Binary("bin")->Value(), std::vector<std::uint8_t>(200, 0x5A));
     }
   }

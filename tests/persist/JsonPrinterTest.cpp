@@ -10,8 +10,8 @@ using namespace korvant;
 
 namespace {
 
-std::string Compact(const TPersistValue& v) { return _TPersist_Json_Abstract::PrintValue(&v, psoCompact); }
-std::string Pretty(const TPersistValue& v) { return _TPersist_Json_Abstract::PrintValue(&v, psoPrettyPrint); }
+std::string Compact(const TPersistValue& v) { return TPersist_Json_Abstract::PrintValue(&v, psoCompact); }
+std::string Pretty(const TPersistValue& v) { return TPersist_Json_Abstract::PrintValue(&v, psoPrettyPrint); }
 
 }  // namespace
 
@@ -55,8 +55,8 @@ TEST(JsonPrinter, EmptyContainersAndNesting) {
             "  \"d\" : null,\r\n"
             "  \"e\" : \"x\"\r\n"
             "}");
-  EXPECT_EQ(_TPersist_Json_Abstract::PrintValue(nullptr, psoCompact), "");
-  EXPECT_EQ(_TPersist_Json_Abstract::PersistObject_SaveToJsonString(
+  EXPECT_EQ(TPersist_Json_Abstract::PrintValue(nullptr, psoCompact), "");
+  EXPECT_EQ(TPersist_Json_Abstract::PersistObject_SaveToJsonString(
                 &root, {pscUncompressed, static_cast<TPersistSaveOutput>(7)}),
             "");
 }
@@ -106,7 +106,7 @@ TEST(JsonPrinter, NumbersWithFifteenSignificantDigits) {
       {1e100, "1E100"},
       {-1234.5678, "-1234.5678"},
   };
-  for (const auto& c : cases) EXPECT_EQ(_TPersist_Json_Abstract::FormatNumber(c.value), c.text) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(TPersist_Json_Abstract::FormatNumber(c.value), c.text) << c.text;
 }
 
 TEST(JsonPrinter, NonFiniteNumbersRefuseToPrint) {
@@ -128,7 +128,7 @@ TEST(JsonPrinter, EscapingTouchesOnlyFiveControlsQuoteAndBackslash) {
       {"a/b", "a/b"},
       {"Grüße €", "Grüße €"},
   };
-  for (const auto& c : cases) EXPECT_EQ(_TPersist_Json_Abstract::EscapeString(c.in), c.out) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(TPersist_Json_Abstract::EscapeString(c.in), c.out) << c.in;
 
   TPersistValue_Object root(nullptr);
   root.Add_String("k\"ey", "v\t");

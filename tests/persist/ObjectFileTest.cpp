@@ -50,10 +50,10 @@ TEST_F(ObjectFile, FilesRoundTripCompressedAndPlain) {
   for (const auto& c : cases) {
     const auto file = folder / "sub" / ("project" + std::to_string(n++) + ".kvl");
     Object_SaveToFile(source, file, cAll, c.Save);
-    EXPECT_EQ(_TPersist_Json_Abstract::IsCompressed(file), c.Compressed);
-    for (const _TPersist_Json_Abstract* backend :
-         std::initializer_list<const _TPersist_Json_Abstract*>{new TPersist_Json(), new TPersist_Json_Jdo()}) {
-      std::unique_ptr<const _TPersist_Json_Abstract> owned(backend);
+    EXPECT_EQ(TPersist_Json_Abstract::IsCompressed(file), c.Compressed);
+    for (const TPersist_Json_Abstract* backend :
+         std::initializer_list<const TPersist_Json_Abstract*>{new TPersist_Json(), new TPersist_Json_Jdo()}) {
+      std::unique_ptr<const TPersist_Json_Abstract> owned(backend);
       TRoot loaded;
       std::string error;
       ASSERT_TRUE(Object_LoadFromFile(*backend, file, loaded, cAll, &error)) << error;
