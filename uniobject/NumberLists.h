@@ -135,6 +135,8 @@ class TNumberList : public TCustomNumberList {
   T Get(int aIndex) const;
   virtual void Put(int aIndex, const T& aItem);
   T operator[](int aIndex) const { return Get(aIndex); }
+  // Without the index test, for owners that have checked the index (0..Count-1) themselves.
+  const T& At(int aIndex) const { return FItems[static_cast<std::size_t>(aIndex)]; }
 
   bool NewItem(const T& aItem);
   bool Insert(int aIndex, const T& aItem);
