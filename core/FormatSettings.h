@@ -12,9 +12,12 @@ namespace korvant {
 struct TFormatSettings {
   char DecimalSeparator = '.';
   char ThousandSeparator = ',';
+  // Patterns of the date and time texts (see core/DateTimeUtils.h).
+  std::string ShortDateFormat = "m/d/yyyy";
+  std::string LongTimeFormat = "hh:nn:ss";
 
   static TFormatSettings English() { return {'.', ','}; }
-  static TFormatSettings German() { return {',', '.'}; }
+  static TFormatSettings German() { return {',', '.', "dd.mm.yyyy", "hh:nn:ss"}; }
 };
 
 // The process-wide settings. Set at program start or on a language switch, read everywhere.

@@ -106,17 +106,47 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
+namespace {
+
+// 0x80..0x9F of Windows-1252 differ from Latin-1; undefined positions map to U+FFFD.
+constexpr std::array<char16_t, 32> Cp1252High = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+char16_t Cp1252Unit(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 0x80 && b < 0xA0 ? Cp1252High[b - 0x80] : b;
+}
+
+}  // namespace
+
 std::string Cp1252ToUtf8(std::string_view text) {
-  // 0x80..0x9F differ from Latin-1; undefined positions map to U+FFFD.
-  static constexpr std::array<char16_t, 32> High = {
-      0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    AppendUtf8(out, b >= 0x80 && b < 0xA0 ? High[b - 0x80] : b);
+  for (char c : text) AppendUtf8(out, Cp1252Unit(c));
+  return out;
+}
+
+std::u16string Cp1252ToUtf16(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (char c : text) out += Cp1252Unit(c);
+  return out;
+}
+
+std::string Utf16ToCp1252(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char16_t u : text) {
+    char byte = '?';
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+      byte = static_cast<char>(u);
+    } else {
+      for (std::size_t i = 0; i < Cp1252High.size(); ++i)
+        if (Cp1252High[i] == u && u != 0xFFFD) byte = static_cast<char>(0x80 + i);
+    }
+    out += byte;
   }
   return out;
 }

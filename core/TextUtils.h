@@ -15,6 +15,11 @@ std::string Utf16ToUtf8(std::u16string_view text);
 std::size_t Utf16Length(std::string_view text);
 bool IsValidUtf8(std::string_view text);
 std::string Cp1252ToUtf8(std::string_view text);
+// One UTF-16 code unit per byte (undefined bytes become U+FFFD).
+std::u16string Cp1252ToUtf16(std::string_view text);
+// One byte per UTF-16 code unit, so the byte count always equals the unit count: units that
+// Windows-1252 cannot hold (surrogate halves too) become "?".
+std::string Utf16ToCp1252(std::u16string_view text);
 
 // ASCII-only case changes and comparisons; other characters are left as they are.
 std::string UpperCaseAscii(std::string_view text);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/DateTimeUtils.h"
 #include "persist/PersistDeclare.h"
 #include "persist/xPers.h"
 
@@ -52,13 +53,6 @@ class TPersist::TUtils {
   static bool LoadStreamFromBase64String(std::string_view aSourceBase64String, std::vector<std::uint8_t>* aTargetStream);
 };
 
-// Day counts since 30 December 1899 from calendar values and back (milliseconds rounded).
-bool TryEncodeDateTime(int aYear, int aMonth, int aDay, int aHour, int aMinute, int aSecond, int aMilliSecond,
-                       double& aValue);
-struct TDateTimeParts {
-  int Year = 1899, Month = 12, Day = 30, Hour = 0, Minute = 0, Second = 0, MilliSecond = 0;
-};
-TDateTimeParts DecodeDateTime(double aValue);
 
 // GUID records as text "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (registered for TGUID).
 class TGuidInterceptor : public TRecordInterceptor {

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/DateTimeUtils.h"
 #include "core/FormatSettings.h"
 #include "core/TextUtils.h"
 #include "persist/xPersConvert.h"
@@ -13,37 +14,6 @@
 namespace korvant {
 
 namespace {
-
-constexpr std::int64_t cMSecsPerDay = 86'400'000;
-constexpr std::int64_t cDateDelta = 25'569;  // days from 30 December 1899 to 1 January 1970
-
-// Days since 1 January 1970 of a proleptic Gregorian date.
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const auto yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-void CivilFromDays(std::int64_t z, int& y, int& m, int& d) {
-  z += 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const auto doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2));
-}
-
-int DaysInMonth(int y, int m) {
-  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return m == 2 && leap ? 29 : days[m - 1];
-}
 
 const TPersistOptions& OptionsOf(const TPersist* aPersist, TPersistOptions& aGlobal) {
   if (aPersist) return aPersist->Options();
@@ -171,35 +141,6 @@ bool TryIsoToDateTime(std::string_view aText, double& aValue) {
 }
 
 }  // namespace
-
-bool TryEncodeDateTime(int aYear, int aMonth, int aDay, int aHour, int aMinute, int aSecond, int aMilliSecond,
-                       double& aValue) {
-  if (aYear < 1 || aYear > 9999 || aMonth < 1 || aMonth > 12 || aDay < 1 || aDay > DaysInMonth(aYear, aMonth))
-    return false;
-  if (aHour < 0 || aHour > 23 || aMinute < 0 || aMinute > 59 || aSecond < 0 || aSecond > 59 || aMilliSecond < 0 ||
-      aMilliSecond > 999)
-    return false;
-  const auto date = static_cast<double>(DaysFromCivil(aYear, static_cast<unsigned>(aMonth), static_cast<unsigned>(aDay)) +
-                                        cDateDelta);
-  const double time =
-      static_cast<double>(((aHour * 60 + aMinute) * 60 + aSecond) * 1000 + aMilliSecond) / static_cast<double>(cMSecsPerDay);
-  aValue = date >= 0 ? date + time : date - time;
-  return true;
-}
-
-TDateTimeParts DecodeDateTime(double aValue) {
-  TDateTimeParts p;
-  if (!std::isfinite(aValue) || std::fabs(aValue) > 3.0e6) return p;
-  const auto total = static_cast<std::int64_t>(std::nearbyint(aValue * static_cast<double>(cMSecsPerDay)));
-  const std::int64_t days = total / cMSecsPerDay;
-  const std::int64_t time = std::llabs(total) % cMSecsPerDay;
-  CivilFromDays(days - cDateDelta, p.Year, p.Month, p.Day);
-  p.Hour = static_cast<int>(time / 3'600'000);
-  p.Minute = static_cast<int>(time / 60'000 % 60);
-  p.Second = static_cast<int>(time / 1000 % 60);
-  p.MilliSecond = static_cast<int>(time % 1000);
-  return p;
-}
 
 // ----- TUtils ---------------------------------------------------------------------------------------
 

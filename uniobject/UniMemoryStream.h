@@ -1,0 +1,58 @@
+#pragma once
+// The framework's in-memory byte stream: little-endian numbers at a position, growing on write.
+// A read past the end throws EStreamReadError and leaves the position where it was, so a loader
+// never sees a half-read number.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvant {
+
+class EStreamReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TUniMemoryStream {
+ public:
+  TUniMemoryStream() = default;
+  explicit TUniMemoryStream(std::string_view aBytes) : FData(aBytes.begin(), aBytes.end()) {}
+
+  std::size_t Size() const { return FData.size(); }
+  // Grows with zeros or cuts; the position stays unless it lies beyond the new end.
+  void SetSize(std::size_t aSize);
+  std::size_t Position() const { return FPosition; }
+  void SetPosition(std::size_t aPosition) { FPosition = aPosition; }
+  std::size_t BytesLeft() const { return FPosition < FData.size() ? FData.size() - FPosition : 0; }
+  const std::vector<std::uint8_t>& Bytes() const { return FData; }
+  std::string AsString() const { return std::string(FData.begin(), FData.end()); }
+
+  void Write(const void* aData, std::size_t aCount);
+  void WriteByte(std::uint8_t aValue) { Write(&aValue, 1); }
+  void WriteWord(std::uint16_t aValue);
+  void WriteInt32(std::int32_t aValue);
+  void WriteInt64(std::int64_t aValue);
+  void WriteSingle(float aValue);
+  void WriteDouble(double aValue);
+
+  void Read(void* aData, std::size_t aCount);
+  std::uint8_t ReadByte();
+  std::uint16_t ReadWord();
+  std::int32_t ReadInt32();
+  std::int64_t ReadInt64();
+  float ReadSingle();
+  double ReadDouble();
+
+  // Throws EStreamReadError unless aCount items of aItemSize bytes are left; a negative count is
+  // refused too. Loaders call it before they reserve room for a stored count.
+  void RequireItems(std::int64_t aCount, std::size_t aItemSize) const;
+
+ private:
+  std::vector<std::uint8_t> FData;
+  std::size_t FPosition = 0;
+};
+
+}  // namespace korvant
