@@ -47,6 +47,7 @@ TPlatformFolders TPlatformFolders::FromEnvironment() {
   f.UserConfigHome = EnvFolder("XDG_CONFIG_HOME", ".config");
   f.MachineConfigHome = "/etc/xdg";
   f.UserDataHome = EnvFolder("XDG_DATA_HOME", ".local/share");
+  f.MachineDataHome = "/var/lib";
   return f;
 }
 
@@ -56,6 +57,7 @@ TPlatformFolders TPlatformFolders::BelowRoot(const fs::path& root) {
   f.UserConfigHome = root / "config";
   f.MachineConfigHome = root / "etc-xdg";
   f.UserDataHome = root / "data";
+  f.MachineDataHome = root / "var-lib";
   return f;
 }
 

@@ -19,12 +19,14 @@ struct TPlatformFolders {
   std::filesystem::path UserConfigHome;     // $XDG_CONFIG_HOME, else ~/.config
   std::filesystem::path MachineConfigHome;  // /etc/xdg
   std::filesystem::path UserDataHome;       // $XDG_DATA_HOME, else ~/.local/share
+  std::filesystem::path MachineDataHome;    // /var/lib: data shared by all users (update files)
 
   // The real folders of this process.
   static TPlatformFolders FromEnvironment();
   // Everything below one root: the executable at <root>/install/bin/KORVANT.Plinthos, the
-  // installation folder thus <root>/install/, the XDG folders <root>/config, <root>/etc-xdg
-  // and <root>/data. Tests move the executable elsewhere when they need to.
+  // installation folder thus <root>/install/, the XDG folders <root>/config, <root>/etc-xdg,
+  // <root>/data and the machine data folder <root>/var-lib. Tests move the executable
+  // elsewhere when they need to.
   static TPlatformFolders BelowRoot(const std::filesystem::path& root);
 };
 
