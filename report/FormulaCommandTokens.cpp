@@ -122,17 +122,17 @@ void TFontStyleCommandToken::ApplyFontStyleDeep(TCustomToken& token) const {
 }
 
 void TItalicCommandToken::ApplyFontStyle(TCustomToken& token) const {
-  token.Font().SetStyle(token.Font().Style() | FontStyleBit(TFontStyle::fsItalic));
+  token.Font().SetStyle(token.Font().Style() | TFontStyles{TFontStyle::fsItalic});
 }
 
-void TNormalCommandToken::ApplyFontStyle(TCustomToken& token) const { token.Font().SetStyle(0); }
+void TNormalCommandToken::ApplyFontStyle(TCustomToken& token) const { token.Font().SetStyle({}); }
 
 void TBoldCommandToken::ApplyFontStyle(TCustomToken& token) const {
-  token.Font().SetStyle(token.Font().Style() | FontStyleBit(TFontStyle::fsBold));
+  token.Font().SetStyle(token.Font().Style() | TFontStyles{TFontStyle::fsBold});
 }
 
 void TUnderlineCommandToken::ApplyFontStyle(TCustomToken& token) const {
-  token.Font().SetStyle(token.Font().Style() | FontStyleBit(TFontStyle::fsUnderline));
+  token.Font().SetStyle(token.Font().Style() | TFontStyles{TFontStyle::fsUnderline});
 }
 
 // ---------------------------------------------------------------- fractions
@@ -367,7 +367,7 @@ std::string TLeftOperationToken::ParseFormula(const std::string& formula) {
 
 void TLeftOperationToken::InitFontSettings() {
   TCustomToken::InitFontSettings();
-  if (FFont.Style() != 0) FFont.SetStyle(0);
+  if (!FFont.Style().IsEmpty()) FFont.SetStyle({});
   InitChildFontSettings();
 }
 

@@ -7,12 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "report/FontStyles.h"
+
 namespace korvant {
-
-enum class TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-using TFontStyles = unsigned;  // set of TFontStyle bits
-
-constexpr TFontStyles FontStyleBit(TFontStyle style) { return static_cast<unsigned>(style); }
 
 enum class TFontPitch { fpDefault, fpVariable, fpFixed };
 enum class TFontQuality { fqDefault, fqDraft, fqProof, fqNonAntialiased, fqAntialiased, fqClearType, fqClearTypeNatural };
@@ -54,7 +51,7 @@ class TFormulaFont {
   void SetSize(int points);
   TFontStyles Style() const { return FStyle; }
   void SetStyle(TFontStyles value);
-  bool HasStyle(TFontStyle style) const { return (FStyle & FontStyleBit(style)) != 0; }
+  bool HasStyle(TFontStyle style) const { return FStyle.Contains(style); }
   std::uint32_t Color() const { return FColor; }
   void SetColor(std::uint32_t value);
   int Orientation() const { return FOrientation; }
@@ -81,7 +78,7 @@ class TFormulaFont {
 
   std::string FName = "Times New Roman";
   int FHeight = -13;
-  TFontStyles FStyle = 0;
+  TFontStyles FStyle;
   std::uint32_t FColor = clWindowText;
   int FOrientation = 0;
   TFontPitch FPitch = TFontPitch::fpDefault;

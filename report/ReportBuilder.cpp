@@ -56,7 +56,12 @@ QImage AdjustReportImage(const QImage& aImage) {
 
 // --- builder
 
-TReportBuilder::TReportBuilder() : FRichTextBuilder(std::make_unique<TRichTextBuilder>()) {}
+TReportBuilder::TReportBuilder()
+    : FRichTextBuilder(std::make_unique<TRichTextBuilder>()), FFormulaBuilder(std::make_unique<TEquationViewer>()) {
+  // Report formulas are written in the strict form; the loose rewrites ("a/b" as a fraction,
+  // "f (x)" as stretched brackets) would change what a formula says.
+  FFormulaBuilder->Settings().SetStrictSyntax(true);
+}
 TReportBuilder::~TReportBuilder() = default;
 
 std::string TReportBuilder::TextToRtf(const std::string& aText, TReportTextAlign aTextAlign) {
@@ -391,6 +396,37 @@ void TReportBuilder::ClearBand(TReportBand& aBand) { aBand.Clear(); }
 
 TReportRegion* TReportBuilder::RegionOf(const TReportComponent* aComponent) {
   return aComponent ? dynamic_cast<TReportRegion*>(aComponent->Parent()) : nullptr;
+}
+
+// --- formulas
+
+// Parses the formula (a syntax error passes out here) and records its picture; each call makes
+// a new picture, so later formulas leave earlier images as they are.
+QPicture TReportBuilder::FormulaPicture(const std::string& aFormula) {
+  FFormulaBuilder->Settings().SetFormula(aFormula);
+  const std::shared_ptr<IPictureContainer> container = FFormulaBuilder->GetMetafilePicture();
+  return container->GetPicture().Metafile();
+}
+
+TReportImage* TReportBuilder::Formula(TReportContainer& aContainer, QPicture aPicture) {
+  auto* image = aContainer.Add<TReportImage>();
+  image->AutoSize = true;
+  image->Picture = std::move(aPicture);
+  return image;
+}
+
+TReportImage* TReportBuilder::AddFormula(TReportBand& aBand, TReportStretchable* aShifter, const std::string& aFormula) {
+  QPicture picture = FormulaPicture(aFormula);
+  return Formula(*AddRegion(aBand, aShifter), std::move(picture));
+}
+TReportImage* TReportBuilder::AddFormula(TReportBand& aBand, const std::string& aFormula) {
+  return Formula(aBand, FormulaPicture(aFormula));
+}
+TReportImage* TReportBuilder::AddFormula(TReportRegion& aRegion, const std::string& aFormula) {
+  return Formula(aRegion, FormulaPicture(aFormula));
+}
+TReportImage* TReportBuilder::AddFormula(TReportTableCell& aCell, const std::string& aFormula) {
+  return Formula(aCell, FormulaPicture(aFormula));
 }
 
 }  // namespace korvant

@@ -18,29 +18,14 @@
 #include <variant>
 #include <vector>
 
+#include "report/FontStyles.h"
+
 namespace korvant {
 
 // Thousandths of a millimetre.
 using TReportUnits = int;
 
 inline constexpr double kMicronsPerPoint = 25400.0 / 72.0;
-
-enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
-
-class TFontStyles {
- public:
-  TFontStyles() = default;
-  TFontStyles(std::initializer_list<TFontStyle> styles) {
-    for (TFontStyle s : styles) Include(s);
-  }
-  bool Contains(TFontStyle s) const { return (FBits & Bit(s)) != 0; }
-  TFontStyles& Include(TFontStyle s) { FBits |= Bit(s); return *this; }
-  bool operator==(const TFontStyles&) const = default;
-
- private:
-  static unsigned Bit(TFontStyle s) { return 1u << static_cast<unsigned>(s); }
-  unsigned FBits = 0;
-};
 
 // Colours are 0x00BBGGRR values until the colour type has moved to core.
 struct TReportFont {
