@@ -348,7 +348,7 @@ void TSqrtOperationToken::PaintRadical(TFormulaCanvas& canvas, const TFormulaRec
   TVec v = Unit(b, c);
   TVec b1{b.x + w * v.x, b.y + w * v.y};
   TVec d{rect.Right + radicandWidth + 2 * w, static_cast<float>(rect.Top)};
-  std::uint32_t color = ColorToRgb(FFont.Color());
+  const TColor color = ColorToRgb(FFont.Color());
   canvas.StrokePath({Polyline({b, b1, a1, a, a2, a, b, b, c, d}, false)}, w, color);
   canvas.FillPath({Polyline({b, b1, a1, a, b}, true)}, color);
 }
@@ -438,7 +438,7 @@ void TLeftOperationToken::PaintDelimiter(TFormulaCanvas& canvas, const std::stri
       figure.Segments.push_back({segment.Kind, map(segment.P1), map(segment.P2), map(segment.To)});
     path.push_back(std::move(figure));
   }
-  std::uint32_t color = ColorToRgb(FFont.Color());
+  const TColor color = ColorToRgb(FFont.Color());
   canvas.StrokePath(path, 0.01, color);
   canvas.FillPath(path, color);
 }

@@ -114,7 +114,7 @@ TReportLabel* TReportBuilder::Label(TReportContainer& aContainer, const std::str
                                     int aFontSize, TFontStyles aFontStyle, const std::string& aFontName) {
   auto* label = aContainer.Add<TReportLabel>();
   label->Caption = aText;  // plain text, never markup
-  label->Font = {aFontName, static_cast<double>(aFontSize), aFontStyle, 0};
+  label->Font = {aFontName, static_cast<double>(aFontSize), aFontStyle, clBlack};
   label->AutoSize = true;
   label->TextAlignment = aTextAlign;
   return label;
@@ -148,7 +148,7 @@ TReportMemo* TReportBuilder::Memo(TReportContainer& aContainer, TReportStretchab
                                   const std::string& aFontName) {
   auto* memo = Stretchable<TReportMemo>(aContainer, aShifter);
   memo->Lines = aText;  // plain text, never markup
-  memo->Font = {aFontName, static_cast<double>(aFontSize), aFontStyle, 0};
+  memo->Font = {aFontName, static_cast<double>(aFontSize), aFontStyle, clBlack};
   memo->TextAlignment = aTextAlign;
   return memo;
 }
@@ -187,7 +187,7 @@ TReportRichText* TReportBuilder::RichText(TReportContainer& aContainer, TReportS
                                           TFontStyles aFontStyle, const std::string& aFontName) {
   auto* rich = RawRichText(aContainer, aShifter, TextToRtf(aText, aTextAlign));
   rich->HasFont = true;
-  rich->Font = {aFontName, static_cast<double>(static_cast<int>(aFontSize)), aFontStyle, 0};
+  rich->Font = {aFontName, static_cast<double>(static_cast<int>(aFontSize)), aFontStyle, clBlack};
   rich->TextAlignment = aTextAlign;
   return rich;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "report/FontStyles.h"
+#include "report/ReportColors.h"
 
 namespace korvant {
 
@@ -27,12 +28,11 @@ using TReportUnits = int;
 
 inline constexpr double kMicronsPerPoint = 25400.0 / 72.0;
 
-// Colours are 0x00BBGGRR values until the colour type has moved to core.
 struct TReportFont {
   std::string Name = "Arial";
   double Size = 10;  // points
   TFontStyles Style;
-  std::uint32_t Color = 0;
+  TColor Color = clBlack;
 };
 
 enum class TReportTextAlign { taLeftJustified, taRightJustified, taCentered, taFullJustified };
@@ -111,7 +111,7 @@ class TReportContainer {
 struct TReportBorder {
   bool Visible = false;
   double Weight = 0.75;  // points
-  std::uint32_t Color = 0;
+  TColor Color = clBlack;
 };
 
 enum class TReportBandKind { Header, Detail, Footer };
@@ -219,7 +219,7 @@ class TReportLine : public TReportComponent {
   TReportComponentKind Kind() const override { return TReportComponentKind::Line; }
   double Weight = 0.75;  // points
   TReportLinePosition Position = TReportLinePosition::lpTop;
-  std::uint32_t Color = 0;
+  TColor Color = clBlack;
 };
 
 // A report of its own inside a band: its own detail band flows at the subreport's place.

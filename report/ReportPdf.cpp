@@ -15,7 +15,7 @@
 namespace korvant {
 namespace {
 
-QColor ToQColor(std::uint32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+QColor ToQColor(TColor color) { return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color)); }
 
 class TPagePainter {
  public:
