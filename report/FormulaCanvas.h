@@ -110,11 +110,11 @@ class TFormulaCanvas {
   virtual std::optional<TGlyphOutline> GetGlyphOutline(char16_t character) = 0;
 
   // A straight line with flat ends.
-  virtual void Line(TPointF from, TPointF to, double width, std::uint32_t color) = 0;
+  virtual void Line(TPointF from, TPointF to, double width, TColor color) = 0;
   // Strokes the figures with flat ends and mitred joins (closed figures close their line).
-  virtual void StrokePath(const TFormulaPath& path, double width, std::uint32_t color) = 0;
+  virtual void StrokePath(const TFormulaPath& path, double width, TColor color) = 0;
   // Fills the figures (even-odd rule), each figure taken as closed.
-  virtual void FillPath(const TFormulaPath& path, std::uint32_t color) = 0;
+  virtual void FillPath(const TFormulaPath& path, TColor color) = 0;
   // The debug frame of a token: an unfilled red rectangle and a 5-pixel baseline tick.
   virtual void DebugFrame(const TFormulaRect& frame, TFormulaPoint baselineStart) = 0;
 };

@@ -122,17 +122,17 @@ void TFontStyleCommandToken::ApplyFontStyleDeep(TCustomToken& token) const {
 }
 
 void TItalicCommandToken::ApplyFontStyle(TCustomToken& token) const {
-  token.Font().SetStyle(token.Font().Style() | FontStyleBit(TFontStyle::fsItalic));
+  token.Font().SetStyle(token.Font().Style() | TFontStyles{TFontStyle::fsItalic});
 }
 
-void TNormalCommandToken::ApplyFontStyle(TCustomToken& token) const { token.Font().SetStyle(0); }
+void TNormalCommandToken::ApplyFontStyle(TCustomToken& token) const { token.Font().SetStyle({}); }
 
 void TBoldCommandToken::ApplyFontStyle(TCustomToken& token) const {
-  token.Font().SetStyle(token.Font().Style() | FontStyleBit(TFontStyle::fsBold));
+  token.Font().SetStyle(token.Font().Style() | TFontStyles{TFontStyle::fsBold});
 }
 
 void TUnderlineCommandToken::ApplyFontStyle(TCustomToken& token) const {
-  token.Font().SetStyle(token.Font().Style() | FontStyleBit(TFontStyle::fsUnderline));
+  token.Font().SetStyle(token.Font().Style() | TFontStyles{TFontStyle::fsUnderline});
 }
 
 // ---------------------------------------------------------------- fractions
@@ -348,7 +348,7 @@ void TSqrtOperationToken::PaintRadical(TFormulaCanvas& canvas, const TFormulaRec
   TVec v = Unit(b, c);
   TVec b1{b.x + w * v.x, b.y + w * v.y};
   TVec d{rect.Right + radicandWidth + 2 * w, static_cast<float>(rect.Top)};
-  std::uint32_t color = ColorToRgb(FFont.Color());
+  const TColor color = ColorToRgb(FFont.Color());
   canvas.StrokePath({Polyline({b, b1, a1, a, a2, a, b, b, c, d}, false)}, w, color);
   canvas.FillPath({Polyline({b, b1, a1, a, b}, true)}, color);
 }
@@ -367,7 +367,7 @@ std::string TLeftOperationToken::ParseFormula(const std::string& formula) {
 
 void TLeftOperationToken::InitFontSettings() {
   TCustomToken::InitFontSettings();
-  if (FFont.Style() != 0) FFont.SetStyle(0);
+  if (!FFont.Style().IsEmpty()) FFont.SetStyle({});
   InitChildFontSettings();
 }
 
@@ -438,7 +438,7 @@ void TLeftOperationToken::PaintDelimiter(TFormulaCanvas& canvas, const std::stri
       figure.Segments.push_back({segment.Kind, map(segment.P1), map(segment.P2), map(segment.To)});
     path.push_back(std::move(figure));
   }
-  std::uint32_t color = ColorToRgb(FFont.Color());
+  const TColor color = ColorToRgb(FFont.Color());
   canvas.StrokePath(path, 0.01, color);
   canvas.FillPath(path, color);
 }

@@ -23,8 +23,8 @@ void AppendBytes(std::string& out, T value) {
 
 }  // namespace
 
-std::uint32_t ColorToRgb(std::uint32_t color) {
-  return (color & 0xFF000000u) != 0 ? clBlack : color;
+TColor ColorToRgb(TColor color) {
+  return (ColorBits(color) & 0xFF000000u) != 0 ? clBlack : color;
 }
 
 TFormulaFont::TFormulaFont(const TFormulaFont& other)
@@ -57,7 +57,7 @@ void TFormulaFont::SetHeight(int value) { FHeight = value; Changed(); }
 int TFormulaFont::Size() const { return -MulDivFont(FHeight, 72, FontPixelsPerInch); }
 void TFormulaFont::SetSize(int points) { SetHeight(-MulDivFont(points, FontPixelsPerInch, 72)); }
 void TFormulaFont::SetStyle(TFontStyles value) { FStyle = value; Changed(); }
-void TFormulaFont::SetColor(std::uint32_t value) { FColor = value; Changed(); }
+void TFormulaFont::SetColor(TColor value) { FColor = value; Changed(); }
 void TFormulaFont::SetOrientation(int value) { FOrientation = value; Changed(); }
 void TFormulaFont::SetPitch(TFontPitch value) { FPitch = value; Changed(); }
 void TFormulaFont::SetCharset(int value) { FCharset = value; Changed(); }
@@ -76,7 +76,7 @@ std::string TFormulaFont::Snapshot() const {
   AppendBytes<std::uint8_t>(bytes, static_cast<std::uint8_t>(FPitch));
   AppendBytes<std::uint32_t>(bytes, static_cast<std::uint32_t>(FName.size()));
   bytes += FName;
-  AppendBytes<std::uint32_t>(bytes, FColor);
+  AppendBytes<std::uint32_t>(bytes, ColorBits(FColor));
   return bytes;
 }
 

@@ -1,29 +1,22 @@
 #pragma once
 // The font of the formula renderer: a value (face, height, style, colour and the logical-font
-// fields the renderer compares) that tells one watcher about every change. Colours are plain
-// 0x00BBGGRR integers; a value with the top bit set is a system colour and paints black.
+// fields the renderer compares) that tells one watcher about every change. A colour whose top
+// byte is set is a system colour and paints black.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "report/FontStyles.h"
+#include "report/ReportColors.h"
+
 namespace korvant {
-
-enum class TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-using TFontStyles = unsigned;  // set of TFontStyle bits
-
-constexpr TFontStyles FontStyleBit(TFontStyle style) { return static_cast<unsigned>(style); }
 
 enum class TFontPitch { fpDefault, fpVariable, fpFixed };
 enum class TFontQuality { fqDefault, fqDraft, fqProof, fqNonAntialiased, fqAntialiased, fqClearType, fqClearTypeNatural };
 
-constexpr std::uint32_t clBlack = 0x00000000;
-constexpr std::uint32_t clWhite = 0x00FFFFFF;
-constexpr std::uint32_t clRed = 0x000000FF;
-constexpr std::uint32_t clWindowText = 0x80000008;
-
-// The colour as 0x00BBGGRR; system colours become black (the window text colour of a printout).
-std::uint32_t ColorToRgb(std::uint32_t color);
+// The colour as an RGB value; system colours become black (the window text colour of a printout).
+TColor ColorToRgb(TColor color);
 
 // Logical pixels per inch of the reference device: sizes in points map to heights in pixels
 // through it, as on a 96 dpi screen.
@@ -54,9 +47,9 @@ class TFormulaFont {
   void SetSize(int points);
   TFontStyles Style() const { return FStyle; }
   void SetStyle(TFontStyles value);
-  bool HasStyle(TFontStyle style) const { return (FStyle & FontStyleBit(style)) != 0; }
-  std::uint32_t Color() const { return FColor; }
-  void SetColor(std::uint32_t value);
+  bool HasStyle(TFontStyle style) const { return FStyle.Contains(style); }
+  TColor Color() const { return FColor; }
+  void SetColor(TColor value);
   int Orientation() const { return FOrientation; }
   void SetOrientation(int value);
   TFontPitch Pitch() const { return FPitch; }
@@ -81,8 +74,8 @@ class TFormulaFont {
 
   std::string FName = "Times New Roman";
   int FHeight = -13;
-  TFontStyles FStyle = 0;
-  std::uint32_t FColor = clWindowText;
+  TFontStyles FStyle;
+  TColor FColor = clWindowText;
   int FOrientation = 0;
   TFontPitch FPitch = TFontPitch::fpDefault;
   int FCharset = 1;

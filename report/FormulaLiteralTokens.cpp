@@ -34,10 +34,10 @@ void TLiteralToken::DoPaintBaseTo(TFormulaCanvas& canvas, TFormulaRect&, TFormul
 }
 
 void TLiteralToken::SetUpright() {
-  if (FFont.Style() != 0) FFont.SetStyle(0);
+  if (!FFont.Style().IsEmpty()) FFont.SetStyle({});
 }
 
-void TLiteralToken::SetItalic() { FFont.SetStyle(FontStyleBit(TFontStyle::fsItalic)); }
+void TLiteralToken::SetItalic() { FFont.SetStyle({TFontStyle::fsItalic}); }
 
 // ---------------------------------------------------------------- fonts
 

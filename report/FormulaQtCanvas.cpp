@@ -21,9 +21,9 @@ int Int16At(const QByteArray& table, int offset) {
 
 int UInt16At(const QByteArray& table, int offset) { return Int16At(table, offset) & 0xFFFF; }
 
-QColor ToQColor(std::uint32_t color) {
-  std::uint32_t rgb = ColorToRgb(color);
-  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+QColor ToQColor(TColor color) {
+  const TColor rgb = ColorToRgb(color);
+  return QColor(ColorRed(rgb), ColorGreen(rgb), ColorBlue(rgb));
 }
 
 QString ToQString(std::string_view text) {
@@ -198,18 +198,18 @@ std::optional<TGlyphOutline> TQtFormulaCanvas::GetGlyphOutline(char16_t characte
   return outline;
 }
 
-void TQtFormulaCanvas::Line(TPointF from, TPointF to, double width, std::uint32_t color) {
+void TQtFormulaCanvas::Line(TPointF from, TPointF to, double width, TColor color) {
   if (!FPainter) return;
   FPainter->setPen(QPen(ToQColor(color), width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
   FPainter->drawLine(QPointF(from.X, from.Y), QPointF(to.X, to.Y));
 }
 
-void TQtFormulaCanvas::StrokePath(const TFormulaPath& path, double width, std::uint32_t color) {
+void TQtFormulaCanvas::StrokePath(const TFormulaPath& path, double width, TColor color) {
   if (!FPainter) return;
   FPainter->strokePath(ToQPath(path), QPen(ToQColor(color), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
 }
 
-void TQtFormulaCanvas::FillPath(const TFormulaPath& path, std::uint32_t color) {
+void TQtFormulaCanvas::FillPath(const TFormulaPath& path, TColor color) {
   if (!FPainter) return;
   QPainterPath q = ToQPath(path);
   q.closeSubpath();

@@ -38,9 +38,9 @@ class TQtFormulaCanvas : public TFormulaCanvas {
   TFontMetrics GetFontMetrics() override { return Resolved().Metrics; }
   std::optional<TGlyphMetrics> GetGlyphMetrics(char16_t character) override;
   std::optional<TGlyphOutline> GetGlyphOutline(char16_t character) override;
-  void Line(TPointF from, TPointF to, double width, std::uint32_t color) override;
-  void StrokePath(const TFormulaPath& path, double width, std::uint32_t color) override;
-  void FillPath(const TFormulaPath& path, std::uint32_t color) override;
+  void Line(TPointF from, TPointF to, double width, TColor color) override;
+  void StrokePath(const TFormulaPath& path, double width, TColor color) override;
+  void FillPath(const TFormulaPath& path, TColor color) override;
   void DebugFrame(const TFormulaRect& frame, TFormulaPoint baselineStart) override;
 
   // The Qt font a formula font resolves to (pixel size = em height).

@@ -136,10 +136,10 @@ std::optional<TGlyphOutline> TRecordingCanvas::GetGlyphOutline(char16_t characte
   return outline;
 }
 
-void TRecordingCanvas::Line(TPointF from, TPointF to, double width, std::uint32_t color) {
+void TRecordingCanvas::Line(TPointF from, TPointF to, double width, TColor color) {
   FCalls.push_back("Line " + FormulaNumberText(from.X) + "," + FormulaNumberText(from.Y) + " " +
                    FormulaNumberText(to.X) + "," + FormulaNumberText(to.Y) + " width " +
-                   FormulaNumberText(width) + " color " + std::to_string(color));
+                   FormulaNumberText(width) + " color " + std::to_string(ColorBits(color)));
 }
 
 namespace {
@@ -157,13 +157,13 @@ std::string PathText(const TFormulaPath& path) {
 }
 }  // namespace
 
-void TRecordingCanvas::StrokePath(const TFormulaPath& path, double width, std::uint32_t color) {
+void TRecordingCanvas::StrokePath(const TFormulaPath& path, double width, TColor color) {
   FCalls.push_back("StrokePath width " + FormulaNumberText(width) + " color " +
-                   std::to_string(color) + PathText(path));
+                   std::to_string(ColorBits(color)) + PathText(path));
 }
 
-void TRecordingCanvas::FillPath(const TFormulaPath& path, std::uint32_t color) {
-  FCalls.push_back("FillPath color " + std::to_string(color) + PathText(path));
+void TRecordingCanvas::FillPath(const TFormulaPath& path, TColor color) {
+  FCalls.push_back("FillPath color " + std::to_string(ColorBits(color)) + PathText(path));
   FFilledPaths.push_back(path);
 }
 

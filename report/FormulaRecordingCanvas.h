@@ -42,9 +42,9 @@ class TRecordingCanvas : public TFormulaCanvas {
   TFontMetrics GetFontMetrics() override;
   std::optional<TGlyphMetrics> GetGlyphMetrics(char16_t character) override;
   std::optional<TGlyphOutline> GetGlyphOutline(char16_t character) override;
-  void Line(TPointF from, TPointF to, double width, std::uint32_t color) override;
-  void StrokePath(const TFormulaPath& path, double width, std::uint32_t color) override;
-  void FillPath(const TFormulaPath& path, std::uint32_t color) override;
+  void Line(TPointF from, TPointF to, double width, TColor color) override;
+  void StrokePath(const TFormulaPath& path, double width, TColor color) override;
+  void FillPath(const TFormulaPath& path, TColor color) override;
   void DebugFrame(const TFormulaRect& frame, TFormulaPoint baselineStart) override;
 
   // Every call in order, one line each.

@@ -42,7 +42,7 @@ TFormulaFont Defaults::GetDefaultSymbolFont() {
   font.SetHeight(-13);
   font.SetOrientation(0);
   font.SetPitch(TFontPitch::fpDefault);
-  font.SetStyle(0);
+  font.SetStyle({});
   font.SetCharset(1);
   font.SetName("Times New Roman");
   font.SetQuality(TFontQuality::fqClearTypeNatural);

@@ -69,8 +69,8 @@ class TEquationViewer : public ISettingsObserver {
 
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool value) { FTransparent = value; }
-  std::uint32_t Color() const { return FColor; }
-  void SetColor(std::uint32_t value) { FColor = value; }
+  TColor Color() const { return FColor; }
+  void SetColor(TColor value) { FColor = value; }
 
   void NotifySettingsChanged(TSettingProperties changedProperties) override;
   // Derives the script sizes, applies the scale factor to the root's copy and re-initialises
@@ -119,7 +119,7 @@ class TEquationViewer : public ISettingsObserver {
   std::unique_ptr<TEquationSettings> FSettings;
   std::unique_ptr<TRootToken> FRootNode;
   bool FTransparent = true;
-  std::uint32_t FColor = clWhite;
+  TColor FColor = clWhite;
 };
 
 }  // namespace korvant

@@ -56,7 +56,12 @@ QImage AdjustReportImage(const QImage& aImage) {
 
 // --- builder
 
-TReportBuilder::TReportBuilder() : FRichTextBuilder(std::make_unique<TRichTextBuilder>()) {}
+TReportBuilder::TReportBuilder()
+    : FRichTextBuilder(std::make_unique<TRichTextBuilder>()), FFormulaBuilder(std::make_unique<TEquationViewer>()) {
+  // Report formulas are written in the strict form; the loose rewrites ("a/b" as a fraction,
+  // "f (x)" as stretched brackets) would change what a formula says.
+  FFormulaBuilder->Settings().SetStrictSyntax(true);
+}
 TReportBuilder::~TReportBuilder() = default;
 
 std::string TReportBuilder::TextToRtf(const std::string& aText, TReportTextAlign aTextAlign) {
@@ -109,7 +114,7 @@ TReportLabel* TReportBuilder::Label(TReportContainer& aContainer, const std::str
                                     int aFontSize, TFontStyles aFontStyle, const std::string& aFontName) {
   auto* label = aContainer.Add<TReportLabel>();
   label->Caption = aText;  // plain text, never markup
-  label->Font = {aFontName, static_cast<double>(aFontSize), aFontStyle, 0};
+  label->Font = {aFontName, static_cast<double>(aFontSize), aFontStyle, clBlack};
   label->AutoSize = true;
   label->TextAlignment = aTextAlign;
   return label;
@@ -143,7 +148,7 @@ TReportMemo* TReportBuilder::Memo(TReportContainer& aContainer, TReportStretchab
                                   const std::string& aFontName) {
   auto* memo = Stretchable<TReportMemo>(aContainer, aShifter);
   memo->Lines = aText;  // plain text, never markup
-  memo->Font = {aFontName, static_cast<double>(aFontSize), aFontStyle, 0};
+  memo->Font = {aFontName, static_cast<double>(aFontSize), aFontStyle, clBlack};
   memo->TextAlignment = aTextAlign;
   return memo;
 }
@@ -182,7 +187,7 @@ TReportRichText* TReportBuilder::RichText(TReportContainer& aContainer, TReportS
                                           TFontStyles aFontStyle, const std::string& aFontName) {
   auto* rich = RawRichText(aContainer, aShifter, TextToRtf(aText, aTextAlign));
   rich->HasFont = true;
-  rich->Font = {aFontName, static_cast<double>(static_cast<int>(aFontSize)), aFontStyle, 0};
+  rich->Font = {aFontName, static_cast<double>(static_cast<int>(aFontSize)), aFontStyle, clBlack};
   rich->TextAlignment = aTextAlign;
   return rich;
 }
@@ -391,6 +396,37 @@ void TReportBuilder::ClearBand(TReportBand& aBand) { aBand.Clear(); }
 
 TReportRegion* TReportBuilder::RegionOf(const TReportComponent* aComponent) {
   return aComponent ? dynamic_cast<TReportRegion*>(aComponent->Parent()) : nullptr;
+}
+
+// --- formulas
+
+// Parses the formula (a syntax error passes out here) and records its picture; each call makes
+// a new picture, so later formulas leave earlier images as they are.
+QPicture TReportBuilder::FormulaPicture(const std::string& aFormula) {
+  FFormulaBuilder->Settings().SetFormula(aFormula);
+  const std::shared_ptr<IPictureContainer> container = FFormulaBuilder->GetMetafilePicture();
+  return container->GetPicture().Metafile();
+}
+
+TReportImage* TReportBuilder::Formula(TReportContainer& aContainer, QPicture aPicture) {
+  auto* image = aContainer.Add<TReportImage>();
+  image->AutoSize = true;
+  image->Picture = std::move(aPicture);
+  return image;
+}
+
+TReportImage* TReportBuilder::AddFormula(TReportBand& aBand, TReportStretchable* aShifter, const std::string& aFormula) {
+  QPicture picture = FormulaPicture(aFormula);
+  return Formula(*AddRegion(aBand, aShifter), std::move(picture));
+}
+TReportImage* TReportBuilder::AddFormula(TReportBand& aBand, const std::string& aFormula) {
+  return Formula(aBand, FormulaPicture(aFormula));
+}
+TReportImage* TReportBuilder::AddFormula(TReportRegion& aRegion, const std::string& aFormula) {
+  return Formula(aRegion, FormulaPicture(aFormula));
+}
+TReportImage* TReportBuilder::AddFormula(TReportTableCell& aCell, const std::string& aFormula) {
+  return Formula(aCell, FormulaPicture(aFormula));
 }
 
 }  // namespace korvant

@@ -2,7 +2,8 @@
 // The factory of the report body: each operation creates one report component, places it into a
 // band, a region or a table cell, applies the program's standard settings and returns it. Report
 // texts with "_" and "^" markers become rich text with subscripts and superscripts through the
-// rich-text builder; "INF" prints as "∞".
+// rich-text builder; "INF" prints as "∞". Formulas of the LaTeX subset become vector pictures
+// through the builder's own formula renderer.
 
 #include <QImage>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "report/FormulaViewer.h"
 #include "report/ReportComponents.h"
 #include "report/RtfBuilder.h"
 
@@ -37,6 +39,9 @@ class TReportBuilder {
   TReportBuilder& operator=(const TReportBuilder&) = delete;
 
   TRichTextBuilder& RichTextBuilder() { return *FRichTextBuilder; }
+  // The formula renderer behind AddFormula; its syntax is strict, so that a report formula is
+  // drawn as written ("a/b" stays a slash).
+  TEquationViewer& FormulaBuilder() { return *FFormulaBuilder; }
 
   // The conversion of a report text into a rich text: an empty text gives a single blank
   // (stored as it is, no RTF document); else an RTF document with the alignment, "INF" as "∞"
@@ -113,6 +118,14 @@ class TReportBuilder {
   // Appends a row with the grid's cell border positions, border weight and padding.
   TReportTableRow& AddTableRow(TReportTableGrid& aTableGrid);
 
+  // A formula as a vector picture of its measured size (auto size, no image setup). The band
+  // form with a shifter places it inside a new region and returns the image. A formula that
+  // does not parse raises the renderer's ESyntaxError before anything is placed.
+  TReportImage* AddFormula(TReportBand& aBand, TReportStretchable* aShifter, const std::string& aFormula);
+  TReportImage* AddFormula(TReportBand& aBand, const std::string& aFormula);
+  TReportImage* AddFormula(TReportRegion& aRegion, const std::string& aFormula);
+  TReportImage* AddFormula(TReportTableCell& aCell, const std::string& aFormula);
+
   static TReportComponent* SetHeight(TReportComponent* aComponent, TReportUnits aHeight);
   static TReportComponent* SetWidth(TReportComponent* aComponent, TReportUnits aWidth);
   static TReportComponent* SetLeft(TReportComponent* aComponent, TReportUnits aLeft);
@@ -142,9 +155,12 @@ class TReportBuilder {
   TReportTableGrid* TableGrid(TReportContainer& aContainer, TReportStretchable* aShifter, int aColCount,
                               int aRowCount, double aWeight, TReportUnits aPadding);
   static void SetPicture(TReportImage& aImage, const QImage& aPicture, bool aAdjustImage);
+  QPicture FormulaPicture(const std::string& aFormula);
+  TReportImage* Formula(TReportContainer& aContainer, QPicture aPicture);
 
   std::unique_ptr<TRichTextBuilder> FRichTextBuilder;
-  // The formula renderer joins here (owned, created after and freed before the rich-text builder).
+  // Declared after the rich-text builder: created after it and freed before it.
+  std::unique_ptr<TEquationViewer> FFormulaBuilder;
 };
 
 }  // namespace korvant

@@ -18,6 +18,9 @@
 #include <variant>
 #include <vector>
 
+#include "report/FontStyles.h"
+#include "report/ReportColors.h"
+
 namespace korvant {
 
 // Thousandths of a millimetre.
@@ -25,29 +28,11 @@ using TReportUnits = int;
 
 inline constexpr double kMicronsPerPoint = 25400.0 / 72.0;
 
-enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
-
-class TFontStyles {
- public:
-  TFontStyles() = default;
-  TFontStyles(std::initializer_list<TFontStyle> styles) {
-    for (TFontStyle s : styles) Include(s);
-  }
-  bool Contains(TFontStyle s) const { return (FBits & Bit(s)) != 0; }
-  TFontStyles& Include(TFontStyle s) { FBits |= Bit(s); return *this; }
-  bool operator==(const TFontStyles&) const = default;
-
- private:
-  static unsigned Bit(TFontStyle s) { return 1u << static_cast<unsigned>(s); }
-  unsigned FBits = 0;
-};
-
-// Colours are 0x00BBGGRR values until the colour type has moved to core.
 struct TReportFont {
   std::string Name = "Arial";
   double Size = 10;  // points
   TFontStyles Style;
-  std::uint32_t Color = 0;
+  TColor Color = clBlack;
 };
 
 enum class TReportTextAlign { taLeftJustified, taRightJustified, taCentered, taFullJustified };
@@ -126,7 +111,7 @@ class TReportContainer {
 struct TReportBorder {
   bool Visible = false;
   double Weight = 0.75;  // points
-  std::uint32_t Color = 0;
+  TColor Color = clBlack;
 };
 
 enum class TReportBandKind { Header, Detail, Footer };
@@ -234,7 +219,7 @@ class TReportLine : public TReportComponent {
   TReportComponentKind Kind() const override { return TReportComponentKind::Line; }
   double Weight = 0.75;  // points
   TReportLinePosition Position = TReportLinePosition::lpTop;
-  std::uint32_t Color = 0;
+  TColor Color = clBlack;
 };
 
 // A report of its own inside a band: its own detail band flows at the subreport's place.

@@ -301,7 +301,7 @@ class TReportFlow {
       option.setAlignment(QtAlign(memo.TextAlignment));
       doc.setDefaultTextOption(option);
       doc.setPlainText(QString::fromStdString(memo.Lines));
-      if (memo.Font.Color != 0) ApplyColor(doc, memo.Font.Color);
+      if (memo.Font.Color != clBlack) ApplyColor(doc, memo.Font.Color);
     } else {
       const auto& rich = static_cast<const TReportRichText&>(c);
       if (rich.HasFont) doc.setDefaultFont(MakeReportFont(rich.Font));
@@ -327,12 +327,12 @@ class TReportFlow {
     QTextCursor cursor(&doc);
     cursor.select(QTextCursor::Document);
     cursor.mergeCharFormat(format);
-    if (font.Color != 0) ApplyColor(doc, font.Color);
+    if (font.Color != clBlack) ApplyColor(doc, font.Color);
   }
 
-  static void ApplyColor(QTextDocument& doc, std::uint32_t color) {
+  static void ApplyColor(QTextDocument& doc, TColor color) {
     QTextCharFormat format;
-    format.setForeground(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    format.setForeground(QColor(ColorRed(color), ColorGreen(color), ColorBlue(color)));
     QTextCursor cursor(&doc);
     cursor.select(QTextCursor::Document);
     cursor.mergeCharFormat(format);

@@ -15,7 +15,7 @@
 namespace korvant {
 namespace {
 
-QColor ToQColor(std::uint32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+QColor ToQColor(TColor color) { return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color)); }
 
 class TPagePainter {
  public:
@@ -125,10 +125,14 @@ class TPagePainter {
     if (const auto* raster = std::get_if<QImage>(&image.Picture)) {
       P.drawImage(target, *raster);
     } else if (const auto* picture = std::get_if<QPicture>(&image.Picture)) {
+      // A picture replays itself enlarged by the device's resolution over its own; that factor
+      // is taken out, or a picture would print 12.5 times too large on the 1200 dpi writer.
       const QRect bounds = picture->boundingRect();
+      const double dpiX = double(picture->logicalDpiX()) / P.device()->logicalDpiX();
+      const double dpiY = double(picture->logicalDpiY()) / P.device()->logicalDpiY();
       P.translate(target.topLeft());
-      P.scale(target.width() / bounds.width(), target.height() / bounds.height());
-      P.drawPicture(-bounds.topLeft(), *picture);
+      P.scale(target.width() / bounds.width() * dpiX, target.height() / bounds.height() * dpiY);
+      P.drawPicture(QPointF(-bounds.left() / dpiX, -bounds.top() / dpiY), *picture);
     }
     P.restore();
   }

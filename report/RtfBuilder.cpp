@@ -38,7 +38,7 @@ std::string RtfJustifyWord(TRtfJustify aJustify) {
   return "\\ql";
 }
 
-std::uint32_t ResolveRtfColor(std::uint32_t aColor) {
+TColor ResolveRtfColor(TColor aColor) {
   // The desktop's default system colours by index, as 0x00BBGGRR; an RTF document must not
   // depend on the machine it was written on.
   static constexpr std::array<std::uint32_t, 31> kSystemColors = {
@@ -46,12 +46,13 @@ std::uint32_t ResolveRtfColor(std::uint32_t aColor) {
       0x000000, 0x000000, 0xB4B4B4, 0xFCF7F4, 0xABABAB, 0xD77800, 0xFFFFFF, 0xF0F0F0,
       0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
       0xE1FFFF, 0x000000, 0xCC6600, 0xEAD1B9, 0xF2E4D7, 0xFF9933, 0xF0F0F0};
-  if ((aColor >> 24) == 0xFF) {
-    const std::uint32_t index = aColor & 0xFF;
-    return index < kSystemColors.size() ? kSystemColors[index] : 0;
+  const std::uint32_t bits = ColorBits(aColor);
+  if ((bits >> 24) == 0xFF) {
+    const std::uint32_t index = bits & 0xFF;
+    return index < kSystemColors.size() ? ColorFromBits(kSystemColors[index]) : clBlack;
   }
-  if ((aColor >> 24) > 2) return 0;
-  return aColor & 0xFFFFFF;
+  if ((bits >> 24) > 2) return clBlack;
+  return ColorFromBits(bits & 0xFFFFFF);
 }
 
 // --- paragraph writer
@@ -95,12 +96,12 @@ TRtfBuilder& TRtfBuilder::New() {
   return *this;
 }
 
-TRtfBuilder& TRtfBuilder::New(std::span<const std::uint32_t> aColors) {
+TRtfBuilder& TRtfBuilder::New(std::span<const TColor> aColors) {
   WriteHeader(aColors);
   return *this;
 }
 
-void TRtfBuilder::WriteHeader(std::span<const std::uint32_t> aColors) {
+void TRtfBuilder::WriteHeader(std::span<const TColor> aColors) {
   fRtfClosed = false;
   fParagraphOpen = false;
   fOpenBlocks = 1;
@@ -116,10 +117,9 @@ void TRtfBuilder::WriteHeader(std::span<const std::uint32_t> aColors) {
     ++fCurrentFontIndex;
   }
   fBuffer += "}\r\n{\\colortbl;\r\n";
-  for (std::uint32_t color : aColors) {
-    const std::uint32_t rgb = ResolveRtfColor(color);
-    fBuffer += korvant::Format("\\red%d\\green%d\\blue%d;",
-                               {int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)});
+  for (const TColor color : aColors) {
+    const TColor rgb = ResolveRtfColor(color);
+    fBuffer += korvant::Format("\\red%d\\green%d\\blue%d;", {ColorRed(rgb), ColorGreen(rgb), ColorBlue(rgb)});
     fBuffer += "\r\n";
   }
   fBuffer += "}\r\n\\fs16\r\n";

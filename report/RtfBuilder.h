@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "core/FormatText.h"
+#include "report/ReportColors.h"
 
 class QTextDocument;
 
@@ -63,9 +64,8 @@ class TRtfBuilder {
   virtual std::string LinkText(std::string_view aText) const;
   // Restarts the document with the default header (no colour table entries) ...
   virtual TRtfBuilder& New();
-  // ... or with a colour table; colours are 0x00BBGGRR values, system colours 0xFF0000nn.
-  // (They become the core colour type once it has moved out of the persistence folder.)
-  virtual TRtfBuilder& New(std::span<const std::uint32_t> aColors);
+  // ... or with a colour table; system colours are 0xFF0000nn.
+  virtual TRtfBuilder& New(std::span<const TColor> aColors);
 
   TRtfParagraph& Paragraph() { return fParagraph; }
 
@@ -179,7 +179,7 @@ class TRtfBuilder {
   static std::string UnderlineWord(TRtfUnderline aUnderline);
   std::string SubWord() const;
   std::string SupWord() const;
-  void WriteHeader(std::span<const std::uint32_t> aColors);
+  void WriteHeader(std::span<const TColor> aColors);
 
   std::string fBuffer;
   TRtfParagraph fParagraph;
@@ -191,8 +191,8 @@ class TRtfBuilder {
 
 // The justification control word ("\ql", "\qr", "\qj", "\qc").
 std::string RtfJustifyWord(TRtfJustify aJustify);
-// A 0x00BBGGRR colour as the RGB triple the colour table writes: system colours (0xFF0000nn)
-// come from a fixed table of the usual desktop colours, other values above 0x02FFFFFF are black.
-std::uint32_t ResolveRtfColor(std::uint32_t aColor);
+// A colour as the RGB value the colour table writes: system colours (0xFF0000nn) come from a
+// fixed table of the usual desktop colours, other values above 0x02FFFFFF are black.
+TColor ResolveRtfColor(TColor aColor);
 
 }  // namespace korvant

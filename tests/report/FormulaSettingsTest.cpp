@@ -62,7 +62,7 @@ TEST(FormulaSettingsTest, FontChangesAreDetectedByTheirBytes) {
 
   observer.Notices.clear();
   settings.TextFont().SetColor(clRed);
-  settings.TextFont().SetStyle(FontStyleBit(TFontStyle::fsBold));
+  settings.TextFont().SetStyle({TFontStyle::fsBold});
   EXPECT_EQ(observer.Notices.size(), 2u);
 }
 
@@ -106,7 +106,7 @@ TEST(FormulaSettingsTest, DefaultsStreamNoFont) {
   EXPECT_TRUE(Defaults::IsDefaultFont(nullptr));
   settings.SymbolFont().SetName("times new roman");  // the name compares case-sensitively
   EXPECT_TRUE(settings.IsSymbolFontStored());
-  settings.TextFont().SetStyle(FontStyleBit(TFontStyle::fsItalic));
+  settings.TextFont().SetStyle({TFontStyle::fsItalic});
   EXPECT_TRUE(settings.IsTextFontStored());
 }
 

@@ -108,7 +108,7 @@ TEST_F(ReportLayoutTest, StretchingMemoPushesItsFollowersAndSplitsBetweenLines) 
   auto& body = Doc.Detail();
   auto* memo = Add<TReportMemo>(body, "memo", 0);
   memo->Stretch = true;
-  memo->Font = {"Arial", 9, {}, 0};
+  memo->Font = {"Arial", 9, {}, clBlack};
   std::string text;
   for (int i = 0; i < 40; ++i) text += "word" + std::to_string(i) + " ";
   memo->Lines = text;
@@ -125,7 +125,7 @@ TEST_F(ReportLayoutTest, StretchingMemoPushesItsFollowersAndSplitsBetweenLines) 
   auto* filler = Add<TReportSpacer>(body, "filler", kBottom - kTop1 - 5000);
   memo = Add<TReportMemo>(body, "memo", 0, filler);
   memo->Stretch = true;
-  memo->Font = {"Arial", 9, {}, 0};
+  memo->Font = {"Arial", 9, {}, clBlack};
   memo->Lines = text + text + text;
   layout = LayoutReport(Doc);
   const auto pieces = Pieces(layout, "memo");
@@ -175,7 +175,7 @@ TEST_F(ReportLayoutTest, PageBreaksSubreportsAndOversizedContentEnd) {
   auto* sub = body.Add<TReportSubReport>(std::make_unique<TReportSubReport>(body.ContainerWidth()));
   sub->Name = "sub";
   sub->ShiftRelativeTo = brk;
-  sub->DetailBand().Border = {true, 1.5, 0};
+  sub->DetailBand().Border = {true, 1.5, clBlack};
   auto* s1 = Add<TReportSpacer>(sub->DetailBand(), "s1", 2000);
   Add<TReportSpacer>(sub->DetailBand(), "s2", 3000, s1);
   auto* tall = Add<TReportSpacer>(body, "tall", 2 * (kBottom - kTop) + 1000, sub);  // taller than a page

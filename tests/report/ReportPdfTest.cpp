@@ -60,14 +60,14 @@ class ReportPdfTest : public ::testing::Test {
     label->Caption = text;
     label->Top = top;
     label->AutoSize = true;
-    label->Font = {"Arial", 9, {}, 0};
+    label->Font = {"Arial", 9, {}, clBlack};
     return label;
   }
 
   TReportStretchable* Memo(const std::string& text, TReportStretchable* shifter, const char* font = "Arial") {
     auto* memo = Doc.Detail().Add<TReportMemo>();
     memo->Lines = text;
-    memo->Font = {font, 10, {}, 0};
+    memo->Font = {font, 10, {}, clBlack};
     memo->Stretch = true;
     memo->ParentWidth = true;
     memo->ShiftRelativeTo = shifter;

@@ -108,7 +108,9 @@ TEST(RtfBuilder, NumbersFollowTheProcessSettings) {
 
 TEST(RtfBuilder, ColourTableAndConversions) {
   TRtfBuilder b;
-  const std::uint32_t colors[] = {0x0000FF, 0x00FF8040, 0xFF000005, 0x03000000};  // red, BGR, system "window", invalid
+  // red, BGR, system "window", invalid
+  const TColor colors[] = {ColorFromRGB(255, 0, 0), ColorFromRGB(0x40, 0x80, 0xFF), ColorFromBits(0xFF000005),
+                           ColorFromBits(0x03000000)};
   b.New(colors);
   EXPECT_NE(b.ToString().find("{\\colortbl;\r\n\\red255\\green0\\blue0;\r\n\\red64\\green128\\blue255;\r\n"
                               "\\red255\\green255\\blue255;\r\n\\red0\\green0\\blue0;\r\n}"),
@@ -143,7 +145,7 @@ std::vector<TRun> Runs(const QTextDocument& doc) {
 TEST(RtfReader, ReadsWhatTheBuilderWrites) {
   RequireGuiApplication();
   TRtfBuilder b;
-  const std::uint32_t colors[] = {0x0000FF};
+  const TColor colors[] = {ColorFromRGB(255, 0, 0)};
   b.New(colors);
   b.S("a\\b{c} ").Bold("B").Sub("Ed").Sup("2").S(" \U0001D44E∞").FontSize("L", 12).FontColor("R", 1)
       .Serif("T").Underline("U", TRtfUnderline::ulDash).Strike("S").Caps("c").Link("k", "http://x");
