@@ -88,7 +88,7 @@ TRtfBuilder& TRtfBuilder::Append(std::string_view aRtf) {
 }
 
 std::string TRtfBuilder::LinkText(std::string_view aText) const {
-  return _Underline(aText, TRtfUnderline::ulNormal);
+  return StrUnderline(aText, TRtfUnderline::ulNormal);
 }
 
 TRtfBuilder& TRtfBuilder::New() {
@@ -159,45 +159,45 @@ std::string TRtfBuilder::UnderlineWord(TRtfUnderline aUnderline) {
 std::string TRtfBuilder::SubWord() const { return korvant::Format("\\sub\\dn%d ", {SubOffset()}); }
 std::string TRtfBuilder::SupWord() const { return korvant::Format("\\super\\up%d ", {SupOffset()}); }
 
-std::string TRtfBuilder::_S(std::string_view aText) const { return Escape(aText); }
-std::string TRtfBuilder::_D(long long aDecimal) const { return Number(aDecimal); }
-std::string TRtfBuilder::_F(double aFloat, std::uint8_t aDecimalPlaces) const {
+std::string TRtfBuilder::StrS(std::string_view aText) const { return Escape(aText); }
+std::string TRtfBuilder::StrD(long long aDecimal) const { return Number(aDecimal); }
+std::string TRtfBuilder::StrF(double aFloat, std::uint8_t aDecimalPlaces) const {
   return korvant::Format("%." + Number(aDecimalPlaces) + "f", {aFloat});
 }
-std::string TRtfBuilder::_Format(std::string_view aFormat, std::initializer_list<TFormatArg> aArguments) const {
+std::string TRtfBuilder::StrFormat(std::string_view aFormat, std::initializer_list<TFormatArg> aArguments) const {
   return Escape(korvant::Format(aFormat, aArguments));
 }
-std::string TRtfBuilder::_Block(std::string_view aContent) const { return "{" + std::string(aContent) + "}"; }
-std::string TRtfBuilder::_Underline(std::string_view aText, TRtfUnderline aUnderline) const {
+std::string TRtfBuilder::StrBlock(std::string_view aContent) const { return "{" + std::string(aContent) + "}"; }
+std::string TRtfBuilder::StrUnderline(std::string_view aText, TRtfUnderline aUnderline) const {
   return Group(UnderlineWord(aUnderline), aText);
 }
-std::string TRtfBuilder::_Strike(std::string_view aText, bool aDoubleLine) const {
+std::string TRtfBuilder::StrStrike(std::string_view aText, bool aDoubleLine) const {
   return Group(aDoubleLine ? "\\strikedl " : "\\strike ", aText);
 }
-std::string TRtfBuilder::_Sub(std::string_view aText) const { return Group(SubWord(), aText); }
-std::string TRtfBuilder::_Sup(std::string_view aText) const { return Group(SupWord(), aText); }
-std::string TRtfBuilder::_Font(std::string_view aText, std::uint8_t aFontIndex) const {
+std::string TRtfBuilder::StrSub(std::string_view aText) const { return Group(SubWord(), aText); }
+std::string TRtfBuilder::StrSup(std::string_view aText) const { return Group(SupWord(), aText); }
+std::string TRtfBuilder::StrFont(std::string_view aText, std::uint8_t aFontIndex) const {
   return Group(korvant::Format("\\f%d ", {int(aFontIndex)}), aText);
 }
-std::string TRtfBuilder::_Serif(std::string_view aText) const {
-  return _Font(aText, static_cast<std::uint8_t>(SerifFontIndex()));
+std::string TRtfBuilder::StrSerif(std::string_view aText) const {
+  return StrFont(aText, static_cast<std::uint8_t>(SerifFontIndex()));
 }
-std::string TRtfBuilder::_FontSize(std::string_view aText, double aFontSizeInPoints) const {
+std::string TRtfBuilder::StrFontSize(std::string_view aText, double aFontSizeInPoints) const {
   return Group(korvant::Format("\\fs%d ", {RoundEven(aFontSizeInPoints * 2)}), aText);
 }
-std::string TRtfBuilder::_FontColor(std::string_view aText, std::uint8_t aColorIndex) const {
+std::string TRtfBuilder::StrFontColor(std::string_view aText, std::uint8_t aColorIndex) const {
   return Group(korvant::Format("\\cf%d ", {int(aColorIndex)}), aText);
 }
-std::string TRtfBuilder::_BackgroundColor(std::string_view aText, std::uint8_t aColorIndex) const {
+std::string TRtfBuilder::StrBackgroundColor(std::string_view aText, std::uint8_t aColorIndex) const {
   return Group(korvant::Format("\\cb%d ", {int(aColorIndex)}), aText);
 }
-std::string TRtfBuilder::_Highlight(std::string_view aText, std::uint8_t aColorIndex) const {
+std::string TRtfBuilder::StrHighlight(std::string_view aText, std::uint8_t aColorIndex) const {
   return Group(korvant::Format("\\highlight%d ", {int(aColorIndex)}), aText);
 }
-std::string TRtfBuilder::_Justify(std::string_view aText, TRtfJustify aJustify) const {
+std::string TRtfBuilder::StrJustify(std::string_view aText, TRtfJustify aJustify) const {
   return RtfJustifyWord(aJustify) + "{" + Escape(aText) + "}";
 }
-std::string TRtfBuilder::_Link(std::string_view aText, std::string_view aUrl) const {
+std::string TRtfBuilder::StrLink(std::string_view aText, std::string_view aUrl) const {
   return korvant::Format("{\\field{\\*\\fldinst{HYPERLINK \"%s\"}}{\\fldrslt{%s}}}",
                          {Escape(aUrl), LinkText(aText)});
 }

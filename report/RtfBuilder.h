@@ -70,66 +70,66 @@ class TRtfBuilder {
   TRtfParagraph& Paragraph() { return fParagraph; }
 
   // --- text operations: appending form
-  TRtfBuilder& S(std::string_view aText) { return Append(_S(aText)); }
-  TRtfBuilder& D(long long aDecimal) { return Append(_D(aDecimal)); }
-  TRtfBuilder& F(double aFloat, std::uint8_t aDecimalPlaces) { return Append(_F(aFloat, aDecimalPlaces)); }
+  TRtfBuilder& S(std::string_view aText) { return Append(StrS(aText)); }
+  TRtfBuilder& D(long long aDecimal) { return Append(StrD(aDecimal)); }
+  TRtfBuilder& F(double aFloat, std::uint8_t aDecimalPlaces) { return Append(StrF(aFloat, aDecimalPlaces)); }
   TRtfBuilder& Format(std::string_view aFormat, std::initializer_list<TFormatArg> aArguments) {
-    return Append(_Format(aFormat, aArguments));
+    return Append(StrFormat(aFormat, aArguments));
   }
-  TRtfBuilder& SpaceBefore(std::string_view aText) { return Append(_SpaceBefore(aText)); }
-  TRtfBuilder& SpaceAfter(std::string_view aText) { return Append(_SpaceAfter(aText)); }
-  TRtfBuilder& Block(std::string_view aContent) { return Append(_Block(aContent)); }
-  TRtfBuilder& Bold(std::string_view aText) { return Append(_Bold(aText)); }
-  TRtfBuilder& Italic(std::string_view aText) { return Append(_Italic(aText)); }
-  TRtfBuilder& Caps(std::string_view aText) { return Append(_Caps(aText)); }
-  TRtfBuilder& SmallCaps(std::string_view aText) { return Append(_SmallCaps(aText)); }
+  TRtfBuilder& SpaceBefore(std::string_view aText) { return Append(StrSpaceBefore(aText)); }
+  TRtfBuilder& SpaceAfter(std::string_view aText) { return Append(StrSpaceAfter(aText)); }
+  TRtfBuilder& Block(std::string_view aContent) { return Append(StrBlock(aContent)); }
+  TRtfBuilder& Bold(std::string_view aText) { return Append(StrBold(aText)); }
+  TRtfBuilder& Italic(std::string_view aText) { return Append(StrItalic(aText)); }
+  TRtfBuilder& Caps(std::string_view aText) { return Append(StrCaps(aText)); }
+  TRtfBuilder& SmallCaps(std::string_view aText) { return Append(StrSmallCaps(aText)); }
   TRtfBuilder& Underline(std::string_view aText, TRtfUnderline aUnderline = TRtfUnderline::ulNormal) {
-    return Append(_Underline(aText, aUnderline));
+    return Append(StrUnderline(aText, aUnderline));
   }
-  TRtfBuilder& Strike(std::string_view aText, bool aDoubleLine = false) { return Append(_Strike(aText, aDoubleLine)); }
-  TRtfBuilder& Sub(std::string_view aText) { return Append(_Sub(aText)); }
-  TRtfBuilder& Sup(std::string_view aText) { return Append(_Sup(aText)); }
-  TRtfBuilder& Font(std::string_view aText, std::uint8_t aFontIndex) { return Append(_Font(aText, aFontIndex)); }
-  TRtfBuilder& Serif(std::string_view aText) { return Append(_Serif(aText)); }
+  TRtfBuilder& Strike(std::string_view aText, bool aDoubleLine = false) { return Append(StrStrike(aText, aDoubleLine)); }
+  TRtfBuilder& Sub(std::string_view aText) { return Append(StrSub(aText)); }
+  TRtfBuilder& Sup(std::string_view aText) { return Append(StrSup(aText)); }
+  TRtfBuilder& Font(std::string_view aText, std::uint8_t aFontIndex) { return Append(StrFont(aText, aFontIndex)); }
+  TRtfBuilder& Serif(std::string_view aText) { return Append(StrSerif(aText)); }
   TRtfBuilder& FontSize(std::string_view aText, double aFontSizeInPoints) {
-    return Append(_FontSize(aText, aFontSizeInPoints));
+    return Append(StrFontSize(aText, aFontSizeInPoints));
   }
-  TRtfBuilder& FontColor(std::string_view aText, std::uint8_t aColorIndex) { return Append(_FontColor(aText, aColorIndex)); }
+  TRtfBuilder& FontColor(std::string_view aText, std::uint8_t aColorIndex) { return Append(StrFontColor(aText, aColorIndex)); }
   TRtfBuilder& BackgroundColor(std::string_view aText, std::uint8_t aColorIndex) {
-    return Append(_BackgroundColor(aText, aColorIndex));
+    return Append(StrBackgroundColor(aText, aColorIndex));
   }
-  TRtfBuilder& Highlight(std::string_view aText, std::uint8_t aColorIndex) { return Append(_Highlight(aText, aColorIndex)); }
-  TRtfBuilder& Justify(std::string_view aText, TRtfJustify aJustify) { return Append(_Justify(aText, aJustify)); }
-  TRtfBuilder& Link(std::string_view aText, std::string_view aUrl) { return Append(_Link(aText, aUrl)); }
-  TRtfBuilder& Tab() { return Append(_Tab()); }
-  TRtfBuilder& NewLine() { return Append(_NewLine()); }
+  TRtfBuilder& Highlight(std::string_view aText, std::uint8_t aColorIndex) { return Append(StrHighlight(aText, aColorIndex)); }
+  TRtfBuilder& Justify(std::string_view aText, TRtfJustify aJustify) { return Append(StrJustify(aText, aJustify)); }
+  TRtfBuilder& Link(std::string_view aText, std::string_view aUrl) { return Append(StrLink(aText, aUrl)); }
+  TRtfBuilder& Tab() { return Append(StrTab()); }
+  TRtfBuilder& NewLine() { return Append(StrNewLine()); }
 
-  // --- text operations: string form
-  std::string _S(std::string_view aText) const;
-  std::string _D(long long aDecimal) const;
-  std::string _F(double aFloat, std::uint8_t aDecimalPlaces) const;
-  std::string _Format(std::string_view aFormat, std::initializer_list<TFormatArg> aArguments) const;
-  std::string _SpaceBefore(std::string_view aText) const { return " " + _S(aText); }
-  std::string _SpaceAfter(std::string_view aText) const { return _S(aText) + " "; }
-  std::string _Block(std::string_view aContent) const;
-  std::string _Bold(std::string_view aText) const { return Group("\\b ", aText); }
-  std::string _Italic(std::string_view aText) const { return Group("\\i ", aText); }
-  std::string _Caps(std::string_view aText) const { return Group("\\caps ", aText); }
-  std::string _SmallCaps(std::string_view aText) const { return Group("\\scaps ", aText); }
-  std::string _Underline(std::string_view aText, TRtfUnderline aUnderline = TRtfUnderline::ulNormal) const;
-  std::string _Strike(std::string_view aText, bool aDoubleLine = false) const;
-  std::string _Sub(std::string_view aText) const;
-  std::string _Sup(std::string_view aText) const;
-  std::string _Font(std::string_view aText, std::uint8_t aFontIndex) const;
-  std::string _Serif(std::string_view aText) const;
-  std::string _FontSize(std::string_view aText, double aFontSizeInPoints) const;
-  std::string _FontColor(std::string_view aText, std::uint8_t aColorIndex) const;
-  std::string _BackgroundColor(std::string_view aText, std::uint8_t aColorIndex) const;
-  std::string _Highlight(std::string_view aText, std::uint8_t aColorIndex) const;
-  std::string _Justify(std::string_view aText, TRtfJustify aJustify) const;
-  std::string _Link(std::string_view aText, std::string_view aUrl) const;
-  std::string _Tab() const { return "\\tab "; }
-  std::string _NewLine() const { return "\\line\r\n"; }
+  // --- text operations: string form (Str + the operation's name), returning the RTF instead of appending it
+  std::string StrS(std::string_view aText) const;
+  std::string StrD(long long aDecimal) const;
+  std::string StrF(double aFloat, std::uint8_t aDecimalPlaces) const;
+  std::string StrFormat(std::string_view aFormat, std::initializer_list<TFormatArg> aArguments) const;
+  std::string StrSpaceBefore(std::string_view aText) const { return " " + StrS(aText); }
+  std::string StrSpaceAfter(std::string_view aText) const { return StrS(aText) + " "; }
+  std::string StrBlock(std::string_view aContent) const;
+  std::string StrBold(std::string_view aText) const { return Group("\\b ", aText); }
+  std::string StrItalic(std::string_view aText) const { return Group("\\i ", aText); }
+  std::string StrCaps(std::string_view aText) const { return Group("\\caps ", aText); }
+  std::string StrSmallCaps(std::string_view aText) const { return Group("\\scaps ", aText); }
+  std::string StrUnderline(std::string_view aText, TRtfUnderline aUnderline = TRtfUnderline::ulNormal) const;
+  std::string StrStrike(std::string_view aText, bool aDoubleLine = false) const;
+  std::string StrSub(std::string_view aText) const;
+  std::string StrSup(std::string_view aText) const;
+  std::string StrFont(std::string_view aText, std::uint8_t aFontIndex) const;
+  std::string StrSerif(std::string_view aText) const;
+  std::string StrFontSize(std::string_view aText, double aFontSizeInPoints) const;
+  std::string StrFontColor(std::string_view aText, std::uint8_t aColorIndex) const;
+  std::string StrBackgroundColor(std::string_view aText, std::uint8_t aColorIndex) const;
+  std::string StrHighlight(std::string_view aText, std::uint8_t aColorIndex) const;
+  std::string StrJustify(std::string_view aText, TRtfJustify aJustify) const;
+  std::string StrLink(std::string_view aText, std::string_view aUrl) const;
+  std::string StrTab() const { return "\\tab "; }
+  std::string StrNewLine() const { return "\\line\r\n"; }
 
   // --- groups that stay open until EndBlock (or ToString)
   TRtfBuilder& StartBlock(std::string_view aContent);

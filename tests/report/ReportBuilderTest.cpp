@@ -14,10 +14,7 @@ using namespace korvant;
 
 namespace {
 
-const std::string kHeader =
-    "{\\rtf1\\ansi\\ansicpg1252\\deflang1033\\deff0\r\n"
-    "{\\fonttbl\r\n{\\f0\\fswiss Arial;}\r\n{\\f1\\froman Times New Roman;}\r\n}\r\n"
-    "{\\colortbl;\r\n}\r\n\\fs16\r\n";
+const std::string kHeader = kRtfHeader;
 
 constexpr auto kLeft = TReportTextAlign::taLeftJustified;
 

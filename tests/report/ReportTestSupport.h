@@ -28,6 +28,12 @@ inline void RequireGuiApplication() {
 
 namespace korvant {
 
+// The header a fresh RTF builder writes.
+inline const std::string kRtfHeader =
+    "{\\rtf1\\ansi\\ansicpg1252\\deflang1033\\deff0\r\n"
+    "{\\fonttbl\r\n{\\f0\\fswiss Arial;}\r\n{\\f1\\froman Times New Roman;}\r\n}\r\n"
+    "{\\colortbl;\r\n}\r\n\\fs16\r\n";
+
 // Runs a PDF tool on the bytes (written to a temporary file) and returns its standard output;
 // a missing tool fails the test with the package to install.
 inline std::string RunPdfTool(const QString& tool, QStringList args, const QByteArray& pdf) {

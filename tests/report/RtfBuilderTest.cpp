@@ -17,10 +17,7 @@ using namespace korvant;
 
 namespace {
 
-const std::string kHeader =
-    "{\\rtf1\\ansi\\ansicpg1252\\deflang1033\\deff0\r\n"
-    "{\\fonttbl\r\n{\\f0\\fswiss Arial;}\r\n{\\f1\\froman Times New Roman;}\r\n}\r\n"
-    "{\\colortbl;\r\n}\r\n\\fs16\r\n";
+const std::string kHeader = kRtfHeader;
 
 // The document body between header and closing brace.
 std::string Body(TRtfBuilder& b) {
@@ -66,7 +63,7 @@ TEST(RtfBuilder, TextOperationsAsGoldenStrings) {
       {"format escapes its result", [](TRtfBuilder& b) { b.Format("%s = %.1f", {"{x}", 1.25}); }, "\\{x\\} = 1.3"},
       {"format arguments are not patterns", [](TRtfBuilder& b) { b.Format("%s", {"%s%n"}); }, "%s%n"},
       {"block is raw", [](TRtfBuilder& b) { b.Block("\\b x"); }, "{\\b x}"},
-      {"nested pieces", [](TRtfBuilder& b) { b.Block(b._Bold("a") + b._Sub("i")); }, "{{\\b a}{\\sub\\dn6 i}}"},
+      {"nested pieces", [](TRtfBuilder& b) { b.Block(b.StrBold("a") + b.StrSub("i")); }, "{{\\b a}{\\sub\\dn6 i}}"},
       {"link escapes the URL", [](TRtfBuilder& b) { b.Link("here", "http://x/{a}"); },
        "{\\field{\\*\\fldinst{HYPERLINK \"http://x/\\{a\\}\"}}{\\fldrslt{{\\ul here}}}}"},
       {"open blocks closed by ToString", [](TRtfBuilder& b) { b.Bold_Block().Sub_Block().S("x"); },
@@ -94,8 +91,8 @@ TEST(RtfBuilder, TextOperationsAsGoldenStrings) {
 
 TEST(RtfBuilder, StringFormsAppendNothing) {
   TRtfBuilder b;
-  EXPECT_EQ(b._Bold("x"), "{\\b x}");
-  EXPECT_EQ(b._F(1.0, 3), "1.000");
+  EXPECT_EQ(b.StrBold("x"), "{\\b x}");
+  EXPECT_EQ(b.StrF(1.0, 3), "1.000");
   EXPECT_EQ(b.ToString(), kHeader + "}");
 }
 
