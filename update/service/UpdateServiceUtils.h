@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,11 +51,17 @@ struct TUpdateFile {
 
 class TUpdateFileList : public std::vector<TUpdateFile> {
  public:
+  // Taken by whoever hands the list across threads; copies share it.
+  std::mutex& Monitor() const { return *fMonitor; }
+
   std::size_t GetCount(TUpdateFileStatus aStatus) const;
   std::size_t GetCount(const TUpdateFileStatusSet& aStatusSet) const;
   // Unpacks every transferred entry into its LocalFile and deletes the packed file; false when
   // any entry failed to unpack (those are marked and the others still handled).
   bool UnCompress(TZlibHandler& aZlibHandler);
+
+ private:
+  std::shared_ptr<std::mutex> fMonitor = std::make_shared<std::mutex>();
 };
 
 struct TBitsJob {
