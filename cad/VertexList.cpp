@@ -1,5 +1,6 @@
 #include "cad/VertexList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -17,7 +18,6 @@ void AppendArcPoints(TPointList& aTarget, const TPoint3D& Centre, int Segments, 
   const double sweep = EndAngle - StartAngle;
   const int n = PointCountForSweep(sweep, Segments, Segments, 1e-6);
   const double step = sweep / (n - 1);
-  aTarget.reserve(aTarget.size() + n);
   for (int k = 0; k < n; ++k) {
     const int i = aReversed ? n - 1 - k : k;
     const double a = StartAngle + i * step;
@@ -46,6 +46,20 @@ void AppendSegment(TPointList& aTarget, const TPoint3D& P1, const TPoint3D& P2, 
 }
 
 bool IsSplineFrame(const TDWVertex& v) { return (v.Flag70() & VertexFlagSplineFrame) != 0; }
+
+// Room for the points of a polyline: an arc of bulge b sweeps 4 atan |b|. Reserving once keeps a
+// large polyline from being copied (and its pages faulted in) again and again while it grows.
+std::size_t EstimatedPointCount(const std::vector<std::unique_ptr<TDWVertex>>& aItems, int Segments) {
+  // The start point, then one point for each segment (closing included) or its arc's points.
+  double count = 1.0 + static_cast<double>(aItems.size());
+  for (const auto& vertex : aItems) {
+    const double b = std::fabs(vertex->Bulge());
+    if (b > 1e-12 && std::isfinite(b))
+      count += std::max(4.0, 4.0 * std::atan(b) / (2.0 * std::numbers::pi) * Segments + 0.5) - 1.0;
+  }
+  // A little slack for the rounding of each arc's count.
+  return static_cast<std::size_t>(count * 1.02 + 16.0);
+}
 
 }  // namespace
 
@@ -122,6 +136,7 @@ void TVertexList::Rotate(double angleInDeg) {
 TPointList TVertexList::GetPolylinePoints(std::int32_t Flag70, std::uint8_t Segments) const {
   TPointList result;
   if (FItems.empty()) return result;
+  result.reserve(EstimatedPointCount(FItems, Segments));
   result.push_back(FItems.front()->P());
   const auto straight = [](double b) { return std::fabs(b) <= 1e-12; };
   for (std::size_t i = 0; i + 1 < FItems.size(); ++i) {
@@ -138,6 +153,7 @@ TPointList TVertexList::GetPolylinePoints(std::int32_t Flag70, std::uint8_t Segm
 TPointList TVertexList::GetPolylinePoints(std::uint8_t Flag70, bool SPLFrame, std::uint8_t Segments) const {
   TPointList result;
   if (FItems.empty()) return result;
+  result.reserve(EstimatedPointCount(FItems, Segments));
   // A segment ending on a spline frame point contributes that point alone, and only when the
   // frame is wanted.
   const auto segment = [&](const TDWVertex& from, const TDWVertex& to) {
