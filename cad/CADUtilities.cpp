@@ -19,6 +19,9 @@ constexpr double TwoPi = 2.0 * std::numbers::pi;
 constexpr double RadToDeg = 180.0 / std::numbers::pi;
 constexpr double DegToRad = std::numbers::pi / 180.0;
 
+// The vector length, inline: the polyline code measures several lengths for each bulge arc.
+inline double Length(const TPoint3D& v) { return std::sqrt(v.Norm()); }
+
 }  // namespace
 
 bool SamePoint3D(const TPoint3D& A, const TPoint3D& B, double Tolerance) {
@@ -37,9 +40,9 @@ double NormalizeAngleRad(double Angle) {
 }
 
 double VertexAngle(const TPoint3D& A, const TPoint3D& B, const TPoint3D& V) {
-  const double a = (V - B).VectorLength();
-  const double b = (V - A).VectorLength();
-  const double c = (B - A).VectorLength();
+  const double a = Length(V - B);
+  const double b = Length(V - A);
+  const double c = Length(B - A);
   if (IsZero(a, 1e-12) || IsZero(b, 1e-12)) return 0.0;
   const double cosine = std::clamp((a * a + b * b - c * c) / (2.0 * a * b), -1.0, 1.0);
   return std::acos(cosine) * RadToDeg;
@@ -56,20 +59,25 @@ double VectorAngleXY(const TPoint3D& V) {
 double ArcRadiusThreePoints(const TPoint3D& P1, const TPoint3D& P2, const TPoint3D& P3) {
   const double theta = VertexAngle(P1, P2, P3);
   if (IsZero(theta, 1e-12)) return 0.0;
-  return std::fabs((P2 - P1).VectorLength() / (2.0 * std::sin(theta * DegToRad)));
+  return std::fabs(Length(P2 - P1) / (2.0 * std::sin(theta * DegToRad)));
 }
 
 bool GetBulgeArcCenter(const TPoint3D& P1, const TPoint3D& P2, TPoint3D& Centre, double& Radius, double Bulge) {
   if (Bulge == 0.0) return false;
-  const double chord = (P2 - P1).VectorLength();
+  const double chord = Length(P2 - P1);
   const double s = chord * Bulge / 2.0;  // signed distance from the chord's middle to the arc's middle
   const TPoint3D middle = P1.Middle(P2);
   double theta = VertexAngle(TPoint3D(P1.x + chord, P1.y, P1.z), P2, P1);
   if (!(P2.y > P1.y)) theta = 360.0 - theta;
-  const double left = theta + 90.0;
-  const TPoint3D arcMiddle = middle.NewPointPolar(-s, left);
+  // Both moves run along the direction left of the chord: the polar steps of TPoint3D.NewPointPolar
+  // with its cosine and sine taken once.
+  const double left = (theta + 90.0) * DegToRad;
+  const double c = std::cos(left);
+  const double sn = std::sin(left);
+  const auto polar = [c, sn](const TPoint3D& p, double d) { return TPoint3D(p.x + d * c, p.y + d * sn, p.z); };
+  const TPoint3D arcMiddle = polar(middle, -s);
   Radius = ArcRadiusThreePoints(P1, P2, arcMiddle);
-  Centre = arcMiddle.NewPointPolar(Bulge > 0.0 ? Radius : -Radius, left);
+  Centre = polar(arcMiddle, Bulge > 0.0 ? Radius : -Radius);
   return true;
 }
 
@@ -85,7 +93,7 @@ double AngleAbout(const TPoint3D& Centre, const TPoint3D& H, const TPoint3D& P) 
 
 void GetBulgeArcAngles(const TPoint3D& Centre, const TPoint3D& P1, const TPoint3D& P2, double& StartAngle,
                        double& EndAngle) {
-  const double r = (P2 - P1).VectorLength();
+  const double r = Length(P2 - P1);
   const TPoint3D H(Centre.x + r, Centre.y, Centre.z);
   StartAngle = AngleAbout(Centre, H, P1);
   EndAngle = AngleAbout(Centre, H, P2);
