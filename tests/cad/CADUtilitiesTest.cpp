@@ -15,7 +15,7 @@
 namespace korvant {
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 TEST(CADUtilities, NormalizeAngleRadWorkedValues) {
   EXPECT_DOUBLE_EQ(NormalizeAngleRad(-pi / 2), 3 * pi / 2);

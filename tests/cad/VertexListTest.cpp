@@ -14,7 +14,7 @@
 namespace korvant {
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 struct V {
   TPoint3D p;
