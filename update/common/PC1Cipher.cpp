@@ -16,7 +16,7 @@ TPC1Cipher::TPC1Cipher(std::string_view aKey) {
 std::uint16_t TPC1Cipher::Round() {
   const auto wrap = [](std::uint32_t v) { return static_cast<std::uint16_t>(v & 0xFFFF); };
   constexpr std::uint32_t bx = 0x4E35;
-  std::uint16_t dx = wrap(fX1a2 + fIndex);
+  std::uint16_t dx = wrap(fX1a2 + static_cast<std::uint32_t>(fIndex));
   std::uint16_t ax = fX1a0[fIndex];
   std::uint16_t cx = 0x015A;
 
