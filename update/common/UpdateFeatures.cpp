@@ -22,7 +22,7 @@ void AddActions(TPersistValue_Object& aNode, std::string_view aKey, const TSetup
   }
 }
 
-std::string StringOf(const TPersistValue_Object& aNode, std::string_view aKey) {
+std::string FeatureText(const TPersistValue_Object& aNode, std::string_view aKey) {
   const TPersistValue_String* value = aNode.Get_String(aKey);
   return value != nullptr ? value->Value() : std::string();
 }
@@ -34,12 +34,12 @@ void ReadActions(const TPersistValue_Object& aNode, std::string_view aKey, TSetu
   if (array == nullptr) return;
   for (const TPersistValue_Object* item : array->GetAll_Object()) {
     TSetupAction* action = aActions.New();
-    action->Typ = EnumFromName<TSetupActionType>(StringOf(*item, "type")).value_or(TSetupActionType::None);
-    action->Target = StringOf(*item, "target");
+    action->Typ = EnumFromName<TSetupActionType>(FeatureText(*item, "type")).value_or(TSetupActionType::None);
+    action->Target = FeatureText(*item, "target");
   }
 }
 
-void BuildTree(const TFeatureList& aList, TPersistValue_Object& aRoot) {
+void BuildFeatureTree(const TFeatureList& aList, TPersistValue_Object& aRoot) {
   TPersistValue_Array* items = aRoot.Add_Array(cItemsKey);
   for (const TFeature* feature : aList) {
     TPersistValue_Object* node = items->Add_Object();
@@ -91,7 +91,7 @@ bool TFeatureList::ContainsModule(std::string_view aModuleName) const {
 std::string TFeatureList::SaveToJson() const {
   TPersist persist;
   TPersistValue_Object* root = persist.CreateRootObject();
-  BuildTree(*this, *root);
+  BuildFeatureTree(*this, *root);
   return TPersist_Json::PersistObject_SaveToJsonString(root, {pscUncompressed, psoCompact});
 }
 
@@ -106,7 +106,7 @@ bool TFeatureList::LoadFromJson(std::string_view aJson) {
 void TFeatureList::SaveToFile(const std::filesystem::path& aFile) const {
   TPersist persist;
   TPersistValue_Object* root = persist.CreateRootObject();
-  BuildTree(*this, *root);
+  BuildFeatureTree(*this, *root);
   TPersist_Json::PersistObject_SaveToFile(root, aFile, {pscCompressed, psoCompact});
 }
 
@@ -128,7 +128,7 @@ void TFeatureList::LoadFromNode(const TPersistValue_Object& aRoot) {
   if (items == nullptr) return;
   for (const TPersistValue_Object* node : items->GetAll_Object()) {
     TFeature* feature = New();
-    feature->Name = StringOf(*node, "name");
+    feature->Name = FeatureText(*node, "name");
     if (const TPersistValue_Array* modules = node->Get_Array("modules"))
       for (const TPersistValue_String* module : modules->GetAll_String()) feature->Modules.push_back(module->Value());
     ReadActions(*node, "setup", feature->SetupActions());

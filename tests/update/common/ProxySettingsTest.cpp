@@ -18,9 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* cKey = "SleepyOtterPurr!";
-constexpr const char* cRegKey = "Software\\KORVANT\\Update";
-constexpr auto cMachine = TSettingsRoot::LocalMachine;
+constexpr const char* cProxyTestKey = cDefaultProxyKey;  // "SleepyOtterPurr!"
+constexpr auto cProxyMachine = TSettingsRoot::LocalMachine;
 
 // Cipher texts worked with an independent implementation of the published algorithm.
 TEST(ProxyCipher, KnownTexts) {
@@ -32,20 +31,20 @@ TEST(ProxyCipher, KnownTexts) {
       {"Gr\xC3\xBC\xC3\x9F" "e", "A711CD0639B226"},  // UTF-8 bytes, 2 digits each
   };
   for (const auto& [plain, hex] : cases) {
-    EXPECT_EQ(EncipherProxyText(cKey, plain), hex) << plain;
-    EXPECT_EQ(DecipherProxyText(cKey, hex), plain) << hex;
+    EXPECT_EQ(EncipherProxyText(cProxyTestKey, plain), hex) << plain;
+    EXPECT_EQ(DecipherProxyText(cProxyTestKey, hex), plain) << hex;
   }
   // A file written from ANSI text reads back as the same characters.
-  EXPECT_EQ(DecipherProxyText(cKey, "A711F26043"), "Gr\xC3\xBC\xC3\x9F" "e");
+  EXPECT_EQ(DecipherProxyText(cProxyTestKey, "A711F26043"), "Gr\xC3\xBC\xC3\x9F" "e");
   // An odd last digit is ignored; a pair that is no hex number is a byte, not a failure.
-  EXPECT_EQ(DecipherProxyText(cKey, "90051AE3C04"), "proxy");
-  const std::string damaged = DecipherProxyText(cKey, "9005ZZE3C0");
+  EXPECT_EQ(DecipherProxyText(cProxyTestKey, "90051AE3C04"), "proxy");
+  const std::string damaged = DecipherProxyText(cProxyTestKey, "9005ZZE3C0");
   EXPECT_EQ(damaged.substr(0, 2), "pr");
   EXPECT_NE(damaged, "proxy");
   EXPECT_THROW(TPC1Cipher("short"), std::invalid_argument);
 }
 
-TProxySettings Sample() {
+TProxySettings SampleProxy() {
   TProxySettings s;
   s.Manual = true;
   s.Manual_Address = "Proxy.Example.com";
@@ -64,12 +63,12 @@ TEST_F(ProxyRecord, JsonHidesTheTexts) {
   EXPECT_EQ(TProxySettings().SaveToJson(false),
             R"({"Manual":false,"Manual_Address":"","Manual_Port":0,"Manual_Auth":false,)"
             R"("Manual_Username":"","Manual_Password":"","Auto_Address":"","Auto_Port":0})");
-  const TProxySettings s = Sample();
+  const TProxySettings s = SampleProxy();
   const std::string json = s.SaveToJson(false);
-  EXPECT_EQ(json, R"({"Manual":true,"Manual_Address":")" + EncipherProxyText(cKey, "Proxy.Example.com") +
+  EXPECT_EQ(json, R"({"Manual":true,"Manual_Address":")" + EncipherProxyText(cProxyTestKey, "Proxy.Example.com") +
                       R"(","Manual_Port":3128,"Manual_Auth":true,"Manual_Username":"9592938F",)"
                       R"("Manual_Password":"B0767080D78C536B","Auto_Address":")" +
-                      EncipherProxyText(cKey, "wpad.example.com") + R"(","Auto_Port":8080})");
+                      EncipherProxyText(cProxyTestKey, "wpad.example.com") + R"(","Auto_Port":8080})");
   for (const char* clear : {"Pa55word", "user", "xample"}) EXPECT_EQ(json.find(clear), std::string::npos) << clear;
   EXPECT_EQ(s.SaveToJson(false), json);  // repeatable digits
   EXPECT_EQ(s.Manual_Password, "Pa55word");  // the record stays in clear
@@ -88,7 +87,7 @@ TEST_F(ProxyRecord, JsonHidesTheTexts) {
   EXPECT_FALSE(partial.Manual);
 
   // Another key cannot read the texts back.
-  RegistryWriteString(cMachine, cRegKey, "0123456789abcdef", "ProxyKey");
+  RegistryWriteString(cProxyMachine, cUpdateKey, "0123456789abcdef", "ProxyKey");
   EXPECT_NE(TProxySettings::Create(json).Manual_Password, "Pa55word");
   EXPECT_TRUE(TProxySettings::Create(s.SaveToJson(false)).Equals(s));
 }
@@ -134,27 +133,27 @@ TEST_F(ProxyFile, ReadableByTheUpdateGroupOnly) {
   EXPECT_EQ(TUpdateSettings::LoadProxySettings(), TProxySettings());  // no file
   const std::string groupName = CurrentGroupName();
   ASSERT_FALSE(groupName.empty());
-  RegistryWriteString(cMachine, cRegKey, groupName, "UpdateGroup");
-  TUpdateSettings::SaveProxySettings(Sample());
+  RegistryWriteString(cProxyMachine, cUpdateKey, groupName, "UpdateGroup");
+  TUpdateSettings::SaveProxySettings(SampleProxy());
   EXPECT_EQ(Stat().st_mode & 07777, 0640u);
   EXPECT_EQ(Stat().st_gid, ::getegid());
-  EXPECT_EQ(TUpdateSettings::LoadProxySettings(), Sample());
+  EXPECT_EQ(TUpdateSettings::LoadProxySettings(), SampleProxy());
   const std::string text = ReadAll(File());
   EXPECT_EQ(text.substr(0, 1), "{");  // no byte-order mark
   EXPECT_EQ(text.find("Pa55word"), std::string::npos);
 
   // Without the group nobody but the owner reads it.
-  RegistryWriteString(cMachine, cRegKey, "no-such-group-korvant", "UpdateGroup");
-  TUpdateSettings::SaveProxySettings(Sample());
+  RegistryWriteString(cProxyMachine, cUpdateKey, "no-such-group-korvant", "UpdateGroup");
+  TUpdateSettings::SaveProxySettings(SampleProxy());
   EXPECT_EQ(Stat().st_mode & 07777, 0600u);
   EXPECT_NE(Log().find("no-such-group-korvant"), std::string::npos);
   EXPECT_EQ(Log().find("Pa55word"), std::string::npos);
 }
 
 TEST_F(ProxyFile, AFailedSaveKeepsTheOldFileAndNamesNoSecret) {
-  TUpdateSettings::SaveProxySettings(Sample());
+  TUpdateSettings::SaveProxySettings(SampleProxy());
   const std::string before = ReadAll(File());
-  TProxySettings changed = Sample();
+  TProxySettings changed = SampleProxy();
   changed.Manual_Password = "N3wSecret";
   // A folder in the way of the file: the save fails.
   const fs::path blocked = temp.Root / "blocked" / "update.proxy.json";

@@ -11,7 +11,7 @@
 namespace korvant {
 namespace {
 
-void Fill(TFeatureList& aList) {
+void FillFeatures(TFeatureList& aList) {
   TFeature* f = aList.New();
   f->Name = "Viewer";
   f->Modules = {"Viewer", "ViewerHelp"};
@@ -25,7 +25,7 @@ void Fill(TFeatureList& aList) {
 
 TEST(FeatureList, JsonForm) {
   TFeatureList list;
-  Fill(list);
+  FillFeatures(list);
   EXPECT_EQ(list.SaveToJson(),
             R"({"@Items":[{"name":"Viewer","modules":["Viewer","ViewerHelp"],)"
             R"("setup":[{"type":"DeleteFile","target":"[InstallDir]old.txt"}],"cleanup":[]},)"
@@ -63,7 +63,7 @@ TEST(FeatureList, JsonForm) {
 TEST(FeatureList, CompressedFile) {
   TTempFolder temp;
   TFeatureList list;
-  Fill(list);
+  FillFeatures(list);
   const auto file = temp.Root / "Update" / "update.features.add.json";
   list.SaveToFile(file);
   EXPECT_EQ(ReadAll(file).substr(0, 4), "\xDC\x7F\x41\x02");

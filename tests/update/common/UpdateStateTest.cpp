@@ -12,11 +12,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double cNow = 45356.5;  // 2024-03-05 12:00
-constexpr double cHour = 1.0 / 24;
+constexpr double cStateNow = 45356.5;  // 2024-03-05 12:00
+constexpr double cStateHour = 1.0 / 24;
 
 TEST(UpdateStateItem, ExpiryAndPhases) {
-  TUpdateClockScope clock(TDateTime{cNow});
+  TUpdateClockScope clock(TDateTime{cStateNow});
   struct Case {
     const char* What;
     double Start, End;
@@ -24,12 +24,12 @@ TEST(UpdateStateItem, ExpiryAndPhases) {
   };
   const Case cases[] = {
       {"never started", 0, 0, false, false, false, false},
-      {"started 35 h ago, running", cNow - 35 * cHour, 0, false, true, false, false},
-      {"started 37 h ago, running", cNow - 37 * cHour, 0, false, true, false, true},
-      {"failed 1 h ago", cNow - 2 * cHour, cNow - cHour, true, true, false, false},
-      {"failed, started 37 h ago", cNow - 37 * cHour, cNow - cHour, true, true, false, true},
-      {"succeeded 40 h ago", cNow - 41 * cHour, cNow - 40 * cHour, false, true, true, true},
-      {"succeeded 35 h ago, started 37 h ago", cNow - 37 * cHour, cNow - 35 * cHour, false, true, true, false},
+      {"started 35 h ago, running", cStateNow - 35 * cStateHour, 0, false, true, false, false},
+      {"started 37 h ago, running", cStateNow - 37 * cStateHour, 0, false, true, false, true},
+      {"failed 1 h ago", cStateNow - 2 * cStateHour, cStateNow - cStateHour, true, true, false, false},
+      {"failed, started 37 h ago", cStateNow - 37 * cStateHour, cStateNow - cStateHour, true, true, false, true},
+      {"succeeded 40 h ago", cStateNow - 41 * cStateHour, cStateNow - 40 * cStateHour, false, true, true, true},
+      {"succeeded 35 h ago, started 37 h ago", cStateNow - 37 * cStateHour, cStateNow - 35 * cStateHour, false, true, true, false},
   };
   for (const Case& c : cases) {
     TUpdateStateItem item{{c.Start}, {c.End}, c.Error};
@@ -41,10 +41,10 @@ TEST(UpdateStateItem, ExpiryAndPhases) {
 
   TUpdateStateItem item{{1}, {2}, true};
   item.Start();
-  EXPECT_EQ(item, (TUpdateStateItem{{cNow}, {0}, false}));
-  TUpdateClockScope later(TDateTime{cNow + cHour});
+  EXPECT_EQ(item, (TUpdateStateItem{{cStateNow}, {0}, false}));
+  TUpdateClockScope later(TDateTime{cStateNow + cStateHour});
   item.Finish(false);
-  EXPECT_EQ(item, (TUpdateStateItem{{cNow}, {cNow + cHour}, true}));
+  EXPECT_EQ(item, (TUpdateStateItem{{cStateNow}, {cStateNow + cStateHour}, true}));
   item.Finish(true);
   EXPECT_TRUE(item.IsFinishedAndNotExpired());
 }
@@ -58,7 +58,7 @@ TEST_F(UpdateStateFile, JsonAndFile) {
                                          R"(,"fInstall":)" + resetItem +
                                          R"(,"fCanDownload":false,"fCanInstall":false})");
 
-  state.Download() = {{cNow}, {cNow + 0.25}, true};
+  state.Download() = {{cStateNow}, {cStateNow + 0.25}, true};
   state.SetCanDownload(true);
   state.SetCanInstall(true);
   EXPECT_NE(state.SaveToJson(false).find(
@@ -89,7 +89,7 @@ TEST_F(UpdateStateFile, JsonAndFile) {
 }
 
 TEST(UpdateStateItem, JsonRoundTrip) {
-  const TUpdateStateItem item{{cNow + 0.001}, {0}, false};
+  const TUpdateStateItem item{{cStateNow + 0.001}, {0}, false};
   EXPECT_EQ(TUpdateStateItem::Create(item.SaveToJson(true)), item);
   EXPECT_EQ(TUpdateStateItem::Create(R"({"Error":true})"), (TUpdateStateItem{{0}, {0}, true}));
   EXPECT_EQ(TUpdateStateItem::Create("nonsense"), TUpdateStateItem());
