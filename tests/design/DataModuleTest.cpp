@@ -151,9 +151,19 @@ TEST_F(DataModule, WithoutAShoeTheDefaultsApplyAndNothingIsDereferenced) {
 TEST_F(DataModule, TwoShoesGiveSixBarsCounterClockwise) {
   auto dm = Start();
   TAnchorParameterPosition& position = *dm->CurrentPosition();
-  for (TAnchorGroupLayout layout : {TAnchorGroupLayout::agl_2}) {
-    position.FFixture.SetLayout(layout);
+  // Two shoes side by side (two hole columns) and one above the other (one hole column).
+  for (int columns : {2, 1}) {
+    SCOPED_TRACE(columns);
+    // The two-shoe layout sets them side by side; a free layout takes one column of two.
+    if (columns == 2) {
+      position.FFixture.SetLayout(TAnchorGroupLayout::agl_2);
+    } else {
+      position.FFixture.SetLayout(TAnchorGroupLayout::agl_Custom);
+      position.FFixture.SetHoleCountX(1);
+    }
     dm->NotifyChange(5004);
+    ASSERT_EQ(position.FFixture.FHoleCountX, columns);
+    ASSERT_EQ(position.FFixture.FHoles.Count(), 2);
     const auto& bars = position.FFixture.FReinforcement.FBars;
     ASSERT_EQ(bars.Count(), 6);
     // Walking the bars in order encloses the section counter-clockwise: positive area.
@@ -228,6 +238,37 @@ TEST_F(DataModule, StartUpFromTheCommandLine) {
     EXPECT_EQ(dm->ProjectFilePath(), "");
     EXPECT_NE(dm->StartupMessage(), "");
   }
+}
+
+TEST_F(DataModule, AnchorLengthOfBondedAndHeadedAnchors) {
+  auto dm = Start();
+  TAnchorParameterPosition& position = *dm->CurrentPosition();
+  position.FProduct.FFamilyId = 2;  // the bonded rods of the sample
+  dm->NotifyChange(1000);
+  const TDuebel_EN1992_4Mechanical* anchor = dm->CurrentAnchor();
+  ASSERT_NE(anchor, nullptr);
+  ASSERT_EQ(anchor->Familie()->Krafteinleitung, TKrafteinleitungType::Verbundanker);
+  const TDuebelArtikel& article = *anchor->DuebelArtikel->First();
+  const double l = article.l, washer = article.HoeheUScheibe;
+  ASSERT_GT(l - washer, 35);
+  // Without a column result the article's length.
+  EXPECT_EQ(InMm(dm->GetSelectedAnchorLength()), l);
+  // The free length reaches through the 35 mm cover into a lap of 0 mm and fits the 650 mm
+  // member (35 + free <= 650): the article's length.
+  TColumnCalcResultItem* item = dm->Result().Add();
+  EXPECT_EQ(InMm(dm->GetSelectedAnchorLength()), l);
+  // A lap of 2000 mm is beyond the free length: washer height + 35 + 2000.
+  item->GetReinforcementResult().Base_OverlapLength = 2000;
+  EXPECT_EQ(InMm(dm->GetSelectedAnchorLength()), washer + 2035);
+  // A member too thin for the free length: the same shortened length.
+  item->GetReinforcementResult().Base_OverlapLength = 0;
+  position.FBase.FThickness = Millimetres(l - washer + 34);
+  EXPECT_EQ(InMm(dm->GetSelectedAnchorLength()), washer + 35);
+  // Headed bolts always take the article's length.
+  position.FProduct.FFamilyId = 1;
+  dm->NotifyChange(1000);
+  ASSERT_NE(dm->CurrentAnchor(), nullptr);
+  EXPECT_EQ(InMm(dm->GetSelectedAnchorLength()), dm->CurrentAnchor()->DuebelArtikel->First()->l);
 }
 
 TEST_F(DataModule, TheDataModuleAnswersThePositionInputsWhileItLives) {
