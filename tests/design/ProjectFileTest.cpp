@@ -204,6 +204,8 @@ TEST_F(ProjectFile, HostileFilesAreRefusedAndTheOpenProjectStaysAsItWas) {
       {"wrong type in a position",
        head + R"("FPositions":{"@Items":[{"FCount":"many","@Type":"Anchor.Parameter.Position.TAnchorParameterPosition"}]}})"},
       {"positions not a list", head + R"("FPositions":5})"},
+      {"items not an array", head + R"("FPositions":{"@Items":5}})"},
+      {"contact not an object", head + R"("FName":"Other","FClient":"nobody"})"},
       {"unknown item class", head + R"("FPositions":{"@Items":[{"FName":"x","@Type":"Foreign.TThing"}]}})"},
       {"zlib bomb", cMarker + ZlibOfZeros(cMaxInflatedSize + (1 << 20))},
   };
