@@ -1,12 +1,22 @@
 // Test support for the universal object framework: a hook that records every message.
 #pragma once
 
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
 #include "uniobject/UniListServices.h"
 
 namespace korvant {
+
+// Bytes as upper-case hex pairs separated by blanks, for comparing stored images.
+inline std::string Hex(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) out += fmt::format("{:02X} ", c);
+  if (!out.empty()) out.pop_back();
+  return out;
+}
 
 struct TRecordedMessage {
   std::string Text;
