@@ -9,20 +9,20 @@ namespace korvant {
 
 namespace {
 
-void PutInt32(TBytes& aBuffer, std::uint32_t aValue) {
+void PutIpcInt32(TBytes& aBuffer, std::uint32_t aValue) {
   for (int i = 0; i < 4; ++i) aBuffer.push_back(static_cast<std::uint8_t>(aValue >> (8 * i)));
 }
 
-void PutText(TBytes& aBuffer, const std::string& aText) {
+void PutIpcText(TBytes& aBuffer, const std::string& aText) {
   for (char16_t unit : Utf8ToUtf16(aText)) {
     aBuffer.push_back(static_cast<std::uint8_t>(unit & 0xFF));
     aBuffer.push_back(static_cast<std::uint8_t>(unit >> 8));
   }
 }
 
-TBytes TextBytes(const std::string& aText) {
+TBytes IpcTextBytes(const std::string& aText) {
   TBytes bytes;
-  PutText(bytes, aText);
+  PutIpcText(bytes, aText);
   return bytes;
 }
 
@@ -88,17 +88,17 @@ TIPCMessage TIPCMessage::Create(const TBytes& aBytes) {
 }
 
 TBytes TIPCMessage::ToBuffer() const {
-  const TBytes sender = TextBytes(Sender);
-  const TBytes recipient = TextBytes(Recipient);
+  const TBytes sender = IpcTextBytes(Sender);
+  const TBytes recipient = IpcTextBytes(Recipient);
   TBytes buffer;
   buffer.reserve(20 + sender.size() + recipient.size() + Data.size());
-  PutInt32(buffer, ID);
-  PutInt32(buffer, static_cast<std::uint32_t>(sender.size()));
+  PutIpcInt32(buffer, ID);
+  PutIpcInt32(buffer, static_cast<std::uint32_t>(sender.size()));
   buffer.insert(buffer.end(), sender.begin(), sender.end());
-  PutInt32(buffer, static_cast<std::uint32_t>(recipient.size()));
+  PutIpcInt32(buffer, static_cast<std::uint32_t>(recipient.size()));
   buffer.insert(buffer.end(), recipient.begin(), recipient.end());
-  PutInt32(buffer, static_cast<std::uint32_t>(MessageType));
-  PutInt32(buffer, static_cast<std::uint32_t>(Data.size()));
+  PutIpcInt32(buffer, static_cast<std::uint32_t>(MessageType));
+  PutIpcInt32(buffer, static_cast<std::uint32_t>(Data.size()));
   buffer.insert(buffer.end(), Data.begin(), Data.end());
   return buffer;
 }
@@ -213,12 +213,12 @@ bool TUpdateIPCNode::SendBool(const std::string& aRecipient, std::int32_t aMessa
 
 bool TUpdateIPCNode::SendInt(const std::string& aRecipient, std::int32_t aMessageType, std::int32_t aValue) {
   TBytes data;
-  PutInt32(data, static_cast<std::uint32_t>(aValue));
+  PutIpcInt32(data, static_cast<std::uint32_t>(aValue));
   return Send(aRecipient, aMessageType, data);
 }
 
 bool TUpdateIPCNode::SendText(const std::string& aRecipient, std::int32_t aMessageType, const std::string& aText) {
-  return Send(aRecipient, aMessageType, TextBytes(aText));
+  return Send(aRecipient, aMessageType, IpcTextBytes(aText));
 }
 
 bool TUpdateIPCNode::SendBool(std::int32_t aMessageType, bool aValue) {

@@ -31,11 +31,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsPlainComponent(const std::string& aPart) {
+bool IsPlainMailslotPart(const std::string& aPart) {
   return !aPart.empty() && aPart != "." && aPart != ".." && aPart.find('\0') == std::string::npos;
 }
 
-std::optional<gid_t> GroupId(const std::string& aName) {
+std::optional<gid_t> MailslotGroupId(const std::string& aName) {
   if (aName.empty()) return std::nullopt;
   std::vector<char> buffer(16384);
   group entry{};
@@ -45,7 +45,7 @@ std::optional<gid_t> GroupId(const std::string& aName) {
   return found->gr_gid;
 }
 
-std::vector<gid_t> GroupsOfUser(uid_t aUid, gid_t aPrimary) {
+std::vector<gid_t> MailslotGroupsOfUser(uid_t aUid, gid_t aPrimary) {
   std::vector<char> buffer(16384);
   passwd entry{};
   passwd* found = nullptr;
@@ -60,7 +60,7 @@ std::vector<gid_t> GroupsOfUser(uid_t aUid, gid_t aPrimary) {
   return groups;
 }
 
-bool FillAddress(const std::string& aPath, sockaddr_un& aAddress) {
+bool FillSocketAddress(const std::string& aPath, sockaddr_un& aAddress) {
   aAddress = {};
   aAddress.sun_family = AF_UNIX;
   if (aPath.empty() || aPath.size() >= sizeof aAddress.sun_path) return false;
@@ -69,7 +69,7 @@ bool FillAddress(const std::string& aPath, sockaddr_un& aAddress) {
 }
 
 // errno for a name that cannot become a socket address: not a plain path, or too long.
-int AddressError(const std::string& aPath) { return aPath.empty() ? EINVAL : ENAMETOOLONG; }
+int SocketAddressError(const std::string& aPath) { return aPath.empty() ? EINVAL : ENAMETOOLONG; }
 
 }  // namespace
 
@@ -83,10 +83,10 @@ bool IsAdmittedToService(const TSenderCredentials& aSender, uid_t aOwnUid, std::
 
 TSenderAdmission ServiceAdmission(const std::string& aUpdateGroupName) {
   const uid_t own = geteuid();
-  const std::optional<gid_t> group = GroupId(aUpdateGroupName);
+  const std::optional<gid_t> group = MailslotGroupId(aUpdateGroupName);
   return [own, group](const TSenderCredentials& aSender) {
     if (IsAdmittedToService(aSender, own, group, {})) return true;
-    return group && IsAdmittedToService(aSender, own, group, GroupsOfUser(aSender.Uid, aSender.Gid));
+    return group && IsAdmittedToService(aSender, own, group, MailslotGroupsOfUser(aSender.Uid, aSender.Gid));
   };
 }
 
@@ -115,7 +115,7 @@ std::string MailslotSocketPath(const std::string& aName) {
   while (start <= relative.size()) {
     std::size_t end = relative.find('/', start);
     if (end == std::string::npos) end = relative.size();
-    if (!IsPlainComponent(relative.substr(start, end - start))) return {};
+    if (!IsPlainMailslotPart(relative.substr(start, end - start))) return {};
     start = end + 1;
   }
   return MailslotRootFolder() + relative;
@@ -157,7 +157,7 @@ bool TMailslotServer::PrepareFolders(const std::string& aSocketPath) {
   }
   if (fUseDefaultSecurityAttributes) return true;
   // Members of the update group may create their sockets in every folder below the root.
-  const std::optional<gid_t> group = GroupId(fSocketGroup);
+  const std::optional<gid_t> group = MailslotGroupId(fSocketGroup);
   for (fs::path p = folder;; p = p.parent_path()) {
     if (group && geteuid() == 0) (void)::chown(p.c_str(), static_cast<uid_t>(-1), *group);
     (void)::chmod(p.c_str(), group ? 02775 : 0755);
@@ -174,7 +174,7 @@ bool TMailslotServer::ReplaceStaleSocket(const std::string& aSocketPath) {
     return false;
   }
   sockaddr_un address{};
-  FillAddress(aSocketPath, address);
+  FillSocketAddress(aSocketPath, address);
   const int probe = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (probe < 0) return false;
   const int result = ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
@@ -194,8 +194,8 @@ bool TMailslotServer::ReplaceStaleSocket(const std::string& aSocketPath) {
 bool TMailslotServer::Start() {
   const std::string path = FullName();
   sockaddr_un address{};
-  if (!FillAddress(path, address)) {
-    HandleAPIError(AddressError(path), "StartServer", "bind");
+  if (!FillSocketAddress(path, address)) {
+    HandleAPIError(SocketAddressError(path), "StartServer", "bind");
     return false;
   }
   if (!PrepareFolders(path)) {
@@ -217,7 +217,7 @@ bool TMailslotServer::Start() {
   }
   fBound = true;
   if (!fUseDefaultSecurityAttributes) {
-    const std::optional<gid_t> group = GroupId(fSocketGroup);
+    const std::optional<gid_t> group = MailslotGroupId(fSocketGroup);
     if (group && geteuid() == 0) (void)::chown(path.c_str(), static_cast<uid_t>(-1), *group);
     (void)::chmod(path.c_str(), 0660);
   }
@@ -408,8 +408,8 @@ bool TMailslotClient::Connect() {
   fReady = false;
   const std::string path = FullName();
   sockaddr_un address{};
-  if (!FillAddress(path, address)) {
-    HandleAPIError(AddressError(path), "Connect", "connect");
+  if (!FillSocketAddress(path, address)) {
+    HandleAPIError(SocketAddressError(path), "Connect", "connect");
     return false;
   }
   fHandle = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);

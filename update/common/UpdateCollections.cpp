@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::int32_t ParseStrictInt32(const std::string& aText, std::string_view aName) {
+std::int32_t ParseScriptInt32(const std::string& aText, std::string_view aName) {
   std::int32_t value = 0;
   const char* first = aText.data();
   const char* last = aText.data() + aText.size();
@@ -30,7 +30,7 @@ std::int32_t ParseStrictInt32(const std::string& aText, std::string_view aName) 
   return value;
 }
 
-bool ParseBoolean(const std::string& aText, std::string_view aName) {
+bool ParseScriptBoolean(const std::string& aText, std::string_view aName) {
   if (SameTextAscii(aText, "True")) return true;
   if (SameTextAscii(aText, "False")) return false;
   throw EUpdateScriptError(Format("\"%s\" is no valid Boolean for \"%s\"", {aText, std::string(aName)}));
@@ -46,14 +46,14 @@ TXmlProperty TextProperty(std::string aName, std::string& aField) {
 TXmlProperty IntegerProperty(std::string aName, std::int32_t& aField) {
   TXmlProperty p{aName, TXmlPropertyKind::pkInteger, {}, {}, {}, {}};
   p.Get = [&aField] { return std::to_string(aField); };
-  p.Set = [&aField, aName](const std::string& v) { aField = ParseStrictInt32(v, aName); };
+  p.Set = [&aField, aName](const std::string& v) { aField = ParseScriptInt32(v, aName); };
   return p;
 }
 
 TXmlProperty BooleanProperty(std::string aName, bool& aField) {
   TXmlProperty p{aName, TXmlPropertyKind::pkBoolean, {}, {}, {}, {}};
   p.Get = [&aField] { return std::string(aField ? "True" : "False"); };
-  p.Set = [&aField, aName](const std::string& v) { aField = ParseBoolean(v, aName); };
+  p.Set = [&aField, aName](const std::string& v) { aField = ParseScriptBoolean(v, aName); };
   return p;
 }
 
@@ -79,21 +79,21 @@ TXmlProperty CollectionProperty(std::string aName, std::function<TStructCollecti
   return p;
 }
 
-const TXmlProperty* FindProperty(const std::vector<TXmlProperty>& aProperties, std::string_view aName) {
+const TXmlProperty* FindXmlProperty(const std::vector<TXmlProperty>& aProperties, std::string_view aName) {
   for (const TXmlProperty& p : aProperties)
     if (SameTextAscii(p.Name, aName)) return &p;
   return nullptr;
 }
 
 // The last name of a path, a trailing "/" ignored: "a/b/c/" gives "c".
-std::string LastPathName(std::string_view aPath) {
+std::string LastScriptPathName(std::string_view aPath) {
   while (!aPath.empty() && aPath.back() == '/') aPath.remove_suffix(1);
   const std::size_t slash = aPath.rfind('/');
   return std::string(slash == std::string_view::npos ? aPath : aPath.substr(slash + 1));
 }
 
 template <class Predicate>
-TStructItem* FindItem(const TStructCollection& aList, Predicate aPredicate) {
+TStructItem* FindStructItem(const TStructCollection& aList, Predicate aPredicate) {
   for (TStructItem* item : aList)
     if (aPredicate(*item)) return item;
   return nullptr;
@@ -279,35 +279,35 @@ void TStructCollection::Assign(const TStructCollection& aSource) {
 }
 
 TStructItem* TStructCollection::GetByName(std::string_view aName) const {
-  return FindItem(*this, [&](const TStructItem& i) { return SameTextAscii(i.Name, aName); });
+  return FindStructItem(*this, [&](const TStructItem& i) { return SameTextAscii(i.Name, aName); });
 }
 
 TStructItem* TStructCollection::GetDirByName(std::string_view aName) const {
-  return FindItem(*this, [&](const TStructItem& i) { return i.IsDirectory && SameTextAscii(i.Name, aName); });
+  return FindStructItem(*this, [&](const TStructItem& i) { return i.IsDirectory && SameTextAscii(i.Name, aName); });
 }
 
 TStructItem* TStructCollection::GetFileByName(std::string_view aName) const {
-  return FindItem(*this, [&](const TStructItem& i) { return !i.IsDirectory && SameTextAscii(i.Name, aName); });
+  return FindStructItem(*this, [&](const TStructItem& i) { return !i.IsDirectory && SameTextAscii(i.Name, aName); });
 }
 
 bool TStructCollection::IsNameAvailable(std::string_view aName, const TStructItem* aExistingItem) const {
-  return !FindItem(*this, [&](const TStructItem& i) { return &i != aExistingItem && SameTextAscii(i.Name, aName); });
+  return !FindStructItem(*this, [&](const TStructItem& i) { return &i != aExistingItem && SameTextAscii(i.Name, aName); });
 }
 
 bool TStructCollection::IsDirNameAvailable(std::string_view aName, const TStructItem* aExistingItem) const {
-  return !FindItem(*this, [&](const TStructItem& i) {
+  return !FindStructItem(*this, [&](const TStructItem& i) {
     return &i != aExistingItem && i.IsDirectory && SameTextAscii(i.Name, aName);
   });
 }
 
 bool TStructCollection::IsFileNameAvailable(std::string_view aName, const TStructItem* aExistingItem) const {
-  return !FindItem(*this, [&](const TStructItem& i) {
+  return !FindStructItem(*this, [&](const TStructItem& i) {
     return &i != aExistingItem && !i.IsDirectory && SameTextAscii(i.Name, aName);
   });
 }
 
 bool TStructCollection::IsSpecialDirAvailable(std::string_view aSpecialDir, const TStructItem* aExistingItem) const {
-  return !FindItem(*this, [&](const TStructItem& i) {
+  return !FindStructItem(*this, [&](const TStructItem& i) {
     const auto* main = dynamic_cast<const TMainStructItem*>(&i);
     return &i != aExistingItem && main != nullptr && SameTextAscii(main->SpecialDir, aSpecialDir);
   });
@@ -371,13 +371,13 @@ void TStructCollection::RebuildInstSourcePath(std::string_view aSourceBasePath) 
   const std::string base = IncludeTrailingDelimiter(aSourceBasePath);
   for (TStructItem* item : *this) {
     if (TInstallInfo* inst = item->Inst()) {
-      if (!inst->SourceFile.empty()) inst->SourceFile = base + LastPathName(inst->SourceFile);
-      if (!inst->SyncPath.empty()) inst->SyncPath = base + LastPathName(inst->SyncPath) + "/";
+      if (!inst->SourceFile.empty()) inst->SourceFile = base + LastScriptPathName(inst->SourceFile);
+      if (!inst->SyncPath.empty()) inst->SyncPath = base + LastScriptPathName(inst->SyncPath) + "/";
     }
     if (item->Dir() == nullptr) continue;
     const bool isMain = dynamic_cast<const TMainStructItem*>(item) != nullptr;
     const std::string sub = isMain && item->Inst() != nullptr && !item->Inst()->TargetPath.empty()
-                                ? LastPathName(item->Inst()->TargetPath)
+                                ? LastScriptPathName(item->Inst()->TargetPath)
                                 : item->Name;
     item->Dir()->Items().RebuildInstSourcePath(base + sub);
   }
@@ -432,7 +432,7 @@ TMainStructItem* TMainStructCollection::Items(std::size_t aIndex) const {
 }
 
 TMainStructItem* TMainStructCollection::GetBySpecialDir(std::string_view aSpecialDir) const {
-  return static_cast<TMainStructItem*>(FindItem(*this, [&](const TStructItem& i) {
+  return static_cast<TMainStructItem*>(FindStructItem(*this, [&](const TStructItem& i) {
     return SameTextAscii(static_cast<const TMainStructItem&>(i).SpecialDir, aSpecialDir);
   }));
 }
@@ -441,7 +441,7 @@ void TMainStructCollection::RebuildInstTargetPath(std::string_view aTargetBasePa
   const std::string base = IncludeTrailingDelimiter(aTargetBasePath);
   for (TStructItem* item : *this)
     if (item->Inst() != nullptr && !item->Inst()->TargetPath.empty())
-      item->Inst()->TargetPath = base + LastPathName(item->Inst()->TargetPath) + "/";
+      item->Inst()->TargetPath = base + LastScriptPathName(item->Inst()->TargetPath) + "/";
 }
 
 bool TMainStructCollection::LoadFromText(const std::string& aText) {
@@ -509,7 +509,7 @@ bool TXmlUtils::IsTextNode(const pugi::xml_node& aXmlNode) {
 bool TXmlUtils::GetPropAsString(TXmlItem* aObject, std::string_view aPropName, std::string& aPropValue) {
   if (aObject == nullptr || aPropName.empty()) return false;
   const std::vector<TXmlProperty> properties = aObject->Properties();
-  const TXmlProperty* property = FindProperty(properties, aPropName);
+  const TXmlProperty* property = FindXmlProperty(properties, aPropName);
   if (property == nullptr || !property->Get) return false;
   aPropValue = property->Get();
   return true;
@@ -518,7 +518,7 @@ bool TXmlUtils::GetPropAsString(TXmlItem* aObject, std::string_view aPropName, s
 void TXmlUtils::SetPropFromString(TXmlItem* aObject, std::string_view aPropName, const std::string& aPropValue) {
   if (aObject == nullptr) return;
   const std::vector<TXmlProperty> properties = aObject->Properties();
-  const TXmlProperty* property = FindProperty(properties, aPropName);
+  const TXmlProperty* property = FindXmlProperty(properties, aPropName);
   if (property == nullptr) return;
   if (!property->Set)
     throw EUpdateScriptError("Update.Collections:TXmlUtils.SetPropFromString: Propertytyp nicht unterstützt");
@@ -528,7 +528,7 @@ void TXmlUtils::SetPropFromString(TXmlItem* aObject, std::string_view aPropName,
 void TXmlUtils::XmlToObject(TXmlItem* aObject, const pugi::xml_node& aXmlNode, int aDepth) {
   if (aDepth > cMaxScriptDepth) throw EUpdateScriptError("The update script is nested too deeply");
   const std::vector<TXmlProperty> properties = aObject->Properties();
-  const TXmlProperty* property = FindProperty(properties, aXmlNode.name());
+  const TXmlProperty* property = FindXmlProperty(properties, aXmlNode.name());
   if (property == nullptr) return;
   switch (property->Kind) {
     case TXmlPropertyKind::pkCollection:
