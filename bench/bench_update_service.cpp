@@ -51,6 +51,7 @@ void BM_UpdateFileCheckChecksum(benchmark::State& state) {
   TUpdateSettingsStoreScope store(TSettingsStore::CreateInMemory());
   UpdateConfig_Free();
   const std::string install = UpdateConfig().Paths().InstallDir;
+  fs::create_directories(install);
   const std::string content(64 * 1024, 'k');
   for (int i = 0; i < 1000; ++i) {
     std::ofstream out(install + "file" + std::to_string(i) + ".dll", std::ios::binary);

@@ -405,11 +405,7 @@ void TStructCollection::LoadFromXml(const pugi::xml_node& aNode, int aDepth) {
   const std::string itemTag = GetItemTagName();
   for (pugi::xml_node child = aNode.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
-    if (itemTag == child.name()) {
-      TStructItem* item = Add();
-      for (pugi::xml_node part = child.first_child(); part; part = part.next_sibling())
-        if (part.type() == pugi::node_element) TXmlUtils::XmlToObject(item, part, aDepth + 1);
-    }
+    if (itemTag == child.name()) TXmlUtils::XmlChildrenToObject(Add(), child, aDepth + 1);
     // A collection has no properties of its own: every other element is ignored.
   }
 }
@@ -526,18 +522,26 @@ void TXmlUtils::SetPropFromString(TXmlItem* aObject, std::string_view aPropName,
 }
 
 void TXmlUtils::XmlToObject(TXmlItem* aObject, const pugi::xml_node& aXmlNode, int aDepth) {
-  if (aDepth > cMaxScriptDepth) throw EUpdateScriptError("The update script is nested too deeply");
+  ApplyElement(aObject->Properties(), aXmlNode, aDepth);
+}
+
+void TXmlUtils::XmlChildrenToObject(TXmlItem* aObject, const pugi::xml_node& aXmlNode, int aDepth) {
+  // The property table is built once per object, not once per element: large scripts load fast.
   const std::vector<TXmlProperty> properties = aObject->Properties();
-  const TXmlProperty* property = FindXmlProperty(properties, aXmlNode.name());
+  for (pugi::xml_node child = aXmlNode.first_child(); child; child = child.next_sibling())
+    if (child.type() == pugi::node_element) ApplyElement(properties, child, aDepth);
+}
+
+void TXmlUtils::ApplyElement(const std::vector<TXmlProperty>& aProperties, const pugi::xml_node& aXmlNode, int aDepth) {
+  if (aDepth > cMaxScriptDepth) throw EUpdateScriptError("The update script is nested too deeply");
+  const TXmlProperty* property = FindXmlProperty(aProperties, aXmlNode.name());
   if (property == nullptr) return;
   switch (property->Kind) {
     case TXmlPropertyKind::pkCollection:
       if (TStructCollection* collection = property->Collection()) collection->LoadFromXml(aXmlNode, aDepth + 1);
       return;
     case TXmlPropertyKind::pkObject:
-      if (TXmlItem* object = property->Object())
-        for (pugi::xml_node child = aXmlNode.first_child(); child; child = child.next_sibling())
-          if (child.type() == pugi::node_element) XmlToObject(object, child, aDepth + 1);
+      if (TXmlItem* object = property->Object()) XmlChildrenToObject(object, aXmlNode, aDepth + 1);
       return;
     default:
       if (IsTextNode(aXmlNode)) property->Set(aXmlNode.first_child().value());

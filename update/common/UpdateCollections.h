@@ -245,6 +245,11 @@ class TXmlUtils {
   static void SetPropFromString(TXmlItem* aObject, std::string_view aPropName, const std::string& aPropValue);
   static void XmlToObject(TXmlItem* aObject, const pugi::xml_node& aXmlNode, int aDepth = 0);
   static void ObjectToXml(TXmlItem* aObject, pugi::xml_node& aXmlNode);
+  // Every child element of aXmlNode into aObject.
+  static void XmlChildrenToObject(TXmlItem* aObject, const pugi::xml_node& aXmlNode, int aDepth = 0);
+
+ private:
+  static void ApplyElement(const std::vector<TXmlProperty>& aProperties, const pugi::xml_node& aXmlNode, int aDepth);
 };
 
 }  // namespace korvant
