@@ -1,3 +1,4 @@
+#include "update/common/UpdateUtils.h"
 #include "update/common/Mailslot.h"
 
 #include <fcntl.h>
@@ -36,13 +37,9 @@ bool IsPlainMailslotPart(const std::string& aPart) {
 }
 
 std::optional<gid_t> MailslotGroupId(const std::string& aName) {
-  if (aName.empty()) return std::nullopt;
-  std::vector<char> buffer(16384);
-  group entry{};
-  group* found = nullptr;
-  if (getgrnam_r(aName.c_str(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
-    return std::nullopt;
-  return found->gr_gid;
+  const std::optional<unsigned> id = SystemGroupId(aName);
+  if (!id) return std::nullopt;
+  return static_cast<gid_t>(*id);
 }
 
 std::vector<gid_t> MailslotGroupsOfUser(uid_t aUid, gid_t aPrimary) {
