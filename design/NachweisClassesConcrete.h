@@ -169,6 +169,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEC, TCustomNachweisBetonausbruchDynamic, TCus
   X(TPsiMnConditions, FPsiMNConditions)
 class TCustomNachweisBetonausbruchEN1992_4 : public TCustomNachweisBetonausbruch {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
 
   KORVANT_PROOF_FIELDS(TCustomNachweisBetonausbruchEN1992_4)
 };
@@ -179,6 +180,7 @@ KORVANT_PROOF_CLASS(CalcNachweiseEN1992_4, TCustomNachweisBetonausbruchEN1992_4,
   X(double, FNrkceq) X(double, FNrkcred) X(TPsiMnConditions, FPsiMnConditions)
 class TCustomNachweisBetonausbruchSeismicEN1992_4 : public TCustomNachweisBetonausbruchSeismic {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
 
   KORVANT_PROOF_FIELDS(TCustomNachweisBetonausbruchSeismicEN1992_4)
 };
@@ -204,6 +206,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisBetonausbruchGerissenEN199
   X(double, FPsiMN) X(double, Fz) X(TPsiMnConditions, FPsiMnConditions)
 class TNachweisBetonausbruchFireEN1992_4_mech : public TCustomNachweisBetonausbruchFire {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisBetonausbruchFireEN1992_4_mech() {
     FNachweisKind = TNachweisKind::nkBetonausbruchFireEN1992_4_mech;
   }
@@ -233,6 +236,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisBetonausbruchGerissenSeism
   X(double, FDeltaNRkc) X(double, FDeltaNek) X(double, FGammaFfat)
 class TNachweisBetonausbruchDynamicEN1992_4_mech : public TCustomNachweisBetonausbruchDynamic {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisBetonausbruchDynamicEN1992_4_mech() {
     FNachweisKind = TNachweisKind::nkBetonausbruchDynamicEN1992_4_mech;
   }
@@ -279,6 +283,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TCustomNachweisBetonausbruchZugLoka
 
 class TNachweisBetonausbruchZugLokalEN1992_4_Mech : public TCustomNachweisBetonausbruchZugLokalEN1992_4 {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
 };
 KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisBetonausbruchZugLokalEN1992_4_Mech, TCustomNachweisBetonausbruchZugLokalEN1992_4);
 

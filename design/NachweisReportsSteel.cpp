@@ -20,19 +20,18 @@ void SteelGammaMsLine(W& w, double aGammaMs, bool aIsCalced) {
 
 // The characteristic shear resistance from V^0_Rk,s: the embedment reduction, the approval
 // value, and k_7 with or without the grout-layer reduction. aPrefix is "Δ" for fatigue.
-// aFactorText formats the constants 0.8 and 0.01 of the formulas.
-template <class FFactor>
+// aReduction and aGroutFactor are the texts of the constants 0.8 and 0.01 of the formulas.
 void SteelShearResistanceLines(W& w, const std::string& aPrefix, bool aEinschraubtiefe, bool aDuktilitaet,
                                bool aUnterfuetterung, double aVrks0, double aK7, double aTGrout, double aVrks,
-                               FFactor aFactorText) {
+                               const std::string& aReduction, const std::string& aGroutFactor) {
   const std::string v0 = aPrefix + "V^0_Rk,s";
   const std::string vrks = aPrefix + "V_Rk,s";
-  if (aEinschraubtiefe) w.Given(v0, aFactorText(0.8) + " * " + v0, ltEN1992_4, "7.2.2.3.1 (1)");
+  if (aEinschraubtiefe) w.Given(v0, aReduction + " * " + v0, ltEN1992_4, "7.2.2.3.1 (1)");
   w.Given(v0, W::Value(aVrks0, kSteelForce), ltApproval);
   if (aDuktilitaet) {
     w.Formula(vrks, "k_7 * " + v0, "7.2.2.3.1 (7.35)");
   } else if (aUnterfuetterung) {
-    w.Given(vrks, "(1 - " + aFactorText(0.01) + " * t_grout) * k_7 * " + v0, ltEN1992_4, "7.2.2.3.1 (7.36)");
+    w.Given(vrks, "(1 - " + aGroutFactor + " * t_grout) * k_7 * " + v0, ltEN1992_4, "7.2.2.3.1 (7.36)");
     w.Given("t_grout", W::Value(aTGrout, kSteelLength), ltApproval);
   } else {
     w.Formula(vrks, "k_7 * " + v0, "7.2.2.3.1 (7.35)");
@@ -133,7 +132,7 @@ void TNachweisStahlVersagenVEN1992_4_Mech::UpdateReport(TReportFormat aReportFor
   w.Action("V^h_Ed", FVsdh, kSteelForce);
   w.Formula("V_Rd,s", "V_Rk,s / γ_Ms", "7.2.2.1");
   SteelShearResistanceLines(w, "", FAbminderungEinschraubtiefe, FAbminderungDuktilitaet, FAbminderungUnterfuetterung,
-                            FVrks0, Fk7, Ft_grout, FVrks, [](double f) { return W::Number(f); });
+                            FVrks0, Fk7, Ft_grout, FVrks, W::Number(0.8), W::Number(0.01));
   w.Given("γ_Ms", W::Number(FGammaMs), ltApproval);
   w.Result("V_Rd,s", W::Value(FCapacity, kSteelForce));
   w.Final("β_V,s", FEta);
@@ -161,9 +160,9 @@ void TNachweisStahlversagenVSeismicEN1992_4_Mech::UpdateReport(TReportFormat aRe
   w.Formula("V_Rk,s,eq", "α_gap * α_eq * V_Rk,s", "C.5 (C.8)");
   w.Given("α_gap", W::Number(FAlphaGap), ltGeneral);
   w.Given("α_eq", W::Number(FAlphaSeis), ltGeneral);
-  // The constants of this table are written as short numbers, with the process separator.
+  // This table writes the reduction factor in its short form, with the process separator.
   SteelShearResistanceLines(w, "", FAbminderungEinschraubtiefe, FAbminderungDuktilitaet, FAbminderungUnterfuetterung,
-                            FVrks0, Fk7, Ft_grout, FVrks, [](double f) { return FormatShortest(f); });
+                            FVrks0, Fk7, Ft_grout, FVrks, FormatShortest(0.8), "0.01");
   w.Given("V_Rk,s,eq", W::Value(FVRkseq, kSteelForce), ltGeneral);
   if (FIsC2) {
     if (FDeltaVReq < FDeltaVSeis) {
@@ -197,7 +196,7 @@ void TNachweisStahlVersagenVDynamicEN1992_4_Mech::UpdateReport(TReportFormat aRe
   }
   // ΔV^0_Rk,s shows the approval's basic value, ΔV_Rk,s the resistance derived from it.
   SteelShearResistanceLines(w, "Δ", FAbminderungEinschraubtiefe, FAbminderungDuktilitaet, FAbminderungUnterfuetterung,
-                            FVrks0, Fk7, Ft_grout, DeltaVRks(), [](double f) { return W::Number(f); });
+                            FVrks0, Fk7, Ft_grout, DeltaVRks(), W::Number(0.8), W::Number(0.01));
   w.Given("γ_Ms,V,fat", W::Number(FGammaMs), ltApproval);
   w.Result("ΔV_Rd,s", W::Value(FCapacity, kSteelForce));
   w.Final("β_V,s", FEta);
