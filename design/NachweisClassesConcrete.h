@@ -62,6 +62,7 @@ KORVANT_PROOF_CLASS(CalcNachweiseEC, TCustomNachweisHerausziehenSeismic, TCustom
 #define KORVANT_FIELDS_TNachweisHerausziehenEN1992_4(X) X(double, FGammaInst) X(double, FGammaC)
 class TNachweisHerausziehenEN1992_4 : public TCustomNachweisHerausziehen {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisHerausziehenEN1992_4() {
     FNachweisKind = TNachweisKind::nkHerausziehenEN1992_4_Mech;
   }
@@ -80,6 +81,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisHerausziehenGerissenEN1992
 
 class TNachweisHerausziehenFireEN1992_4 : public TCustomNachweisHerausziehenFire {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisHerausziehenFireEN1992_4() {
     FNachweisKind = TNachweisKind::nkHerausziehenFireEN1992_4;
   }
@@ -90,6 +92,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisHerausziehenFireEN1992_4, 
   X(double, FGammaInst) X(double, FGammaC) X(double, FNrkpeq)
 class TNachweisHerausziehenSeismicEN1992_Mech : public TCustomNachweisHerausziehenSeismic {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisHerausziehenSeismicEN1992_Mech() {
     FNachweisKind = TNachweisKind::nkHerausziehenSeismicEN1992_4_Mech;
   }
