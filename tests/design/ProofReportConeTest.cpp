@@ -51,7 +51,7 @@ std::unique_ptr<T> StaticCone() {
   return p;
 }
 
-bool Has(const std::string& aLines, const std::string& aLine) { return aLines.find(aLine) != std::string::npos; }
+bool ConeHas(const std::string& aLines, const std::string& aLine) { return aLines.find(aLine) != std::string::npos; }
 
 TEST(ConeReport, StaticGroupOfTwo) {
   const std::string expected = Table(R"(
@@ -107,9 +107,9 @@ TEST(ConeReport, NarrowMemberUsesTheReducedSpacings) {
            "A^0_c,N | = | s'_cr,N² = 90000 mm² | - | ltEN1992_4 | 7.2.1.4 (7.3)\n"
            "ψ_s,N | = | 0.70 + 0.30 * c / c'_cr,N ≤ 1.00 | - | ltEN1992_4 | 7.2.1.4 (7.4)\n",
            "1 / (1 + 2 * e_N,y / s'_cr,N)", "1 / (1 + 2 * e_N,z / s'_cr,N)"})
-    EXPECT_TRUE(Has(lines, line)) << line << "\n" << lines;
-  EXPECT_FALSE(Has(lines, "h_ef | = | 100 mm | - | ltApproval"));
-  EXPECT_FALSE(Has(lines, "/ s_cr,N)"));
+    EXPECT_TRUE(ConeHas(lines, line)) << line << "\n" << lines;
+  EXPECT_FALSE(ConeHas(lines, "h_ef | = | 100 mm | - | ltApproval"));
+  EXPECT_FALSE(ConeHas(lines, "/ s_cr,N)"));
 }
 
 TEST(ConeReport, PsiMNReasonsAreJoinedInOneLine) {
@@ -118,12 +118,12 @@ TEST(ConeReport, PsiMNReasonsAreJoinedInOneLine) {
   p->FPsiMN = 1;
   p->FPsiMNConditions = TPsiMnConditions{TPsiMnCondition::a, TPsiMnCondition::c};
   const std::string lines = Report(*p);
-  EXPECT_TRUE(Has(lines, "ψ_ec,N,z | = | 0,9375 | - | ltGeneral | -\n"
+  EXPECT_TRUE(ConeHas(lines, "ψ_ec,N,z | = | 0,9375 | - | ltGeneral | -\n"
                          "ψ_M,N | = | 1,0000 (c < h_ef; z / h_ef ≥ 1,5) | - | ltEN1992_4 | 7.2.1.4 (7.7)\n"
                          "N_Rk,c | = | 47,84 kN"))
       << lines;
   p->FPsiMNConditions = TPsiMnConditions{TPsiMnCondition::b};
-  EXPECT_TRUE(Has(Report(*p), "ψ_M,N | = | 1,0000 (C_Ed / N_Ed < 0,8) |"));
+  EXPECT_TRUE(ConeHas(Report(*p), "ψ_M,N | = | 1,0000 (C_Ed / N_Ed < 0,8) |"));
 }
 
 TEST(ConeReport, FatigueFormOfTheStaticTable) {
@@ -199,11 +199,11 @@ N_Rd,c,fi | = | - | 11.96 kN | ltGeneral | -
 )"));
   p->FSchmalesBauteil = true;
   const std::string narrow = Report(*p);
-  EXPECT_TRUE(Has(narrow, "A^0_c,N | = | s'_cr,N² | - | ltEN1992_4 | 7.2.1.4 (7.3)\n"
+  EXPECT_TRUE(ConeHas(narrow, "A^0_c,N | = | s'_cr,N² | - | ltEN1992_4 | 7.2.1.4 (7.3)\n"
                           "s'_cr,N | = | h'_ef / h_ef * s_cr,N | - | ltEN1992_4 | 7.2.1.4 (7.10)\n"
                           "h'_ef | = | Max(c_max / c_cr,N * h_ef ; s_max / s_cr,N * h_ef) | - | ltEN1992_4 | 7.2.1.4 (7.9)\n"))
       << narrow;
-  EXPECT_TRUE(Has(narrow, "c'_cr,N | = | 0.50 * s_cr,N = 150 mm | - | ltEN1992_4 | 7.2.1.4 (7.10)\nc | = | 200 mm"));
+  EXPECT_TRUE(ConeHas(narrow, "c'_cr,N | = | 0.50 * s_cr,N = 150 mm | - | ltEN1992_4 | 7.2.1.4 (7.10)\nc | = | 200 mm"));
 }
 
 std::unique_ptr<TNachweisBetonausbruchSeismicEN1992_4_Mech> SeismicCone() {
@@ -238,7 +238,7 @@ k_1 | = | 11.00 | - | ltEN1992_4 | 7.2.1.4
 f_ck | = | 25.00 N/mm² | - | ltBeton | -
 h_ef | = | 100 mm | - | ltApproval | -
 )"));
-  EXPECT_TRUE(Has(c1, "ψ_re,N | = | 0.5 + h_ef / 200 mm ≤ 1.0 | - | ltEN1992_4 | 7.2.1.4 (7.5)\n"));
+  EXPECT_TRUE(ConeHas(c1, "ψ_re,N | = | 0.5 + h_ef / 200 mm ≤ 1.0 | - | ltEN1992_4 | 7.2.1.4 (7.5)\n"));
   EXPECT_EQ(c1.substr(c1.find("N_Rk,c | = | 47.84")), Table(R"(
 N_Rk,c | = | 47.84 kN | - | ltGeneral | -
 N_Rk,c,eq | = | 40.66 kN | - | ltGeneral | -
@@ -259,7 +259,7 @@ N_Rd,c,eq,red | = | 27.11 kN | - | ltGeneral | -
 )"));
   p->FDeltaNReq = 2;
   p->FCapacity = 18.07;
-  EXPECT_TRUE(Has(Report(*p), "N_Rd,c,eq,red | = | δ_N,Req / δ_N,eq * N_Rd,c,eq | - | ltEN1992_4 | C.6 (C.11a)\n"
+  EXPECT_TRUE(ConeHas(Report(*p), "N_Rd,c,eq,red | = | δ_N,Req / δ_N,eq * N_Rd,c,eq | - | ltEN1992_4 | C.6 (C.11a)\n"
                               "δ_N,Req | = | 2.00 mm | - | ltInput | -\n"
                               "δ_N,eq | = | 3.00 mm | - | ltApproval | -\n"
                               "N_Rd,c,eq,red | = | 18.07 kN | - | ltGeneral | -\n"));
@@ -273,10 +273,10 @@ TEST(ConeReport, SeismicCopyWritesTheSameLines) {
   copy.Assign(*p);
   const std::string lines = Report(copy);
   EXPECT_EQ(lines, Report(*p));
-  EXPECT_TRUE(Has(lines, "N^0_Rk,c | = | k_1 * f_ck^0.50 * h'_ef^1.50 |"));
-  EXPECT_TRUE(Has(lines, "h'_ef | = | 100 mm | - | ltEN1992_4 | 7.2.1.4 (7.9)\n"));
-  EXPECT_TRUE(Has(lines, "A^0_c,N | = | s'_cr,N² = (300 mm)² = 90000 mm² |"));
-  EXPECT_TRUE(Has(lines, "ψ_M,N | = | 1.4667 (z / h_ef ≥ 1.5) |"));
+  EXPECT_TRUE(ConeHas(lines, "N^0_Rk,c | = | k_1 * f_ck^0.50 * h'_ef^1.50 |"));
+  EXPECT_TRUE(ConeHas(lines, "h'_ef | = | 100 mm | - | ltEN1992_4 | 7.2.1.4 (7.9)\n"));
+  EXPECT_TRUE(ConeHas(lines, "A^0_c,N | = | s'_cr,N² = (300 mm)² = 90000 mm² |"));
+  EXPECT_TRUE(ConeHas(lines, "ψ_M,N | = | 1.4667 (z / h_ef ≥ 1.5) |"));
 }
 
 TEST(BlowOutReport, AlwaysThirtyOneLines) {

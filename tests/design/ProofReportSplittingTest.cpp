@@ -52,7 +52,7 @@ std::unique_ptr<T> NormalSplitting() {
   return p;
 }
 
-bool Has(const std::string& aLines, const std::string& aLine) { return aLines.find(aLine) != std::string::npos; }
+bool SplitHas(const std::string& aLines, const std::string& aLine) { return aLines.find(aLine) != std::string::npos; }
 
 TEST(SplittingReport, NormalWithComputedBasicResistanceAndCatalogueFormulas) {
   auto p = NormalSplitting<TNachweisSpaltenEN1992_4_Mech>();
@@ -108,7 +108,7 @@ TEST(SplittingReport, CharacteristicEdgeDistanceAsNumberOrFormula) {
   {
     TFormatSettingsScope german(TFormatSettings::German());
     const std::string lines = Report(*p);
-    EXPECT_TRUE(Has(lines, "c | = | 150 mm | - | ltGeneral | -\n"
+    EXPECT_TRUE(SplitHas(lines, "c | = | 150 mm | - | ltGeneral | -\n"
                            "c_cr,sp | = | 1,5 * h_ef | - | ltApproval | -\n"
                            "A_sp | = | N^0_Rk,sp * 0,5 | - | ltApproval | -\n"
                            "- | = | 1250 mm² | - | ltGeneral | -\n"
@@ -118,14 +118,14 @@ TEST(SplittingReport, CharacteristicEdgeDistanceAsNumberOrFormula) {
                            "ψ_s,N | = | 1,0000"))
         << lines;
     // From the assessment: one approval line, none of the derivation.
-    EXPECT_TRUE(Has(lines, "ψ_h,sp | = | 1,1604"));
-    EXPECT_TRUE(Has(lines, "7.2.1.7 (7.23)\nN^0_Rk,sp | = | 25,00 kN | - | ltApproval | -\nA_c,N"));
-    EXPECT_FALSE(Has(lines, "N_Rk,p"));
+    EXPECT_TRUE(SplitHas(lines, "ψ_h,sp | = | 1,1604"));
+    EXPECT_TRUE(SplitHas(lines, "7.2.1.7 (7.23)\nN^0_Rk,sp | = | 25,00 kN | - | ltApproval | -\nA_c,N"));
+    EXPECT_FALSE(SplitHas(lines, "N_Rk,p"));
   }
   p->Fccr_sp_Formel = "250";
   const std::string plain = Report(*p);
-  EXPECT_TRUE(Has(plain, "c | = | 150 mm | - | ltGeneral | -\nc_cr,sp | = | 120 mm | - | ltGeneral | -\nψ_s,N"));
-  EXPECT_FALSE(Has(plain, "h_sp"));
+  EXPECT_TRUE(SplitHas(plain, "c | = | 150 mm | - | ltGeneral | -\nc_cr,sp | = | 120 mm | - | ltGeneral | -\nψ_s,N"));
+  EXPECT_FALSE(SplitHas(plain, "h_sp"));
 }
 
 TEST(SplittingReport, FormulaDisplay) {
@@ -151,15 +151,15 @@ TEST(SplittingReport, FormulaDisplay) {
 TEST(SplittingReport, SpecialCasesKeepTheApprovalValues) {
   auto faz = NormalSplitting<TNachweisSpaltenSonderfallW_FAZ_EN1992_4_Mech>();
   const std::string fazLines = Report(*faz);
-  EXPECT_FALSE(Has(fazLines, "N_Rk,p"));
-  EXPECT_FALSE(Has(fazLines, "h_ef | = | 80 mm"));
-  EXPECT_TRUE(Has(fazLines, "N^0_Rk,sp | = | 25.00 kN | - | ltApproval | -\n"));
-  EXPECT_TRUE(Has(fazLines, "c | = | 150 mm | - | ltGeneral | -\nc_cr,sp | = | 120 mm | - | ltGeneral | -\n"));
+  EXPECT_FALSE(SplitHas(fazLines, "N_Rk,p"));
+  EXPECT_FALSE(SplitHas(fazLines, "h_ef | = | 80 mm"));
+  EXPECT_TRUE(SplitHas(fazLines, "N^0_Rk,sp | = | 25.00 kN | - | ltApproval | -\n"));
+  EXPECT_TRUE(SplitHas(fazLines, "c | = | 150 mm | - | ltGeneral | -\nc_cr,sp | = | 120 mm | - | ltGeneral | -\n"));
 
   auto viz = NormalSplitting<TNachweisSpaltenSonderfallW_VIZ_EN1992_4_Mech>();
   const std::string vizLines = Report(*viz);
-  EXPECT_TRUE(Has(vizLines, "N^0_Rk,sp | = | 25.00 kN | - | ltEN1992_4 | 7.2.1.7 (2d)\n"));
-  EXPECT_TRUE(Has(vizLines, "c | = | 150 mm | - | ltGeneral | -\nc_cr,sp | = | 120 mm | - | ltGeneral | -\n"));
+  EXPECT_TRUE(SplitHas(vizLines, "N^0_Rk,sp | = | 25.00 kN | - | ltEN1992_4 | 7.2.1.7 (2d)\n"));
+  EXPECT_TRUE(SplitHas(vizLines, "c | = | 150 mm | - | ltGeneral | -\nc_cr,sp | = | 120 mm | - | ltGeneral | -\n"));
   EXPECT_EQ(viz->ReportResult()->Count(), 37);
 }
 
@@ -217,8 +217,8 @@ N_Rk,sp | = | N^0_Rk,sp * A_c,N / A^0_c,N * ψ_s,N * ψ_re,N * ψ_ec,N * ψ_h,sp
 α_gap | = | 0.50 | - | ltGeneral | -
 α_eq | = | 0.85 | - | ltGeneral | -
 )"));
-  EXPECT_TRUE(Has(c1, "ψ_h,sp | = | min((h / h_min)^2/3 ; max(1 ; ((h_ef + 1.50 * c_1) / h_min)^2/3 ); 2) |"));
-  EXPECT_TRUE(Has(c1, "- | - | max(1 ; ((80 mm + 1.50 * 150 mm) / 160 mm)^2/3 ); 2) | - | ltGeneral | -\n"));
+  EXPECT_TRUE(SplitHas(c1, "ψ_h,sp | = | min((h / h_min)^2/3 ; max(1 ; ((h_ef + 1.50 * c_1) / h_min)^2/3 ); 2) |"));
+  EXPECT_TRUE(SplitHas(c1, "- | - | max(1 ; ((80 mm + 1.50 * 150 mm) / 160 mm)^2/3 ); 2) | - | ltGeneral | -\n"));
   EXPECT_EQ(c1.substr(c1.find("N_Rk,sp | = | 25.07")), Table(R"(
 N_Rk,sp | = | 25.07 kN | - | ltGeneral | -
 N_Rk,sp,eq | = | 10.65 kN | - | ltGeneral | -
