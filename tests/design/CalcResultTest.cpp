@@ -190,3 +190,75 @@ TEST(CalcResult, LoadCombinationTexts) {
   EXPECT_EQ(TLoadShortCut::SchortcutShort("F_Add"), "FAdd");
   EXPECT_EQ(TLoadShortCut::SchortcutShort("γ_G"), "γG");
 }
+
+TEST(CalcResult, AnchorResultRoundTripsThroughJson) {
+  TDuebelResult source;
+  source.FSelectedAnchorID = 7;
+  source.FSelectedAnchorArticleID = 70;
+  source.FHefOptimiert = TLengthRecord(80, TLengthUnit::lu_mm);
+  source.FPlausibilityList.AddWarning("Rand", TDuebelPlausibilityType::ptStrictEdgeCondition);
+  TLastKombination* kombination = source.FLastkombinationen.NewLastkombination();
+  kombination->FLastkombinationsnummer = 2;
+  kombination->Init(5, 0, 0, 0, 0, 0, TLoadKind::lkEigengewicht, LT::ltStaendig, 1, 1.35, true, 1, false, 1, false, 1,
+                    false);
+  TLastfallResult& lastfall = kombination->FLastfallResultList[0];
+  AddProof(lastfall, 42.5);
+  TSchnittkraft* force = lastfall.FSchnittkraftList.Add()->Add();
+  force->FN = 3.25;
+  force->FDuebelIndex = 1;
+  auto test = std::make_unique<TBaustellenTestResultAuszug>();
+  test->FAnzahlTestwerte = 20;
+  test->FN1 = 30;
+  source.FBaustellenTestResult = std::move(test);
+
+  const std::string json = source.ToJson();
+  // Field names as keys, own fields before the base's, item classes under "@Type".
+  const std::string expected =
+      R"JSON({"FLastkombinationen":{"@Items":[{"FLastfallResultList":{"@Items":[{"FSchnittkraftList":{"@Items":[{)JSON"
+      R"JSON("@Items":[{"FVziMx":0,"FVyiMx":0,"FVziVz":0,"FVyiVy":0,"FVziEx":0,"FVyiEx":0,"FN":3.25,"FN_sus":0,"F)JSON"
+      R"JSON(x":0,"Fy":0,"FVsenkRand":0,"FVparRand":0,"FAbstandRand":0,"FAbstandP1":0,"FVollTragfaehig":false,"FD)JSON"
+      R"JSON(uebelIndex":1,"FIsSlottedHoleVertical":false,"FIsSlottedHoleParallel":false,"@Type":"Schnittkraefte.)JSON"
+      R"JSON(TSchnittkraft"}],"FSKType":{"FSKNachweisType":"skDefault","FEdgeIndex":0,"FForRandnahOnly":false},"F)JSON"
+      R"JSON(SchwerpunktDruck":{"x":0,"y":0},"FHasSchwerpunktDruck":false,"FInPointsDruck":[],"FSchwerpunktZug":{)JSON"
+      R"JSON("x":0,"y":0},"FHasSchwerpunktZug":false,"FNulllinienPunkt1":{"x":0,"y":0},"FNulllinienPunkt2":{"x":0)JSON"
+      R"JSON(,"y":0},"FSigmaB":0,"FBetonKraft":0,"@Type":"Schnittkraefte.TSchnittkraefte"}]},"FNachweise":{"@Item)JSON"
+      R"JSON(s":[{"FPsiMN":0,"FIsCalcedGammaMc":false,"FGammac":0,"FGammaInst":0,"fz":0,"FPsiMNConditions":"[]",")JSON"
+      R"JSON(FGammaMc":0,"FNrkc":0,"FNsdg":0,"Fscr_N":0,"Fccr_N":0,"FSchmalesBauteil":false,"FSmax":0,"FCmax":0,")JSON"
+      R"JSON(Fscr_N_ETA":0,"Fccr_N_ETA":0,"FMassgebendeDuebel":"","FAcn":0,"FAcn0":0,"FCmin":0,"FeNx":0,"FeNy":0,)JSON"
+      R"JSON("Ffck":0,"Ffck_cube":0,"Fhef":0,"Fk1":0,"FNrkc0":0,"FPsiecn":0,"FPsiecnx":0,"FPsiecny":0,"FPsiren":0)JSON"
+      R"JSON(,"FPsisn":0,"FEta":42.5,"FNachweisGefuehrt":true,"FNachweisType":"nwtTension","FNachweisKind":"nkBet)JSON"
+      R"JSON(onausbruchEN1992_4_Mech","FLoad":0,"FCapacity":0,"FFailureKind":"fkConcrete","FLoadType":"ltNormal",)JSON"
+      R"JSON("@Type":"CalcNachweiseEN1992_4.TNachweisBetonausbruchEN1992_4_mech"}]},"FBetonkantenNachweise":{"@It)JSON"
+      R"JSON(ems":[]},"FKombinationsindex":0,"@Type":"CalcResult.TLastfallResult"}]},"FLastfallItemList":{"@Items)JSON"
+      R"JSON(":[{"FGamma":1.35,"FLoadKind":"lkEigengewicht","FLoadType":"ltStaendig","FPsi0":1,"FPsi1":1,"FPsi2":)JSON"
+      R"JSON(1,"FHasPsi0":false,"FHasPsi1":false,"FHasPsi2":false,"FHasGamma":true,"FLF":1,"FN":5,"FN_sus":5,"FVz)JSON"
+      R"JSON(":0,"FVy":0,"FMx":0,"FMy":0,"FMy_sus":0,"FMz":0,"FMz_sus":0,"@Type":"CalcResult.TLastfallItem"}]},"F)JSON"
+      R"JSON(LoadType":"ltNormal","FGrenzZustand":"gzNone","FLastkombinationsnummer":2,"FLastanteilKleiner20Proze)JSON"
+      R"JSON(nt":false,"@Type":"CalcResult.TLastKombination"}]},"FSelectedAnchorID":7,"FSelectedAnchorArticleID":)JSON"
+      R"JSON(70,"FSelectedSrewArticleID":0,"FSelectedKopfformID":0,"FPlausibilityList":{"@Items":[{"FType":"ptStr)JSON"
+      R"JSON(ictEdgeCondition","FValues":[],"FSeverity":"Warning","FText":"Rand","@Type":"PlausibilityList.TDuebe)JSON"
+      R"JSON(lPlausibilityItem"}]},"FHefOptimiert":{"FValue":80,"FUnit":"lu_mm"},"fHefNutzerdefiniert":{"FValue":)JSON"
+      R"JSON(0,"FUnit":"lu_mm"},"FBaustellenTestResult":{"FNRm":0,"FN1":30,"Fv":0,"FVRkc_par":0,"FVRkc_perp":0,"F)JSON"
+      R"JSON(AnzahlTestwerte":20,"FWiderstandsermittlungType":"ETAG029","Fbeta":0,"FNRk_ETA":0,"FVRk_ETA":0,"FRes)JSON"
+      R"JSON(ult_NRk":0,"FResult_VRk":0}})JSON";
+  EXPECT_EQ(json, expected);
+  for (const char* key : {"\"FSelectedAnchorID\":7", "\"FSelectedAnchorArticleID\":70", "\"FPlausibilityList\"",
+                          "\"FHefOptimiert\":{\"FValue\":80,\"FUnit\":\"lu_mm\"}", "\"fHefNutzerdefiniert\"",
+                          "\"FBaustellenTestResult\":{", "\"FN1\":30", "\"ptStrictEdgeCondition\"", "\"FEta\":42.5"})
+    EXPECT_NE(json.find(key), std::string::npos) << key;
+  EXPECT_EQ(json.find("FCustomDuebel"), std::string::npos);
+
+  TDuebelResult loaded;
+  loaded.FBaustellenTestResult = std::make_unique<TBaustellenTestResultAuszug>();  // loads fill, never create
+  loaded.FromJson(json);
+  EXPECT_EQ(loaded.ToJson(), json);
+  ASSERT_EQ(loaded.FLastkombinationen.Count(), 1);
+  EXPECT_EQ(loaded.FLastkombinationen[0].FLastfallResultList[0].FNachweise.Count(), 1);
+  EXPECT_EQ(loaded.FLastkombinationen[0].FLastfallResultList[0].FNachweise.MaxEta(), 42.5);
+  EXPECT_THROW(loaded.FromJson("[1]"), std::runtime_error);
+
+  TDuebelResult copy;
+  copy.Assign(source);
+  EXPECT_EQ(copy.ToJson(), json);
+  EXPECT_NE(copy.FBaustellenTestResult.get(), source.FBaustellenTestResult.get());
+}
