@@ -2,7 +2,7 @@
 // built-in message texts with their translation.
 #include <gtest/gtest.h>
 
-#include "LanguageFileScope.h"
+#include "LanguageScope.h"
 #include "core/FormatText.h"
 #include "design/AnchorUtils.h"
 #include "design/LengthValues.h"
@@ -153,7 +153,7 @@ TEST(PlausibilityMessages, OnlyKeyedTextsFollowTheLanguageAndBadTranslationsAreR
   const std::string germanSr = PlausibilityText(60286);
   const std::string germanFire = PlausibilityText(60261);
   {
-    TLanguageFileScope english(R"({"TResAnchor": {
+    designtest::TLanguageScope english(R"({"TResAnchor": {
       "Message_Sr": "The distance between anchors and the plate edge must be at least %s.",
       "Message_Cmin": "Edge distance c = %s is too small.",
       "Message_Hmin": "",

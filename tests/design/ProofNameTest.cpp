@@ -1,7 +1,7 @@
 // Display names of proofs: column proofs by stored class name, anchor records by failure mode.
 #include <gtest/gtest.h>
 
-#include "LanguageFileScope.h"
+#include "LanguageScope.h"
 #include "design/AnchorUtils.h"
 #include "design/ColumnUtils.h"
 #include "design/NachweisClasses.h"
@@ -20,7 +20,7 @@ const char* const cProofNameTexts = R"({
 }  // namespace
 
 TEST(ProofName, ColumnProofsByExactClassName) {
-  TLanguageFileScope texts(cProofNameTexts);
+  designtest::TLanguageScope texts(cProofNameTexts);
   struct Case { const char* name; const char* text; };
   const Case cases[] = {
       {"TNachweisQuerkraftUebertragung", "Shear transfer"},
@@ -37,7 +37,7 @@ TEST(ProofName, ColumnProofsByExactClassName) {
 }
 
 TEST(ProofName, AnchorRecordsByFailureModeClass) {
-  TLanguageFileScope texts(cProofNameTexts);
+  designtest::TLanguageScope texts(cProofNameTexts);
   TNachweisList list;
   auto* cone = list.AddNew<TNachweisBetonausbruchEN1992_4_mech>();
   static_cast<void>(cone);
