@@ -33,7 +33,7 @@ const TKeyedString cPlausibilityKeys[] = {
     {"TResAnchor.Message_AbstandsmontageAmRand", 60248},
 };
 
-std::string Joined(const char* aFirstKey, const char* aSecondKey) {
+std::string JoinedResTexts(const char* aFirstKey, const char* aSecondKey) {
   return GetResText(aFirstKey) + " " + GetResText(aSecondKey);
 }
 
@@ -55,8 +55,8 @@ std::string TAnchorUtils::ProofName(const TCustomNachweis& aNachweis) {
   if (aNachweis.IsClass<TCustomNachweisBetonkantenbruch>()) return GetResText("TResAnchor.ConcreteEdgeFailure");
   if (aNachweis.IsClass<TCustomNachweisInteraktion>()) {
     switch (aNachweis.FFailureKind) {
-      case TFailureKind::fkSteel: return Joined("TResAnchor.Interaction", "TResAnchor.SteelFailure");
-      case TFailureKind::fkConcrete: return Joined("TResAnchor.Interaction", "TResAnchor.ConcreteFailure");
+      case TFailureKind::fkSteel: return JoinedResTexts("TResAnchor.Interaction", "TResAnchor.SteelFailure");
+      case TFailureKind::fkConcrete: return JoinedResTexts("TResAnchor.Interaction", "TResAnchor.ConcreteFailure");
       default: return GetResText("TResAnchor.Interaction");
     }
   }

@@ -40,7 +40,7 @@ int CompareUtilisation(double a, double b) { return a == b ? 0 : CompareValue(a,
 const char* const cNoBreakSpace = "\u00A0";
 const char* const cMiddleDot = "\u00B7";
 
-std::string ReplaceAll(std::string aText, const std::string& aFrom, const std::string& aTo) {
+std::string ReplaceAllInTerm(std::string aText, const std::string& aFrom, const std::string& aTo) {
   for (std::size_t pos = aText.find(aFrom); pos != std::string::npos; pos = aText.find(aFrom, pos + aTo.size()))
     aText.replace(pos, aFrom.size(), aTo);
   return aText;
@@ -62,7 +62,7 @@ const TResStringRec& AliasString(int aId) {
   return *strings.at(aId);
 }
 
-std::string Alias(int aId, bool aAsRTFString) {
+std::string LoadAlias(int aId, bool aAsRTFString) {
   const std::string text = LoadResString(&AliasString(aId));
   return aAsRTFString ? TLoadShortCut::SchortcutAsRTF(text) : text;
 }
@@ -101,11 +101,11 @@ int LoadKindAliasId(TLoadKind aKind) {
 
 std::string LoadTypeAlias(DuebelTypes::TLoadType aType, bool aAsRTFString) {
   switch (aType) {
-    case DuebelTypes::TLoadType::ltNormal: return Alias(62349, aAsRTFString);
+    case DuebelTypes::TLoadType::ltNormal: return LoadAlias(62349, aAsRTFString);
     case DuebelTypes::TLoadType::ltStaendig: return LoadResString(&AliasString(62320));
     case DuebelTypes::TLoadType::ltVeraenderlich: return LoadResString(&AliasString(62321));
-    case DuebelTypes::TLoadType::ltFire: return Alias(62350, aAsRTFString);
-    case DuebelTypes::TLoadType::ltSeismic: return Alias(62351, aAsRTFString);
+    case DuebelTypes::TLoadType::ltFire: return LoadAlias(62350, aAsRTFString);
+    case DuebelTypes::TLoadType::ltSeismic: return LoadAlias(62351, aAsRTFString);
     case DuebelTypes::TLoadType::ltDynamic: break;
   }
   return {};
@@ -216,7 +216,7 @@ std::string TLastfallItem::GammaAsString(bool aAsRTFString) const {
 
 std::string TLastfallItem::LoadAliasAsFormulaStringDefault(bool aAsRTFString) const {
   const int id = LoadKindAliasId(FLoadKind);
-  return id == 0 ? std::string() : Alias(id, aAsRTFString);
+  return id == 0 ? std::string() : LoadAlias(id, aAsRTFString);
 }
 
 std::string TLastfallItem::LoadAliasAsValueString(bool aAsRTFString) const {
@@ -367,7 +367,7 @@ std::string TLastKombination::Term(const TLastfallItem& aItem, TTermText aText, 
     case TTermText::Value: term += WithLoadCase(aItem.LoadAliasAsValueString(aAsRTFString), aItem.FLF, aAsRTFString); break;
     case TTermText::Formula: term += WithLoadCase(LoadTypeAlias(aItem.FLoadType, aAsRTFString), aItem.FLF, aAsRTFString); break;
   }
-  return ReplaceAll(ReplaceAll(term, " ", cNoBreakSpace), "*", cMiddleDot);
+  return ReplaceAllInTerm(ReplaceAllInTerm(term, " ", cNoBreakSpace), "*", cMiddleDot);
 }
 
 std::string TLastKombination::Text(TTermText aText, bool aAsRTFString) const {

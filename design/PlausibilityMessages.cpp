@@ -8,9 +8,9 @@ namespace korvant {
 
 namespace {
 
-using PT = TDuebelPlausibilityType;
-constexpr TSeverityType E = TSeverityType::Error;
-constexpr TSeverityType W = TSeverityType::Warning;
+using PlausibilityCode = TDuebelPlausibilityType;
+constexpr TSeverityType cSevError = TSeverityType::Error;
+constexpr TSeverityType cSevWarning = TSeverityType::Warning;
 
 const char* const cKeyPrefix = "TResAnchor.";
 
@@ -98,40 +98,40 @@ const std::map<int, std::unique_ptr<TResStringRec>>& BuiltInStrings() {
 
 const std::vector<TPlausibilityMessage>& PlausibilityMessages() {
   static const std::vector<TPlausibilityMessage> messages = {
-      {PT::ptAnchorSr, E, 60286, "TResAnchor.Message_Sr"},
-      {PT::ptAnchorTemperature, E, 60244, nullptr},
-      {PT::ptAnchorCminSmin, E, 60264, "TResAnchor.Message_CminSmin"},
-      {PT::ptAnchorCmin, E, 60269, "TResAnchor.Message_Cmin"},
-      {PT::ptAnchorSmin, E, 60241, "TResAnchor.Message_Smin"},
-      {PT::ptAnchorHmin, E, 60270, "TResAnchor.Message_Hmin"},
-      {PT::ptAnchorFireR30, E, 60261, nullptr},
-      {PT::ptAnchorFireR60, E, 60261, nullptr},
-      {PT::ptAnchorFireR90, E, 60261, nullptr},
-      {PT::ptAnchorFireR120, E, 60261, nullptr},
-      {PT::ptAnchorKlemmungNichtGeeignet, E, 60258, "TResAnchor.Message_KlemmungGeeignet"},
-      {PT::ptAnchorAbstandsmontageNichtGeeignet, E, 60259, "TResAnchor.Message_KeineAbstandsmontage"},
-      {PT::ptAnchorAbstandsmontageMontagearten, E, 60287, "TResAnchor.Message_AbstandsmontageMontagearten"},
-      {PT::ptAnchorSeismicC1, E, 60271, nullptr},
-      {PT::ptAnchorSeismicC2, E, 60240, nullptr},
-      {PT::ptHefKleinerZulassung, E, 60243, nullptr},
-      {PT::ptAnchorKerndurchmesser, E, 60283, "TResAnchor.Message_Kerndurchmesser"},
-      {PT::ptCalcSchnittkraftZug, E, 60284, "TResAnchor.Message_CalcZug"},
-      {PT::ptCalcSchnittkraftQuer, E, 60285, "TResAnchor.Message_CalcQuer"},
-      {PT::ptAnchorBohrverfahrenNichtGeeignet, E, 60260, nullptr},
-      {PT::ptConcreteCondition, E, 60245, "TResAnchor.Message_ConcreteCondition"},
-      {PT::ptHefGroesserZulassung, E, 60242, nullptr},
-      {PT::ptArticle_tfixmax, E, 60246, nullptr},
-      {PT::ptHangerReinforcementRequired, W, 60266, "TResAnchor.Message_HangerReinforcementRequiredEN1992_4"},
-      {PT::ptSeismicDesignOptionB, E, 60247, nullptr},
-      {PT::ptAnchorMontageartDurchsteck, E, 60256, nullptr},
-      {PT::ptAnchorMontageartVorsteck, E, 60257, nullptr},
-      {PT::ptDrillHoleCondition, E, 60262, nullptr},
-      {PT::ptAbstandsmontageAmRand, E, 60248, "TResAnchor.Message_AbstandsmontageAmRand"},
-      {PT::ptStrictEdgeCondition, W, 60263, nullptr},
-      {PT::ptStrictEdgeCondition, W, 60267, "TResAnchor.Message_StrictEdgeConditionEN1992_4"},
-      {PT::ptSeismichefmin, E, 60249, nullptr},
-      {PT::ptAnchorCminSminDetail, E, 60268, "TResAnchor.Message_CminSminDetail"},
-      {PT::ptFatiquetfixmin, E, 60250, nullptr},
+      {PlausibilityCode::ptAnchorSr, cSevError, 60286, "TResAnchor.Message_Sr"},
+      {PlausibilityCode::ptAnchorTemperature, cSevError, 60244, nullptr},
+      {PlausibilityCode::ptAnchorCminSmin, cSevError, 60264, "TResAnchor.Message_CminSmin"},
+      {PlausibilityCode::ptAnchorCmin, cSevError, 60269, "TResAnchor.Message_Cmin"},
+      {PlausibilityCode::ptAnchorSmin, cSevError, 60241, "TResAnchor.Message_Smin"},
+      {PlausibilityCode::ptAnchorHmin, cSevError, 60270, "TResAnchor.Message_Hmin"},
+      {PlausibilityCode::ptAnchorFireR30, cSevError, 60261, nullptr},
+      {PlausibilityCode::ptAnchorFireR60, cSevError, 60261, nullptr},
+      {PlausibilityCode::ptAnchorFireR90, cSevError, 60261, nullptr},
+      {PlausibilityCode::ptAnchorFireR120, cSevError, 60261, nullptr},
+      {PlausibilityCode::ptAnchorKlemmungNichtGeeignet, cSevError, 60258, "TResAnchor.Message_KlemmungGeeignet"},
+      {PlausibilityCode::ptAnchorAbstandsmontageNichtGeeignet, cSevError, 60259, "TResAnchor.Message_KeineAbstandsmontage"},
+      {PlausibilityCode::ptAnchorAbstandsmontageMontagearten, cSevError, 60287, "TResAnchor.Message_AbstandsmontageMontagearten"},
+      {PlausibilityCode::ptAnchorSeismicC1, cSevError, 60271, nullptr},
+      {PlausibilityCode::ptAnchorSeismicC2, cSevError, 60240, nullptr},
+      {PlausibilityCode::ptHefKleinerZulassung, cSevError, 60243, nullptr},
+      {PlausibilityCode::ptAnchorKerndurchmesser, cSevError, 60283, "TResAnchor.Message_Kerndurchmesser"},
+      {PlausibilityCode::ptCalcSchnittkraftZug, cSevError, 60284, "TResAnchor.Message_CalcZug"},
+      {PlausibilityCode::ptCalcSchnittkraftQuer, cSevError, 60285, "TResAnchor.Message_CalcQuer"},
+      {PlausibilityCode::ptAnchorBohrverfahrenNichtGeeignet, cSevError, 60260, nullptr},
+      {PlausibilityCode::ptConcreteCondition, cSevError, 60245, "TResAnchor.Message_ConcreteCondition"},
+      {PlausibilityCode::ptHefGroesserZulassung, cSevError, 60242, nullptr},
+      {PlausibilityCode::ptArticle_tfixmax, cSevError, 60246, nullptr},
+      {PlausibilityCode::ptHangerReinforcementRequired, cSevWarning, 60266, "TResAnchor.Message_HangerReinforcementRequiredEN1992_4"},
+      {PlausibilityCode::ptSeismicDesignOptionB, cSevError, 60247, nullptr},
+      {PlausibilityCode::ptAnchorMontageartDurchsteck, cSevError, 60256, nullptr},
+      {PlausibilityCode::ptAnchorMontageartVorsteck, cSevError, 60257, nullptr},
+      {PlausibilityCode::ptDrillHoleCondition, cSevError, 60262, nullptr},
+      {PlausibilityCode::ptAbstandsmontageAmRand, cSevError, 60248, "TResAnchor.Message_AbstandsmontageAmRand"},
+      {PlausibilityCode::ptStrictEdgeCondition, cSevWarning, 60263, nullptr},
+      {PlausibilityCode::ptStrictEdgeCondition, cSevWarning, 60267, "TResAnchor.Message_StrictEdgeConditionEN1992_4"},
+      {PlausibilityCode::ptSeismichefmin, cSevError, 60249, nullptr},
+      {PlausibilityCode::ptAnchorCminSminDetail, cSevError, 60268, "TResAnchor.Message_CminSminDetail"},
+      {PlausibilityCode::ptFatiquetfixmin, cSevError, 60250, nullptr},
   };
   return messages;
 }

@@ -10,7 +10,7 @@ using namespace korvant;
 
 namespace {
 
-std::string ReportSymbols(const TCustomBaustellenTestResult& aTest) {
+std::string SiteTestReportSymbols(const TCustomBaustellenTestResult& aTest) {
   std::string result;
   const TProofReportResult& report = *aTest.ReportResult();
   for (int i = 0; i < report.Count(); ++i) result += report[i].FZeichen + (report[i].FZeilenZusatz.empty() ? "" : report[i].FZeilenZusatz) + "|";
@@ -90,8 +90,8 @@ TEST(BaustellenTest, ProofLoadAndTrialTests) {
   EXPECT_DOUBLE_EQ(proof.FNpA, 7);
   EXPECT_NEAR(proof.FResult_NRk, 5.6, 1e-12);  // 7 * 0.8
   proof.UpdateReport();
-  EXPECT_EQ(ReportSymbols(proof).find("(6a)"), std::string::npos);
-  EXPECT_EQ(ReportSymbols(proof).find("(5a)"), std::string::npos);
+  EXPECT_EQ(SiteTestReportSymbols(proof).find("(6a)"), std::string::npos);
+  EXPECT_EQ(SiteTestReportSymbols(proof).find("(5a)"), std::string::npos);
   proof.FAnzahlTestwerte = 3;  // min(1.1 * 0.7 * 20 = 15.4, 1.1 * 12 / 0.8 = 16.5)
   proof.Calc();
   EXPECT_NEAR(proof.FNpA, 15.4, 1e-12);
@@ -139,7 +139,7 @@ TEST(BaustellenTest, ReportLinesAndCopies) {
   auto& etag = *etagPtr;
   etag.Calc();
   etag.UpdateReport();
-  EXPECT_EQ(ReportSymbols(etag), "N_Rk1(B.3.1.a)|N_1|N_Rk,ETA|N_Rk1|V_Rk1|V_Rk,ETA|V_Rk1|");
+  EXPECT_EQ(SiteTestReportSymbols(etag), "N_Rk1(B.3.1.a)|N_1|N_Rk,ETA|N_Rk1|V_Rk1|V_Rk,ETA|V_Rk1|");
   EXPECT_EQ((*etag.ReportResult())[0].FFormel, "0.5 * N_1 ≤ N_Rk,ETA");
   EXPECT_EQ((*etag.ReportResult())[0].FZeilenTyp, TLineType::ltETAG029B);
   EXPECT_EQ((*etag.ReportResult())[1].FZeilenTyp, TLineType::ltInput);
@@ -149,13 +149,13 @@ TEST(BaustellenTest, ReportLinesAndCopies) {
   dibt.FVRk_ETA = 30;
   dibt.Calc();
   dibt.UpdateReport();
-  EXPECT_EQ(ReportSymbols(dibt), "N_Rk1(1)|N_Rm|k_s|v|β|N_Rk,ETA|N_Rk1|V_Rk1(9)|V_Rk1|");
+  EXPECT_EQ(SiteTestReportSymbols(dibt), "N_Rk1(1)|N_Rm|k_s|v|β|N_Rk,ETA|N_Rk1|V_Rk1(9)|V_Rk1|");
   dibt.UpdateReport();  // rebuilt, not appended
   EXPECT_EQ(dibt.ReportResult()->Count(), 9);
   auto fivePtr = PullOut(TWiderstandsermittlungType::ETAG029, 5);
   auto& five = *fivePtr;
   five.UpdateReport();
-  EXPECT_EQ(ReportSymbols(five), "N_Rk,ETA|N_Rk1|V_Rk1|V_Rk,ETA|V_Rk1|");
+  EXPECT_EQ(SiteTestReportSymbols(five), "N_Rk,ETA|N_Rk1|V_Rk1|V_Rk,ETA|V_Rk1|");
 
   TBaustellenTestResultProbe trial;
   trial.FNRk_ETA = 20;
@@ -163,7 +163,7 @@ TEST(BaustellenTest, ReportLinesAndCopies) {
   trial.Fbeta = 1;
   trial.FWiderstandsermittlungType = TWiderstandsermittlungType::DIBt;
   trial.UpdateReport();
-  EXPECT_EQ(ReportSymbols(trial), "N_Rk2(4)|N_pP(3b)|N_pP,test|N_Rk,ETA|β|N_pP||N_pP(3a)|N_Ed|γ_M|" +
+  EXPECT_EQ(SiteTestReportSymbols(trial), "N_Rk2(4)|N_pP(3b)|N_pP,test|N_Rk,ETA|β|N_pP||N_pP(3a)|N_Ed|γ_M|" +
                                       (*trial.ReportResult())[10].FZeichen + "||N_Rk2|V_Rk2(9)|V_Rk2|");
 
   const auto copy = dibt.Clone();

@@ -7,22 +7,22 @@
 #include "design/NachweisClasses.h"
 
 using namespace korvant;
-using LT = DuebelTypes::TLoadType;
+using ResultLoadType = DuebelTypes::TLoadType;
 
 namespace {
 
 // A proof of the given utilisation, executed.
-void AddProof(TLastfallResult& aResult, double aEta) {
+void AddResultProof(TLastfallResult& aResult, double aEta) {
   auto* proof = aResult.FNachweise.AddNew<TNachweisBetonausbruchEN1992_4_mech>();
   proof->FEta = aEta;
   proof->FNachweisGefuehrt = true;
 }
 
 TLastKombination* AddKombination(TLastKombinationList& aList, std::initializer_list<double> aEtas,
-                                 LT aLoadType = LT::ltNormal) {
+                                 ResultLoadType aLoadType = ResultLoadType::ltNormal) {
   TLastKombination* kombination = aList.NewLastkombination();
   kombination->FLoadType = aLoadType;
-  for (const double eta : aEtas) AddProof(kombination->FLastfallResultList[0], eta);
+  for (const double eta : aEtas) AddResultProof(kombination->FLastfallResultList[0], eta);
   return kombination;
 }
 
@@ -46,7 +46,7 @@ TEST(CalcResult, DecisiveLoadCaseAndCombination) {
   results.NewItem();
   results.NewItem();
   EXPECT_EQ(results.GetLastfallResultMaxEta(), &results[0]);  // all 0: the first
-  AddProof(results[1], 40);
+  AddResultProof(results[1], 40);
   EXPECT_EQ(results.GetLastfallResultMaxEta(), &results[1]);
   EXPECT_EQ(TLastfallResultList().GetLastfallResultMaxEta(), nullptr);
 
@@ -64,14 +64,14 @@ TEST(CalcResult, DecisiveLoadCaseAndCombination) {
   TLastKombination* normal = AddKombination(impossible, {50});
   TLastKombination* failed = AddKombination(impossible, {30, -1});  // -1: infinitely utilised
   EXPECT_EQ(impossible.GetLastKombinationMaxEta(), failed);
-  EXPECT_EQ(impossible.GetLastKombinationMaxEta(TLoadTypes{LT::ltNormal}), normal);
-  EXPECT_EQ(impossible.GetLastKombinationMaxAuslastung(TLoadTypes{LT::ltNormal}), failed);
-  EXPECT_EQ(impossible.GetLastKombinationMaxEta(TLoadTypes{LT::ltFire}), nullptr);
+  EXPECT_EQ(impossible.GetLastKombinationMaxEta(TLoadTypes{ResultLoadType::ltNormal}), normal);
+  EXPECT_EQ(impossible.GetLastKombinationMaxAuslastung(TLoadTypes{ResultLoadType::ltNormal}), failed);
+  EXPECT_EQ(impossible.GetLastKombinationMaxEta(TLoadTypes{ResultLoadType::ltFire}), nullptr);
 
   TLastKombinationList zeros;
   AddKombination(zeros, {0});
   AddKombination(zeros, {});
-  EXPECT_EQ(zeros.GetLastKombinationMaxEta(TLoadTypes{LT::ltNormal}), nullptr);
+  EXPECT_EQ(zeros.GetLastKombinationMaxEta(TLoadTypes{ResultLoadType::ltNormal}), nullptr);
   EXPECT_EQ(zeros.GetLastKombinationMaxEta(), &zeros[0]);
 }
 
@@ -135,12 +135,12 @@ TEST(CalcResult, MinimizeKeepsTheDecisiveCombinations) {
 TEST(CalcResult, LoadsOfACombination) {
   TLastKombination kombination;
   EXPECT_EQ(kombination.FLastfallResultList.Count(), 1);  // one empty result from the start
-  kombination.Init(5, 0, 0, 0, 10, 0, TLoadKind::lkEigengewicht, LT::ltStaendig, 1, 1.35, true, 1, false, 1,
+  kombination.Init(5, 0, 0, 0, 10, 0, TLoadKind::lkEigengewicht, ResultLoadType::ltStaendig, 1, 1.35, true, 1, false, 1,
                    false, 1, false);
   EXPECT_NEAR(kombination.CalcLoad(TLastfallItemType::litMy_sus), 13.5, 1e-12);
   EXPECT_NEAR(kombination.CalcLoad(TLastfallItemType::litN), 6.75, 1e-12);
   EXPECT_EQ(kombination.CalcLoad(TLastfallItemType::litNone), 0);
-  kombination.Init(0, 2, 0, 0, 0, 0, TLoadKind::lkWind, LT::ltVeraenderlich, 2, 1.5, true, 0.6, true, 1,
+  kombination.Init(0, 2, 0, 0, 0, 0, TLoadKind::lkWind, ResultLoadType::ltVeraenderlich, 2, 1.5, true, 0.6, true, 1,
                    false, 1, false);
   EXPECT_NEAR(kombination.CalcLoad(TLastfallItemType::litVy), 1.8, 1e-12);  // 2 * 1.5 * 0.6
   EXPECT_TRUE(kombination.FLastfallItemList.HasShear());
@@ -155,11 +155,11 @@ TEST(CalcResult, LoadsOfACombination) {
 TEST(CalcResult, LoadCombinationTexts) {
   const TFormatSettings saved = FormatSettings();
   TLastKombination kombination;
-  kombination.Init(5, 0, 0, 0, 10, 0, TLoadKind::lkEigengewicht, LT::ltStaendig, 1, 1.35, true, 1, false, 1,
+  kombination.Init(5, 0, 0, 0, 10, 0, TLoadKind::lkEigengewicht, ResultLoadType::ltStaendig, 1, 1.35, true, 1, false, 1,
                    false, 1, false);
-  kombination.Init(0, 2, 0, 0, 0, 0, TLoadKind::lkWind, LT::ltVeraenderlich, 2, 1.5, true, 0.6, true, 1,
+  kombination.Init(0, 2, 0, 0, 0, 0, TLoadKind::lkWind, ResultLoadType::ltVeraenderlich, 2, 1.5, true, 0.6, true, 1,
                    false, 1, false);
-  kombination.Init(1, 0, 0, 0, 0, 0, TLoadKind::lkSonstige, LT::ltNormal, 3, 1, false, 1, false, 0.7, true,
+  kombination.Init(1, 0, 0, 0, 0, 0, TLoadKind::lkSonstige, ResultLoadType::ltNormal, 3, 1, false, 1, false, 0.7, true,
                    1, false);
   EXPECT_EQ(kombination.AsFormulaStringDefault(false), WithMarks("E_d = γ_G~@~F_G + γ_Q~@~ψ_0~@~F_W + 1.0~@~ψ_1~@~"));
   EXPECT_EQ(kombination.AsValueString(false),
@@ -181,8 +181,8 @@ TEST(CalcResult, LoadCombinationTexts) {
   FormatSettings() = saved;
 
   TLastKombination fire;
-  fire.FLoadType = LT::ltFire;
-  fire.Init(1, 0, 0, 0, 0, 0, TLoadKind::lkNone, LT::ltFire, 4, 1, false, 1, false, 1, false, 1, false);
+  fire.FLoadType = ResultLoadType::ltFire;
+  fire.Init(1, 0, 0, 0, 0, 0, TLoadKind::lkNone, ResultLoadType::ltFire, 4, 1, false, 1, false, 1, false, 1, false);
   EXPECT_EQ(fire.AsValueString(false), "E_d = A_d_4");  // no factor part in a fire combination
   EXPECT_EQ(fire.AsFormulaStringDefault(false), "E_d = F_n");
 
@@ -199,10 +199,10 @@ TEST(CalcResult, AnchorResultRoundTripsThroughJson) {
   source.FPlausibilityList.AddWarning("Rand", TDuebelPlausibilityType::ptStrictEdgeCondition);
   TLastKombination* kombination = source.FLastkombinationen.NewLastkombination();
   kombination->FLastkombinationsnummer = 2;
-  kombination->Init(5, 0, 0, 0, 0, 0, TLoadKind::lkEigengewicht, LT::ltStaendig, 1, 1.35, true, 1, false, 1, false, 1,
+  kombination->Init(5, 0, 0, 0, 0, 0, TLoadKind::lkEigengewicht, ResultLoadType::ltStaendig, 1, 1.35, true, 1, false, 1, false, 1,
                     false);
   TLastfallResult& lastfall = kombination->FLastfallResultList[0];
-  AddProof(lastfall, 42.5);
+  AddResultProof(lastfall, 42.5);
   TSchnittkraft* force = lastfall.FSchnittkraftList.Add()->Add();
   force->FN = 3.25;
   force->FDuebelIndex = 1;

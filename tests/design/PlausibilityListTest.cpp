@@ -11,7 +11,7 @@
 #include "persist/xPersBackendJsonJdo.h"
 
 using namespace korvant;
-using PT = TDuebelPlausibilityType;
+using PlausType = TDuebelPlausibilityType;
 
 namespace {
 
@@ -25,19 +25,19 @@ std::string PlausibilityTexts(const TDuebelPlausibilityList& aList) {
 
 TEST(PlausibilityList, DuplicatesNeedTheSameSeverityExactTextAndCode) {
   TDuebelPlausibilityList list;
-  list.AddError("Zug", PT::ptAnchorSr, {Millimetres(35)});
-  list.AddError("Zug", PT::ptAnchorSr, {Millimetres(99)});  // values are not compared
+  list.AddError("Zug", PlausType::ptAnchorSr, {Millimetres(35)});
+  list.AddError("Zug", PlausType::ptAnchorSr, {Millimetres(99)});  // values are not compared
   EXPECT_EQ(list.Count(), 1);
-  list.AddError("Zug", PT::ptAnchorCmin);                   // another code
-  list.AddWarning("Zug", PT::ptAnchorSr);                   // another severity
-  list.AddError("zug", PT::ptAnchorSr);                     // letter case counts
+  list.AddError("Zug", PlausType::ptAnchorCmin);                   // another code
+  list.AddWarning("Zug", PlausType::ptAnchorSr);                   // another severity
+  list.AddError("zug", PlausType::ptAnchorSr);                     // letter case counts
   EXPECT_EQ(list.Count(), 4);
 
   TDuebelPlausibilityList untyped;
   untyped.AddError("Text");
-  untyped.AddError("Text", PT::ptNone);
+  untyped.AddError("Text", PlausType::ptNone);
   EXPECT_EQ(untyped.Count(), 1);
-  untyped.AddError("Text", PT::ptAnchorSr);
+  untyped.AddError("Text", PlausType::ptAnchorSr);
   EXPECT_EQ(untyped.Count(), 2);
   untyped.AddError("Text");  // the untyped test ignores the code
   EXPECT_EQ(untyped.Count(), 2);
@@ -45,12 +45,12 @@ TEST(PlausibilityList, DuplicatesNeedTheSameSeverityExactTextAndCode) {
 
 TEST(PlausibilityList, SortsBySeverityThenCodeThenTextWithOnlyAsciiLettersFolded) {
   TDuebelPlausibilityList list;
-  list.AddHint("b", PT::ptNone);
-  list.AddError("b", PT::ptAnchorSmin);
-  list.AddError("a", PT::ptAnchorSmin);
-  list.AddError("Z", PT::ptAnchorSr);
-  list.AddError("B", PT::ptAnchorSmin);  // equal to "b" in the order: keeps its place after it
-  list.AddError("Ä", PT::ptAnchorSr);    // beyond every ASCII letter
+  list.AddHint("b", PlausType::ptNone);
+  list.AddError("b", PlausType::ptAnchorSmin);
+  list.AddError("a", PlausType::ptAnchorSmin);
+  list.AddError("Z", PlausType::ptAnchorSr);
+  list.AddError("B", PlausType::ptAnchorSmin);  // equal to "b" in the order: keeps its place after it
+  list.AddError("Ä", PlausType::ptAnchorSr);    // beyond every ASCII letter
   list.AddItem(TSeverityType::Fatal, "x");
   list.Sort();
   EXPECT_EQ(PlausibilityTexts(list), "x|Z|Ä|a|b|B|b|");
@@ -74,7 +74,7 @@ TEST(PlausibilityList, SeverityQueries) {
   EXPECT_FALSE(list.HasHintOrHigher());
   list.AddNote("n");
   list.AddWarning("w");
-  list.AddError("e1", PT::ptAnchorSr);
+  list.AddError("e1", PlausType::ptAnchorSr);
   list.AddError("e2");
   EXPECT_TRUE(list.HasItem());
   EXPECT_FALSE(list.HasHint());
@@ -82,8 +82,8 @@ TEST(PlausibilityList, SeverityQueries) {
   EXPECT_TRUE(list.HasWarning());
   EXPECT_TRUE(list.HasSeverities({TSeverityType::Note}));
   EXPECT_FALSE(list.HasSeverities({TSeverityType::Hint, TSeverityType::Fatal}));
-  EXPECT_TRUE(list.HasType(PT::ptAnchorSr));
-  EXPECT_FALSE(list.HasType(PT::ptAnchorCmin));
+  EXPECT_TRUE(list.HasType(PlausType::ptAnchorSr));
+  EXPECT_FALSE(list.HasType(PlausType::ptAnchorCmin));
   const auto errors = list.GetErrors();
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0], &list[2]);
@@ -92,14 +92,14 @@ TEST(PlausibilityList, SeverityQueries) {
 
 TEST(PlausibilityList, AssignCopiesAndMergeAddsOnlyWhatIsMissing) {
   TDuebelPlausibilityList source;
-  source.AddError("Abstand", PT::ptAnchorSr, {Millimetres(35), 2.5, std::string("x")});
+  source.AddError("Abstand", PlausType::ptAnchorSr, {Millimetres(35), 2.5, std::string("x")});
   source.AddWarning("Rand");
 
   TDuebelPlausibilityList copy;
   copy.AddHint("weg");
   copy.Assign(source);
   ASSERT_EQ(copy.Count(), 2);
-  EXPECT_EQ(copy[0].Typ(), PT::ptAnchorSr);
+  EXPECT_EQ(copy[0].Typ(), PlausType::ptAnchorSr);
   const TValueArray values = copy[0].Values();
   ASSERT_EQ(values.size(), 3u);
   EXPECT_DOUBLE_EQ(std::get<TLengthRecord>(values[0]).GetValueIn(TLengthUnit::lu_mm), 35);
@@ -110,35 +110,35 @@ TEST(PlausibilityList, AssignCopiesAndMergeAddsOnlyWhatIsMissing) {
   copy.Merge(source);
   EXPECT_EQ(copy.Count(), 2);
   TDuebelPlausibilityList other;
-  other.AddError("Abstand", PT::ptAnchorSr, {Millimetres(50)});  // present: the first values stay
-  other.AddError("Neu", PT::ptAnchorCmin, {Millimetres(7)});
+  other.AddError("Abstand", PlausType::ptAnchorSr, {Millimetres(50)});  // present: the first values stay
+  other.AddError("Neu", PlausType::ptAnchorCmin, {Millimetres(7)});
   copy.Merge(other);
   ASSERT_EQ(copy.Count(), 3);
   EXPECT_DOUBLE_EQ(std::get<TLengthRecord>(copy[0].Values()[0]).GetValueIn(TLengthUnit::lu_mm), 35);
-  EXPECT_EQ(copy[2].Typ(), PT::ptAnchorCmin);
+  EXPECT_EQ(copy[2].Typ(), PlausType::ptAnchorCmin);
 
   copy.Assign(TDuebelPlausibilityList());
   EXPECT_FALSE(copy.HasItem());
 
   // A plain item copied into a typed one resets code and values.
   TDuebelPlausibilityItem typed;
-  typed.FType = PT::ptAnchorSr;
+  typed.FType = PlausType::ptAnchorSr;
   typed.SetValues({1.0});
   TPlausibilityItem plain;
   plain.FSeverity = TSeverityType::Hint;
   plain.FText = "h";
   typed.Assign(plain);
-  EXPECT_EQ(typed.FType, PT::ptNone);
+  EXPECT_EQ(typed.FType, PlausType::ptNone);
   EXPECT_TRUE(typed.FValues.empty());
   EXPECT_EQ(typed.FSeverity, TSeverityType::Hint);
 }
 
 TEST(PlausibilityMessages, TheTableCoversEveryCodeInOrderWithItsBuiltInText) {
-  EXPECT_EQ(static_cast<int>(PT::ptFatiquetfixmin), 114);
+  EXPECT_EQ(static_cast<int>(PlausType::ptFatiquetfixmin), 114);
   EXPECT_EQ(EnumCount<TDuebelPlausibilityType>(), 115u);
-  EXPECT_EQ(static_cast<int>(PT::ptCalcSchnittkraftZug), 44);
-  EXPECT_EQ(static_cast<int>(PT::ptDrillHoleCondition), 107);
-  EXPECT_EQ(EnumToName(PT::ptSeismicTensionTypeA), "ptSeismicTensionTypeA");
+  EXPECT_EQ(static_cast<int>(PlausType::ptCalcSchnittkraftZug), 44);
+  EXPECT_EQ(static_cast<int>(PlausType::ptDrillHoleCondition), 107);
+  EXPECT_EQ(EnumToName(PlausType::ptSeismicTensionTypeA), "ptSeismicTensionTypeA");
   const auto& table = PlausibilityMessages();
   for (std::size_t i = 1; i < table.size(); ++i) EXPECT_LE(table[i - 1].Type, table[i].Type);
   for (const auto& row : table) EXPECT_FALSE(PlausibilityText(row.Id).empty()) << row.Id;
@@ -160,9 +160,9 @@ TEST(PlausibilityMessages, OnlyKeyedTextsFollowTheLanguageAndBadTranslationsAreR
       "Message_CalcZug": "Tension forces: %s"}})");
     TAnchorUtils::SetPlausibilityResourceStrings();
     TDuebelPlausibilityList list;
-    list.AddError(Format(PlausibilityText(60286), {PlausibilityLengthText(35, 1)}), PT::ptAnchorSr,
+    list.AddError(Format(PlausibilityText(60286), {PlausibilityLengthText(35, 1)}), PlausType::ptAnchorSr,
                   {Millimetres(35)});
-    list.AddError(PlausibilityText(60261), PT::ptAnchorFireR60);
+    list.AddError(PlausibilityText(60261), PlausType::ptAnchorFireR60);
     EXPECT_EQ(list[0].FText,
               "The distance between anchors and the plate edge must be at least " + PlausibilityLengthText(35, 1) + ".");
     EXPECT_EQ(list[1].FText, germanFire);
@@ -176,7 +176,7 @@ TEST(PlausibilityMessages, OnlyKeyedTextsFollowTheLanguageAndBadTranslationsAreR
 
 TEST(PlausibilityList, JsonKeepsCodesAndValues) {
   TDuebelPlausibilityList source;
-  source.AddError("Abstand", PT::ptAnchorSr, {Millimetres(35), 2.5, std::string("x")});
+  source.AddError("Abstand", PlausType::ptAnchorSr, {Millimetres(35), 2.5, std::string("x")});
   source.AddHint("Hinweis");
   const std::string json = Object_SaveToJsonString(source, cProjectInstanceOptions, {pscUncompressed, psoCompact});
   // Own fields first, then the base's; the item class travels with each item.
