@@ -310,7 +310,10 @@ KORVANT_PROOF_CLASS(CalcNachweiseEN1992_4, TNachweisPryoutGruppeDynamicEN1992_4_
 template <class T>
 T* TCustomNachweisPryout::BetonausbruchAs() const {
   auto* cone = dynamic_cast<T*>(FBetonausbruch.get());
-  if (!cone) RaiseInvalidCast(typeid(*FBetonausbruch), TypeOf<T>().QualifiedName().c_str());
+  if (!cone) {
+    const TCustomNachweis& held = *FBetonausbruch;
+    RaiseInvalidCast(typeid(held), TypeOf<T>().QualifiedName().c_str());
+  }
   return cone;
 }
 
