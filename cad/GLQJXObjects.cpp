@@ -240,11 +240,11 @@ TQJXCADColors::~TQJXCADColors() {
 }
 
 int TQJXCADColors::AddColor(std::unique_ptr<TQJXCADColor> aColor) {
-  for (std::size_t i = 0; i < FList.size(); ++i) {
-    if (!FList[i]) {
-      FList[i] = std::move(aColor);
-      return static_cast<int>(i);
-    }
+  if (!FEmptySlots.empty()) {
+    const int slot = *FEmptySlots.begin();
+    FEmptySlots.erase(FEmptySlots.begin());
+    FList[static_cast<std::size_t>(slot)] = std::move(aColor);
+    return slot;
   }
   if (FList.size() >= static_cast<std::size_t>(MaxColorCount))
     throw std::length_error("The colour table is full: no more than 32768 colours can be added.");
@@ -280,9 +280,10 @@ TQJXCADColor& TQJXCADColors::BeginUse(int aColorIndex) {
 void TQJXCADColors::EndUse(TQJXCADColor& aColor) {
   if (aColor.FRefCount > 0) --aColor.FRefCount;
   if (aColor.FRefCount != 0 || !aColor.FRefCountDeletion) return;
-  for (auto& slot : FList) {
-    if (slot.get() == &aColor) {
-      slot.reset();
+  for (std::size_t i = 0; i < FList.size(); ++i) {
+    if (FList[i].get() == &aColor) {
+      FList[i].reset();
+      FEmptySlots.insert(static_cast<int>(i));
       return;
     }
   }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,7 @@ class TQJXCADColors {
 
  private:
   std::vector<std::unique_ptr<TQJXCADColor>> FList;
+  std::set<int> FEmptySlots;
   std::unique_ptr<TQJXCADColor> FStdColor;
 };
 
