@@ -70,8 +70,8 @@ class TGLLightSource : public TGLBaseSceneObject {
 
 enum class TGLCameraStyle : std::uint8_t { csPerspective, csOrthogonal, csOrtho2D, csCustom };
 
-// Called for csCustom in place of the built-in projection: viewport width and height.
-using TOnCustomPerspective = std::function<void(int aWidth, int aHeight)>;
+// For csCustom: the projection matrix (GL order) for a viewport of that width and height.
+using TOnCustomPerspective = std::function<TGLMatrixf(int aWidth, int aHeight)>;
 
 
 // The camera's parameters; the scene buffer turns them into the projection (rules there).
