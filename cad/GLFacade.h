@@ -36,6 +36,7 @@ inline constexpr GLenum FRONT_AND_BACK = 0x0408;
 inline constexpr GLenum DEPTH_TEST = 0x0B71;
 inline constexpr GLenum LIGHTING = 0x0B50;
 inline constexpr GLenum BLEND = 0x0BE2;
+inline constexpr GLenum ALPHA_TEST = 0x0BC0;
 inline constexpr GLenum CULL_FACE = 0x0B44;
 inline constexpr GLenum TEXTURE_2D = 0x0DE1;
 inline constexpr GLenum STENCIL_TEST = 0x0B90;
@@ -63,6 +64,7 @@ inline constexpr GLenum FILL = 0x1B02;
 inline constexpr GLenum RENDER = 0x1C00;
 inline constexpr GLenum SELECT = 0x1C02;
 
+inline constexpr GLenum ONE = 1;
 inline constexpr GLenum SRC_ALPHA = 0x0302;
 inline constexpr GLenum ONE_MINUS_SRC_ALPHA = 0x0303;
 
