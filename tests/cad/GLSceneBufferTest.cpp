@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "cad/CADCamera.h"
 #include "cad/GLSceneBuffer.h"
 #include "cad/RecordingGL.h"
@@ -119,4 +121,38 @@ TEST_F(SceneBufferFixture, FrameSetsUpViewportMatricesAndDepthTest) {
   EXPECT_EQ(changes, 0);
   buffer.EndUpdate();
   EXPECT_EQ(changes, 1);
+}
+
+TEST(GLSceneNode, RotationsInDegreesAboutTheOwnAxesAndReset) {
+  struct Case {
+    const char* name;
+    std::function<void(TGLBaseSceneObject&)> rotate;
+    TVectorf direction, up;
+  };
+  const Case cases[] = {
+      {"turn", [](TGLBaseSceneObject& n) { n.Turn(90); }, {1, 0, 0, 0}, {0, 1, 0, 0}},
+      {"pitch", [](TGLBaseSceneObject& n) { n.Pitch(90); }, {0, -1, 0, 0}, {0, 0, 1, 0}},
+      {"roll", [](TGLBaseSceneObject& n) { n.Roll(90); }, {0, 0, 1, 0}, {-1, 0, 0, 0}},
+      {"absolute", [](TGLBaseSceneObject& n) { n.RotateAbsolute({1, 0, 0}, 180); }, {0, 0, -1, 0}, {0, -1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    TGLBaseSceneObject node;
+    c.rotate(node);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(node.Direction[i], c.direction[i], 1e-6) << c.name << " direction " << i;
+      EXPECT_NEAR(node.Up[i], c.up[i], 1e-6) << c.name << " up " << i;
+    }
+    node.ResetRotations();
+    EXPECT_EQ(node.Direction, (TVectorf{0, 0, 1, 0}));
+    EXPECT_EQ(node.Up, (TVectorf{0, 1, 0, 0}));
+  }
+  TGLBaseSceneObject node;
+  node.Position = {1, 2, 3, 1};
+  node.Turn(30);
+  TGLBaseSceneObject copy;
+  copy.SetLocalMatrix(node.LocalMatrix());
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(copy.Direction[i], node.Direction[i], 1e-6);
+    EXPECT_NEAR(copy.Position[i], node.Position[i], 1e-6);
+  }
 }
