@@ -15,7 +15,9 @@ constexpr int DepthBits = 24;
 constexpr int StencilBits = 8;
 }  // namespace
 
-// The OSMesa entry points, from a library handle closed with the target.
+// The OSMesa entry points. The library is loaded once per process and stays: Mesa keeps state of
+// its own between contexts, and unloading it would make that state unreachable (and reloading it
+// for every picture is slow).
 struct TOffscreenTarget::TLibrary {
   void* Handle = nullptr;
   void* (*CreateContextExt)(GLenum, GLint, GLint, GLint, void*) = nullptr;
@@ -34,9 +36,6 @@ struct TOffscreenTarget::TLibrary {
     Load("OSMesaDestroyContext", DestroyContext);
     Load("OSMesaGetProcAddress", GetProcAddress);
   }
-  ~TLibrary() {
-    if (Handle != nullptr) dlclose(Handle);
-  }
   TLibrary(const TLibrary&) = delete;
   TLibrary& operator=(const TLibrary&) = delete;
 
@@ -52,8 +51,14 @@ struct TOffscreenTarget::TLibrary {
   }
 };
 
+const TOffscreenTarget::TLibrary& TOffscreenTarget::Library() {
+  // A failed load throws and is tried again by the next target.
+  static const TLibrary library;
+  return library;
+}
+
 TOffscreenTarget::TOffscreenTarget(int aWidth, int aHeight)
-    : FWidth(aWidth), FHeight(aHeight), FLib(std::make_unique<TLibrary>()) {
+    : FWidth(aWidth), FHeight(aHeight), FLib(&Library()) {
   if (aWidth <= 0 || aHeight <= 0 || aWidth > 16384 || aHeight > 16384)
     throw std::invalid_argument("An off-screen picture needs a size between 1 and 16384 pixels.");
   FBuffer.resize(static_cast<std::size_t>(aWidth) * static_cast<std::size_t>(aHeight) * 4);
@@ -61,9 +66,10 @@ TOffscreenTarget::TOffscreenTarget(int aWidth, int aHeight)
   if (FContext == nullptr) throw std::runtime_error("The off-screen GL context could not be created.");
   try {
     MakeCurrent();
-    auto* lib = FLib.get();
+    const TLibrary* lib = FLib;
     FGL = std::make_unique<ContextGL>([lib](const char* aName) { return lib->GetProcAddress(aName); });
   } catch (...) {
+    FLib->MakeCurrent(nullptr, nullptr, 0, 0, 0);
     FLib->DestroyContext(FContext);
     throw;
   }
@@ -71,7 +77,9 @@ TOffscreenTarget::TOffscreenTarget(int aWidth, int aHeight)
 
 TOffscreenTarget::~TOffscreenTarget() {
   FGL.reset();
-  if (FContext != nullptr) FLib->DestroyContext(FContext);
+  // Unbind first: a context destroyed while current keeps its frame buffer referenced.
+  FLib->MakeCurrent(nullptr, nullptr, 0, 0, 0);
+  FLib->DestroyContext(FContext);
 }
 
 void TOffscreenTarget::MakeCurrent() {

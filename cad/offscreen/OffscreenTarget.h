@@ -31,7 +31,8 @@ class TOffscreenTarget {
   struct TLibrary;
   int FWidth;
   int FHeight;
-  std::unique_ptr<TLibrary> FLib;
+  static const TLibrary& Library();
+  const TLibrary* FLib;
   std::vector<std::uint8_t> FBuffer;  // the context renders into it
   void* FContext = nullptr;
   std::unique_ptr<IGLFacade> FGL;
