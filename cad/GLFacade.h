@@ -27,6 +27,7 @@ inline constexpr GLenum TRIANGLES = 0x0004;
 inline constexpr GLenum TRIANGLE_STRIP = 0x0005;
 inline constexpr GLenum TRIANGLE_FAN = 0x0006;
 inline constexpr GLenum QUADS = 0x0007;
+inline constexpr GLenum QUAD_STRIP = 0x0008;
 inline constexpr GLenum POLYGON = 0x0009;
 
 inline constexpr GLenum FRONT = 0x0404;
