@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "cad/RenderContext.h"
+
 namespace korvant {
 
 namespace {
@@ -200,6 +202,40 @@ void TArcball::LoadFromProperties(const TArcballProperties* aProperties) {
   FDragging = true;
   Update();
   FDragging = false;
+}
+
+}  // namespace korvant
+
+namespace korvant {
+
+void TArcball::Render(TRenderContextInfo& rci) const {
+  const auto drawing = RenderGeometry();
+  if (!drawing) return;
+  IGLFacade& gl = *rci.GL;
+  gl.PushMatrix();
+  gl.LoadIdentity();
+  gl.MatrixMode(gl::PROJECTION);
+  gl.PushMatrix();
+  gl.LoadIdentity();
+  gl.MatrixMode(gl::MODELVIEW);
+  rci.GLStates.Disable(gl::LIGHTING);
+  gl.Color4f(0.5f, 0.5f, 1.0f, 0.0f);
+  gl.LineWidth(3.0f);
+  gl.PointSize(10.0f);
+  const auto emit = [&gl](GLenum aMode, const Point3D* aPoints, std::size_t aCount) {
+    gl.Begin(aMode);
+    for (std::size_t i = 0; i < aCount; ++i) gl.Vertex3f(aPoints[i].x, aPoints[i].y, aPoints[i].z);
+    gl.End();
+  };
+  emit(gl::LINE_LOOP, drawing->Circle.data(), drawing->Circle.size());
+  const Point3D ends[2] = {drawing->From, drawing->To};
+  emit(gl::POINTS, ends, 2);
+  emit(gl::LINE_STRIP, drawing->Arc.data(), drawing->Arc.size());
+  rci.GLStates.Enable(gl::LIGHTING);
+  gl.MatrixMode(gl::PROJECTION);
+  gl.PopMatrix();
+  gl.MatrixMode(gl::MODELVIEW);
+  gl.PopMatrix();
 }
 
 }  // namespace korvant

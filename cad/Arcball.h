@@ -9,6 +9,8 @@
 
 namespace korvant {
 
+struct TRenderContextInfo;
+
 // A point of the arcball's drawing and the argument of PointRotateArcball.
 struct Point3D {
   float x = 0.0f;
@@ -80,6 +82,9 @@ class TArcball {
 
   // What Render draws; empty when no drag is under way.
   std::optional<TArcballDrawing> RenderGeometry() const;
+  // Draws the ball over the scene while a drag is under way (identity matrices, no lighting), and
+  // leaves matrices and lighting as they were; nothing otherwise.
+  void Render(TRenderContextInfo& rci) const;
 
   // IDs 1000-1003 vDown, 1004-1007 vNow, 1008-1011 qDrag, 1012-1015 qDown, 1016-1019 vrFrom,
   // 1020-1023 vrTo (x, y, z, w each), 1024 + 4c + r the element of mDown in row r, column c.

@@ -1,0 +1,163 @@
+#pragma once
+// The one table of OpenGL 1.x calls the CAD draws through. Drawing code never calls gl* symbols:
+// it gets this facade from its render context, so tests record the calls (RecordingGL) and the
+// window and the off-screen pictures each draw through the functions of their own context.
+// Later drawing code adds the calls it needs here, never beside it.
+
+#include <cstdint>
+
+namespace korvant {
+
+using GLenum = std::uint32_t;
+using GLuint = std::uint32_t;
+using GLint = std::int32_t;
+using GLsizei = std::int32_t;
+using GLfloat = float;
+using GLdouble = double;
+using GLbitfield = std::uint32_t;
+
+// The GL 1.x constants the CAD uses, with the values of the GL headers (the facade is ABI-neutral
+// and the real backend passes them through).
+namespace gl {
+inline constexpr GLenum POINTS = 0x0000;
+inline constexpr GLenum LINES = 0x0001;
+inline constexpr GLenum LINE_LOOP = 0x0002;
+inline constexpr GLenum LINE_STRIP = 0x0003;
+inline constexpr GLenum TRIANGLES = 0x0004;
+inline constexpr GLenum TRIANGLE_STRIP = 0x0005;
+inline constexpr GLenum TRIANGLE_FAN = 0x0006;
+inline constexpr GLenum QUADS = 0x0007;
+inline constexpr GLenum QUAD_STRIP = 0x0008;
+inline constexpr GLenum POLYGON = 0x0009;
+
+inline constexpr GLenum FRONT = 0x0404;
+inline constexpr GLenum BACK = 0x0405;
+inline constexpr GLenum FRONT_AND_BACK = 0x0408;
+
+inline constexpr GLenum DEPTH_TEST = 0x0B71;
+inline constexpr GLenum LIGHTING = 0x0B50;
+inline constexpr GLenum BLEND = 0x0BE2;
+inline constexpr GLenum ALPHA_TEST = 0x0BC0;
+inline constexpr GLenum CULL_FACE = 0x0B44;
+inline constexpr GLenum TEXTURE_2D = 0x0DE1;
+inline constexpr GLenum STENCIL_TEST = 0x0B90;
+inline constexpr GLenum LINE_STIPPLE = 0x0B24;
+inline constexpr GLenum POLYGON_OFFSET_FILL = 0x8037;
+inline constexpr GLenum LIGHT0 = 0x4000;
+
+inline constexpr GLenum MODELVIEW = 0x1700;
+inline constexpr GLenum PROJECTION = 0x1701;
+
+inline constexpr GLenum COMPILE = 0x1300;
+inline constexpr GLenum COMPILE_AND_EXECUTE = 0x1301;
+
+inline constexpr GLenum AMBIENT = 0x1200;
+inline constexpr GLenum DIFFUSE = 0x1201;
+inline constexpr GLenum SPECULAR = 0x1202;
+inline constexpr GLenum POSITION = 0x1203;
+inline constexpr GLenum EMISSION = 0x1600;
+inline constexpr GLenum SHININESS = 0x1601;
+
+inline constexpr GLenum POINT = 0x1B00;
+inline constexpr GLenum LINE = 0x1B01;
+inline constexpr GLenum FILL = 0x1B02;
+
+inline constexpr GLenum RENDER = 0x1C00;
+inline constexpr GLenum SELECT = 0x1C02;
+
+inline constexpr GLenum ONE = 1;
+inline constexpr GLenum SRC_ALPHA = 0x0302;
+inline constexpr GLenum ONE_MINUS_SRC_ALPHA = 0x0303;
+
+inline constexpr GLenum RGBA = 0x1908;
+inline constexpr GLenum UNSIGNED_BYTE = 0x1401;
+
+inline constexpr GLbitfield COLOR_BUFFER_BIT = 0x00004000;
+inline constexpr GLbitfield DEPTH_BUFFER_BIT = 0x00000100;
+inline constexpr GLbitfield STENCIL_BUFFER_BIT = 0x00000400;
+inline constexpr GLbitfield ENABLE_BIT = 0x00002000;
+inline constexpr GLbitfield CURRENT_BIT = 0x00000001;
+inline constexpr GLbitfield LINE_BIT = 0x00000004;
+inline constexpr GLbitfield POINT_BIT = 0x00000002;
+}  // namespace gl
+
+class IGLFacade {
+ public:
+  virtual ~IGLFacade() = default;
+
+  // Immediate mode.
+  virtual void Begin(GLenum mode) = 0;
+  virtual void End() = 0;
+  virtual void Vertex3f(GLfloat x, GLfloat y, GLfloat z) = 0;
+  virtual void Vertex3d(GLdouble x, GLdouble y, GLdouble z) = 0;
+  virtual void Normal3f(GLfloat x, GLfloat y, GLfloat z) = 0;
+  virtual void Color4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) = 0;
+  virtual void TexCoord2f(GLfloat s, GLfloat t) = 0;
+  virtual void LineWidth(GLfloat width) = 0;
+  virtual void PointSize(GLfloat size) = 0;
+  virtual void LineStipple(GLint factor, std::uint16_t pattern) = 0;
+  virtual void PolygonMode(GLenum face, GLenum mode) = 0;
+  virtual void PolygonOffset(GLfloat factor, GLfloat units) = 0;
+
+  // Matrices.
+  virtual void MatrixMode(GLenum mode) = 0;
+  virtual void PushMatrix() = 0;
+  virtual void PopMatrix() = 0;
+  virtual void LoadIdentity() = 0;
+  virtual void LoadMatrixf(const GLfloat* m) = 0;
+  virtual void MultMatrixf(const GLfloat* m) = 0;
+  virtual void Translatef(GLfloat x, GLfloat y, GLfloat z) = 0;
+  virtual void Rotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) = 0;
+  virtual void Scalef(GLfloat x, GLfloat y, GLfloat z) = 0;
+  virtual void Ortho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) = 0;
+  virtual void Frustum(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) = 0;
+  virtual void Viewport(GLint x, GLint y, GLsizei w, GLsizei h) = 0;
+
+  // Display lists. GenLists answers 0 when no name could be allocated.
+  virtual GLuint GenLists(GLsizei range) = 0;
+  virtual void DeleteLists(GLuint list, GLsizei range) = 0;
+  virtual void NewList(GLuint list, GLenum mode) = 0;
+  virtual void EndList() = 0;
+  virtual void CallList(GLuint list) = 0;
+
+  // States and the attribute stack.
+  virtual void Enable(GLenum cap) = 0;
+  virtual void Disable(GLenum cap) = 0;
+  virtual void PushAttrib(GLbitfield mask) = 0;
+  virtual void PopAttrib() = 0;
+  virtual void BlendFunc(GLenum sfactor, GLenum dfactor) = 0;
+  virtual void DepthMask(bool flag) = 0;
+  virtual void ClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) = 0;
+  virtual void Clear(GLbitfield mask) = 0;
+  virtual void Finish() = 0;
+
+  // Materials and lights.
+  virtual void Materialfv(GLenum face, GLenum pname, const GLfloat* params) = 0;
+  virtual void Materialf(GLenum face, GLenum pname, GLfloat param) = 0;
+  virtual void Lightfv(GLenum light, GLenum pname, const GLfloat* params) = 0;
+
+  // Stencil.
+  virtual void StencilFunc(GLenum func, GLint ref, GLuint mask) = 0;
+  virtual void StencilOp(GLenum fail, GLenum zfail, GLenum zpass) = 0;
+
+  // Textures.
+  virtual void GenTextures(GLsizei n, GLuint* textures) = 0;
+  virtual void DeleteTextures(GLsizei n, const GLuint* textures) = 0;
+  virtual void BindTexture(GLenum target, GLuint texture) = 0;
+  virtual void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                          GLenum format, GLenum type, const void* pixels) = 0;
+
+  // Picking: GL_SELECT mode and the name stack. RenderMode answers the hit count of the mode it
+  // leaves.
+  virtual void SelectBuffer(GLsizei size, GLuint* buffer) = 0;
+  virtual GLint RenderMode(GLenum mode) = 0;
+  virtual void InitNames() = 0;
+  virtual void PushName(GLuint name) = 0;
+  virtual void PopName() = 0;
+  virtual void LoadName(GLuint name) = 0;
+
+  // Read-back.
+  virtual void ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) = 0;
+};
+
+}  // namespace korvant

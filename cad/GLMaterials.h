@@ -1,0 +1,56 @@
+#pragma once
+// Named materials of a document: face colours, a blending mode and an optional texture, applied
+// before an entity's geometry and taken back afterwards (UnApply answers whether one more pass
+// is wanted; these materials need one).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cad/GLQJXObjects.h"
+
+namespace korvant {
+
+enum class TBlendingMode : std::uint8_t { bmOpaque, bmTransparency, bmAdditive, bmAlphaTest50, bmAlphaTest100, bmModulate };
+
+// A texture already uploaded to the context (the name comes from GenTextures).
+struct TGLMaterialTexture {
+  bool Enabled = false;
+  GLuint Handle = 0;
+};
+
+class TGLLibMaterial {
+ public:
+  explicit TGLLibMaterial(std::string aName) : Name(std::move(aName)) {}
+
+  std::string Name;
+  TGLQJXFaceProperties FrontProperties;
+  TGLQJXFaceProperties BackProperties;
+  TBlendingMode BlendingMode = TBlendingMode::bmOpaque;
+  TGLMaterialTexture Texture;
+
+  // Blending (unless the context ignores blending requests), both faces' colours (unless it
+  // ignores materials) and the texture.
+  void Apply(TRenderContextInfo& rci) const;
+  // Takes the texture back; false: no further pass.
+  bool UnApply(TRenderContextInfo& rci) const;
+  // Drawn in the transparent pass.
+  bool Blended() const;
+  // Applies only the blending mode, as the entities do before their own colours.
+  void ApplyBlendingMode(TRenderContextInfo& rci) const;
+};
+
+class TGLMaterialLibrary {
+ public:
+  TGLLibMaterial& Add(const std::string& aName);
+  // nullptr when there is none of that name (names compare exactly).
+  TGLLibMaterial* LibMaterialByName(const std::string& aName) const;
+  int Count() const { return static_cast<int>(FMaterials.size()); }
+  TGLLibMaterial& Items(int aIndex) const { return *FMaterials.at(static_cast<std::size_t>(aIndex)); }
+
+ private:
+  std::vector<std::unique_ptr<TGLLibMaterial>> FMaterials;
+};
+
+}  // namespace korvant

@@ -1,0 +1,70 @@
+#pragma once
+// The frame around the drawing: viewport, background, the camera's projection and view matrices,
+// and the conversions between world and screen the view's tools use.
+//
+// Projection rules (exact, so a fit computed from the drawing limits fills the viewport):
+// - orthogonal: the longer viewport side spans 100 · NearPlaneBias / (FocalLength · SceneScale)
+//   world units, the shorter one in proportion; near plane NearPlaneBias, far plane DepthOfView
+//   in front of the camera;
+// - perspective: the same span at the distance NearPlaneBias, growing linearly with the distance
+//   (a frustum of half-angle atan(50 / (FocalLength · SceneScale)) across the longer side), so
+//   doubling the scene scale doubles every offset from the centre; near and far as above;
+// - custom: the camera's OnCustomPerspective gives the matrix.
+// Screen coordinates are pixels with y up from the bottom row; depth 0 is the near plane, 1 the far.
+
+#include <functional>
+#include <optional>
+
+#include "cad/GLSceneNodes.h"
+#include "cad/RenderContext.h"
+#include "core/WinColors.h"
+
+namespace korvant {
+
+class TGLSceneBuffer {
+ public:
+  explicit TGLSceneBuffer(TGLCamera& aCamera) : FCamera(&aCamera) {}
+
+  void SetViewport(int aWidth, int aHeight);
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  TColor BackgroundColor = clWhite;
+
+  // Changes between BeginUpdate and EndUpdate draw nothing until the outermost EndUpdate.
+  void BeginUpdate() { ++FUpdateCount; }
+  void EndUpdate();
+  bool Updating() const { return FUpdateCount > 0; }
+  std::function<void()> OnChange;  // the owner redraws
+  void NotifyChange();
+
+  // The projection of the camera as it stands, without drawing.
+  TGLMatrixf BaseProjectionMatrix() const;
+  TGLMatrixf BaseViewMatrix() const;
+  // The matrices of the last frame; zero before the first.
+  const TGLMatrixf& ProjectionMatrix() const { return FProjectionMatrix; }
+  const TGLMatrixf& ViewMatrix() const { return FViewMatrix; }
+
+  // One frame: viewport, background, matrices, a fresh state cache with the depth test on, then
+  // aDraw; the matrices are kept for the conversions below.
+  void Render(TRenderContextInfo& rci, const std::function<void(TRenderContextInfo&)>& aDraw);
+
+  TAffineDblVector WorldToScreen(const TAffineDblVector& aWorld) const;
+  TAffineDblVector ScreenToWorld(const TAffineDblVector& aScreen) const;
+  // Where the ray through the pixel meets the plane; nothing when parallel to it.
+  std::optional<TAffineDblVector> ScreenVectorIntersectWithPlane(double x, double y, const TAffineDblVector& aPlanePoint,
+                                                                 const TAffineDblVector& aPlaneNormal) const;
+  std::optional<TAffineDblVector> ScreenVectorIntersectWithPlaneXY(double x, double y, double z) const;
+  // World length of one pixel at the given depth in front of the camera (orthogonal: everywhere).
+  double PixelToDistance(double aDistance) const;
+
+ private:
+  TGLCamera* FCamera;
+  int FWidth = 1;
+  int FHeight = 1;
+  int FUpdateCount = 0;
+  bool FChangedWhileUpdating = false;
+  TGLMatrixf FProjectionMatrix{};
+  TGLMatrixf FViewMatrix{};
+};
+
+}  // namespace korvant

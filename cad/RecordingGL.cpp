@@ -1,0 +1,140 @@
+#include "cad/RecordingGL.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace korvant {
+
+std::size_t RecordingGL::Count(const std::string& aName) const {
+  return static_cast<std::size_t>(
+      std::count_if(FCalls.begin(), FCalls.end(), [&](const TGLCall& c) { return c.Name == aName; }));
+}
+
+void RecordingGL::ScriptSelection(std::vector<GLuint> aBuffer, GLint aHits) {
+  FScriptedSelection = std::move(aBuffer);
+  FScriptedHits = aHits;
+}
+
+void RecordingGL::Record(const char* aName, std::initializer_list<double> aArgs) {
+  if (FRecording) FCalls.push_back({aName, std::vector<double>(aArgs)});
+}
+
+void RecordingGL::RecordArray(const char* aName, std::initializer_list<double> aHead, const GLfloat* aValues,
+                              int aCount) {
+  if (!FRecording) return;
+  TGLCall call{aName, std::vector<double>(aHead)};
+  for (int i = 0; i < aCount; ++i) call.Args.push_back(aValues[i]);
+  FCalls.push_back(std::move(call));
+}
+
+void RecordingGL::Begin(GLenum mode) { Record("Begin", {double(mode)}); }
+void RecordingGL::End() { Record("End", {}); }
+void RecordingGL::Vertex3f(GLfloat x, GLfloat y, GLfloat z) { Record("Vertex3f", {x, y, z}); }
+void RecordingGL::Vertex3d(GLdouble x, GLdouble y, GLdouble z) { Record("Vertex3d", {x, y, z}); }
+void RecordingGL::Normal3f(GLfloat x, GLfloat y, GLfloat z) { Record("Normal3f", {x, y, z}); }
+void RecordingGL::Color4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { Record("Color4f", {r, g, b, a}); }
+void RecordingGL::TexCoord2f(GLfloat s, GLfloat t) { Record("TexCoord2f", {s, t}); }
+void RecordingGL::LineWidth(GLfloat width) { Record("LineWidth", {width}); }
+void RecordingGL::PointSize(GLfloat size) { Record("PointSize", {size}); }
+void RecordingGL::LineStipple(GLint factor, std::uint16_t pattern) {
+  Record("LineStipple", {double(factor), double(pattern)});
+}
+void RecordingGL::PolygonMode(GLenum face, GLenum mode) { Record("PolygonMode", {double(face), double(mode)}); }
+void RecordingGL::PolygonOffset(GLfloat factor, GLfloat units) { Record("PolygonOffset", {factor, units}); }
+void RecordingGL::MatrixMode(GLenum mode) { Record("MatrixMode", {double(mode)}); }
+void RecordingGL::PushMatrix() { Record("PushMatrix", {}); }
+void RecordingGL::PopMatrix() { Record("PopMatrix", {}); }
+void RecordingGL::LoadIdentity() { Record("LoadIdentity", {}); }
+void RecordingGL::LoadMatrixf(const GLfloat* m) { RecordArray("LoadMatrixf", {}, m, 16); }
+void RecordingGL::MultMatrixf(const GLfloat* m) { RecordArray("MultMatrixf", {}, m, 16); }
+void RecordingGL::Translatef(GLfloat x, GLfloat y, GLfloat z) { Record("Translatef", {x, y, z}); }
+void RecordingGL::Rotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { Record("Rotatef", {angle, x, y, z}); }
+void RecordingGL::Scalef(GLfloat x, GLfloat y, GLfloat z) { Record("Scalef", {x, y, z}); }
+void RecordingGL::Ortho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) {
+  Record("Ortho", {l, r, b, t, n, f});
+}
+void RecordingGL::Frustum(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) {
+  Record("Frustum", {l, r, b, t, n, f});
+}
+void RecordingGL::Viewport(GLint x, GLint y, GLsizei w, GLsizei h) {
+  Record("Viewport", {double(x), double(y), double(w), double(h)});
+}
+
+GLuint RecordingGL::GenLists(GLsizei range) {
+  Record("GenLists", {double(range)});
+  if (FListAllocationFails || range <= 0) return 0;
+  const GLuint first = FNextList;
+  FNextList += static_cast<GLuint>(range);
+  return first;
+}
+void RecordingGL::DeleteLists(GLuint list, GLsizei range) { Record("DeleteLists", {double(list), double(range)}); }
+void RecordingGL::NewList(GLuint list, GLenum mode) { Record("NewList", {double(list), double(mode)}); }
+void RecordingGL::EndList() { Record("EndList", {}); }
+void RecordingGL::CallList(GLuint list) { Record("CallList", {double(list)}); }
+void RecordingGL::Enable(GLenum cap) { Record("Enable", {double(cap)}); }
+void RecordingGL::Disable(GLenum cap) { Record("Disable", {double(cap)}); }
+void RecordingGL::PushAttrib(GLbitfield mask) { Record("PushAttrib", {double(mask)}); }
+void RecordingGL::PopAttrib() { Record("PopAttrib", {}); }
+void RecordingGL::BlendFunc(GLenum sfactor, GLenum dfactor) { Record("BlendFunc", {double(sfactor), double(dfactor)}); }
+void RecordingGL::DepthMask(bool flag) { Record("DepthMask", {flag ? 1.0 : 0.0}); }
+void RecordingGL::ClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { Record("ClearColor", {r, g, b, a}); }
+void RecordingGL::Clear(GLbitfield mask) { Record("Clear", {double(mask)}); }
+void RecordingGL::Finish() { Record("Finish", {}); }
+void RecordingGL::Materialfv(GLenum face, GLenum pname, const GLfloat* params) {
+  RecordArray("Materialfv", {double(face), double(pname)}, params, 4);
+}
+void RecordingGL::Materialf(GLenum face, GLenum pname, GLfloat param) {
+  Record("Materialf", {double(face), double(pname), param});
+}
+void RecordingGL::Lightfv(GLenum light, GLenum pname, const GLfloat* params) {
+  RecordArray("Lightfv", {double(light), double(pname)}, params, 4);
+}
+void RecordingGL::StencilFunc(GLenum func, GLint ref, GLuint mask) {
+  Record("StencilFunc", {double(func), double(ref), double(mask)});
+}
+void RecordingGL::StencilOp(GLenum fail, GLenum zfail, GLenum zpass) {
+  Record("StencilOp", {double(fail), double(zfail), double(zpass)});
+}
+void RecordingGL::GenTextures(GLsizei n, GLuint* textures) {
+  Record("GenTextures", {double(n)});
+  for (GLsizei i = 0; i < n; ++i) textures[i] = FNextTexture++;
+}
+void RecordingGL::DeleteTextures(GLsizei n, const GLuint* textures) {
+  if (!FRecording) return;
+  TGLCall call{"DeleteTextures", {double(n)}};
+  for (GLsizei i = 0; i < n; ++i) call.Args.push_back(textures[i]);
+  FCalls.push_back(std::move(call));
+}
+void RecordingGL::BindTexture(GLenum target, GLuint texture) { Record("BindTexture", {double(target), double(texture)}); }
+void RecordingGL::TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                             GLenum format, GLenum type, const void*) {
+  Record("TexImage2D", {double(target), double(level), double(internalFormat), double(width), double(height),
+                        double(format), double(type)});
+}
+void RecordingGL::SelectBuffer(GLsizei size, GLuint* buffer) {
+  Record("SelectBuffer", {double(size)});
+  FSelectBuffer = buffer;
+  FSelectBufferSize = size;
+}
+GLint RecordingGL::RenderMode(GLenum mode) {
+  Record("RenderMode", {double(mode)});
+  const GLenum left = FRenderMode;
+  FRenderMode = mode;
+  if (left != gl::SELECT) return 0;
+  // Like GL: a buffer too small for the records answers -1.
+  if (FSelectBuffer == nullptr || FScriptedSelection.size() > static_cast<std::size_t>(FSelectBufferSize)) return -1;
+  std::copy(FScriptedSelection.begin(), FScriptedSelection.end(), FSelectBuffer);
+  return FScriptedHits;
+}
+void RecordingGL::InitNames() { Record("InitNames", {}); }
+void RecordingGL::PushName(GLuint name) { Record("PushName", {double(name)}); }
+void RecordingGL::PopName() { Record("PopName", {}); }
+void RecordingGL::LoadName(GLuint name) { Record("LoadName", {double(name)}); }
+void RecordingGL::ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) {
+  Record("ReadPixels", {double(x), double(y), double(w), double(h), double(format), double(type)});
+  // No framebuffer: the read-back is black and transparent, the same every time.
+  if (data != nullptr && w > 0 && h > 0 && format == gl::RGBA && type == gl::UNSIGNED_BYTE)
+    std::memset(data, 0, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+}
+
+}  // namespace korvant

@@ -1,0 +1,104 @@
+#pragma once
+// A GL facade without a context: records every call with its arguments and answers queries
+// deterministically, so drawing code is tested and measured without OpenGL.
+
+#include <string>
+#include <vector>
+
+#include "cad/GLFacade.h"
+
+namespace korvant {
+
+struct TGLCall {
+  std::string Name;          // the GL function without its "gl" prefix, e.g. "Vertex3f"
+  std::vector<double> Args;  // numbers in call order; arrays are expanded (4 for colours, 16 for matrices)
+  bool operator==(const TGLCall&) const = default;
+};
+
+class RecordingGL final : public IGLFacade {
+ public:
+  const std::vector<TGLCall>& Calls() const { return FCalls; }
+  void ClearCalls() { FCalls.clear(); }
+  // How many calls of that name were recorded.
+  std::size_t Count(const std::string& aName) const;
+  // Recording costs time and memory; a benchmark may only need the answers.
+  void SetRecording(bool aOn) { FRecording = aOn; }
+  // Makes GenLists answer 0 (no name available), as a context that ran out of lists.
+  void SetListAllocationFails(bool aFails) { FListAllocationFails = aFails; }
+  // The hit records the next RenderMode leaving GL_SELECT copies into the select buffer, and the
+  // hit count it answers.
+  void ScriptSelection(std::vector<GLuint> aBuffer, GLint aHits);
+
+  void Begin(GLenum mode) override;
+  void End() override;
+  void Vertex3f(GLfloat x, GLfloat y, GLfloat z) override;
+  void Vertex3d(GLdouble x, GLdouble y, GLdouble z) override;
+  void Normal3f(GLfloat x, GLfloat y, GLfloat z) override;
+  void Color4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) override;
+  void TexCoord2f(GLfloat s, GLfloat t) override;
+  void LineWidth(GLfloat width) override;
+  void PointSize(GLfloat size) override;
+  void LineStipple(GLint factor, std::uint16_t pattern) override;
+  void PolygonMode(GLenum face, GLenum mode) override;
+  void PolygonOffset(GLfloat factor, GLfloat units) override;
+  void MatrixMode(GLenum mode) override;
+  void PushMatrix() override;
+  void PopMatrix() override;
+  void LoadIdentity() override;
+  void LoadMatrixf(const GLfloat* m) override;
+  void MultMatrixf(const GLfloat* m) override;
+  void Translatef(GLfloat x, GLfloat y, GLfloat z) override;
+  void Rotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) override;
+  void Scalef(GLfloat x, GLfloat y, GLfloat z) override;
+  void Ortho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) override;
+  void Frustum(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) override;
+  void Viewport(GLint x, GLint y, GLsizei w, GLsizei h) override;
+  GLuint GenLists(GLsizei range) override;
+  void DeleteLists(GLuint list, GLsizei range) override;
+  void NewList(GLuint list, GLenum mode) override;
+  void EndList() override;
+  void CallList(GLuint list) override;
+  void Enable(GLenum cap) override;
+  void Disable(GLenum cap) override;
+  void PushAttrib(GLbitfield mask) override;
+  void PopAttrib() override;
+  void BlendFunc(GLenum sfactor, GLenum dfactor) override;
+  void DepthMask(bool flag) override;
+  void ClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) override;
+  void Clear(GLbitfield mask) override;
+  void Finish() override;
+  void Materialfv(GLenum face, GLenum pname, const GLfloat* params) override;
+  void Materialf(GLenum face, GLenum pname, GLfloat param) override;
+  void Lightfv(GLenum light, GLenum pname, const GLfloat* params) override;
+  void StencilFunc(GLenum func, GLint ref, GLuint mask) override;
+  void StencilOp(GLenum fail, GLenum zfail, GLenum zpass) override;
+  void GenTextures(GLsizei n, GLuint* textures) override;
+  void DeleteTextures(GLsizei n, const GLuint* textures) override;
+  void BindTexture(GLenum target, GLuint texture) override;
+  void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLenum format,
+                  GLenum type, const void* pixels) override;
+  void SelectBuffer(GLsizei size, GLuint* buffer) override;
+  GLint RenderMode(GLenum mode) override;
+  void InitNames() override;
+  void PushName(GLuint name) override;
+  void PopName() override;
+  void LoadName(GLuint name) override;
+  void ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) override;
+
+ private:
+  void Record(const char* aName, std::initializer_list<double> aArgs);
+  void RecordArray(const char* aName, std::initializer_list<double> aHead, const GLfloat* aValues, int aCount);
+
+  std::vector<TGLCall> FCalls;
+  bool FRecording = true;
+  bool FListAllocationFails = false;
+  GLuint FNextList = 1;
+  GLuint FNextTexture = 1;
+  GLenum FRenderMode = gl::RENDER;
+  GLuint* FSelectBuffer = nullptr;
+  GLsizei FSelectBufferSize = 0;
+  std::vector<GLuint> FScriptedSelection;
+  GLint FScriptedHits = 0;
+};
+
+}  // namespace korvant

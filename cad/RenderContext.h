@@ -1,0 +1,58 @@
+#pragma once
+// What every Render and BuildList receives: the GL facade it draws through (never a global), why
+// the frame is drawn, and a cache of GL states that drops requests which change nothing.
+
+#include <array>
+#include <map>
+
+#include "cad/GLFacade.h"
+#include "cad/GLVectorMath.h"
+
+namespace korvant {
+
+enum class TDrawState : std::uint8_t { dsRendering, dsPicking, dsPrinting };
+
+enum class TGLFace : std::uint8_t { fFront, fBack, fFrontAndBack };
+
+// Enable states and the material colours of both faces as last sent to GL. A request equal to the
+// cached value sends nothing; ResetAll forgets everything so the next frame starts from GL's truth.
+class TGLStates {
+ public:
+  explicit TGLStates(IGLFacade& aGL) : FGL(&aGL) {}
+
+  void Enable(GLenum aCap);
+  void Disable(GLenum aCap);
+  void SetEnabled(GLenum aCap, bool aOn) { aOn ? Enable(aCap) : Disable(aCap); }
+  // nullopt-like: -1 unknown, 0 off, 1 on.
+  int CachedState(GLenum aCap) const;
+
+  void SetGLMaterialColors(TGLFace aFace, const TVectorf& aEmission, const TVectorf& aAmbient,
+                           const TVectorf& aDiffuse, const TVectorf& aSpecular, float aShininess);
+
+  void ResetAll();
+
+ private:
+  struct TFaceMaterial {
+    bool Known = false;
+    TVectorf Emission{}, Ambient{}, Diffuse{}, Specular{};
+    float Shininess = 0.0f;
+    bool operator==(const TFaceMaterial&) const = default;
+  };
+  void SendFace(GLenum aFace, const TFaceMaterial& aMaterial);
+
+  IGLFacade* FGL;
+  std::map<GLenum, bool> FEnabled;
+  std::array<TFaceMaterial, 2> FFaces;  // front, back
+};
+
+struct TRenderContextInfo {
+  explicit TRenderContextInfo(IGLFacade& aGL) : GL(&aGL), GLStates(aGL) {}
+
+  IGLFacade* GL;
+  TDrawState drawState = TDrawState::dsRendering;
+  bool ignoreMaterials = false;
+  bool ignoreBlendingRequests = false;
+  TGLStates GLStates;
+};
+
+}  // namespace korvant

@@ -1,0 +1,188 @@
+#include "cad/offscreen/ContextGL.h"
+
+#include <stdexcept>
+
+namespace korvant {
+
+// The GL entry points; GL's boolean is an unsigned char, its other types match the facade's.
+struct ContextGL::TTable {
+  void (*Begin)(GLenum) = nullptr;
+  void (*End)() = nullptr;
+  void (*Vertex3f)(GLfloat, GLfloat, GLfloat) = nullptr;
+  void (*Vertex3d)(GLdouble, GLdouble, GLdouble) = nullptr;
+  void (*Normal3f)(GLfloat, GLfloat, GLfloat) = nullptr;
+  void (*Color4f)(GLfloat, GLfloat, GLfloat, GLfloat) = nullptr;
+  void (*TexCoord2f)(GLfloat, GLfloat) = nullptr;
+  void (*LineWidth)(GLfloat) = nullptr;
+  void (*PointSize)(GLfloat) = nullptr;
+  void (*LineStipple)(GLint, std::uint16_t) = nullptr;
+  void (*PolygonMode)(GLenum, GLenum) = nullptr;
+  void (*PolygonOffset)(GLfloat, GLfloat) = nullptr;
+  void (*MatrixMode)(GLenum) = nullptr;
+  void (*PushMatrix)() = nullptr;
+  void (*PopMatrix)() = nullptr;
+  void (*LoadIdentity)() = nullptr;
+  void (*LoadMatrixf)(const GLfloat*) = nullptr;
+  void (*MultMatrixf)(const GLfloat*) = nullptr;
+  void (*Translatef)(GLfloat, GLfloat, GLfloat) = nullptr;
+  void (*Rotatef)(GLfloat, GLfloat, GLfloat, GLfloat) = nullptr;
+  void (*Scalef)(GLfloat, GLfloat, GLfloat) = nullptr;
+  void (*Ortho)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) = nullptr;
+  void (*Frustum)(GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble) = nullptr;
+  void (*Viewport)(GLint, GLint, GLsizei, GLsizei) = nullptr;
+  GLuint (*GenLists)(GLsizei) = nullptr;
+  void (*DeleteLists)(GLuint, GLsizei) = nullptr;
+  void (*NewList)(GLuint, GLenum) = nullptr;
+  void (*EndList)() = nullptr;
+  void (*CallList)(GLuint) = nullptr;
+  void (*Enable)(GLenum) = nullptr;
+  void (*Disable)(GLenum) = nullptr;
+  void (*PushAttrib)(GLbitfield) = nullptr;
+  void (*PopAttrib)() = nullptr;
+  void (*BlendFunc)(GLenum, GLenum) = nullptr;
+  void (*DepthMask)(unsigned char) = nullptr;
+  void (*ClearColor)(GLfloat, GLfloat, GLfloat, GLfloat) = nullptr;
+  void (*Clear)(GLbitfield) = nullptr;
+  void (*Finish)() = nullptr;
+  void (*Materialfv)(GLenum, GLenum, const GLfloat*) = nullptr;
+  void (*Materialf)(GLenum, GLenum, GLfloat) = nullptr;
+  void (*Lightfv)(GLenum, GLenum, const GLfloat*) = nullptr;
+  void (*StencilFunc)(GLenum, GLint, GLuint) = nullptr;
+  void (*StencilOp)(GLenum, GLenum, GLenum) = nullptr;
+  void (*GenTextures)(GLsizei, GLuint*) = nullptr;
+  void (*DeleteTextures)(GLsizei, const GLuint*) = nullptr;
+  void (*BindTexture)(GLenum, GLuint) = nullptr;
+  void (*TexImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*) = nullptr;
+  void (*SelectBuffer)(GLsizei, GLuint*) = nullptr;
+  GLint (*RenderMode)(GLenum) = nullptr;
+  void (*InitNames)() = nullptr;
+  void (*PushName)(GLuint) = nullptr;
+  void (*PopName)() = nullptr;
+  void (*LoadName)(GLuint) = nullptr;
+  void (*ReadPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*) = nullptr;
+};
+
+namespace {
+template <class F>
+void Resolve(const TGLProcResolver& aResolver, const char* aName, F& aTarget) {
+  void* address = aResolver(aName);
+  if (address == nullptr) throw std::runtime_error(std::string("The GL context has no function ") + aName + ".");
+  aTarget = reinterpret_cast<F>(address);
+}
+}  // namespace
+
+ContextGL::ContextGL(const TGLProcResolver& aResolver) : F(std::make_unique<TTable>()) {
+  Resolve(aResolver, "glBegin", F->Begin);
+  Resolve(aResolver, "glEnd", F->End);
+  Resolve(aResolver, "glVertex3f", F->Vertex3f);
+  Resolve(aResolver, "glVertex3d", F->Vertex3d);
+  Resolve(aResolver, "glNormal3f", F->Normal3f);
+  Resolve(aResolver, "glColor4f", F->Color4f);
+  Resolve(aResolver, "glTexCoord2f", F->TexCoord2f);
+  Resolve(aResolver, "glLineWidth", F->LineWidth);
+  Resolve(aResolver, "glPointSize", F->PointSize);
+  Resolve(aResolver, "glLineStipple", F->LineStipple);
+  Resolve(aResolver, "glPolygonMode", F->PolygonMode);
+  Resolve(aResolver, "glPolygonOffset", F->PolygonOffset);
+  Resolve(aResolver, "glMatrixMode", F->MatrixMode);
+  Resolve(aResolver, "glPushMatrix", F->PushMatrix);
+  Resolve(aResolver, "glPopMatrix", F->PopMatrix);
+  Resolve(aResolver, "glLoadIdentity", F->LoadIdentity);
+  Resolve(aResolver, "glLoadMatrixf", F->LoadMatrixf);
+  Resolve(aResolver, "glMultMatrixf", F->MultMatrixf);
+  Resolve(aResolver, "glTranslatef", F->Translatef);
+  Resolve(aResolver, "glRotatef", F->Rotatef);
+  Resolve(aResolver, "glScalef", F->Scalef);
+  Resolve(aResolver, "glOrtho", F->Ortho);
+  Resolve(aResolver, "glFrustum", F->Frustum);
+  Resolve(aResolver, "glViewport", F->Viewport);
+  Resolve(aResolver, "glGenLists", F->GenLists);
+  Resolve(aResolver, "glDeleteLists", F->DeleteLists);
+  Resolve(aResolver, "glNewList", F->NewList);
+  Resolve(aResolver, "glEndList", F->EndList);
+  Resolve(aResolver, "glCallList", F->CallList);
+  Resolve(aResolver, "glEnable", F->Enable);
+  Resolve(aResolver, "glDisable", F->Disable);
+  Resolve(aResolver, "glPushAttrib", F->PushAttrib);
+  Resolve(aResolver, "glPopAttrib", F->PopAttrib);
+  Resolve(aResolver, "glBlendFunc", F->BlendFunc);
+  Resolve(aResolver, "glDepthMask", F->DepthMask);
+  Resolve(aResolver, "glClearColor", F->ClearColor);
+  Resolve(aResolver, "glClear", F->Clear);
+  Resolve(aResolver, "glFinish", F->Finish);
+  Resolve(aResolver, "glMaterialfv", F->Materialfv);
+  Resolve(aResolver, "glMaterialf", F->Materialf);
+  Resolve(aResolver, "glLightfv", F->Lightfv);
+  Resolve(aResolver, "glStencilFunc", F->StencilFunc);
+  Resolve(aResolver, "glStencilOp", F->StencilOp);
+  Resolve(aResolver, "glGenTextures", F->GenTextures);
+  Resolve(aResolver, "glDeleteTextures", F->DeleteTextures);
+  Resolve(aResolver, "glBindTexture", F->BindTexture);
+  Resolve(aResolver, "glTexImage2D", F->TexImage2D);
+  Resolve(aResolver, "glSelectBuffer", F->SelectBuffer);
+  Resolve(aResolver, "glRenderMode", F->RenderMode);
+  Resolve(aResolver, "glInitNames", F->InitNames);
+  Resolve(aResolver, "glPushName", F->PushName);
+  Resolve(aResolver, "glPopName", F->PopName);
+  Resolve(aResolver, "glLoadName", F->LoadName);
+  Resolve(aResolver, "glReadPixels", F->ReadPixels);
+}
+
+ContextGL::~ContextGL() = default;
+
+void ContextGL::Begin(GLenum mode) { F->Begin(mode); }
+void ContextGL::End() { F->End(); }
+void ContextGL::Vertex3f(GLfloat x, GLfloat y, GLfloat z) { F->Vertex3f(x, y, z); }
+void ContextGL::Vertex3d(GLdouble x, GLdouble y, GLdouble z) { F->Vertex3d(x, y, z); }
+void ContextGL::Normal3f(GLfloat x, GLfloat y, GLfloat z) { F->Normal3f(x, y, z); }
+void ContextGL::Color4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { F->Color4f(r, g, b, a); }
+void ContextGL::TexCoord2f(GLfloat s, GLfloat t) { F->TexCoord2f(s, t); }
+void ContextGL::LineWidth(GLfloat width) { F->LineWidth(width); }
+void ContextGL::PointSize(GLfloat size) { F->PointSize(size); }
+void ContextGL::LineStipple(GLint factor, std::uint16_t pattern) { F->LineStipple(factor, pattern); }
+void ContextGL::PolygonMode(GLenum face, GLenum mode) { F->PolygonMode(face, mode); }
+void ContextGL::PolygonOffset(GLfloat factor, GLfloat units) { F->PolygonOffset(factor, units); }
+void ContextGL::MatrixMode(GLenum mode) { F->MatrixMode(mode); }
+void ContextGL::PushMatrix() { F->PushMatrix(); }
+void ContextGL::PopMatrix() { F->PopMatrix(); }
+void ContextGL::LoadIdentity() { F->LoadIdentity(); }
+void ContextGL::LoadMatrixf(const GLfloat* m) { F->LoadMatrixf(m); }
+void ContextGL::MultMatrixf(const GLfloat* m) { F->MultMatrixf(m); }
+void ContextGL::Translatef(GLfloat x, GLfloat y, GLfloat z) { F->Translatef(x, y, z); }
+void ContextGL::Rotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { F->Rotatef(angle, x, y, z); }
+void ContextGL::Scalef(GLfloat x, GLfloat y, GLfloat z) { F->Scalef(x, y, z); }
+void ContextGL::Ortho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) { F->Ortho(l, r, b, t, n, f); }
+void ContextGL::Frustum(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) { F->Frustum(l, r, b, t, n, f); }
+void ContextGL::Viewport(GLint x, GLint y, GLsizei w, GLsizei h) { F->Viewport(x, y, w, h); }
+GLuint ContextGL::GenLists(GLsizei range) { return F->GenLists(range); }
+void ContextGL::DeleteLists(GLuint list, GLsizei range) { F->DeleteLists(list, range); }
+void ContextGL::NewList(GLuint list, GLenum mode) { F->NewList(list, mode); }
+void ContextGL::EndList() { F->EndList(); }
+void ContextGL::CallList(GLuint list) { F->CallList(list); }
+void ContextGL::Enable(GLenum cap) { F->Enable(cap); }
+void ContextGL::Disable(GLenum cap) { F->Disable(cap); }
+void ContextGL::PushAttrib(GLbitfield mask) { F->PushAttrib(mask); }
+void ContextGL::PopAttrib() { F->PopAttrib(); }
+void ContextGL::BlendFunc(GLenum sfactor, GLenum dfactor) { F->BlendFunc(sfactor, dfactor); }
+void ContextGL::DepthMask(bool flag) { F->DepthMask(static_cast<unsigned char>(flag ? 1 : 0)); }
+void ContextGL::ClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { F->ClearColor(r, g, b, a); }
+void ContextGL::Clear(GLbitfield mask) { F->Clear(mask); }
+void ContextGL::Finish() { F->Finish(); }
+void ContextGL::Materialfv(GLenum face, GLenum pname, const GLfloat* params) { F->Materialfv(face, pname, params); }
+void ContextGL::Materialf(GLenum face, GLenum pname, GLfloat param) { F->Materialf(face, pname, param); }
+void ContextGL::Lightfv(GLenum light, GLenum pname, const GLfloat* params) { F->Lightfv(light, pname, params); }
+void ContextGL::StencilFunc(GLenum func, GLint ref, GLuint mask) { F->StencilFunc(func, ref, mask); }
+void ContextGL::StencilOp(GLenum fail, GLenum zfail, GLenum zpass) { F->StencilOp(fail, zfail, zpass); }
+void ContextGL::GenTextures(GLsizei n, GLuint* textures) { F->GenTextures(n, textures); }
+void ContextGL::DeleteTextures(GLsizei n, const GLuint* textures) { F->DeleteTextures(n, textures); }
+void ContextGL::BindTexture(GLenum target, GLuint texture) { F->BindTexture(target, texture); }
+void ContextGL::TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLenum format, GLenum type, const void* pixels) { F->TexImage2D(target, level, internalFormat, width, height, format, type, pixels); }
+void ContextGL::SelectBuffer(GLsizei size, GLuint* buffer) { F->SelectBuffer(size, buffer); }
+GLint ContextGL::RenderMode(GLenum mode) { return F->RenderMode(mode); }
+void ContextGL::InitNames() { F->InitNames(); }
+void ContextGL::PushName(GLuint name) { F->PushName(name); }
+void ContextGL::PopName() { F->PopName(); }
+void ContextGL::LoadName(GLuint name) { F->LoadName(name); }
+void ContextGL::ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) { F->ReadPixels(x, y, w, h, format, type, data); }
+
+}  // namespace korvant
