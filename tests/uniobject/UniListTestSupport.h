@@ -1,7 +1,10 @@
 // Test support for the universal object framework: a hook that records every message.
 #pragma once
 
+#include <cstdint>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "uniobject/UniListServices.h"
@@ -40,6 +43,39 @@ inline TUniListSettings RaisingSettings() {
   s.UniListErrorsAsMessages = false;
   s.UniListIndexErrorsAsMessages = false;
   return s;
+}
+
+// Bytes written as hexadecimal pairs ("07 FF 00"); spaces and line breaks are ignored.
+inline std::string BytesFromHex(std::string_view aHex) {
+  std::string out;
+  int high = -1;
+  for (char c : aHex) {
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (c == ' ' || c == '\n') continue;
+    else throw std::invalid_argument("bad hex fixture");
+    if (high < 0) {
+      high = digit;
+    } else {
+      out += static_cast<char>(high * 16 + digit);
+      high = -1;
+    }
+  }
+  if (high >= 0) throw std::invalid_argument("odd hex fixture");
+  return out;
+}
+
+inline std::string HexOf(const std::vector<std::uint8_t>& aBytes) {
+  static const char* const digits = "0123456789ABCDEF";
+  std::string out;
+  for (std::uint8_t b : aBytes) {
+    if (!out.empty()) out += ' ';
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+  return out;
 }
 
 }  // namespace korvant

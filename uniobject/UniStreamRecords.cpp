@@ -1,0 +1,42 @@
+#include "uniobject/UniStreamRecords.h"
+
+#include "core/TextUtils.h"
+
+namespace korvant {
+
+void WriteUniString(TUniMemoryStream& aStream, std::u16string_view aText, int aVersion) {
+  aStream.WriteInt32(static_cast<std::int32_t>(aText.size()));
+  if (aText.empty()) return;
+  if (aVersion >= cFirstUtf16Version) {
+    for (char16_t unit : aText) aStream.WriteWord(static_cast<std::uint16_t>(unit));
+    return;
+  }
+  const std::string bytes = Utf16ToCp1252(aText);
+  aStream.Write(bytes.data(), bytes.size());
+}
+
+int ReadUniString(TUniMemoryStream& aStream, std::u16string& aText, int aVersion) {
+  const std::int32_t count = aStream.ReadInt32();
+  aText.clear();
+  if (count <= 0) return count;
+  if (aVersion >= cFirstUtf16Version) {
+    aStream.RequireItems(count, 2);
+    std::u16string text(static_cast<std::size_t>(count), u'\0');
+    for (char16_t& unit : text) unit = static_cast<char16_t>(aStream.ReadWord());
+    aText = std::move(text);
+  } else {
+    aStream.RequireItems(count, 1);
+    std::string bytes(static_cast<std::size_t>(count), '\0');
+    aStream.Read(bytes.data(), bytes.size());
+    aText = Cp1252ToUtf16(bytes);
+  }
+  return count;
+}
+
+std::u16string ReadUniString(TUniMemoryStream& aStream, int aVersion) {
+  std::u16string text;
+  ReadUniString(aStream, text, aVersion);
+  return text;
+}
+
+}  // namespace korvant
