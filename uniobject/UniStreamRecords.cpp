@@ -39,4 +39,11 @@ std::u16string ReadUniString(TUniMemoryStream& aStream, int aVersion) {
   return text;
 }
 
+void SkipLegacyObjectBlock(TUniMemoryStream& aStream, int aVersion) {
+  const std::int32_t count = aStream.ReadInt32();
+  const std::size_t entrySize = aVersion > 7 ? 13 : 9;
+  aStream.RequireItems(count, entrySize);
+  aStream.SetPosition(aStream.Position() + static_cast<std::size_t>(count) * entrySize);
+}
+
 }  // namespace korvant

@@ -36,4 +36,8 @@ int ReadUniString(TUniMemoryStream& aStream, std::u16string& aText, int aVersion
 // The same record read into a new text.
 std::u16string ReadUniString(TUniMemoryStream& aStream, int aVersion);
 
+// Reads and discards the block that tag 20 opens in old records: an Integer m, then m entries of
+// one byte and two Integers, plus a third Integer from version 8 on.
+void SkipLegacyObjectBlock(TUniMemoryStream& aStream, int aVersion);
+
 }  // namespace korvant
