@@ -50,31 +50,20 @@ void SkipLegacyTableFormula(TUniMemoryStream& aStream, int aVersion) {
 TPropertyList::~TPropertyList() { Clear(); }
 
 void TPropertyList::Clear() {
-  for (int i = 0; i < FCount; ++i) FItems[static_cast<std::size_t>(i)].reset();
+  // Freed before the slots are cut, each item while the list still knows it.
   ClearListOnly();
 }
 
 std::vector<std::unique_ptr<TPropertyObject>> TPropertyList::ClearListOnly() {
-  std::vector<std::unique_ptr<TPropertyObject>> items;
-  for (int i = 0; i < FCount; ++i) {
-    auto& slot = FItems[static_cast<std::size_t>(i)];
-    if (slot) {
-      slot->FOwnerList = nullptr;
-      items.push_back(std::move(slot));
-    }
-  }
-  const int slots = std::max(0, std::min(4, Capacity() - 1));
-  FItems.clear();
-  FItems.resize(static_cast<std::size_t>(slots));
-  FCount = 0;
+  auto items = FSlots.ReleaseAll();
+  for (auto& item : items) item->FOwnerList = nullptr;
   return items;
 }
 
 bool TPropertyList::ReserveCapacity(int aNewItemCount_ToReserve) {
   if (aNewItemCount_ToReserve <= 0) return false;
-  if (Capacity() - FCount >= aNewItemCount_ToReserve) return true;
   try {
-    FItems.resize(static_cast<std::size_t>(FCount) + static_cast<std::size_t>(aNewItemCount_ToReserve));
+    FSlots.Reserve(aNewItemCount_ToReserve);
   } catch (const std::bad_alloc& e) {
     ReportUniListError<EUniListError>(e.what());
     return false;
@@ -82,27 +71,17 @@ bool TPropertyList::ReserveCapacity(int aNewItemCount_ToReserve) {
   return true;
 }
 
-void TPropertyList::ResetCapacity() {
-  Clear();
-  FItems.clear();
-  FItems.shrink_to_fit();
-}
-
-void TPropertyList::Grow() {
-  if (Capacity() <= FCount) FItems.resize(static_cast<std::size_t>(GrownCapacity(FCount)));
-}
+void TPropertyList::ResetCapacity() { FSlots.DropAllSlots(); }
 
 TPropertyObject* TPropertyList::Append(std::unique_ptr<TPropertyObject> aItem) {
-  Grow();
   aItem->FOwnerList = this;
-  FItems[static_cast<std::size_t>(FCount)] = std::move(aItem);
-  return At(FCount++);
+  return FSlots.Append(std::move(aItem));
 }
 
 std::unique_ptr<TPropertyObject> TPropertyList::CreatePropertyByKind(std::int32_t aID, std::u16string_view aName,
                                                                      TPropertyKind aKind) {
   try {
-    Grow();
+    FSlots.GrowForOne();
     return CreatePropertyClass(aKind, aID, aName, FParentObject);
   } catch (const std::exception& e) {
     ReportUniListError<EUniListError>(
@@ -141,26 +120,23 @@ TPropertyObject* TPropertyList::AddOrUpdate(const TPropertyObject* aItem) {
 }
 
 void TPropertyList::UpdateWithOtherList(const TPropertyList& aListWithNews) {
-  for (int i = 0; i < aListWithNews.FCount; ++i) AddOrUpdate(aListWithNews.At(i));
+  for (int i = 0; i < aListWithNews.Count(); ++i) AddOrUpdate(aListWithNews.At(i));
 }
 
 std::unique_ptr<TPropertyObject> TPropertyList::TakeAt(int aIndex) {
-  auto item = std::move(FItems[static_cast<std::size_t>(aIndex)]);
-  for (int i = aIndex; i < FCount - 1; ++i)
-    FItems[static_cast<std::size_t>(i)] = std::move(FItems[static_cast<std::size_t>(i + 1)]);
-  --FCount;
+  auto item = FSlots.TakeAt(aIndex);
   item->FOwnerList = nullptr;
   return item;
 }
 
 bool TPropertyList::Delete(int aIndex) {
-  if (!CheckListIndex(aIndex, FCount - 1)) return false;
+  if (!CheckListIndex(aIndex, Count() - 1)) return false;
   TakeAt(aIndex).reset();
   return true;
 }
 
 std::unique_ptr<TPropertyObject> TPropertyList::Extract(int aIndex) {
-  if (!CheckListIndex(aIndex, FCount - 1)) return nullptr;
+  if (!CheckListIndex(aIndex, Count() - 1)) return nullptr;
   return TakeAt(aIndex);
 }
 
@@ -183,47 +159,38 @@ int TPropertyList::Remove_ByID(std::int32_t aID) {
 }
 
 void TPropertyList::Move(int aCurIndex, int aNewIndex) {
-  if (!CheckListIndex(aCurIndex, FCount - 1) || !CheckListIndex(aNewIndex, FCount - 1)) return;
-  if (aCurIndex == aNewIndex) return;
-  auto first = FItems.begin();
-  if (aCurIndex < aNewIndex)
-    std::rotate(first + aCurIndex, first + aCurIndex + 1, first + aNewIndex + 1);
-  else
-    std::rotate(first + aNewIndex, first + aCurIndex, first + aCurIndex + 1);
+  if (!CheckListIndex(aCurIndex, Count() - 1) || !CheckListIndex(aNewIndex, Count() - 1)) return;
+  FSlots.MoveItem(aCurIndex, aNewIndex);
 }
 
 TPropertyObject* TPropertyList::Get(int aIndex) const {
-  if (!CheckListIndex(aIndex, FCount - 1)) return nullptr;
+  if (!CheckListIndex(aIndex, Count() - 1)) return nullptr;
   return At(aIndex);
 }
 
 void TPropertyList::Put(int aIndex, std::unique_ptr<TPropertyObject> aItem) {
-  if (!CheckListIndex(aIndex, FCount - 1) || !aItem) return;
+  if (!CheckListIndex(aIndex, Count() - 1) || !aItem) return;
   aItem->FOwnerList = this;
-  FItems[static_cast<std::size_t>(aIndex)] = std::move(aItem);
+  FSlots.Replace(aIndex, std::move(aItem));
 }
 
-int TPropertyList::IndexOfProperty(const TPropertyObject* aItem) const {
-  for (int i = 0; i < FCount; ++i)
-    if (At(i) == aItem) return i;
-  return -1;
-}
+int TPropertyList::IndexOfProperty(const TPropertyObject* aItem) const { return FSlots.IndexOf(aItem); }
 
 int TPropertyList::IndexOfID(std::int32_t aID) const {
-  for (int i = 0; i < FCount; ++i)
+  for (int i = 0; i < Count(); ++i)
     if (At(i)->ID() == aID) return i;
   return -1;
 }
 
 int TPropertyList::IndexOfName(std::u16string_view aItem_Name) const {
-  for (int i = 0; i < FCount; ++i)
+  for (int i = 0; i < Count(); ++i)
     if (SameNameAscii(At(i)->Name(), aItem_Name)) return i;
   return -1;
 }
 
 int TPropertyList::CountOfNames(std::u16string_view aItem_Name) const {
   int count = 0;
-  for (int i = 0; i < FCount; ++i)
+  for (int i = 0; i < Count(); ++i)
     if (SameNameAscii(At(i)->Name(), aItem_Name)) ++count;
   return count;
 }
@@ -234,7 +201,7 @@ TPropertyObject* TPropertyList::SearchProperty(std::int32_t aID) const {
 }
 
 TPropertyObject* TPropertyList::SearchPropertyByName(std::u16string_view aPropName) const {
-  for (int i = 0; i < FCount; ++i)
+  for (int i = 0; i < Count(); ++i)
     if (SameUniTextIgnoreCase(At(i)->Name(), aPropName)) return At(i);
   return nullptr;
 }
@@ -258,27 +225,27 @@ std::u16string TPropertyList::FindName_AlsEindeutig(std::u16string_view aCurName
 
 int TPropertyList::MaxPropSortOrder() const {
   int result = 0;
-  for (int i = 0; i < FCount; ++i) result = std::max<int>(result, At(i)->PropSortOrder());
+  for (int i = 0; i < Count(); ++i) result = std::max<int>(result, At(i)->PropSortOrder());
   return result;
 }
 
 TDateTime TPropertyList::MaxItemDate() const {
   double result = 0.0;
-  for (int i = 0; i < FCount; ++i) result = std::max(result, At(i)->LastUpdate().Value);
+  for (int i = 0; i < Count(); ++i) result = std::max(result, At(i)->LastUpdate().Value);
   return TDateTime{result};
 }
 
 void TPropertyList::Assign(const TPropertyList& aSource) {
   if (&aSource == this) return;
   Clear();
-  if (aSource.FCount > 0) ReserveCapacity(aSource.FCount);
-  for (int i = 0; i < aSource.FCount; ++i) CopyItem(aSource.At(i));
+  if (aSource.Count() > 0) ReserveCapacity(aSource.Count());
+  for (int i = 0; i < aSource.Count(); ++i) CopyItem(aSource.At(i));
 }
 
 void TPropertyList::CustomSort(TPropCustomSortProc aProc) {
   ShellSort(
-      FCount, [&](int aJ, int aK) { return aProc(At(aJ), At(aK)); },
-      [&](int aJ, int aK) { std::swap(FItems[static_cast<std::size_t>(aJ)], FItems[static_cast<std::size_t>(aK)]); });
+      Count(), [&](int aJ, int aK) { return aProc(At(aJ), At(aK)); },
+      [&](int aJ, int aK) { FSlots.Swap(aJ, aK); });
 }
 
 void TPropertyList::SortOrderSort() {
@@ -293,20 +260,20 @@ void TPropertyList::AlphaSort_ByPropertyNames(bool aA_to_Z) {
 }
 
 void TPropertyList::ConditionSort() {
-  if (FCount < 2) return;
+  if (Count() < 2) return;
   // A chain of conditions that leads back to a moved property would move for ever: each property
   // is moved at most once.
   std::set<const TPropertyObject*> moved;
   bool restart = true;
   while (restart) {
     restart = false;
-    for (int n = 0; n < FCount; ++n) {
+    for (int n = 0; n < Count(); ++n) {
       const std::int32_t conditionID = At(n)->SourceConditionPropID();
       if (conditionID >= 0) continue;
       const int conditionIndex = IndexOfID(conditionID);
       if (conditionIndex <= n || !moved.insert(At(conditionIndex)).second) continue;
       Move(conditionIndex, n);
-      if (n != FCount - 1) restart = true;
+      if (n != Count() - 1) restart = true;
       break;
     }
   }
@@ -314,7 +281,7 @@ void TPropertyList::ConditionSort() {
 
 bool TPropertyList::IsPropertyToView_ByCondition(int aPropIndex, bool aIsTypProperty) const {
   if (aIsTypProperty) return true;
-  if (aPropIndex < 0 || aPropIndex >= FCount) return true;
+  if (aPropIndex < 0 || aPropIndex >= Count()) return true;
   // The walk ends at a condition already visited, so a chain that loops back shows the property.
   std::set<const TPropertyObject*> visited{At(aPropIndex)};
   std::int32_t conditionID = At(aPropIndex)->SourceConditionPropID();
@@ -343,13 +310,13 @@ double TPropertyList::GetDoubleValueByPropertyName(std::u16string_view aName) co
 
 int TPropertyList::CountOfPropViewObjects() const {
   int count = 0;
-  for (int i = 0; i < FCount; ++i)
+  for (int i = 0; i < Count(); ++i)
     if (At(i)->IsPropertyToView()) ++count;
   return count;
 }
 
 void TPropertyList::GetListWithChanges(TPropertyList& aDestination, TSearchTyp aSearchTyp) const {
-  for (int i = 0; i < FCount; ++i) {
+  for (int i = 0; i < Count(); ++i) {
     TPropertyObject* item = At(i);
     if (!item->HasPropertyChanges(aSearchTyp)) continue;
     TPropertyObject* copy = aDestination.CopyItem(item);
@@ -360,31 +327,31 @@ void TPropertyList::GetListWithChanges(TPropertyList& aDestination, TSearchTyp a
 }
 
 void TPropertyList::SetAllProps_Status_Changed() {
-  for (int i = 0; i < FCount; ++i) At(i)->SetStatus_Changed(true);
+  for (int i = 0; i < Count(); ++i) At(i)->SetStatus_Changed(true);
 }
 
 bool TPropertyList::HasListChanges(TSearchTyp aSearchTyp) const {
-  for (int i = 0; i < FCount; ++i)
+  for (int i = 0; i < Count(); ++i)
     if (At(i)->HasPropertyChanges(aSearchTyp)) return true;
   return false;
 }
 
 bool TPropertyList::HasListServerInfo(TServerInfos aServerInfos) const {
-  for (int i = 0; i < FCount; ++i)
+  for (int i = 0; i < Count(); ++i)
     if (At(i)->HasPropertyServerInfo(aServerInfos)) return true;
   return false;
 }
 
 int TPropertyList::GetSaveSize() const {
   int size = 5;
-  for (int i = 0; i < FCount; ++i) size += At(i)->GetSaveSize();
+  for (int i = 0; i < Count(); ++i) size += At(i)->GetSaveSize();
   return size;
 }
 
 void TPropertyList::SaveTo_Stream(TUniMemoryStream& aStream, int aVersion) const {
   aStream.WriteByte(cTagPropertyListBegin);
-  aStream.WriteInt32(FCount);
-  for (int i = 0; i < FCount; ++i) At(i)->SaveTo_Stream(aStream, aVersion);
+  aStream.WriteInt32(Count());
+  for (int i = 0; i < Count(); ++i) At(i)->SaveTo_Stream(aStream, aVersion);
   aStream.WriteByte(cTagPropertyListEnd);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "uniobject/PropertyObject.h"
+#include "uniobject/PropertySlots.h"
 
 namespace korvant {
 
@@ -23,8 +24,8 @@ class TPropertyList {
   TPropertyList(const TPropertyList&) = delete;
   TPropertyList& operator=(const TPropertyList&) = delete;
 
-  int Count() const { return FCount; }
-  int Capacity() const { return static_cast<int>(FItems.size()); }
+  int Count() const { return FSlots.Count(); }
+  int Capacity() const { return FSlots.Capacity(); }
   TUniversalObject* ParentObject() const { return FParentObject; }
 
   // Frees every item, then forgets them as ClearListOnly does.
@@ -95,17 +96,15 @@ class TPropertyList {
   bool LoadFrom_Stream(TUniMemoryStream& aStream, int aVersion);
 
  private:
-  void Grow();
   TPropertyObject* Append(std::unique_ptr<TPropertyObject> aItem);
   std::unique_ptr<TPropertyObject> TakeAt(int aIndex);
   std::unique_ptr<TPropertyObject> CreatePropertyByKind(std::int32_t aID, std::u16string_view aName,
                                                         TPropertyKind aKind);
   void ReadSection(TUniMemoryStream& aStream, int aVersion);
-  TPropertyObject* At(int aIndex) const { return FItems[static_cast<std::size_t>(aIndex)].get(); }
+  TPropertyObject* At(int aIndex) const { return FSlots.At(aIndex); }
 
   TUniversalObject* FParentObject = nullptr;
-  std::vector<std::unique_ptr<TPropertyObject>> FItems;  // its length is the capacity
-  int FCount = 0;
+  TPropertySlots<TPropertyObject> FSlots;
 };
 
 }  // namespace korvant
