@@ -216,4 +216,143 @@ void TPr_Condition::LoadFrom_Stream(TUniMemoryStream& aStream, int aVersion) {
   FConditionFormat = aStream.ReadInt32();
 }
 
+// ----- Short values ---------------------------------------------------------------------------------
+
+bool TPr_CustomNum_Short::PassesSourceLimits(double aAmount) const {
+  if (!FValueTest_BySourceProperty) return true;
+  const auto* source = dynamic_cast<const TPr_CustomNum*>(SourceProperty());
+  if (!source) return true;
+  double minValue = 0.0;
+  double maxValue = 0.0;
+  source->GetLimitAmounts(minValue, maxValue);
+  return CheckMinValue(0, aAmount, minValue) && CheckMaxValue(0, aAmount, maxValue);
+}
+
+double TPr_CustomNumInteger_Short::GetValueAsDouble(bool& aSuccess) const {
+  aSuccess = true;
+  return GetValueAsInteger();
+}
+
+std::u16string TPr_CustomNumInteger_Short::GetValueAsString() const {
+  return ReportValueText(Utf8ToUtf16(std::to_string(GetValueAsInteger())));
+}
+
+bool TPr_CustomNumInteger_Short::AssignValue(const TCustomPropertyObject* aSource) {
+  const auto* source = dynamic_cast<const TIntegerValueSource*>(aSource);
+  if (!source) return false;
+  SetValueWithInteger(source->GetValueAsInteger());
+  return true;
+}
+
+double TPr_CustomNumReal_Short::GetValueAsDouble(bool& aSuccess) const {
+  aSuccess = true;
+  return GetValueAsDouble();
+}
+
+std::u16string TPr_CustomNumReal_Short::GetValueAsString() const {
+  return ReportValueText(Utf8ToUtf16(FormatGeneral(GetValueAsDouble())));
+}
+
+bool TPr_CustomNumReal_Short::AssignValue(const TCustomPropertyObject* aSource) {
+  if (const auto* real = dynamic_cast<const TRealValueSource*>(aSource)) {
+    SetValueWithDouble(real->GetValueAsDouble());
+    return true;
+  }
+  if (const auto* integer = dynamic_cast<const TIntegerValueSource*>(aSource)) {
+    SetValueWithDouble(integer->GetValueAsInteger());
+    return true;
+  }
+  return false;
+}
+
+std::u16string TPr_Cardinal_Short::GetValueAsString() const {
+  return ReportValueText(Utf8ToUtf16(std::to_string(FValue)));
+}
+
+namespace {
+
+// 0 equal, 1 when this value is true, -1 otherwise.
+int CompareTruth(bool aThis, bool aOther) { return aThis == aOther ? 0 : (aThis ? 1 : -1); }
+
+}  // namespace
+
+void TPr_Boolean_Short::SetValue_Boolean(bool aValue) {
+  FValue = aValue;
+  SetStatus_Changed(true);
+}
+
+void TPr_Boolean_Short::SetStandardValue() {
+  if (const auto* source = dynamic_cast<const TPr_Boolean*>(SourceProperty())) FValue = source->Value_Boolean();
+}
+
+int TPr_Boolean_Short::CompareValue(const TCustomPropertyObject* aValueToCompare) const {
+  const auto* other = dynamic_cast<const TPr_Boolean_Short*>(aValueToCompare);
+  return other ? CompareTruth(FValue, other->FValue) : -2;
+}
+
+std::u16string TPr_Boolean_Short::GetValueAsString() const { return ReportValueText(JaNein(FValue)); }
+
+bool TPr_Boolean_Short::AssignValue(const TCustomPropertyObject* aSource) {
+  const auto* source = dynamic_cast<const TTruthValueSource*>(aSource);
+  if (!source) return false;
+  SetValue_Boolean(source->TruthValue());
+  return true;
+}
+
+void TPr_Boolean_Short::Assign(const TPropertyObject_Short& aSource) {
+  const auto& source = dynamic_cast<const TPr_Boolean_Short&>(aSource);
+  FValue = source.FValue;
+  TPropertyObject_Short::Assign(source);
+}
+
+void TPr_Boolean_Short::SaveTo_Stream(TUniMemoryStream& aStream, int aVersion) const {
+  TPropertyObject_Short::SaveTo_Stream(aStream, aVersion);
+  aStream.WriteByte(FValue ? 1 : 0);
+}
+
+void TPr_Boolean_Short::LoadFrom_Stream(TUniMemoryStream& aStream, int aVersion) {
+  TPropertyObject_Short::LoadFrom_Stream(aStream, aVersion);
+  FValue = aStream.ReadByte() != 0;
+}
+
+void TPr_Condition_Short::SetValue_Condition(bool aValue) {
+  FConditionValue = aValue;
+  SetStatus_Changed(true);
+}
+
+void TPr_Condition_Short::SetStandardValue() {
+  if (const auto* source = dynamic_cast<const TPr_Condition*>(SourceProperty()))
+    FConditionValue = source->Value_Condition();
+}
+
+int TPr_Condition_Short::CompareValue(const TCustomPropertyObject* aValueToCompare) const {
+  const auto* other = dynamic_cast<const TPr_Condition_Short*>(aValueToCompare);
+  return other ? CompareTruth(FConditionValue, other->FConditionValue) : -2;
+}
+
+std::u16string TPr_Condition_Short::GetValueAsString() const { return ReportValueText(JaNein(FConditionValue)); }
+
+bool TPr_Condition_Short::AssignValue(const TCustomPropertyObject* aSource) {
+  const auto* source = dynamic_cast<const TTruthValueSource*>(aSource);
+  if (!source) return false;
+  SetValue_Condition(source->TruthValue());
+  return true;
+}
+
+void TPr_Condition_Short::Assign(const TPropertyObject_Short& aSource) {
+  const auto& source = dynamic_cast<const TPr_Condition_Short&>(aSource);
+  FConditionValue = source.FConditionValue;
+  TPropertyObject_Short::Assign(source);
+}
+
+void TPr_Condition_Short::SaveTo_Stream(TUniMemoryStream& aStream, int aVersion) const {
+  TPropertyObject_Short::SaveTo_Stream(aStream, aVersion);
+  aStream.WriteByte(FConditionValue ? 1 : 0);
+}
+
+void TPr_Condition_Short::LoadFrom_Stream(TUniMemoryStream& aStream, int aVersion) {
+  TPropertyObject_Short::LoadFrom_Stream(aStream, aVersion);
+  FConditionValue = aStream.ReadByte() != 0;
+}
+
 }  // namespace korvant

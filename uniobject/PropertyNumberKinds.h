@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "uniobject/PropertyListShort.h"
 #include "uniobject/PropertyObject.h"
 
 namespace korvant {
@@ -48,6 +49,8 @@ class TPr_CustomNum : public TPropertyObject {
   std::int32_t FormatDef() const { return FFormatDef; }
   void SetFormatDef(std::int32_t aValue);
   bool HasProperty_NegativeUnitID() const override { return FUnitDefID < 0; }
+  // The limits as the checks compare them (money as amounts), for the short values it defines.
+  virtual void GetLimitAmounts(double& aMin, double& aMax) const = 0;
 
   int GetSaveSize() const override { return TPropertyObject::GetSaveSize() + 8; }
   void SaveTo_Stream(TUniMemoryStream& aStream, int aVersion) const override;
@@ -113,6 +116,11 @@ class TPr_NumberOf : public Base {
     FMaxValue = aMax;
     this->SetStatus_Changed(true);
     return true;
+  }
+
+  void GetLimitAmounts(double& aMin, double& aMax) const override {
+    aMin = Policy::Amount(FMinValue);
+    aMax = Policy::Amount(FMaxValue);
   }
 
   int GetSaveSize() const override { return Base::GetSaveSize() + 3 * static_cast<int>(sizeof(T)); }
@@ -405,6 +413,229 @@ class TPr_Condition final : public TPropertyObject, public TTruthValueSource {
   bool FConditionValue = false;
   std::uint8_t FConditionTyp = 1;
   std::int32_t FConditionFormat = 0;
+};
+
+// ----- Short values ---------------------------------------------------------------------------------
+
+class TPr_CustomNum_Short : public TPropertyObject_Short {
+ public:
+  // Whether new values are tested against the source property's limits; not streamed, no mark.
+  bool ValueTest_BySourceProperty() const { return FValueTest_BySourceProperty; }
+  void SetValueTest_BySourceProperty(bool aValue) { FValueTest_BySourceProperty = aValue; }
+
+ protected:
+  using TPropertyObject_Short::TPropertyObject_Short;
+  // The minimum and maximum checks against the source's limits, when the test is on and a number
+  // source is set.
+  bool PassesSourceLimits(double aAmount) const;
+
+ private:
+  bool FValueTest_BySourceProperty = true;
+};
+
+class TPr_CustomNumInteger_Short : public TPr_CustomNum_Short, public TIntegerValueSource {
+ public:
+  virtual bool SetValueWithInteger(std::int32_t aNewValue) = 0;
+  double GetValueAsDouble(bool& aSuccess) const override;
+  std::u16string GetValueAsString() const override;
+  bool AssignValue(const TCustomPropertyObject* aSource) override;
+
+ protected:
+  using TPr_CustomNum_Short::TPr_CustomNum_Short;
+};
+
+class TPr_CustomNumReal_Short : public TPr_CustomNum_Short, public TRealValueSource {
+ public:
+  double GetValueAsDouble() const override = 0;
+  double GetValueAsDouble(bool& aSuccess) const override;
+  virtual bool SetValueWithDouble(double aNewValue) = 0;
+  std::u16string GetValueAsString() const override;
+  bool AssignValue(const TCustomPropertyObject* aSource) override;
+
+ protected:
+  using TPr_CustomNum_Short::TPr_CustomNum_Short;
+};
+
+// The value of one storage type; Full is the class that defines it (for the default value).
+template <class Base, class T, class Policy, class Full>
+class TPr_ShortNumberOf : public Base {
+ public:
+  T Value() const { return FValue; }
+  // Tested against the source's limits while ValueTest_BySourceProperty is on; stored bit for bit.
+  bool SetValue(T aValue) {
+    if (!this->PassesSourceLimits(Policy::Amount(aValue))) return false;
+    FValue = aValue;
+    this->SetStatus_Changed(true);
+    return true;
+  }
+  void SetStandardValue() override {
+    if (const auto* source = dynamic_cast<const Full*>(this->SourceProperty())) FValue = source->Value();
+  }
+  // Numbers of the same class within 1E-15 are equal; another class cannot be compared.
+  int CompareValue(const TCustomPropertyObject* aValueToCompare) const override {
+    const auto* other = dynamic_cast<const TPr_ShortNumberOf*>(aValueToCompare);
+    if (!other) return -2;
+    return CompareDoubleValues(Policy::Amount(FValue), Policy::Amount(other->FValue));
+  }
+  void Assign(const TPropertyObject_Short& aSource) override {
+    const auto& source = dynamic_cast<const TPr_ShortNumberOf&>(aSource);
+    FValue = source.FValue;
+    TPropertyObject_Short::Assign(source);
+  }
+  int GetSaveSize() const override { return Base::GetSaveSize() + static_cast<int>(sizeof(T)); }
+  void SaveTo_Stream(TUniMemoryStream& aStream, int aVersion) const override {
+    Base::SaveTo_Stream(aStream, aVersion);
+    Policy::Write(aStream, FValue);
+  }
+  void LoadFrom_Stream(TUniMemoryStream& aStream, int aVersion) override {
+    Base::LoadFrom_Stream(aStream, aVersion);
+    FValue = Policy::Read(aStream);
+  }
+
+ protected:
+  using Base::Base;
+  T FValue{};
+};
+
+template <class T, class Full>
+class TPr_ShortIntegerOf : public TPr_ShortNumberOf<TPr_CustomNumInteger_Short, T, TIntegerNumberPolicy<T>, Full> {
+  using Number = TPr_ShortNumberOf<TPr_CustomNumInteger_Short, T, TIntegerNumberPolicy<T>, Full>;
+
+ public:
+  std::int32_t GetValueAsInteger() const override { return this->FValue; }
+  bool SetValueWithInteger(std::int32_t aNewValue) override {
+    if (!TIntegerNumberPolicy<T>::Fits(aNewValue)) return false;
+    this->SetValue(static_cast<T>(aNewValue));
+    return this->FValue == aNewValue;
+  }
+
+ protected:
+  using Number::Number;
+};
+
+template <class T, class Policy, class Full>
+class TPr_ShortRealOf : public TPr_ShortNumberOf<TPr_CustomNumReal_Short, T, Policy, Full> {
+  using Number = TPr_ShortNumberOf<TPr_CustomNumReal_Short, T, Policy, Full>;
+
+ public:
+  using TPr_CustomNumReal_Short::GetValueAsDouble;
+  double GetValueAsDouble() const override { return Policy::Amount(this->FValue); }
+  bool SetValueWithDouble(double aNewValue) override {
+    const std::optional<T> value = Policy::Convert(aNewValue);
+    if (!value) return false;
+    this->SetValue(*value);
+    return Policy::Matches(this->FValue, aNewValue);
+  }
+
+ protected:
+  using Number::Number;
+};
+
+class TPr_Byte_Short final : public TPr_ShortIntegerOf<std::uint8_t, TPr_Byte> {
+ public:
+  TPr_Byte_Short(TPropertyObject* aSourceProperty, TUniversalObject* aParent, TPropertyKind aKind = TPropertyKind::pkByte)
+      : TPr_ShortIntegerOf(aSourceProperty, aParent, aKind) {}
+  std::uint8_t Value_Byte() const { return Value(); }
+  bool SetValue_Byte(std::uint8_t aValue) { return SetValue(aValue); }
+};
+
+class TPr_SmallInt_Short final : public TPr_ShortIntegerOf<std::int16_t, TPr_SmallInt> {
+ public:
+  TPr_SmallInt_Short(TPropertyObject* aSourceProperty, TUniversalObject* aParent, TPropertyKind aKind = TPropertyKind::pkSmallInt)
+      : TPr_ShortIntegerOf(aSourceProperty, aParent, aKind) {}
+  std::int16_t Value_SmallInt() const { return Value(); }
+  bool SetValue_SmallInt(std::int16_t aValue) { return SetValue(aValue); }
+};
+
+class TPr_LongInt_Short final : public TPr_ShortIntegerOf<std::int32_t, TPr_LongInt> {
+ public:
+  TPr_LongInt_Short(TPropertyObject* aSourceProperty, TUniversalObject* aParent, TPropertyKind aKind = TPropertyKind::pkLongInt)
+      : TPr_ShortIntegerOf(aSourceProperty, aParent, aKind) {}
+  std::int32_t Value_LongInt() const { return Value(); }
+  bool SetValue_LongInt(std::int32_t aValue) { return SetValue(aValue); }
+};
+
+class TPr_Single_Short final : public TPr_ShortRealOf<float, TSingleNumberPolicy, TPr_Single> {
+ public:
+  TPr_Single_Short(TPropertyObject* aSourceProperty, TUniversalObject* aParent, TPropertyKind aKind = TPropertyKind::pkSingle)
+      : TPr_ShortRealOf(aSourceProperty, aParent, aKind) {}
+  float Value_Single() const { return Value(); }
+  bool SetValue_Single(float aValue) { return SetValue(aValue); }
+};
+
+class TPr_Double_Short final : public TPr_ShortRealOf<double, TDoubleNumberPolicy, TPr_Double> {
+ public:
+  TPr_Double_Short(TPropertyObject* aSourceProperty, TUniversalObject* aParent, TPropertyKind aKind = TPropertyKind::pkDouble)
+      : TPr_ShortRealOf(aSourceProperty, aParent, aKind) {}
+  double Value_Double() const { return Value(); }
+  bool SetValue_Double(double aValue) { return SetValue(aValue); }
+};
+
+class TPr_Money_Short final : public TPr_ShortRealOf<std::int64_t, TMoneyNumberPolicy, TPr_Money> {
+ public:
+  TPr_Money_Short(TPropertyObject* aSourceProperty, TUniversalObject* aParent, TPropertyKind aKind = TPropertyKind::pkMoney)
+      : TPr_ShortRealOf(aSourceProperty, aParent, aKind) {}
+  std::int64_t Value_Money() const { return Value(); }
+  bool SetValue_Money(std::int64_t aValue) { return SetValue(aValue); }
+};
+
+
+// Unsigned 32-bit values: no integer access and no transfer between kinds.
+class TPr_Cardinal_Short final
+    : public TPr_ShortNumberOf<TPr_CustomNum_Short, std::uint32_t, TIntegerNumberPolicy<std::uint32_t>, TPr_Cardinal> {
+ public:
+  TPr_Cardinal_Short(TPropertyObject* aSourceProperty, TUniversalObject* aParent,
+                     TPropertyKind aKind = TPropertyKind::pkCardinal)
+      : TPr_ShortNumberOf(aSourceProperty, aParent, aKind) {}
+  std::uint32_t Value_Cardinal() const { return Value(); }
+  bool SetValue_Cardinal(std::uint32_t aValue) { return SetValue(aValue); }
+  double GetValueAsDouble(bool& aSuccess) const override {
+    aSuccess = true;
+    return FValue;
+  }
+  std::u16string GetValueAsString() const override;
+};
+
+class TPr_Boolean_Short final : public TPropertyObject_Short, public TTruthValueSource {
+ public:
+  TPr_Boolean_Short(TPropertyObject* aSourceProperty, TUniversalObject* aParent,
+                    TPropertyKind aKind = TPropertyKind::pkBoolean)
+      : TPropertyObject_Short(aSourceProperty, aParent, aKind) {}
+  bool Value_Boolean() const { return FValue; }
+  void SetValue_Boolean(bool aValue);
+  bool TruthValue() const override { return FValue; }
+  void SetStandardValue() override;
+  int CompareValue(const TCustomPropertyObject* aValueToCompare) const override;
+  std::u16string GetValueAsString() const override;
+  bool AssignValue(const TCustomPropertyObject* aSource) override;
+  void Assign(const TPropertyObject_Short& aSource) override;
+  int GetSaveSize() const override { return TPropertyObject_Short::GetSaveSize() + 1; }
+  void SaveTo_Stream(TUniMemoryStream& aStream, int aVersion) const override;
+  void LoadFrom_Stream(TUniMemoryStream& aStream, int aVersion) override;
+
+ private:
+  bool FValue = false;
+};
+
+class TPr_Condition_Short final : public TPropertyObject_Short, public TTruthValueSource {
+ public:
+  TPr_Condition_Short(TPropertyObject* aSourceProperty, TUniversalObject* aParent,
+                      TPropertyKind aKind = TPropertyKind::pkCondition)
+      : TPropertyObject_Short(aSourceProperty, aParent, aKind) {}
+  bool Value_Condition() const { return FConditionValue; }
+  void SetValue_Condition(bool aValue);
+  bool TruthValue() const override { return FConditionValue; }
+  void SetStandardValue() override;
+  int CompareValue(const TCustomPropertyObject* aValueToCompare) const override;
+  std::u16string GetValueAsString() const override;
+  bool AssignValue(const TCustomPropertyObject* aSource) override;
+  void Assign(const TPropertyObject_Short& aSource) override;
+  int GetSaveSize() const override { return TPropertyObject_Short::GetSaveSize() + 1; }
+  void SaveTo_Stream(TUniMemoryStream& aStream, int aVersion) const override;
+  void LoadFrom_Stream(TUniMemoryStream& aStream, int aVersion) override;
+
+ private:
+  bool FConditionValue = false;
 };
 
 }  // namespace korvant

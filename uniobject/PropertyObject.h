@@ -99,6 +99,9 @@ class TCustomPropertyObject {
   // Passes the text to OnGetValueAsString, which may replace it.
   std::u16string ReportValueText(std::u16string aText) const;
 
+  // Loading stores as read, without the change mark of the setters.
+  void SetPropStatusRaw(std::uint32_t aValue) { FPropStatus = aValue; }
+  void SetIDRaw(std::int32_t aValue) { FID = aValue; }
   bool StatusBit(int aBit) const { return ((FStatusDef >> aBit) & 1u) != 0; }
   void PutStatusBit(int aBit, bool aValue);
 
