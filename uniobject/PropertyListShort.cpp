@@ -6,7 +6,9 @@
 #include <fmt/format.h>
 
 #include "uniobject/PropertyNumberKinds.h"
+#include "core/TextUtils.h"
 #include "uniobject/ShellSort.h"
+#include "uniobject/UniversalObject.h"
 #include "uniobject/UniStreamRecords.h"
 
 namespace korvant {
@@ -399,6 +401,60 @@ bool TPropertyList_Short::IsShortPropertyToView_ByCondition(std::int32_t aPropID
     conditionID = condition->SourceConditionPropID();
   }
   return true;
+}
+
+bool TPropertyList_Short::AskDelete(const TPropertyObject_Short& aValue, const TPropertyList& aDefinitions,
+                                    const TPropertyObject* aOtherKindDefinition) const {
+  if (!UniListSettings().UniListAskQuestions) return false;
+  const std::string kind = PropertyKindName(static_cast<std::uint8_t>(aValue.PropertyKind()));
+  const std::string objectName = FParentObject ? Utf16ToUtf8(FParentObject->Name()) : std::string();
+  const std::string typeName =
+      aDefinitions.ParentObject() ? Utf16ToUtf8(aDefinitions.ParentObject()->Name()) : std::string();
+  std::string question;
+  if (aOtherKindDefinition)
+    question = fmt::format(
+        "Ein Eigenschaftswert (Typ: {} / PropID: {} des Objektes >{}< kann keiner Eigenschaftsdefinition des "
+        "Objekttypes >{}< zugeordnet werden, da die entsprechende Typdefinition von einem abweichenden "
+        "Eigenschaftstyp ({}) ist. Soll dieser Wert gelöscht werden?",
+        kind, aValue.ID(), objectName, typeName,
+        PropertyKindName(static_cast<std::uint8_t>(aOtherKindDefinition->PropertyKind())));
+  else
+    question = fmt::format(
+        "Ein gespeicherter Eigenschaftswert (Typ: {} / PropID: {} des Objektes >{}< kann keiner "
+        "Eigenschaftsdefinition des Objekttypes >{}< mehr zugeordnet werden. Soll dieser Wert gelöscht werden?",
+        kind, aValue.ID(), objectName, typeName);
+  question += "\r\nHinweis: Sie sollten schnellstmöglich Ihre lokalen Daten verwerfen und neu vom Server laden!";
+  return ShowUniListMessage(question, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}, 0) ==
+         mrYes;
+}
+
+void TPropertyList_Short::ReferenzUpdate(const TPropertyList* aObjectTyp_PropertyList) {
+  if (Count() == 0 || !aObjectTyp_PropertyList) return;
+  const TPropertyList& definitions = *aObjectTyp_PropertyList;
+  // A deleted value's place is taken by the next one, which is examined at the same index.
+  int index = 0;
+  while (index < Count()) {
+    TPropertyObject_Short* value = At(index);
+    bool remove = false;
+    if (auto* source = dynamic_cast<TPropertyObject*>(value->SourceProperty())) {
+      if (definitions.IndexOfProperty(source) >= 0) {
+        if (value->ID() < 0 && source->ID() > 0) value->SetID(source->ID());
+      } else {
+        remove = AskDelete(*value, definitions, nullptr);
+      }
+    } else if (TPropertyObject* definition = definitions.SearchProperty(value->ID())) {
+      if (definition->PropertyKind() == value->PropertyKind())
+        value->SetSourceProperty(definition);
+      else
+        remove = AskDelete(*value, definitions, definition);
+    } else {
+      remove = AskDelete(*value, definitions, nullptr);
+    }
+    if (remove)
+      TakeAt(index).reset();
+    else
+      ++index;
+  }
 }
 
 int TPropertyList_Short::GetSaveSize() const {

@@ -123,6 +123,9 @@ class TPropertyList_Short {
   bool CalcMaxValue(std::int32_t aPropertyID, double& aValueToCalc) const;
   bool CalcMinValue(std::int32_t aPropertyID, double& aValueToCalc) const;
   bool IsShortPropertyToView_ByCondition(std::int32_t aPropID, const TPropertyList* aSourcePropertyList) const;
+  // Binds the values to the definitions of the object's type; values that fit no definition are
+  // deleted when the user answers the question with Yes (without questions they stay unbound).
+  void ReferenzUpdate(const TPropertyList* aObjectTyp_PropertyList);
 
   virtual int GetSaveSize() const;
   // Tag 9, the count, every record, tag 10.
@@ -143,6 +146,9 @@ class TPropertyList_Short {
                                                                    TPropertyKind aKind);
   // The value with the ID as a number; false when missing or not a number kind.
   bool NumberOf(std::int32_t aPropertyID, double& aValue) const;
+  // Asks the question of an unfitting value; true when the user wants it deleted.
+  bool AskDelete(const TPropertyObject_Short& aValue, const TPropertyList& aDefinitions,
+                 const TPropertyObject* aOtherKindDefinition) const;
 
   TUniversalObject* FParentObject = nullptr;
   TPropertyList* FSourcePropertyList = nullptr;

@@ -8,6 +8,7 @@
 
 #include "uniobject/PropertyListShort.h"
 #include "uniobject/PropertyNumberKinds.h"
+#include "uniobject/UniversalObject.h"
 #include "UniListTestSupport.h"
 
 namespace korvant {
@@ -271,6 +272,51 @@ TEST(ShortListImage, HostileSectionsAndCuts) {
   TUniMemoryStream cutStream(image.substr(0, 10));
   TPropertyList_Short back;
   EXPECT_THROW(back.LoadFrom_Stream(cutStream, 17), EUniListReadError);
+}
+
+}  // namespace
+}  // namespace korvant
+
+namespace korvant {
+namespace {
+
+TEST(ShortList, ReferenzUpdateBindsAndAsks) {
+  TUniversalObject type(5, 0, 0, 0, 0, u"Stütze");
+  TUniversalObject object(9, 0, 5, 0, 0, u"S1");
+  TPropertyList& definitions = type.PreparePropertyList();
+  TPropertyObject* width = definitions.NewItem(11, u"Breite", TPropertyKind::pkDouble);
+  definitions.NewItem(12, u"Anzahl", TPropertyKind::pkByte);
+  TPropertyList_Short& values = object.PreparePropertyListShort();
+  values.NewItem(width, TPropertyKind::pkDouble)->SetID(-3);  // bound, takes the stored ID
+  values.NewItem(nullptr, TPropertyKind::pkDouble)->SetID(12);  // other kind: Q2
+  values.NewItem(nullptr, TPropertyKind::pkDouble)->SetID(40);  // no definition: Q1
+  values.NewItem(nullptr, TPropertyKind::pkByte)->SetID(12);    // binds
+
+  {
+    TUniListSettings quiet;
+    quiet.UniListAskQuestions = false;
+    TRecordingHook hook(mrYes, quiet);
+    values.ReferenzUpdate(&definitions);
+    EXPECT_TRUE(hook.Messages().empty());
+    EXPECT_EQ(values.Count(), 4);  // without questions unfitting values stay, unbound
+    EXPECT_EQ(values[0]->ID(), 11);
+    EXPECT_EQ(values[2]->SourceProperty(), nullptr);
+    EXPECT_EQ(values[3]->SourceProperty(), definitions[1]);
+  }
+  TRecordingHook hook(mrYes);
+  values.ReferenzUpdate(&definitions);
+  ASSERT_EQ(hook.Messages().size(), 2u);
+  EXPECT_EQ(hook.Messages()[0].DlgType, TMsgDlgType::mtConfirmation);
+  EXPECT_EQ(hook.Messages()[0].Text,
+            "Ein Eigenschaftswert (Typ: pkDouble / PropID: 12 des Objektes >S1< kann keiner Eigenschaftsdefinition "
+            "des Objekttypes >Stütze< zugeordnet werden, da die entsprechende Typdefinition von einem abweichenden "
+            "Eigenschaftstyp (pkByte) ist. Soll dieser Wert gelöscht werden?\r\nHinweis: Sie sollten "
+            "schnellstmöglich Ihre lokalen Daten verwerfen und neu vom Server laden!");
+  EXPECT_NE(hook.Messages()[1].Text.find("PropID: 40 des Objektes >S1< kann keiner Eigenschaftsdefinition des "
+                                         "Objekttypes >Stütze< mehr zugeordnet"),
+            std::string::npos);
+  EXPECT_EQ(values.Count(), 2);
+  EXPECT_EQ(values[1]->ID(), 12);
 }
 
 }  // namespace
