@@ -39,6 +39,31 @@ std::u16string ReadUniString(TUniMemoryStream& aStream, int aVersion) {
   return text;
 }
 
+void WriteStreamBlock(TUniMemoryStream& aStream, const TUniMemoryStream* aBlock) {
+  if (!aBlock) {
+    aStream.WriteInt32(-1);
+    return;
+  }
+  aStream.WriteInt32(static_cast<std::int32_t>(aBlock->Size()));
+  aStream.Write(aBlock->Bytes().data(), aBlock->Size());
+}
+
+int ReadStreamBlock(TUniMemoryStream& aStream, std::unique_ptr<TUniMemoryStream>& aBlock) {
+  if (aStream.BytesLeft() == 0) return -1;
+  const std::int32_t count = aStream.ReadInt32();
+  if (count < 0) return count;
+  aStream.RequireItems(count, 1);
+  if (!aBlock) aBlock = std::make_unique<TUniMemoryStream>();
+  if (count > 0) {
+    std::string bytes(static_cast<std::size_t>(count), '\0');
+    aStream.Read(bytes.data(), bytes.size());
+    aBlock->SetPosition(aBlock->Size());
+    aBlock->Write(bytes.data(), bytes.size());
+    aBlock->SetPosition(0);
+  }
+  return count;
+}
+
 void SkipLegacyObjectBlock(TUniMemoryStream& aStream, int aVersion) {
   const std::int32_t count = aStream.ReadInt32();
   const std::size_t entrySize = aVersion > 7 ? 13 : 9;

@@ -5,6 +5,7 @@
 // Windows-1252 byte per code unit.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,13 @@ void WriteUniString(TUniMemoryStream& aStream, std::u16string_view aText, int aV
 int ReadUniString(TUniMemoryStream& aStream, std::u16string& aText, int aVersion);
 // The same record read into a new text.
 std::u16string ReadUniString(TUniMemoryStream& aStream, int aVersion);
+
+// The stream block: an Integer n, -1 for no stream, then n bytes. An empty stream writes 0.
+void WriteStreamBlock(TUniMemoryStream& aStream, const TUniMemoryStream* aBlock);
+// Answers -1 and reads nothing when no bytes are left; otherwise reads n, creates the block when
+// missing (also for n = 0), appends the n bytes and sets the block's position to 0. A count whose
+// bytes are not all there throws EStreamReadError before anything is appended.
+int ReadStreamBlock(TUniMemoryStream& aStream, std::unique_ptr<TUniMemoryStream>& aBlock);
 
 // Reads and discards the block that tag 20 opens in old records: an Integer m, then m entries of
 // one byte and two Integers, plus a third Integer from version 8 on.

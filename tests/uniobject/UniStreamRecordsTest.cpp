@@ -79,3 +79,50 @@ TEST(UniStreamRecords, SmallNumbers) {
 
 }  // namespace
 }  // namespace korvant
+
+namespace korvant {
+namespace {
+
+TEST(UniStreamRecords, StreamBlocks) {
+  TUniMemoryStream stream;
+  WriteStreamBlock(stream, nullptr);
+  TUniMemoryStream empty;
+  WriteStreamBlock(stream, &empty);
+  TUniMemoryStream two(BytesFromHex("AB CD"));
+  WriteStreamBlock(stream, &two);
+  EXPECT_EQ(HexOf(stream.Bytes()), "FF FF FF FF 00 00 00 00 02 00 00 00 AB CD");
+
+  stream.SetPosition(0);
+  std::unique_ptr<TUniMemoryStream> block;
+  EXPECT_EQ(ReadStreamBlock(stream, block), -1);
+  EXPECT_EQ(block, nullptr);
+  EXPECT_EQ(ReadStreamBlock(stream, block), 0);
+  ASSERT_NE(block, nullptr);  // created also for an empty block
+  EXPECT_EQ(ReadStreamBlock(stream, block), 2);
+  EXPECT_EQ(block->AsString(), BytesFromHex("AB CD"));
+  EXPECT_EQ(block->Position(), 0u);
+  EXPECT_EQ(ReadStreamBlock(stream, block), -1);  // nothing left: nothing read
+
+  TUniMemoryStream hostile(BytesFromHex("FF FF FF 7F 00"));
+  std::unique_ptr<TUniMemoryStream> none;
+  EXPECT_THROW(ReadStreamBlock(hostile, none), EStreamReadError);
+  EXPECT_EQ(none, nullptr);
+}
+
+TEST(UniStreamRecords, LegacyObjectBlock) {
+  // Two entries: 9 bytes each before version 8, 13 from 8 on.
+  for (const auto& [version, size] : {std::pair{7, 18}, std::pair{8, 26}}) {
+    TUniMemoryStream stream(std::string(4 + static_cast<std::size_t>(size) + 1, '\0'));
+    stream.WriteInt32(2);
+    stream.SetPosition(0);
+    SkipLegacyObjectBlock(stream, version);
+    EXPECT_EQ(stream.Position(), 4u + static_cast<std::size_t>(size)) << version;
+    TUniMemoryStream cut(std::string(4 + static_cast<std::size_t>(size) - 1, '\0'));
+    cut.WriteInt32(2);
+    cut.SetPosition(0);
+    EXPECT_THROW(SkipLegacyObjectBlock(cut, version), EStreamReadError);
+  }
+}
+
+}  // namespace
+}  // namespace korvant
