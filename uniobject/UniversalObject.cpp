@@ -455,6 +455,46 @@ TUniversalObject* TUniversalObject::GetPrev() const {
   return prev;
 }
 
+namespace {
+
+auto ChangedBy(TSearchTyp aSearchTyp) {
+  return [aSearchTyp](const TUniversalObject* aObject) { return aObject->HasObjectChanges(aSearchTyp, false, false); };
+}
+
+auto WantedBy(const TUOCompareProc& aCompareProc, const TUniversalObject* aValueItem) {
+  return [&aCompareProc, aValueItem](const TUniversalObject* aObject) { return aCompareProc(aObject, aValueItem); };
+}
+
+constexpr auto cNext = [](const TUniversalObject* aObject) { return aObject->GetNext(); };
+constexpr auto cPrev = [](const TUniversalObject* aObject) { return aObject->GetPrev(); };
+constexpr auto cNextSibling = [](const TUniversalObject* aObject) { return aObject->GetNextSibling(); };
+constexpr auto cPrevSibling = [](const TUniversalObject* aObject) { return aObject->GetPrevSibling(); };
+
+}  // namespace
+
+TUniversalObject* TUniversalObject::GetNext(TSearchTyp aSearchTyp) const { return StepUntil(cNext, ChangedBy(aSearchTyp)); }
+TUniversalObject* TUniversalObject::GetPrev(TSearchTyp aSearchTyp) const { return StepUntil(cPrev, ChangedBy(aSearchTyp)); }
+TUniversalObject* TUniversalObject::GetNextSibling(TSearchTyp aSearchTyp) const {
+  return StepUntil(cNextSibling, ChangedBy(aSearchTyp));
+}
+TUniversalObject* TUniversalObject::GetPrevSibling(TSearchTyp aSearchTyp) const {
+  return StepUntil(cPrevSibling, ChangedBy(aSearchTyp));
+}
+TUniversalObject* TUniversalObject::GetNext(const TUOCompareProc& aCompareProc, const TUniversalObject* aValueItem) const {
+  return StepUntil(cNext, WantedBy(aCompareProc, aValueItem));
+}
+TUniversalObject* TUniversalObject::GetPrev(const TUOCompareProc& aCompareProc, const TUniversalObject* aValueItem) const {
+  return StepUntil(cPrev, WantedBy(aCompareProc, aValueItem));
+}
+TUniversalObject* TUniversalObject::GetNextSibling(const TUOCompareProc& aCompareProc,
+                                                   const TUniversalObject* aValueItem) const {
+  return StepUntil(cNextSibling, WantedBy(aCompareProc, aValueItem));
+}
+TUniversalObject* TUniversalObject::GetPrevSibling(const TUOCompareProc& aCompareProc,
+                                                   const TUniversalObject* aValueItem) const {
+  return StepUntil(cPrevSibling, WantedBy(aCompareProc, aValueItem));
+}
+
 // ----- Bit routines -----------------------------------------------------------------------------------
 
 bool GetBit_Byte(std::uint8_t aValue, int aBit) {

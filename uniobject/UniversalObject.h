@@ -34,6 +34,10 @@ KORVANT_DEFINE_ENUM(TOrderKind, std::uint8_t, KORVANT_TORDERKIND);
   X(udd_ShortPropertyObject_End)
 KORVANT_DEFINE_ENUM(TUniDataDef, std::uint8_t, KORVANT_TUNIDATADEF);
 
+class TUniversalObject;
+// True when aListItem is wanted.
+using TUOCompareProc = std::function<bool(const TUniversalObject* aListItem, const TUniversalObject* aValueItem)>;
+
 class TUniversalObject {
  public:
   TUniversalObject(std::int32_t aID = 0, std::uint8_t aID2 = 0, std::int32_t aTypID = 0, std::int32_t aParentID = 0,
@@ -183,11 +187,28 @@ class TUniversalObject {
   TUniversalObject* GetNextSiblingEx() const;
   TUniversalObject* GetNext() const;
   TUniversalObject* GetPrev() const;
+  // The same steps until an object with changes of the search type.
+  TUniversalObject* GetNext(TSearchTyp aSearchTyp) const;
+  TUniversalObject* GetPrev(TSearchTyp aSearchTyp) const;
+  TUniversalObject* GetNextSibling(TSearchTyp aSearchTyp) const;
+  TUniversalObject* GetPrevSibling(TSearchTyp aSearchTyp) const;
+  // The same steps until aCompareProc(object, aValueItem) answers true.
+  TUniversalObject* GetNext(const TUOCompareProc& aCompareProc, const TUniversalObject* aValueItem) const;
+  TUniversalObject* GetPrev(const TUOCompareProc& aCompareProc, const TUniversalObject* aValueItem) const;
+  TUniversalObject* GetNextSibling(const TUOCompareProc& aCompareProc, const TUniversalObject* aValueItem) const;
+  TUniversalObject* GetPrevSibling(const TUOCompareProc& aCompareProc, const TUniversalObject* aValueItem) const;
 
  private:
   friend class TUniversalList;
   bool Bit(int aBit) const { return ((FStatusDef >> aBit) & 1u) != 0; }
   void PutBit(int aBit, bool aValue);
+  // Steps with aStep from this object until aWanted holds; nullptr at the end of the walk.
+  template <class Step, class Wanted>
+  TUniversalObject* StepUntil(Step&& aStep, Wanted&& aWanted) const {
+    for (TUniversalObject* o = aStep(this); o; o = aStep(o))
+      if (aWanted(o)) return o;
+    return nullptr;
+  }
   void MergeNewerProperties(const TUniversalObject& aSource, bool aResetStatus, bool& aListObjectChanged);
   void MergeNewerShortValues(const TUniversalObject& aSource, bool aResetStatus, bool& aListObjectChanged);
 

@@ -140,6 +140,17 @@ TEST(UniversalObject, OwningListAndDelete) {
   EXPECT_EQ(second->GetNext(), nullptr);
   EXPECT_EQ(second->GetListIndex(), 1);
 
+  parent->ResetStatus(false);
+  child->ResetStatus(false);
+  EXPECT_EQ(parent->GetNext(TSearchTyp::stObjectChanged), second);
+  EXPECT_EQ(second->GetPrev(TSearchTyp::stObjectNew), child);
+  EXPECT_EQ(parent->GetNextSibling(TSearchTyp::stObjectNew), nullptr);
+  const TUOCompareProc sameTyp = [](const TUniversalObject* aItem, const TUniversalObject* aValue) {
+    return aItem->TypID() == aValue->TypID();
+  };
+  EXPECT_EQ(second->GetPrev(sameTyp, parent), parent);
+  EXPECT_EQ(parent->GetNext(sameTyp, child), child);
+
   parent->Delete();  // freed by the list, with its child
   EXPECT_EQ(list.Count(), 1);
   EXPECT_EQ(second->GetListIndex(), 0);
