@@ -268,6 +268,18 @@ TEST(ShortListImage, HostileSectionsAndCuts) {
     EXPECT_FALSE(back.LoadFrom_Stream(stream, 17)) << cut;
     EXPECT_EQ(back.Count(), 0);
   }
+  // A row is refused at every cut too, and keeps no cells.
+  TRowPropertyList_Short row(nullptr, nullptr);
+  row.Assign(list, false);
+  TUniMemoryStream rowImage;
+  row.SaveTo_Stream(rowImage, 17);
+  const std::string rowBytes = rowImage.AsString().substr(1);
+  for (std::size_t cut = 0; cut < rowBytes.size(); ++cut) {
+    TUniMemoryStream stream(rowBytes.substr(0, cut));
+    TRowPropertyList_Short back(nullptr, nullptr);
+    EXPECT_FALSE(back.LoadFrom_Stream(stream, 17)) << cut;
+    EXPECT_EQ(back.Count(), 0);
+  }
   TUniListSettingsScope raising(RaisingSettings());
   TUniMemoryStream cutStream(image.substr(0, 10));
   TPropertyList_Short back;

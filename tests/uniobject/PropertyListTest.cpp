@@ -370,12 +370,12 @@ TEST(PropertyListImage, WritesTheNewestLayout) {
 }
 
 TEST(PropertyListImage, SkipsStrayBytesLegacyBlocksAndKind26) {
-  // A stray 33 before the first record; a kind-26 record (base record, two Integers, a text, a
+  // A stray 33 before the first record and a stray 44 between the records; a kind-26 record (base record, two Integers, a text, a
   // byte); a boolean whose end tag is preceded by a legacy block of one entry (version 8: 13 bytes).
   const std::string hex =
       "03000000 33 "
       "07 1A 01000000 00 00 0000000000000000 0000 00000000 00 0000 00000000 00000000 00000000 00000000 00000000 08 "
-      "01000000 02000000 0100 0000 41 00 FF "
+      "01000000 02000000 0100 0000 41 00 FF 44 "
       "07 10 05000000 00 00 0000000000000000 0000 00000000 00 0000 00000000 00000000 00000000 00000000 00000000 "
       "14 01000000 01 01000000 02000000 03000000 08 01 06";
   TRecordingHook hook;
