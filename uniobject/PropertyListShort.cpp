@@ -457,6 +457,20 @@ void TPropertyList_Short::ReferenzUpdate(const TPropertyList* aObjectTyp_Propert
   }
 }
 
+void TPropertyList_Short::EnumItems(const TUniEnumProc& aUniEnumProc, std::u16string* aUniTxt) {
+  if (!aUniEnumProc) return;
+  const auto visit = [&](TUniDataDef aEvent, TUniversalObject* aObject, TCustomPropertyObject* aValue) {
+    aUniEnumProc(aEvent, aObject ? aObject->ParentList() : nullptr, aObject, nullptr, this, aValue, aUniTxt);
+  };
+  visit(TUniDataDef::udd_ShortPropertyList_Start, FParentObject, nullptr);
+  for (int i = 0; i < Count(); ++i) {
+    TPropertyObject_Short* value = At(i);
+    visit(TUniDataDef::udd_ShortPropertyObject_Start, value->ParentObject(), value);
+    visit(TUniDataDef::udd_ShortPropertyObject_End, value->ParentObject(), value);
+  }
+  visit(TUniDataDef::udd_ShortPropertyList_End, FParentObject, nullptr);
+}
+
 int TPropertyList_Short::GetSaveSize() const {
   int size = 6;
   for (int i = 0; i < Count(); ++i) size += At(i)->GetSaveSize();

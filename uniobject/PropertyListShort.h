@@ -11,6 +11,7 @@
 
 #include "uniobject/PropertyList.h"
 #include "uniobject/PropertySlots.h"
+#include "uniobject/UniversalObject.h"
 
 namespace korvant {
 
@@ -126,6 +127,9 @@ class TPropertyList_Short {
   // Binds the values to the definitions of the object's type; values that fit no definition are
   // deleted when the user answers the question with Yes (without questions they stay unbound).
   void ReferenzUpdate(const TPropertyList* aObjectTyp_PropertyList);
+  // Visits the list (start and end) and every value in between; the object is the list's parent
+  // object (the value's parent for value calls) with its list.
+  void EnumItems(const TUniEnumProc& aUniEnumProc, std::u16string* aUniTxt);
 
   virtual int GetSaveSize() const;
   // Tag 9, the count, every record, tag 10.

@@ -35,6 +35,12 @@ KORVANT_DEFINE_ENUM(TOrderKind, std::uint8_t, KORVANT_TORDERKIND);
 KORVANT_DEFINE_ENUM(TUniDataDef, std::uint8_t, KORVANT_TUNIDATADEF);
 
 class TUniversalObject;
+class TCustomPropertyObject;
+// The visitor of the framework's walks: the event, then list, object, property list, short list,
+// property and a text the visitor may fill; arguments that do not apply are nullptr.
+using TUniEnumProc = std::function<void(TUniDataDef aUniDataDef, TUniversalList* aUOL, TUniversalObject* aUO,
+                                        TPropertyList* aPL, TPropertyList_Short* aPLS, TCustomPropertyObject* aCPo,
+                                        std::u16string* aUniTxt)>;
 // True when aListItem is wanted.
 using TUOCompareProc = std::function<bool(const TUniversalObject* aListItem, const TUniversalObject* aValueItem)>;
 

@@ -8,6 +8,7 @@
 
 #include "uniobject/PropertyListShort.h"
 #include "uniobject/PropertyNumberKinds.h"
+#include "uniobject/UniversalList.h"
 #include "uniobject/UniversalObject.h"
 #include "UniListTestSupport.h"
 
@@ -291,6 +292,33 @@ TEST(ShortListImage, HostileSectionsAndCuts) {
 
 namespace korvant {
 namespace {
+
+TEST(ShortList, EnumItemsVisitsListAndValues) {
+  TUniversalList list;
+  TUniversalObject* object = list.NewItem(1, 0, 0, u"o");
+  TPropertyList_Short& values = object->PreparePropertyListShort();
+  values.NewItem(nullptr, TPropertyKind::pkByte);
+  values.NewItem(nullptr, TPropertyKind::pkBoolean);
+  std::vector<TUniDataDef> events;
+  std::u16string text = u"t";
+  values.EnumItems(
+      [&](TUniDataDef aEvent, TUniversalList* aUOL, TUniversalObject* aUO, TPropertyList* aPL,
+          TPropertyList_Short* aPLS, TCustomPropertyObject* aCPo, std::u16string* aUniTxt) {
+        events.push_back(aEvent);
+        EXPECT_EQ(aUOL, &list);
+        EXPECT_EQ(aUO, object);
+        EXPECT_EQ(aPL, nullptr);
+        EXPECT_EQ(aPLS, &values);
+        EXPECT_EQ(aUniTxt, &text);
+        EXPECT_EQ(aCPo != nullptr, aEvent == TUniDataDef::udd_ShortPropertyObject_Start ||
+                                       aEvent == TUniDataDef::udd_ShortPropertyObject_End);
+      },
+      &text);
+  using enum TUniDataDef;
+  EXPECT_EQ(events, (std::vector<TUniDataDef>{udd_ShortPropertyList_Start, udd_ShortPropertyObject_Start,
+                                              udd_ShortPropertyObject_End, udd_ShortPropertyObject_Start,
+                                              udd_ShortPropertyObject_End, udd_ShortPropertyList_End}));
+}
 
 TEST(ShortList, ReferenzUpdateBindsAndAsks) {
   TUniversalObject type(5, 0, 0, 0, 0, u"Stütze");
