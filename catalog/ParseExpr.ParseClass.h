@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "catalog/ParseExpr.OObjects.h"
+#include "core/ConvertError.h"
 #include "core/FormatSettings.h"
 
 namespace korvant {
@@ -47,11 +48,6 @@ class EOverflow : public EMathError {
 class EDivByZero : public std::runtime_error {
  public:
   EDivByZero() : std::runtime_error("Division by zero") {}
-};
-// A number text that does not convert.
-class EConvertError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
 };
 // An index past the end of a list.
 class EListError : public std::out_of_range {

@@ -4,14 +4,18 @@
 // for doubles and 1e-16 for values held at 80-bit precision.
 
 #include <cmath>
+#include <limits>
 
 namespace korvant {
+
+// "Unbounded" in every calculation and every stored value.
+inline constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 inline constexpr double DoubleFuzz = 1e-12;
 inline constexpr long double ExtendedFuzz = 1e-16L;
 
 // |a - b| <= eps; with eps 0 the tolerance is max(min(|a|, |b|) * 1e-12, 1e-12).
-// Infinities of the same sign are not "the same" (their difference is NaN), as in the original.
+// Infinities of the same sign are not "the same" (their difference is NaN).
 inline bool SameValue(double a, double b, double eps = 0.0) {
   if (eps == 0.0) eps = std::fmax(std::fmin(std::fabs(a), std::fabs(b)) * DoubleFuzz, DoubleFuzz);
   return a > b ? (a - b) <= eps : (b - a) <= eps;

@@ -2,7 +2,7 @@
 // Stable merge sort for comparators that need not be strict weak orderings (tolerant equality,
 // "0 when unknown"). std::sort may read out of bounds or loop with such comparators; this one
 // only ever compares elements inside the range and always terminates.
-// The comparator returns <0, 0 or >0 like the original's comparers.
+// The comparator returns <0, 0 or >0, as every comparer of the catalogue and the design does.
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
-// UTF-8 <-> UTF-16 conversion for the places where the original counts or compares UTF-16
-// code units, Windows-1252 decoding for old text files, and ASCII-only case handling.
+// UTF-8 <-> UTF-16 conversion for the places where lengths and comparisons are defined on UTF-16
+// code units (stored files, cuts and limits), Windows-1252 decoding for old text files, and ASCII-only case handling.
 
 #include <string>
 #include <string_view>
@@ -11,7 +11,7 @@ namespace korvant {
 std::u16string Utf8ToUtf16(std::string_view text);
 // Unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
-// Number of UTF-16 code units the text occupies (the original's string length).
+// Number of UTF-16 code units the text occupies (the length stored files and limits count in).
 std::size_t Utf16Length(std::string_view text);
 bool IsValidUtf8(std::string_view text);
 std::string Cp1252ToUtf8(std::string_view text);

@@ -1,3 +1,4 @@
+#include "core/FloatCompare.h"
 #include "design/AnchorParameterPosition.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 namespace korvant {
 
 namespace {
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // How far an edge that is not real lies beyond the fixture.
 constexpr double cOpenEdgeDistance = 252;
 }  // namespace

@@ -14,7 +14,6 @@
 namespace korvant {
 
 namespace {
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 }
 
 // ---- points ----

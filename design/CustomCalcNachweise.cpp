@@ -109,6 +109,16 @@ std::unique_ptr<TCustomNachweis> TCustomNachweis::CreateByClass(const TClassType
   return std::unique_ptr<TCustomNachweis>(static_cast<TCustomNachweis*>(SubObject(instance, aClass, base)));
 }
 
+std::vector<const TClassType*> TCustomNachweis::RegisteredClasses() {
+  return TypeRegistry::ClassesDerivedFrom(*TypeOf<TCustomNachweis>().AsClass());
+}
+
+const TClassType* TCustomNachweis::FindClass(std::string_view aQualifiedName) {
+  const TTypeInfo* type = TypeRegistry::FindType(aQualifiedName);
+  const TClassType* cls = type ? type->AsClass() : nullptr;
+  return cls && IsAncestorOrSelf(*TypeOf<TCustomNachweis>().AsClass(), *cls) ? cls : nullptr;
+}
+
 std::unique_ptr<TCustomNachweis> TCustomNachweis::Clone() const {
   auto copy = CreateByClass(ClassType());
   copy->Assign(*this);

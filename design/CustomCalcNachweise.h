@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/EnumNames.h"
@@ -49,6 +50,7 @@ KORVANT_PERSIST_ENUM(DuebelTypes, TLoadType);
 }  // namespace DuebelTypes
 
 class TClassType;
+class TCustomNachweisBetonkantenbruch;
 
 // The base of every proof record.
 class TCustomNachweis {
@@ -87,6 +89,11 @@ class TCustomNachweis {
   std::unique_ptr<TCustomNachweis> Clone() const;
   // A new record of the class aClass describes (which must derive from TCustomNachweis).
   static std::unique_ptr<TCustomNachweis> CreateByClass(const TClassType& aClass);
+  // The class registry of the records: every registered proof record class (this one and its
+  // descendants) in registration order, and a proof record class by its qualified name
+  // ("Unit.TClass"; nullptr when there is none or it is no proof record class).
+  static std::vector<const TClassType*> RegisteredClasses();
+  static const TClassType* FindClass(std::string_view aQualifiedName);
 
   // "%v" (any case) becomes "%.2f", then the values are formatted with the process settings.
   static std::string ValueStr(const std::string& FormatStr, std::initializer_list<TFormatArg> Values);
@@ -178,6 +185,10 @@ class TNachweisList {
   }
   // Fills the non-owning aList with the records of class aClass or its descendants.
   void GetNachweiseOfClass(const TClassType& aClass, TNachweisList& aList) const;
+  // The concrete edge records, in list order, into the non-owning aList or as an array; they
+  // stay owned by this list.
+  void GetNachweiseBetonkantenbruch(TNachweisList& aList) const;
+  std::vector<TCustomNachweisBetonkantenbruch*> GetNachweiseBetonkantenbruch() const;
 
   double MaxEta() const;
   double MaxAuslastung() const;

@@ -178,6 +178,25 @@ const TTypeInfo* TypeRegistry::FindCppType(std::type_index type) {
   return it == builtins.end() ? nullptr : it->second.get();
 }
 
+std::vector<const TClassType*> TypeRegistry::ClassesDerivedFrom(const TClassType& aBase) {
+  std::vector<const TClassType*> classes;
+  {
+    auto& data = Data();
+    std::shared_lock lock(data.Mutex);
+    for (const auto& type : data.Owned)
+      if (const TClassType* c = type->AsClass()) classes.push_back(c);
+  }
+  // Bases resolve through the registry, so they are walked after the lock is released.
+  std::vector<const TClassType*> result;
+  for (const TClassType* c : classes)
+    for (const TClassType* a = c; a; a = a->HasBase() ? a->Base() : nullptr)
+      if (a == &aBase) {
+        result.push_back(c);
+        break;
+      }
+  return result;
+}
+
 const TTypeInfo& TypeRegistry::Registered(std::type_index type, const char* cppName) {
   const TTypeInfo* found = FindCppType(type);
   if (!found) AssertionFailed(std::string("Type not registered: ") + cppName, __FILE__, __LINE__);

@@ -43,6 +43,9 @@ class TypeRegistry {
   static const TTypeInfo* FindCppType(std::type_index type);
   // The registered description of a C++ type; raises an assertion when it is missing.
   static const TTypeInfo& Registered(std::type_index type, const char* cppName);
+  // Every registered class that is aBase or derives from it, in registration order: what a
+  // family of classes (the proof records) is, without a list of its own beside the registry.
+  static std::vector<const TClassType*> ClassesDerivedFrom(const TClassType& aBase);
   // Adds a description made on demand (lists, arrays, sets); an existing one of the C++ type wins.
   static const TTypeInfo& AddSynthesized(std::unique_ptr<TTypeInfo> type);
   // Registers a new description; duplicates are recorded for SelfCheck and the description is

@@ -24,6 +24,7 @@
 #include <set>
 #include <vector>
 
+#include "core/ConvertError.h"
 #include "persist/TypeRegistry.h"
 #include "persist/xPersTypes.h"
 #include "persist/xPersValue.h"
@@ -46,11 +47,6 @@ class ENoDefaultConstructor : public EPersistError { using EPersistError::EPersi
 class ESuspiciousConstructorChain : public EPersistError { using EPersistError::EPersistError; };
 class EMissingDataForFieldOrProp : public EPersistError { using EPersistError::EPersistError; };
 class EUnusedData : public EPersistError { using EPersistError::EPersistError; };
-// A value that cannot be converted (the diagnostics of the conversions, colour and GUID texts).
-class EConvertError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // ----- Interceptors -------------------------------------------------------------------------
 

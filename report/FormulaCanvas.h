@@ -1,6 +1,6 @@
 #pragma once
-// The abstract canvas the formula renderer measures and paints on. It stands in for the
-// device context of the original text engine: a current font, text width and output, the
+// The abstract canvas the formula renderer measures and paints on. It holds what a
+// text device context gives: a current font, text width and output, the
 // outline text metrics and glyph metrics of the current font, glyph outlines at em size, and
 // the few vector primitives the formula needs. A Qt canvas paints on images, PDF pages,
 // pictures and SVG; a recording canvas keeps every call for tests.

@@ -180,7 +180,7 @@ std::unique_ptr<TFormulaPicture> TEquationViewer::CreateMetafilePicture() {
 }
 
 // SVG takes the place of the dual metafile: vector paths and text with a view box of the
-// measured size. Like the original form it uses the tree as it stands.
+// measured size. It draws the tree as it stands, without laying it out again.
 std::unique_ptr<TFormulaPicture> TEquationViewer::CreateGDIPlusMetafilePicture() {
   TFormulaSize size = GetSize();
   QByteArray bytes;

@@ -3,8 +3,8 @@
 // bands; regions, labels, memos, rich texts, images, lines, spacers, page breaks, subreports and
 // table grids placed into bands, regions and table cells. Every position and size is an integer
 // in thousandths of a millimetre. Containers own their components; a component flows below its
-// shifter (ShiftRelativeTo) and stretches with its content. This replaces the banded report
-// component pack of the original platform; the layout engine (ReportLayout.h) places and the
+// shifter (ShiftRelativeTo) and stretches with its content. These are the banded report
+// components; the layout engine (ReportLayout.h) places and the
 // PDF output (ReportPdf.h) paints them.
 
 #include <QImage>

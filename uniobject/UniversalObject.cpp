@@ -523,13 +523,6 @@ void SetBit_Integer(std::int32_t& aValue, int aBit, bool aNewValue) {
 
 namespace {
 
-// Latin-1 lower case: A-Z and À-Þ without ×.
-char16_t LowerLatin1(char16_t aUnit) {
-  if ((aUnit >= u'A' && aUnit <= u'Z') || (aUnit >= 0xC0 && aUnit <= 0xDE && aUnit != 0xD7))
-    return static_cast<char16_t>(aUnit + 32);
-  return aUnit;
-}
-
 bool PartMatchesAt(std::u16string_view aPart, std::u16string_view aName, std::size_t aPos) {
   if (aPos > aName.size() || aPart.size() > aName.size() - aPos) return false;
   for (std::size_t i = 0; i < aPart.size(); ++i)
@@ -566,7 +559,7 @@ bool MatchesSearchMask(const TUniversalObject& aSearchObject, std::u16string_vie
   const bool stars = aSearchObject.GetObjectStatusBit(3);
   std::u16string name(aName);
   if (!caseSensitive)
-    for (char16_t& unit : name) unit = LowerLatin1(unit);
+    for (char16_t& unit : name) unit = LowerCaseLatin1(unit);
 
   std::u16string_view part1 = aMask, part2, part3;
   const std::size_t star1 = aMask.find(u'*');

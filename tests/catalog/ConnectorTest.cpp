@@ -15,7 +15,7 @@ using namespace korvant;
 
 namespace {
 
-const char* kTables =
+const char* kConnectorTables =
     "CREATE TABLE A (ID INTEGER PRIMARY KEY, Value INTEGER, Name TEXT);"
     "CREATE TABLE B (ID INTEGER PRIMARY KEY, A_ID INTEGER, Value INTEGER);"
     "CREATE TABLE N (ID INTEGER PRIMARY KEY, I INTEGER, R REAL, T TEXT, F BOOLEAN, D DATE, X BLOB);"
@@ -36,7 +36,7 @@ TEST(Connector, OpeningReportsMissingFileAndNonDatabase) {
 }
 
 TEST(Connector, RepeatedResultNamesAreNumberedInColumnOrder) {
-  TempDb file(kTables);
+  TempDb file(kConnectorTables);
   TDuebelDB db(file.Path());
   struct Case {
     std::string sql;
@@ -61,7 +61,7 @@ TEST(Connector, RepeatedResultNamesAreNumberedInColumnOrder) {
 }
 
 TEST(Connector, NullReadsAsZeroEmptyOrFalse) {
-  TempDb file(kTables);
+  TempDb file(kConnectorTables);
   TDuebelDB db(file.Path());
   TDBQuery& q = db.GetQuery("SELECT * FROM N");
   q.Open();
@@ -78,7 +78,7 @@ TEST(Connector, NullReadsAsZeroEmptyOrFalse) {
 }
 
 TEST(Connector, ValuesConvertAsTheMappersReadThem) {
-  TempDb file(kTables);
+  TempDb file(kConnectorTables);
   TDuebelDB db(file.Path());
   struct Case {
     std::string expr;
@@ -110,7 +110,7 @@ TEST(Connector, ValuesConvertAsTheMappersReadThem) {
 }
 
 TEST(Connector, OneCachedStatementPerTextWithTheLatestParameters) {
-  TempDb file(kTables);
+  TempDb file(kConnectorTables);
   TDuebelDB db(file.Path());
   const std::string sql = "SELECT Name FROM A WHERE ID = ?";
   TDBQuery& first = db.GetQuery(sql, {1});
@@ -128,7 +128,7 @@ TEST(Connector, OneCachedStatementPerTextWithTheLatestParameters) {
 }
 
 TEST(Connector, ValueLookups) {
-  TempDb file(kTables);
+  TempDb file(kConnectorTables);
   TDuebelDB db(file.Path());
   EXPECT_EQ(db.GetValue("SELECT Value FROM A WHERE ID = ?", {2}), 20);
   EXPECT_EQ(db.GetValue("SELECT Value FROM A WHERE ID = ?", {9}), 0);
@@ -139,7 +139,7 @@ TEST(Connector, ValueLookups) {
 }
 
 TEST(Connector, FailedStatementIsLoggedWithTextAndParameters) {
-  TempDb file(kTables);
+  TempDb file(kConnectorTables);
   TDuebelDB db(file.Path());
   const std::string sql = "INSERT INTO A (ID, Name) VALUES (?, ?)";
   // The connection is read-only: no statement can change the catalogue.
@@ -151,7 +151,7 @@ TEST(Connector, FailedStatementIsLoggedWithTextAndParameters) {
 }
 
 TEST(Connector, DoubleQuotedTextIsANameNeverALiteral) {
-  TempDb file(kTables);
+  TempDb file(kConnectorTables);
   TDuebelDB db(file.Path());
   EXPECT_NE(ErrorOf([&] { db.GetQuery("SELECT ID FROM A WHERE Name = \"one\""); }).find("no such column: one"),
             std::string::npos);
@@ -160,7 +160,7 @@ TEST(Connector, DoubleQuotedTextIsANameNeverALiteral) {
 }
 
 TEST(Connector, ReadTransactionAlwaysRollsBack) {
-  TempDb file(kTables);
+  TempDb file(kConnectorTables);
   TDuebelDB db(file.Path());
   const std::string probe = "SELECT count(*) FROM sqlite_temp_master WHERE name = 'scratch'";
   {
@@ -178,7 +178,7 @@ TEST(Connector, ReadTransactionAlwaysRollsBack) {
 }
 
 TEST(Connector, ReconnectDropsTheStatementsOfTheOldConnection) {
-  TempDb file(kTables);
+  TempDb file(kConnectorTables);
   TDBConnection connection(file.Path());
   TDuebelDB db(connection);
   db.GetQuery("SELECT * FROM A");

@@ -14,14 +14,14 @@ using namespace korvant;
 
 namespace {
 
-const char* kTables =
+const char* kCursorTables =
     "CREATE TABLE A (ID INTEGER PRIMARY KEY, Value INTEGER, Name TEXT, value_1 INTEGER);"
     "INSERT INTO A VALUES (1, 10, 'one', 11), (2, 20, 'two', 21), (3, 30, 'three', 31);";
 
 }  // namespace
 
 TEST(DBCursor, LeavesTheQueryWhenTheReaderThrows) {
-  TempDb file(kTables);
+  TempDb file(kCursorTables);
   TDuebelDB db(file.Path());
   TDBQuery& query = db.GetQuery("SELECT * FROM A ORDER BY ID");
   {
@@ -42,7 +42,7 @@ TEST(DBCursor, LeavesTheQueryWhenTheReaderThrows) {
 }
 
 TEST(ColumnPlan, ReadsTheNamedColumnWhateverOrderOrCaseTheReaderUses) {
-  TempDb file(kTables);
+  TempDb file(kCursorTables);
   TDuebelDB db(file.Path());
   TDBQuery& query = db.GetQuery("SELECT A.*, A.Value AS Value FROM A ORDER BY ID");
   // Per row: the names asked for in order, and the values expected for them.
@@ -67,7 +67,7 @@ TEST(ColumnPlan, ReadsTheNamedColumnWhateverOrderOrCaseTheReaderUses) {
 }
 
 TEST(ColumnPlan, AStableReaderIsAnsweredFromThePlanAndMissingColumnsStayMissing) {
-  TempDb file(kTables);
+  TempDb file(kCursorTables);
   TDuebelDB db(file.Path());
   TDBQuery& query = db.GetQuery("SELECT * FROM A ORDER BY ID");
   std::vector<std::string> read;

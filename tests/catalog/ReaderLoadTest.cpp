@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CatalogTestSupport.h"
+#include "SampleMappers.h"
 #include "catalog/DuebelDBDuebelMapper.EN1992_4Mechanical.h"
 #include "catalog/DuebelDBReaders.h"
 #include "core/KorvantAssert.h"
@@ -17,7 +18,6 @@
 namespace korvant {
 namespace {
 
-const TDuebelDBMapperClass kMapperClasses[] = {&CreateDuebelMapper<TDuebelEN1992_4MechanicalMapper>};
 
 // Writes "name:count" for every notification.
 class TRecordingObserver : public IDuebelDBObserver {

@@ -15,7 +15,6 @@
 namespace korvant {
 namespace {
 
-const TDuebelDBMapperClass kMapperClasses[] = {&CreateDuebelMapper<TDuebelEN1992_4MechanicalMapper>};
 
 TEST(SampleLoadCatalogue, ReaderLoadsBaseTablesAndAnchors) {
   TDBConnection connection(KORVANT_SAMPLE_DB);

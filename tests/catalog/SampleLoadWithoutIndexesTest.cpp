@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CatalogTestSupport.h"
+#include "SampleMappers.h"
 #include "catalog/CustomDuebel.h"
 #include "catalog/DuebelDBDuebelMapper.EN1992_4Mechanical.h"
 #include "catalog/DuebelDBReaders.h"
@@ -16,7 +17,6 @@
 namespace korvant {
 namespace {
 
-const TDuebelDBMapperClass kMapperClasses[] = {&CreateDuebelMapper<TDuebelEN1992_4MechanicalMapper>};
 
 // One line per anchor in list order: ID, designation, group, partner and the embedment-depth
 // partners, and the anchors of its group in the group's order.

@@ -23,7 +23,7 @@ TEST(FloatCompare, DefaultTolerancesAreRelativeWithAbsoluteFloor) {
   };
   for (const auto& c : cases) EXPECT_EQ(SameValue(c.a, c.b), c.same) << c.a << " vs " << c.b;
   const double inf = std::numeric_limits<double>::infinity();
-  EXPECT_FALSE(SameValue(inf, inf));  // inf - inf is NaN, as in the original
+  EXPECT_FALSE(SameValue(inf, inf));  // inf - inf is NaN: two infinities are never "the same"
   EXPECT_TRUE(SameValue(1.0, 1.05, 0.1));
 }
 

@@ -6,13 +6,13 @@
 #include <limits>
 #include <string>
 
+#include "core/FloatCompare.h"
 #include "core/CustomUnits.h"
 #include "core/KorvantAssert.h"
 
 using namespace korvant;
 
 namespace {
-constexpr double kInf = std::numeric_limits<double>::infinity();
 using enum TLengthUnit;
 using enum TForceUnit;
 }  // namespace
@@ -24,9 +24,9 @@ TEST(ValueClassRules, TolerantOrdering) {
       {1e6, 1e6 + 1e-7, true, false, true, false, true},    // tolerance there is 1e-6
       {0.0, 2e-12, false, true, true, false, false},        // beyond the absolute floor
       {3.0, 2.0, false, false, false, true, true},
-      {-kInf, kInf, false, true, true, false, false},       // infinities compare by sign
-      {kInf, kInf, true, false, true, false, true},
-      {1.0, kInf, false, true, true, false, false},
+      {-kInfinity, kInfinity, false, true, true, false, false},       // infinities compare by sign
+      {kInfinity, kInfinity, true, false, true, false, true},
+      {1.0, kInfinity, false, true, true, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
@@ -125,8 +125,8 @@ TEST(ValueFormatter, EnglishSeparators) {
       {"shortest", [] { return TForceValue::AsString(12.5, true, true, false); }, "12.5 kN"},
       {"shortest whole", [] { return TForceValue::AsString(12.0, true, true, false); }, "12 kN"},
       {"extra decimals", [] { return TForceValue::AsString(1.23456, false, false, false, 2); }, "1.2346"},
-      {"infinity", [] { return TForceValue::AsString(kInf, true, false, false); }, "∞ kN"},
-      {"minus infinity", [] { return TForceValue::AsString(-kInf, true, false, false); }, "∞ kN"},
+      {"infinity", [] { return TForceValue::AsString(kInfinity, true, false, false); }, "∞ kN"},
+      {"minus infinity", [] { return TForceValue::AsString(-kInfinity, true, false, false); }, "∞ kN"},
       {"1 m in m", [] { return TLengthValue::ConvertedValueAsString(1.0, lu_m, lu_m, true, false); }, "1.000 m"},
       {"grouped shortest", [&] { return lengthM(1234567.891, Options(false, true, false, true)); }, "1,234,567.891"},
       {"grouped shortest rounds up", [&] { return lengthM(2.9996, Options(false, true, false, true)); }, "3"},
@@ -219,7 +219,7 @@ TEST(UnitHelper, InfinityShowsAsTheSignAloneInEveryFormatUnit) {
       {ffu_N, true, false, "∞ kN"},     {flu_m, false, true, "∞"},
   };
   for (const auto& c : cases)
-    for (const double value : {kInf, -kInf})
+    for (const double value : {kInfinity, -kInfinity})
       EXPECT_EQ(TUnitHelper::ConvertedValueAsString(value, c.unit, c.withUnit, c.shortest), c.expected)
           << UnitName(c.unit) << " " << value << " unit " << c.withUnit << " shortest " << c.shortest;
 }

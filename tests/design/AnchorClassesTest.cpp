@@ -6,19 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include "core/FloatCompare.h"
 #include "design/AnchorClasses.h"
 
 namespace korvant {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(PointList, ExtentsOfEmptyOneAndManyPoints) {
   TPoint2dList list;
-  EXPECT_EQ(list.MinX(), kInf);
-  EXPECT_EQ(list.MaxX(), -kInf);
-  EXPECT_EQ(list.MinY(), kInf);
-  EXPECT_EQ(list.MaxY(), -kInf);
+  EXPECT_EQ(list.MinX(), kInfinity);
+  EXPECT_EQ(list.MaxX(), -kInfinity);
+  EXPECT_EQ(list.MinY(), kInfinity);
+  EXPECT_EQ(list.MaxY(), -kInfinity);
   EXPECT_EQ(list.DiffX(), 0);
   EXPECT_EQ(list.DiffY(), 0);
 

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/FloatCompare.h"
 #include "design/CalcParameter.h"
 
 namespace korvant {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 std::unique_ptr<TCalcParameterAnchorGroup> GroupOf(std::initializer_list<TPoint2D> aPoints,
                                                    TAnchorGroupLayout aLayout) {
@@ -24,12 +24,12 @@ TEST(CalcAnchorGroup, SpacingsAndCentroid) {
   const auto& empty = *emptyOwned;
   EXPECT_EQ(empty.GetSchwerpunkt().x, 0);
   EXPECT_EQ(empty.GetSchwerpunkt().y, 0);
-  EXPECT_EQ(empty.GetMinS(), kInf);
+  EXPECT_EQ(empty.GetMinS(), kInfinity);
 
   const auto oneOwned = GroupOf({{10, 20}}, TAnchorGroupLayout::agl_Custom);
   const auto& one = *oneOwned;
-  EXPECT_EQ(one.GetMinS(one.FPoints[0].get()), kInf);
-  EXPECT_EQ(one.GetMinS_horizontal(), kInf);
+  EXPECT_EQ(one.GetMinS(one.FPoints[0].get()), kInfinity);
+  EXPECT_EQ(one.GetMinS_horizontal(), kInfinity);
 
   // Four anchors at (±100, ±50): rows 200 apart in x, 100 apart in y; diagonal-free minimum 100.
   const auto fourOwned = GroupOf({{-100, -50}, {100, -50}, {100, 50}, {-100, 50}}, TAnchorGroupLayout::agl_4);
@@ -157,10 +157,10 @@ TEST(CalcMember, RectangleInsideTheRealEdges) {
   TCalcParameterMember member;
   FillMember(member, {false, false, false, false});
   const TDblRect open = member.GetMemberRect(10);
-  EXPECT_EQ(open.Left, -kInf);
-  EXPECT_EQ(open.Top, kInf);
-  EXPECT_EQ(open.Right, kInf);
-  EXPECT_EQ(open.Bottom, -kInf);
+  EXPECT_EQ(open.Left, -kInfinity);
+  EXPECT_EQ(open.Top, kInfinity);
+  EXPECT_EQ(open.Right, kInfinity);
+  EXPECT_EQ(open.Bottom, -kInfinity);
 
   // Edge 0 bottom (runs right): Bottom = -400 + 10; edge 1 right (runs up): Right = 500 - 10;
   // edge 2 top (runs left): Top = 400 - 10; edge 3 left (runs down): Left = -500 + 10.
@@ -186,7 +186,7 @@ TEST(CalcGeometry, EdgeDistancesAndFixtureThickness) {
   TCalcParameterAnchorPoint2D closest;
   EXPECT_EQ(geometry.GetMinC_Edge(*geometry.FMember.FEdges[0], &closest), 350);
   EXPECT_EQ(closest.Fx, -100);  // the first on ties
-  EXPECT_EQ(geometry.GetMinC_Edge(*geometry.FMember.FEdges[2]), kInf);
+  EXPECT_EQ(geometry.GetMinC_Edge(*geometry.FMember.FEdges[2]), kInfinity);
   EXPECT_EQ(geometry.GetMinC(), 350);
   EXPECT_EQ(geometry.GetMinC_vertikal(), 350);
   EXPECT_EQ(geometry.GetMinC_horizontal(), 400);
@@ -196,7 +196,7 @@ TEST(CalcGeometry, EdgeDistancesAndFixtureThickness) {
   EXPECT_EQ(geometry.GetAnzahlRaender(380), 1);
 
   // A 300 × 200 plate: the anchors lie 50 below the plate centre line, 50 from the left/right.
-  EXPECT_EQ(geometry.GetMinsr(*geometry.FAnchorGroup.FPoints[0], 20), kInf);
+  EXPECT_EQ(geometry.GetMinsr(*geometry.FAnchorGroup.FPoints[0], 20), kInfinity);
   for (auto [x, y] : {std::pair{-150.0, -100.0}, {150, -100}, {150, 100}, {-150, 100}})
     geometry.FAnchorPlate.FPoints.NewPoint(x, y);
   EXPECT_EQ(geometry.GetMinSe(), 50);

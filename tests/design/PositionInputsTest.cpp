@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/FloatCompare.h"
 #include "PositionBuilders.h"
 #include "persist/PersistObjectFile.h"
 #include "persist/xPersBackendJsonJdo.h"
@@ -13,7 +14,6 @@ namespace {
 
 using designtest::DefaultPosition;
 using designtest::TFixedPositionContext;
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct THoleRow {
   double x, y, angle;
@@ -245,12 +245,12 @@ TEST(PositionGeometry, EdgesOfTheNewPosition) {
     EXPECT_EQ(position->GetEdgeDistAnchor(i), 450) << i;
     EXPECT_EQ(position->GetEdgeDistCenter(i), 650) << i;
   }
-  EXPECT_EQ(position->GetEdgeDistAnchor(4), kInf);
+  EXPECT_EQ(position->GetEdgeDistAnchor(4), kInfinity);
   EXPECT_EQ(position->GetEdgeDistAnchor(TPoint2D(600, -100)), 50);
 
   // Edge 2 not real: placed 252 beyond the fixture at x = 200 + 252 = 452; real again: 650.
   position->SetIsEdge(2, false);
-  EXPECT_EQ(position->GetEdgeDistAnchor(2), kInf);
+  EXPECT_EQ(position->GetEdgeDistAnchor(2), kInfinity);
   EXPECT_EQ(outline[2]->FEdgeDistCenter, 650);
   position->UpdateBaseOutline();
   EXPECT_EQ(outline[2]->Fx, 452);
@@ -267,12 +267,12 @@ TEST(PositionGeometry, EdgesOfTheNewPosition) {
   position->SetEdgeDistCenter(3, 300);
   EXPECT_EQ(outline[3]->Fy, 300);
   EXPECT_EQ(outline[0]->Fy, 300);
-  position->SetEdgeDistCenter(0, kInf);
+  position->SetEdgeDistCenter(0, kInfinity);
   EXPECT_FALSE(position->GetIsEdge(0));
 
   // No real edge at all: the point variant is +infinity.
   for (int i = 0; i < 4; ++i) position->SetIsEdge(i, false);
-  EXPECT_EQ(position->GetEdgeDistAnchor(TPoint2D(0, 0)), kInf);
+  EXPECT_EQ(position->GetEdgeDistAnchor(TPoint2D(0, 0)), kInfinity);
 }
 
 TEST(PositionGeometry, OutlineStaysWithoutFixtureAndHoles) {

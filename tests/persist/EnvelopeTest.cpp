@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "JsonBackends.h"
 #include "persist/PersistFile.h"
 #include "persist/xPersBackendJson.h"
 #include "persist/xPersBackendJsonJdo.h"
@@ -18,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const TPersist_Json cJson;
-const TPersist_Json_Jdo cJdo;
 const std::string cMarker = "\xDC\x7F\x41\x02";
 
 class Envelope : public ::testing::Test {

@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "JsonBackends.h"
 #include "persist/xPersBackendJson.h"
 #include "persist/xPersBackendJsonJdo.h"
 
@@ -28,8 +29,6 @@ std::unique_ptr<TPersistValue_Object> Load(const TPersist_Json_Abstract& backend
   return root;
 }
 
-const TPersist_Json cJson;
-const TPersist_Json_Jdo cJdo;
 
 }  // namespace
 

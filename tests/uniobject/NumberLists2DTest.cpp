@@ -21,13 +21,6 @@ std::vector<std::vector<std::int32_t>> Rows(const TIntegerList2D& t) {
   return out;
 }
 
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  for (unsigned char c : bytes) out += fmt::format("{:02X} ", c);
-  if (!out.empty()) out.pop_back();
-  return out;
-}
-
 TEST(NumberList2D, RowCheckAndDuplicates) {
   TRecordingHook hook;
   TIntegerList2D t(3);

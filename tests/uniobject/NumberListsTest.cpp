@@ -21,13 +21,6 @@ void Fill(TIntegerList& l, std::initializer_list<std::int32_t> values) {
   for (auto v : values) ASSERT_TRUE(l.NewItem(v));
 }
 
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  for (unsigned char c : bytes) out += fmt::format("{:02X} ", c);
-  if (!out.empty()) out.pop_back();
-  return out;
-}
-
 TEST(NumberList, CapacityStepsAndClear) {
   TIntegerList l;
   EXPECT_EQ(l.Count(), 0);

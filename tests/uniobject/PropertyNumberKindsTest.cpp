@@ -219,10 +219,8 @@ TEST(NumberKinds, RecordsAfterTheHeader) {
     TUniMemoryStream stream;
     p->SaveTo_Stream(stream, 17);
     ASSERT_GE(stream.Size(), 46u);
-    const std::vector<std::uint8_t> value(stream.Bytes().begin() + 46, stream.Bytes().end());
-    const std::string expected = BytesFromHex(c.ValueHex);
-    EXPECT_EQ(HexOf(value), HexOf(std::vector<std::uint8_t>(expected.begin(), expected.end())))
-        << static_cast<int>(c.Kind);
+    const std::string value = stream.AsString().substr(46);
+    EXPECT_EQ(Hex(value), Hex(BytesFromHex(c.ValueHex))) << static_cast<int>(c.Kind);
     EXPECT_EQ(p->GetSaveSize(), 30 + 23 + static_cast<int>(value.size())) << static_cast<int>(c.Kind);
   }
 }

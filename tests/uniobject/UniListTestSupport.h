@@ -1,5 +1,8 @@
-// Test support for the universal object framework: a hook that records every message.
+// Test support for the universal object framework: a hook that records every message, and hex
+// images for hand-made fixtures.
 #pragma once
+
+#include <fmt/format.h>
 
 #include <cstdint>
 #include <stdexcept>
@@ -10,6 +13,14 @@
 #include "uniobject/UniListServices.h"
 
 namespace korvant {
+
+// Bytes as upper-case hex pairs separated by blanks, for comparing stored images.
+inline std::string Hex(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) out += fmt::format("{:02X} ", c);
+  if (!out.empty()) out.pop_back();
+  return out;
+}
 
 struct TRecordedMessage {
   std::string Text;
@@ -67,15 +78,5 @@ inline std::string BytesFromHex(std::string_view aHex) {
   return out;
 }
 
-inline std::string HexOf(const std::vector<std::uint8_t>& aBytes) {
-  static const char* const digits = "0123456789ABCDEF";
-  std::string out;
-  for (std::uint8_t b : aBytes) {
-    if (!out.empty()) out += ' ';
-    out += digits[b >> 4];
-    out += digits[b & 15];
-  }
-  return out;
-}
 
 }  // namespace korvant

@@ -29,7 +29,7 @@ TEST(UniStreamRecords, StringRecordPerVersion) {
   for (const Case& c : cases) {
     TUniMemoryStream stream;
     WriteUniString(stream, c.Text, c.Version);
-    EXPECT_EQ(HexOf(stream.Bytes()), c.Hex) << c.Version;
+    EXPECT_EQ(Hex(stream.AsString()), c.Hex) << c.Version;
     stream.SetPosition(0);
     std::u16string back;
     EXPECT_EQ(ReadUniString(stream, back, c.Version), static_cast<int>(c.Text.size()));
@@ -70,7 +70,7 @@ TEST(UniStreamRecords, SmallNumbers) {
   WriteSmallInt(stream, -2);
   WriteBoolean(stream, true);
   WriteDateTime(stream, TDateTime{36526.0});
-  EXPECT_EQ(HexOf(stream.Bytes()), "FE FF 01 00 00 00 00 C0 D5 E1 40");
+  EXPECT_EQ(Hex(stream.AsString()), "FE FF 01 00 00 00 00 C0 D5 E1 40");
   stream.SetPosition(0);
   EXPECT_EQ(ReadSmallInt(stream), -2);
   EXPECT_TRUE(ReadBoolean(stream));
@@ -90,7 +90,7 @@ TEST(UniStreamRecords, StreamBlocks) {
   WriteStreamBlock(stream, &empty);
   TUniMemoryStream two(BytesFromHex("AB CD"));
   WriteStreamBlock(stream, &two);
-  EXPECT_EQ(HexOf(stream.Bytes()), "FF FF FF FF 00 00 00 00 02 00 00 00 AB CD");
+  EXPECT_EQ(Hex(stream.AsString()), "FF FF FF FF 00 00 00 00 02 00 00 00 AB CD");
 
   stream.SetPosition(0);
   std::unique_ptr<TUniMemoryStream> block;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/DateTimeUtils.h"
 #include "persist/PersistFile.h"
 #include "persist/xPers.h"
 #include "persist/xPersBackendJson.h"
@@ -12,7 +13,6 @@ namespace korvant {
 
 namespace {
 
-constexpr double cMSecsPerDay = 86'400'000.0;
 constexpr double cMSecsPerWeek = 604'800'000.0;
 constexpr double cMSecsPerAverageMonth = 2'629'800'000.0;  // 30.4375 days
 
@@ -42,7 +42,7 @@ bool TUpdateSettings::AutoUpdateEnabled() const {
 bool IntervalExpired(TSettings_IntervalCheckForUpdates aInterval, double aLastCheck, double aNow) {
   if (aLastCheck == 0) return true;
   // Whole milliseconds between the two times, as the day counts give them.
-  const double msecs = std::fabs(std::round((aNow - aLastCheck) * cMSecsPerDay));
+  const double msecs = std::fabs(std::round((aNow - aLastCheck) * static_cast<double>(cMSecsPerDay)));
   switch (aInterval) {
     case TSettings_IntervalCheckForUpdates::icDaily:
       // A new calendar day; a last check in the future never counts.

@@ -14,7 +14,6 @@
 namespace korvant {
 namespace {
 
-constexpr const char* cKey = "Software\\KORVANT\\Update";
 constexpr auto cMachine = TSettingsRoot::LocalMachine;
 
 // A fresh configuration below a temporary root with an empty in-memory store.
@@ -67,20 +66,20 @@ TEST_F(UpdateConfigFixture, FeedAndMachineSettings) {
   const TUpdateConfig& c = ProductUpdateConfig();
   EXPECT_EQ(c.Url_UpdateFeed(), "https://update.korvant.example/update/release/channels/meta.json");
   // An empty value means the default feed, not an address of its own.
-  RegistryWriteString(cMachine, cKey, "", "UpdateFeed");
+  RegistryWriteString(cMachine, cUpdateKey, "", "UpdateFeed");
   EXPECT_EQ(c.UpdateFeed(), "https://update.korvant.example/update/release/channels/");
-  RegistryWriteString(cMachine, cKey, "mirror.test", "UpdateFeedHost");
+  RegistryWriteString(cMachine, cUpdateKey, "mirror.test", "UpdateFeedHost");
   EXPECT_EQ(c.UpdateFeed(), "https://mirror.test/update/release/channels/");
-  RegistryWriteString(cMachine, cKey, "https://local.test/feed", "UpdateFeed");
+  RegistryWriteString(cMachine, cUpdateKey, "https://local.test/feed", "UpdateFeed");
   EXPECT_EQ(c.Url_UpdateFeed(), "https://local.test/feed/meta.json");
 
   EXPECT_EQ(c.ProxyKey(), "SleepyOtterPurr!");
-  RegistryWriteString(cMachine, cKey, "0123456789abcdef", "ProxyKey");
+  RegistryWriteString(cMachine, cUpdateKey, "0123456789abcdef", "ProxyKey");
   EXPECT_EQ(c.ProxyKey(), "0123456789abcdef");
-  RegistryWriteString(cMachine, cKey, "short", "ProxyKey");
+  RegistryWriteString(cMachine, cUpdateKey, "short", "ProxyKey");
   EXPECT_EQ(c.ProxyKey(), "SleepyOtterPurr!");
   EXPECT_EQ(c.UpdateGroup(), "korvant");
-  RegistryWriteString(cMachine, cKey, "staff", "UpdateGroup");
+  RegistryWriteString(cMachine, cUpdateKey, "staff", "UpdateGroup");
   EXPECT_EQ(c.UpdateGroup(), "staff");
 }
 
@@ -92,9 +91,9 @@ TEST_F(UpdateConfigFixture, StoredProperties) {
   EXPECT_FALSE(c.UpdateChannelSwitchPending());
   c.SetUpdateVersion(TFileVersion::Create(1, 2, 3, 4));
   std::string text;
-  ASSERT_TRUE(RegistryReadString(cMachine, cKey, text, "UpdateVersionPrev"));
+  ASSERT_TRUE(RegistryReadString(cMachine, cUpdateKey, text, "UpdateVersionPrev"));
   EXPECT_EQ(text, "0.0.0.0");
-  ASSERT_TRUE(RegistryReadString(cMachine, cKey, text, "UpdateVersion"));
+  ASSERT_TRUE(RegistryReadString(cMachine, cUpdateKey, text, "UpdateVersion"));
   EXPECT_EQ(text, "1.2.3.4");
   c.SetUpdateVersion(TFileVersion::Create(2, 0, 0, 1));
   EXPECT_EQ(c.UpdateVersionPrev(), TFileVersion::Create(1, 2, 3, 4));

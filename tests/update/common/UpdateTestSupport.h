@@ -9,6 +9,9 @@
 
 namespace korvant {
 
+// The update programs' settings key.
+inline constexpr const char* cUpdateKey = "Software\\KORVANT\\Update";
+
 inline std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
