@@ -50,7 +50,7 @@ void SkipLegacyTableFormula(TUniMemoryStream& aStream, int aVersion) {
 TPropertyList::~TPropertyList() { Clear(); }
 
 void TPropertyList::Clear() {
-  // Freed before the slots are cut, each item while the list still knows it.
+  // The items handed back are freed here, after they have left the list.
   ClearListOnly();
 }
 
