@@ -7,6 +7,12 @@ function(korvant_compile_options target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
+  # In a unity batch every source is an included file, so GCC takes a class of one source that
+  # holds a type of that source's anonymous namespace for a header class; the warning says
+  # nothing about the code then.
+  if(KORVANT_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(KORVANT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -148,11 +148,8 @@ namespace {
 
 // The arbitrary-axis rule of the drawing exchange format; the identity for the Z axis.
 Matrix OcsMatrix(const TPoint3D& n) {
-  if (n.Equals(UnitZ3D, 0.0f)) return IdentityMatrix;
-  constexpr double limit = 1.0 / 64.0;
-  const TPoint3D w = (std::fabs(n.x) >= limit || std::fabs(n.y) >= limit) ? UnitZ3D : UnitY3D;
-  const TPoint3D ax = w.Cross(n).Normalize();
-  const TPoint3D ay = n.Cross(ax).Normalize();
+  TPoint3D ax, ay;
+  if (!TMatrixUtils::OcsAxes(n, ax, ay)) return IdentityMatrix;
   return TMatrixUtils::TransformationMatrix(ax, ay, n);
 }
 
@@ -341,6 +338,15 @@ Matrix TMatrixUtils::TransformationMatrix(const TPoint3D& ax, const TPoint3D& ay
     m.val[2][col] = axes[col]->z;
   }
   return m;
+}
+
+bool TMatrixUtils::OcsAxes(const TPoint3D& n, TPoint3D& aAxisX, TPoint3D& aAxisY) {
+  if (n.Equals(UnitZ3D, 0.0f)) return false;
+  constexpr double limit = 1.0 / 64.0;
+  const TPoint3D w = (std::fabs(n.x) >= limit || std::fabs(n.y) >= limit) ? UnitZ3D : UnitY3D;
+  aAxisX = w.Cross(n).Normalize();
+  aAxisY = n.Cross(aAxisX).Normalize();
+  return true;
 }
 
 Matrix TMatrixUtils::RotateMatrix(long double AngleInRad, const TPoint3D& aAxis) {

@@ -244,6 +244,10 @@ class TMatrixUtils {
   static void Deallocate_Matrix(pMatrix& m) { m.reset(); }
   // The axes as columns: world -> local components.
   static Matrix TransformationMatrix(const TPoint3D& aAxisx, const TPoint3D& aAxisy, const TPoint3D& aAxisz);
+  // The object coordinate axes of an extrusion direction by the arbitrary-axis rule of the drawing
+  // exchange format; false (axes untouched) when the direction is the Z axis, whose system is the
+  // world's. The direction itself enters unnormalised.
+  static bool OcsAxes(const TPoint3D& aExtrusion, TPoint3D& aAxisX, TPoint3D& aAxisY);
   // Right-handed rotation for row vectors about the normalised axis.
   static Matrix RotateMatrix(long double AngleInRad, const TPoint3D& aAxis);
   static Matrix ScaleMatrix(double aFactor);

@@ -13,6 +13,7 @@ constexpr double cOpenEdgeDistance = 252;
 }  // namespace
 
 void TAnchorParameterPosition::Init() {
+  TKorvantParameterPosition::Init();
   FBase.Init();
   FFixture.Init();
   FLoad.Init();
@@ -20,11 +21,27 @@ void TAnchorParameterPosition::Init() {
   UpdateBaseOutline();
 }
 
-void TAnchorParameterPosition::Assign(const TAnchorParameterPosition& aSource) {
-  FBase.Assign(aSource.FBase);
-  FFixture.Assign(aSource.FFixture);
-  FLoad.Assign(aSource.FLoad);
-  FProduct.Assign(aSource.FProduct);
+void TAnchorParameterPosition::Assign(const TKorvantParameterPosition& aSource) {
+  const auto& source = CastSource<TAnchorParameterPosition>(aSource, "TAnchorParameterPosition");
+  if (&source == this) return;
+  TKorvantParameterPosition::Assign(source);
+  FBase.Assign(source.FBase);
+  FFixture.Assign(source.FFixture);
+  FLoad.Assign(source.FLoad);
+  FProduct.Assign(source.FProduct);
+}
+
+TAnchorParameterPosition* TAnchorParameterPositionList::New(const TAnchorParameterPosition* aPosition) {
+  auto position = std::make_unique<TAnchorParameterPosition>();
+  if (aPosition) position->Assign(*aPosition);
+  else position->Init();
+  return Add(std::move(position));
+}
+
+void TAnchorParameterPositionList::Assign(const TAnchorParameterPositionList& aSource) {
+  if (&aSource == this) return;
+  Clear();
+  for (const auto& position : aSource) New(position.get());
 }
 
 TEdgePoint2d* TAnchorParameterPosition::Corner(int aEdgeIndex) const {

@@ -6,15 +6,16 @@
 #include "design/AnchorParameterBase.h"
 #include "design/AnchorParameterFixture.h"
 #include "design/AnchorParameterLoad.h"
+#include "design/KorvantParameterPosition.h"
 
 namespace korvant {
 
-class TAnchorParameterPosition {
+class TAnchorParameterPosition : public TKorvantParameterPosition {
  public:
-  virtual ~TAnchorParameterPosition() = default;
-  // Base, fixture, loads and product in this order, then the base outline.
-  virtual void Init();
-  virtual void Assign(const TAnchorParameterPosition& aSource);
+  // The common fields, then base, fixture, loads and product in this order, then the base outline.
+  void Init() override;
+  // Raises EInvalidCast, copying nothing, for a source that is no anchor position.
+  void Assign(const TKorvantParameterPosition& aSource) override;
 
   TAnchorParameterBase& Base() { return FBase; }
   TAnchorParameterFixture& Fixture() { return FFixture; }
@@ -47,6 +48,17 @@ class TAnchorParameterPosition {
   double EdgeDistAnchorMm(int aEdgeIndex, double aMinX, double aMinY, double aMaxX, double aMaxY) const;
   void PlaceEdge(int aEdgeIndex, double aCoordinate);
 };
-KORVANT_PERSIST_CLASS(Anchor.Parameter.Position, TAnchorParameterPosition, void, FBase, FFixture, FLoad, FProduct);
+KORVANT_PERSIST_CLASS(Anchor.Parameter.Position, TAnchorParameterPosition, TKorvantParameterPosition, FBase, FFixture,
+                      FLoad, FProduct);
+
+// The positions of a project, owned.
+class TAnchorParameterPositionList : public TObjectList<TAnchorParameterPosition> {
+ public:
+  // Appends a new position, copied from aPosition when given, else initialised.
+  TAnchorParameterPosition* New(const TAnchorParameterPosition* aPosition);
+  // Empties the list and appends a copy of each source position.
+  void Assign(const TAnchorParameterPositionList& aSource);
+};
+KORVANT_PERSIST_CLASS(Anchor.Parameter.Position, TAnchorParameterPositionList, TObjectList<TAnchorParameterPosition>);
 
 }  // namespace korvant

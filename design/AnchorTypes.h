@@ -95,6 +95,17 @@ KORVANT_PERSIST_ENUM(Column.Types, TWindZoneType);
 KORVANT_DEFINE_ENUM(TTerrainCategoryType, std::uint8_t, KORVANT_TTERRAINCATEGORYTYPE);
 KORVANT_PERSIST_ENUM(Column.Types, TTerrainCategoryType);
 
+// The design standard of a position: Eurocode without or with the German, Polish or Danish
+// national annex.
+#define KORVANT_TDESIGNSTANDARDTYPE(X) X(None) X(EN1992_Pure) X(EN1992_DEU) X(EN1992_POL) X(EN1992_DNK)
+KORVANT_DEFINE_ENUM(TDesignStandardType, std::uint8_t, KORVANT_TDESIGNSTANDARDTYPE);
+KORVANT_PERSIST_ENUM(KORVANT.Types, TDesignStandardType);
+
+// Which load cases of a kind the report shows; Selected takes the chosen indices.
+#define KORVANT_TSHOWLOADCASETYPE(X) X(None) X(Decisive) X(All) X(Selected)
+KORVANT_DEFINE_ENUM(TShowLoadCaseType, std::uint8_t, KORVANT_TSHOWLOADCASETYPE);
+KORVANT_PERSIST_ENUM(Column.Types, TShowLoadCaseType);
+
 // ---- declared elsewhere, stored by the input model ----
 
 KORVANT_PERSIST_ENUM(Column.Types, TFireResistanceClassType);

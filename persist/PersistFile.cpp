@@ -145,8 +145,10 @@ void WriteAll(int fd, std::string_view aBytes, const std::filesystem::path& aFil
 // Closes the descriptor and removes the temporary file unless the save completed.
 class TTemporaryFile {
  public:
-  explicit TTemporaryFile(std::filesystem::path aPath) : fPath(std::move(aPath)) {
-    fFd = ::open(fPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  // A file with permission bits of its own starts private, so that nobody can open it before
+  // they are set.
+  TTemporaryFile(std::filesystem::path aPath, bool aPrivate) : fPath(std::move(aPath)) {
+    fFd = ::open(fPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, aPrivate ? 0600 : 0666);
   }
   ~TTemporaryFile() {
     if (fFd >= 0) ::close(fFd);
@@ -171,7 +173,7 @@ class TTemporaryFile {
 }  // namespace
 
 void SaveBytesToFileAtomic(const std::filesystem::path& aFile, std::string_view aBytes,
-                           std::optional<unsigned> aMode) {
+                           std::optional<unsigned> aMode, std::optional<unsigned> aGroup) {
   const std::filesystem::path folder = aFile.parent_path();
   if (!folder.empty()) {
     std::error_code ec;
@@ -179,11 +181,14 @@ void SaveBytesToFileAtomic(const std::filesystem::path& aFile, std::string_view 
     if (ec) ThrowSaveError(aFile, "cannot create the folder", ec.value());
   }
   const std::filesystem::path temporary = TemporarySibling(aFile);
-  TTemporaryFile file(temporary);
+  TTemporaryFile file(temporary, aMode.has_value() || aGroup.has_value());
   if (file.Fd() < 0) ThrowSaveError(aFile, "cannot create a temporary file", errno);
-  WriteAll(file.Fd(), aBytes, aFile);
+  // Owner and mode before the content: the bytes are never readable by anyone not meant to.
+  if (aGroup && ::fchown(file.Fd(), static_cast<uid_t>(-1), static_cast<gid_t>(*aGroup)) != 0)
+    ThrowSaveError(aFile, "cannot set the file group", errno);
   if (aMode && ::fchmod(file.Fd(), static_cast<mode_t>(*aMode)) != 0)
     ThrowSaveError(aFile, "cannot set the file mode", errno);
+  WriteAll(file.Fd(), aBytes, aFile);
   if (::fsync(file.Fd()) != 0) ThrowSaveError(aFile, "flush failed", errno);
   if (file.Close() != 0) ThrowSaveError(aFile, "close failed", errno);
   if (::rename(temporary.c_str(), aFile.c_str()) != 0) ThrowSaveError(aFile, "rename failed", errno);

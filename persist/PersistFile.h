@@ -40,10 +40,12 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& aFile);
 // Creates the folder with all missing parents, writes the bytes to a new temporary file beside
 // the target and renames it over the target. Throws EPersistFileError on any failure; the target
 // is then unchanged and the temporary file removed.
-// With aMode the file gets these permission bits before it appears under its name (files other
-// users must read, or must not).
+// With aMode the file gets these permission bits, with aGroup that group id, before any byte is
+// written (files other users must read, or must not). A group that cannot be set raises rather
+// than leave the file readable by a group it was not meant for.
 void SaveBytesToFileAtomic(const std::filesystem::path& aFile, std::string_view aBytes,
-                           std::optional<unsigned> aMode = std::nullopt);
+                           std::optional<unsigned> aMode = std::nullopt,
+                           std::optional<unsigned> aGroup = std::nullopt);
 
 // The text as UTF-8 without a byte-order mark (atomically, as above).
 void SaveStringToFile(const std::filesystem::path& aFile, std::string_view aText);

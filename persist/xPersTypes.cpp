@@ -58,6 +58,7 @@ void TPersistOptions::Reset() {
   Diag_SuspiciousConstructorChain = false;
   Validation_AllFieldsOrPropsRequired = false;
   Validation_NoUnusedData = false;
+  Validation_ValueFitsMember = false;
 }
 
 void TPersistOptions::Assign(const TPersistOptions* aSource) {

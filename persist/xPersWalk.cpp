@@ -272,6 +272,8 @@ void TPersist::LoadMember(TPersistValue_Object& aNode, const TRttiMember& aMembe
     if (const TPersistValue* child = aNode.Get_Value(key)) {
       try {
         loaded = LoadValueMember(child, aMember, type, aInstance);
+        if (!loaded && fOptions->Validation_ValueFitsMember)
+          throw EConvertError(fmt::format("the stored value does not fit the type {}{}", type.Name(), Path_Print()));
       } catch (const EConvertError& e) {
         throw EConvertError(fmt::format("{}.{}: {}", aOwner.Class->QualifiedName(), key, e.what()));
       }
@@ -296,6 +298,12 @@ void TPersist::LoadMember(TPersistValue_Object& aNode, const TRttiMember& aMembe
     }
   }
   if (!object) return;
+  if (fOptions->Validation_ValueFitsMember) {
+    const TPersistValue* child = aNode.Get_Value(key);
+    if (child && !PersistValueAs<TPersistValue_Object>(child) && !PersistValueAs<TPersistValue_Null>(child))
+      throw EConvertError(
+          fmt::format("{}.{}: an object was expected{}", aOwner.Class->QualifiedName(), key, Path_Print()));
+  }
   aNode.ExcludeKeyFromValidation(fOptions->NameTypeString);
   LoadNestedObject(aNode, key, TObjectRef::Resolve(declared, object), &aMember, aOwner, aOptions);
 }

@@ -77,6 +77,13 @@ TEST_F(EngineLoadFault, MalformedInputLoadsNothingWrong) {
        [](TPersistOptions& o) { o.Diag_NumberConvertError = true; }, TOutcome::Raises,
        "EngineTest.TRoot.FCount: TPersist.ToIntegerDirect: null could not be converted to Integer\r\n"
        "Current path: EngineTest.TRoot: FCount"},
+      {"text for an integer, values must fit", R"({"FCount":"abc"})",
+       [](TPersistOptions& o) { o.Validation_ValueFitsMember = true; }, TOutcome::Raises,
+       "EngineTest.TRoot.FCount: the stored value does not fit the type Integer\r\n"
+       "Current path: EngineTest.TRoot: FCount"},
+      {"number for a list, values must fit", R"({"FItems":5})",
+       [](TPersistOptions& o) { o.Validation_ValueFitsMember = true; }, TOutcome::Raises,
+       "EngineTest.TRoot.FItems: an object was expected\r\nCurrent path: EngineTest.TRoot: FItems"},
       {"malformed GUID text", R"({"FId":"{1234}"})", NoOptions, TOutcome::Raises,
        "EngineTest.TRoot.FId: '{1234}' is not a valid GUID value"},
       {"malformed colour text", R"({"FColor":"#GG0000"})", NoOptions, TOutcome::Raises,

@@ -1,6 +1,8 @@
 // The persisted file form: marker + zlib or plain UTF-8, load attempts, hostile files, atomic
 // saves and the text file helpers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -334,6 +336,19 @@ TEST_F(Envelope, AtomicSaveReplacesAndLeavesNoTemporaryFiles) {
   for (const auto& entry : fs::directory_iterator(fFolder)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"folder", "target.json"}));
+}
+
+TEST_F(Envelope, AtomicSaveWithModeAndGroup) {
+  const fs::path file = fFolder / "secret.json";
+  SaveBytesToFileAtomic(file, "first", 0640u, static_cast<unsigned>(::getegid()));
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(st.st_gid, ::getegid());
+  // A group this process may not hand the file to: an error, and the old file stays.
+  if (::geteuid() == 0) GTEST_SKIP() << "root may give a file to any group";
+  EXPECT_THROW(SaveBytesToFileAtomic(file, "second", 0640u, 0u), EPersistFileError);
+  EXPECT_EQ(Read(file), "first");
 }
 
 TEST_F(Envelope, LoadStringFromFileDecodesByMarkOrContent) {

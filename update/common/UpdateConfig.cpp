@@ -263,8 +263,15 @@ bool TUpdateConfig::ShouldUpdateModule(const TUpdateMetaManifest* aMetaManifest,
                                        const TUpdateModule* aModule) const {
   const bool named = aModule != nullptr && !aModule->Name.empty();
   // "optional" is compared exactly: "Optional" is an ordinary module.
-  if (named && aModule->Typ == "optional") return IsModuleInstalled(aModule->Name);
-  return TCustomUpdateConfig::ShouldUpdateModule(aMetaManifest, aChannel, aModule);
+  bool result = named && aModule->Typ == "optional"
+                    ? IsModuleInstalled(aModule->Name)
+                    : TCustomUpdateConfig::ShouldUpdateModule(aMetaManifest, aChannel, aModule);
+  if (!named) return result;
+  TFeatureList features;
+  if (features.LoadFromFile(File_FeaturesToAdd()) && features.ContainsModule(aModule->Name)) result = true;
+  features.Clear();
+  if (features.LoadFromFile(File_FeaturesToRemove()) && features.ContainsModule(aModule->Name)) result = false;
+  return result;
 }
 
 bool TUpdateConfig::IsModuleInstalled(std::string_view aModuleName) const {

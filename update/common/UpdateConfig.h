@@ -20,6 +20,7 @@
 
 #include "core/ValueTypes.h"
 #include "update/common/FileVersion.h"
+#include "update/common/UpdateFeatures.h"
 #include "update/common/UpdateSettings.h"
 
 namespace korvant {
@@ -102,7 +103,19 @@ class TCustomUpdateConfig {
   virtual void Hook_InstallDoneShown() const {}
   virtual bool Stats_IsUploadEnabled() const { return false; }
   virtual bool Stats_Upload() const { return false; }
+  virtual bool IsFeatureInstalled(const TFeature& /*aFeature*/) const { return false; }
+  virtual void SetOptionalFeatureInstalled(const TFeature& /*aFeature*/, bool /*aInstalled*/) const {}
   virtual bool SpecialActions_IsEnabled() const { return false; }
+  // The action classes the client asks the service to run, in order.
+  virtual std::vector<TSpecialActionClass> SpecialActions_GetActionsToExecute() const { return {}; }
+  // The service's factory: an action for a qualified class name, or nullptr.
+  virtual std::unique_ptr<TCustomSpecialAction> SpecialActions_MakeAction(std::string_view /*aActionClassName*/) const {
+    return nullptr;
+  }
+  // The key that hides the proxy record's texts (16 characters) and the group whose members may
+  // command the service and read the proxy file.
+  virtual std::string ProxyKey() const { return cDefaultProxyKey; }
+  virtual std::string UpdateGroup() const { return cDefaultUpdateGroup; }
 
   std::string Dir_UpdateDownload() const;
   static std::string RegValue_LastUpdateCheck() { return "LastUpdateCheck"; }
@@ -177,6 +190,9 @@ class TUpdateConfig : public TCustomUpdateConfig {
   bool UseCacheBusting() const override { return true; }
   std::string Mailslot_Prefix() const override { return "KORVANTSuite\\"; }
   TUpdateChannel* GetUpdateChannel(const TUpdateMetaManifest* aMetaManifest) const override;
+  // An "optional" module by its installed flag, others as the base says; then a module listed
+  // in the features-to-add file is wanted and one in the features-to-remove file is not (both
+  // files are read for every module; a file that does not load changes nothing).
   bool ShouldUpdateModule(const TUpdateMetaManifest* aMetaManifest, const TUpdateChannel* aChannel,
                           const TUpdateModule* aModule) const override;
 
@@ -186,9 +202,9 @@ class TUpdateConfig : public TCustomUpdateConfig {
 
   // The key that hides the proxy record's texts: the machine setting "ProxyKey" when it is
   // exactly 16 characters long, else the built-in default (a wrong value is logged).
-  std::string ProxyKey() const;
+  std::string ProxyKey() const override;
   // The group whose members may command the service (machine setting "UpdateGroup").
-  std::string UpdateGroup() const;
+  std::string UpdateGroup() const override;
 
  protected:
   friend class TCustomUpdateConfig;

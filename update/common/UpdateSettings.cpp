@@ -79,4 +79,12 @@ void TUpdateSettings::Save(const TUpdateSettings& aSettings) {
 
 TUpdateSettings TUpdateSettings::Load() { return Create(LoadStringFromFile(SettingsFile())); }
 
+void TUpdateSettings::SaveProxySettings(const TProxySettings& aProxySettings) {
+  TProxySettings::Save(aProxySettings, UpdateConfig().Paths().UpdateConfigDir + TCustomUpdateConfig::FileName_ProxySettings());
+}
+
+TProxySettings TUpdateSettings::LoadProxySettings() {
+  return TProxySettings::Load(UpdateConfig().Paths().UpdateConfigDir + TCustomUpdateConfig::FileName_ProxySettings());
+}
+
 }  // namespace korvant

@@ -9,6 +9,7 @@
 
 #include "core/EnumNames.h"
 #include "persist/PersistDeclare.h"
+#include "update/common/ProxySettings.h"
 
 namespace korvant {
 
@@ -51,6 +52,9 @@ struct TUpdateSettings {
   // The settings file of the update configuration folder; Save raises when it cannot be written.
   static void Save(const TUpdateSettings& aSettings);
   static TUpdateSettings Load();
+  // The proxy file "update.proxy.json" of the same folder.
+  static void SaveProxySettings(const TProxySettings& aProxySettings);
+  static TProxySettings LoadProxySettings();
 
   friend bool operator==(const TUpdateSettings&, const TUpdateSettings&) = default;
 };

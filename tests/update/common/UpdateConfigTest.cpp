@@ -16,21 +16,7 @@ namespace {
 
 constexpr auto cMachine = TSettingsRoot::LocalMachine;
 
-// A fresh configuration below a temporary root with an empty in-memory store.
-class UpdateConfigFixture : public ::testing::Test {
- protected:
-  UpdateConfigFixture()
-      : folders(TPlatformFolders::BelowRoot(temp.Root)), store(TSettingsStore::CreateInMemory()) {
-    UpdateConfig_Free();
-  }
-  ~UpdateConfigFixture() override { UpdateConfig_Free(); }
-
-  std::string Root() const { return temp.Root.string() + "/"; }
-
-  TTempFolder temp;
-  TPlatformFoldersScope folders;
-  TUpdateSettingsStoreScope store;
-};
+using UpdateConfigFixture = TUpdateRootFixture;
 
 TEST_F(UpdateConfigFixture, FoldersAndNames) {
   const TCustomUpdateConfig& c = UpdateConfig();

@@ -1,11 +1,17 @@
-// Test support of the update library: a temporary root, whole-file reads and writes.
+// Test support of the update library: a temporary root with a fresh configuration and an
+// in-memory settings store, whole-file reads and writes.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "persist/KorvantUtils.h"
 #include "persist/TempFolder.h"
+#include "update/common/RegistryHelpers.h"
+#include "update/common/UpdateConfig.h"
 
 namespace korvant {
 
@@ -22,5 +28,21 @@ inline void WriteAll(const std::filesystem::path& file, std::string_view bytes) 
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+// A fresh configuration below a temporary root with an empty in-memory store.
+class TUpdateRootFixture : public ::testing::Test {
+ protected:
+  TUpdateRootFixture()
+      : folders(TPlatformFolders::BelowRoot(temp.Root)), store(TSettingsStore::CreateInMemory()) {
+    UpdateConfig_Free();
+  }
+  ~TUpdateRootFixture() override { UpdateConfig_Free(); }
+
+  std::string Root() const { return temp.Root.string() + "/"; }
+
+  TTempFolder temp;
+  TPlatformFoldersScope folders;
+  TUpdateSettingsStoreScope store;
+};
 
 }  // namespace korvant
