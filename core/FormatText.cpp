@@ -41,6 +41,11 @@ std::string Convert(std::string_view pattern, char kind, int precision, const TF
       if (const auto* number = std::get_if<double>(&value))
         return FormatFixed(*number, precision < 0 ? 2 : precision, false, settings);
       Invalid(pattern, "%f needs a floating-point number");
+    case 'g':
+      if (const auto* number = std::get_if<double>(&value)) return FormatShortest(*number, settings);
+      if (const auto* number = std::get_if<long long>(&value))
+        return FormatShortest(static_cast<double>(*number), settings);
+      Invalid(pattern, "%g needs a number");
     default:
       Invalid(pattern, std::string("unknown conversion %") + kind);
   }

@@ -34,7 +34,8 @@ class TFormatArg {
 // Replaces each conversion of the pattern by the next argument (or by the argument an index
 // names, "%1:s"; later conversions continue after it):
 //   %s  a text;  %d  a whole number;  %f / %.Nf  a floating-point number with N decimals
-//   (2 without ".N"), rounded half away from zero;  %%  a percent sign.
+//   (2 without ".N"), rounded half away from zero;  %g  a number in its shortest exact form
+//   (1 -> "1", 1.2 -> "1.2");  %%  a percent sign.
 // A conversion that does not match its argument, a missing argument or an unknown conversion
 // throws std::invalid_argument naming the pattern, so that a wrong pattern never prints a
 // plausible but wrong text.

@@ -62,6 +62,7 @@ KORVANT_PROOF_CLASS(CalcNachweiseEC, TCustomNachweisHerausziehenSeismic, TCustom
 #define KORVANT_FIELDS_TNachweisHerausziehenEN1992_4(X) X(double, FGammaInst) X(double, FGammaC)
 class TNachweisHerausziehenEN1992_4 : public TCustomNachweisHerausziehen {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisHerausziehenEN1992_4() {
     FNachweisKind = TNachweisKind::nkHerausziehenEN1992_4_Mech;
   }
@@ -80,6 +81,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisHerausziehenGerissenEN1992
 
 class TNachweisHerausziehenFireEN1992_4 : public TCustomNachweisHerausziehenFire {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisHerausziehenFireEN1992_4() {
     FNachweisKind = TNachweisKind::nkHerausziehenFireEN1992_4;
   }
@@ -90,6 +92,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisHerausziehenFireEN1992_4, 
   X(double, FGammaInst) X(double, FGammaC) X(double, FNrkpeq)
 class TNachweisHerausziehenSeismicEN1992_Mech : public TCustomNachweisHerausziehenSeismic {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisHerausziehenSeismicEN1992_Mech() {
     FNachweisKind = TNachweisKind::nkHerausziehenSeismicEN1992_4_Mech;
   }
@@ -169,6 +172,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEC, TCustomNachweisBetonausbruchDynamic, TCus
   X(TPsiMnConditions, FPsiMNConditions)
 class TCustomNachweisBetonausbruchEN1992_4 : public TCustomNachweisBetonausbruch {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
 
   KORVANT_PROOF_FIELDS(TCustomNachweisBetonausbruchEN1992_4)
 };
@@ -179,6 +183,7 @@ KORVANT_PROOF_CLASS(CalcNachweiseEN1992_4, TCustomNachweisBetonausbruchEN1992_4,
   X(double, FNrkceq) X(double, FNrkcred) X(TPsiMnConditions, FPsiMnConditions)
 class TCustomNachweisBetonausbruchSeismicEN1992_4 : public TCustomNachweisBetonausbruchSeismic {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
 
   KORVANT_PROOF_FIELDS(TCustomNachweisBetonausbruchSeismicEN1992_4)
 };
@@ -204,6 +209,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisBetonausbruchGerissenEN199
   X(double, FPsiMN) X(double, Fz) X(TPsiMnConditions, FPsiMnConditions)
 class TNachweisBetonausbruchFireEN1992_4_mech : public TCustomNachweisBetonausbruchFire {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisBetonausbruchFireEN1992_4_mech() {
     FNachweisKind = TNachweisKind::nkBetonausbruchFireEN1992_4_mech;
   }
@@ -233,6 +239,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisBetonausbruchGerissenSeism
   X(double, FDeltaNRkc) X(double, FDeltaNek) X(double, FGammaFfat)
 class TNachweisBetonausbruchDynamicEN1992_4_mech : public TCustomNachweisBetonausbruchDynamic {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisBetonausbruchDynamicEN1992_4_mech() {
     FNachweisKind = TNachweisKind::nkBetonausbruchDynamicEN1992_4_mech;
   }
@@ -279,6 +286,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TCustomNachweisBetonausbruchZugLoka
 
 class TNachweisBetonausbruchZugLokalEN1992_4_Mech : public TCustomNachweisBetonausbruchZugLokalEN1992_4 {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
 };
 KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisBetonausbruchZugLokalEN1992_4_Mech, TCustomNachweisBetonausbruchZugLokalEN1992_4);
 

@@ -24,6 +24,9 @@ class TCustomNachweisBetonkantenbruch : public TCustomNachweis {
     FNumberOfAlternatingLoadAnchor = -1;
   }
   std::string ShortName() const override { return "β_V,c"; }
+  // k_9 of V^0_Rk,c, kept in Fk1.
+  double k9() const { return Fk1; }
+  void Setk9(double aValue) { Fk1 = aValue; }
 
   KORVANT_PROOF_FIELDS(TCustomNachweisBetonkantenbruch)
 };
@@ -82,6 +85,7 @@ KORVANT_PROOF_CLASS(CalcNachweiseEN1992_4, TCustomNachweisBetonkantenbruchSeismi
 
 class TNachweisBetonkantenbruchEN1992_4_Mech : public TCustomNachweisBetonkantenbruchEN1992_4 {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisBetonkantenbruchEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkBetonkantenbruchEN1992_4_Mech;
   }
@@ -90,6 +94,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisBetonkantenbruchEN1992_4_M
 
 class TNachweisBetonkantenbruchFireEN1992_4_Mech : public TCustomNachweisBetonkantenbruchFire {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisBetonkantenbruchFireEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkBetonkantenbruchFireEN1992_4_Mech;
   }
@@ -98,6 +103,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisBetonkantenbruchFireEN1992
 
 class TNachweisBetonkantenbruchSeismicEN1992_4_Mech : public TCustomNachweisBetonkantenbruchSeismicEN1992_4 {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisBetonkantenbruchSeismicEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkBetonkantenbruchSeismicEN1992_4_Mech;
   }
@@ -108,6 +114,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisBetonkantenbruchSeismicEN1
   X(double, FDeltaVRkc) X(double, FFactorVRkc) X(double, FDeltaVek) X(double, FGammaFfat)
 class TNachweisBetonkantenbruchDynamicEN1992_4_Mech : public TCustomNachweisBetonkantenbruchDynamic {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisBetonkantenbruchDynamicEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkBetonkantenbruchDynamicEN1992_4_Mech;
   }

@@ -19,6 +19,9 @@ class TCustomNachweisInteraktion : public TCustomNachweis {
     FFailureKind = TFailureKind::fkNone;
   }
   std::string ShortName() const override { return "β_NV"; }
+  // The tension, shear and interaction utilisations with the symbols of the failure kind
+  // (steel or concrete, fatigue marked), and the exponent or the linear 1.2 form.
+  void UpdateReport(TReportFormat aReportFormat) override;
 
   KORVANT_PROOF_FIELDS(TCustomNachweisInteraktion)
 };
@@ -158,6 +161,8 @@ KORVANT_PROOF_CLASS(CalcNachweiseEN1992_4, TCustomNachweisVerschiebungenEN1992_4
 #define KORVANT_FIELDS_TCustomNachweisVerschiebungenEN1992_4_Mech(X) X(double, FVRk) X(double, FNRk)
 class TCustomNachweisVerschiebungenEN1992_4_Mech : public TCustomNachweisVerschiebungenEN1992_4 {
  public:
+  // The anchor, δ_N and δ_V from the approval's displacements of the period, and δ_NV.
+  void UpdateReport(TReportFormat aReportFormat) override;
 
   KORVANT_PROOF_FIELDS(TCustomNachweisVerschiebungenEN1992_4_Mech)
 };

@@ -30,6 +30,9 @@ class TCustomNachweisPryout : public TCustomNachweis {
   // records never share one.
   void Assign(const TCustomNachweis& Source) override;
   TCustomNachweisBetonausbruch* Betonausbruch() const { return FBetonausbruch.get(); }
+  // k_8 of the pry-out resistance V_Rk,cp = k_8 · N_Rk,c.
+  double k8() const { return Fk; }
+  void Setk8(double aValue) { Fk = aValue; }
 
  protected:
   // The owned cone record as the class a subclass creates; EInvalidCast when it is another.
@@ -133,6 +136,7 @@ KORVANT_PROOF_CLASS(CalcNachweiseEN1992_4, TCustomNachweisPryoutDuebelSeismicEN1
 
 class TNachweisPryoutDuebelEN1992_4_Mech : public TCustomNachweisPryoutDuebelEN1992_4 {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisPryoutDuebelEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkPryoutDuebelEN1992_4_Mech;
   }
@@ -142,6 +146,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisPryoutDuebelEN1992_4_Mech,
 #define KORVANT_FIELDS_TNachweisPryoutDuebelFireEN1992_4_Mech(X) X(double, FPsiMn)
 class TNachweisPryoutDuebelFireEN1992_4_Mech : public TCustomNachweisPryoutDuebelFire {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisPryoutDuebelFireEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkPryoutDuebelFireEN1992_4;
   }
@@ -152,6 +157,7 @@ KORVANT_PROOF_CLASS(CalcNachweiseEN1992_4, TNachweisPryoutDuebelFireEN1992_4_Mec
 
 class TNachweisPryoutDuebelSeismicEN1992_4_Mech : public TCustomNachweisPryoutDuebelSeismicEN1992_4 {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisPryoutDuebelSeismicEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkPryoutDuebelSeismicEN1992_4_Mech;
   }
@@ -162,6 +168,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisPryoutDuebelSeismicEN1992_
   X(double, FPsiMn) X(double, FFactorVrkcp) X(double, FDeltaVrkcp) X(double, FDeltaVek) X(double, FGammaFfat)
 class TNachweisPryoutDuebelDynamicEN1992_4_Mech : public TCustomNachweisPryoutDuebelDynamic {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisPryoutDuebelDynamicEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkPryoutDuebelDynamicEN1992_4_Mech;
   }
@@ -259,6 +266,7 @@ KORVANT_PROOF_CLASS(CalcNachweiseEN1992_4, TCustomNachweisPryoutGruppeSeismicEN1
 
 class TNachweisPryoutGruppeEN1992_4_Mech : public TCustomNachweisPryoutGruppeEN1992_4 {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisPryoutGruppeEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkPryoutGruppeEN1992_4_Mech;
   }
@@ -268,6 +276,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisPryoutGruppeEN1992_4_Mech,
 #define KORVANT_FIELDS_TNachweisPryoutGruppeFireEN1992_4_Mech(X) X(double, FPsiMn)
 class TNachweisPryoutGruppeFireEN1992_4_Mech : public TCustomNachweisPryoutGruppeFire {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisPryoutGruppeFireEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkPryoutGruppeFireEN1992_4;
   }
@@ -278,6 +287,7 @@ KORVANT_PROOF_CLASS(CalcNachweiseEN1992_4, TNachweisPryoutGruppeFireEN1992_4_Mec
 
 class TNachweisPryoutGruppeSeismicEN1992_4_Mech : public TCustomNachweisPryoutGruppeSeismicEN1992_4 {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisPryoutGruppeSeismicEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkPryoutGruppeSeismicEN1992_4_Mech;
   }
@@ -288,6 +298,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisPryoutGruppeSeismicEN1992_
   X(double, FPsiMn) X(double, FFactorVrkcp) X(double, FDeltaVrkcp) X(double, FDeltaVek) X(double, FGammaFfat)
 class TNachweisPryoutGruppeDynamicEN1992_4_Mech : public TCustomNachweisPryoutGruppeDynamic {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisPryoutGruppeDynamicEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkPryoutGruppeDynamicEN1992_4_Mech;
   }

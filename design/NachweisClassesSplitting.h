@@ -81,6 +81,10 @@ KORVANT_PROOF_CLASS(CalcNachweiseEN1992_4, TCustomNachweisSpaltenDynamicEN1992_4
   X(std::string, Fh_sp_Formel) X(std::string, Fccr_sp_Formel) X(double, FAsp) X(double, Fhsp)
 class TNachweisSpaltenEN1992_4_Mech : public TCustomNachweisSpaltenEN1992_4 {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
+  // A catalogue formula text as the report shows it: blanks around "*", "-", "+" and "/",
+  // the report's symbols for the names (in any case), and the process decimal separator.
+  static std::string FormulaDisplay(const std::string& aFormel);
   TNachweisSpaltenEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkSpaltenEN1992_4_Mech;
   }
@@ -91,17 +95,20 @@ KORVANT_PROOF_CLASS(CalcNachweiseEN1992_4, TNachweisSpaltenEN1992_4_Mech, TCusto
 
 class TNachweisSpaltenSonderfallW_FAZ_EN1992_4_Mech : public TNachweisSpaltenEN1992_4_Mech {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
 };
 KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisSpaltenSonderfallW_FAZ_EN1992_4_Mech, TNachweisSpaltenEN1992_4_Mech);
 
 class TNachweisSpaltenSonderfallW_VIZ_EN1992_4_Mech : public TNachweisSpaltenEN1992_4_Mech {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
 };
 KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisSpaltenSonderfallW_VIZ_EN1992_4_Mech, TNachweisSpaltenEN1992_4_Mech);
 
 #define KORVANT_FIELDS_TNachweisSpaltenSeismicEN1992_4_Mech(X) X(bool, FIsCalcedNrksp0)
 class TNachweisSpaltenSeismicEN1992_4_Mech : public TCustomNachweisSpaltenSeismicEN1992_4 {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisSpaltenSeismicEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkSpaltenSeismicEN1992_4_Mech;
   }
@@ -125,6 +132,7 @@ KORVANT_PROOF_CLASS(CalcNachweiseEN1992_4, TNachweisSpaltenDynamicEN1992_4_Mech,
 
 class TNachweisSpaltenDynamicSonderfallW_VIZ_EN1992_4_Mech : public TNachweisSpaltenDynamicEN1992_4_Mech {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
 };
 KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisSpaltenDynamicSonderfallW_VIZ_EN1992_4_Mech, TNachweisSpaltenDynamicEN1992_4_Mech);
 
@@ -146,6 +154,7 @@ KORVANT_PROOF_CLASS(CalcNachweiseEC, TCustomNachweisSpaltZugbewehrung, TCustomNa
 #define KORVANT_FIELDS_TNachweisSpaltZugbewehrungEN1992_4(X) X(double, FGammaMsre)
 class TNachweisSpaltZugbewehrungEN1992_4 : public TCustomNachweisSpaltZugbewehrung {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisSpaltZugbewehrungEN1992_4() {
     FNachweisKind = TNachweisKind::nkSpaltzugbewehrungEN1992_4;
   }

@@ -77,6 +77,7 @@ KORVANT_PROOF_CLASS(CalcNachweiseEN1992_4, TCustomNachweisStahlVersagenSeismicEN
 
 class TNachweisStahlversagenEN1992_4_Mech : public TCustomNachweisStahlversagenEN1992_4 {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisStahlversagenEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkStahlversagenEN1992_4_Mech;
   }
@@ -85,6 +86,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisStahlversagenEN1992_4_Mech
 
 class TNachweisStahlVersagenFireEN1992_4 : public TCustomNachweisStahlVersagenFire {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisStahlVersagenFireEN1992_4() {
     FNachweisKind = TNachweisKind::nkStahlversagenFireEN1992_4;
   }
@@ -93,6 +95,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisStahlVersagenFireEN1992_4,
 
 class TNachweisStahlversagenSeismicEN1992_4_Mech : public TCustomNachweisStahlVersagenSeismicEN1992_4 {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisStahlversagenSeismicEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkStahlversagenSeismicEN1992_4_Mech;
   }
@@ -103,6 +106,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisStahlversagenSeismicEN1992
   X(double, FDeltaNek) X(double, FGammaFfat) X(bool, FConsiderPsiFn) X(double, FpsiFn)
 class TNachweisStahlversagenDynamicEN1992_4_Mech : public TCustomNachweisStahlVersagenDynamic {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisStahlversagenDynamicEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkStahlversagenDynamicEN1992_4_Mech;
   }
@@ -201,6 +205,7 @@ KORVANT_PROOF_CLASS(CalcNachweiseEN1992_4, TCustomNachweisStahlVersagenVDynamicE
 
 class TNachweisStahlVersagenVEN1992_4_Mech : public TCustomNachweisStahlversagenVEN1992_4 {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisStahlVersagenVEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkStahlversagenVEN1992_4_Mech;
   }
@@ -209,6 +214,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisStahlVersagenVEN1992_4_Mec
 
 class TNachweisStahlversagenVFireEN1992_4_Mech : public TCustomNachweisStahlVersagenVFire {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisStahlversagenVFireEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkStahlversagenVFireEN1992_4;
   }
@@ -217,6 +223,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisStahlversagenVFireEN1992_4
 
 class TNachweisStahlversagenVSeismicEN1992_4_Mech : public TCustomNachweisStahlversagenVSeismicEN1992_4 {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisStahlversagenVSeismicEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkStahlversagenVSeismicEN1992_4_Mech;
   }
@@ -225,6 +232,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisStahlversagenVSeismicEN199
 
 class TNachweisStahlVersagenVDynamicEN1992_4_Mech : public TCustomNachweisStahlVersagenVDynamicEN1992_4 {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
 };
 KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisStahlVersagenVDynamicEN1992_4_Mech, TCustomNachweisStahlVersagenVDynamicEN1992_4);
 
@@ -264,6 +272,7 @@ KORVANT_PROOF_CLASS(CalcNachweiseEN1992_4, TCustomNachweisStahlversagenVHEN1992_
 
 class TNachweisStahlversagenVHEN1992_4_Mech : public TCustomNachweisStahlversagenVHEN1992_4 {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisStahlversagenVHEN1992_4_Mech() {
     FNachweisKind = TNachweisKind::nkStahlversagenVHEN1992_4_Mech;
   }
@@ -272,6 +281,7 @@ KORVANT_PERSIST_CLASS(CalcNachweiseEN1992_4, TNachweisStahlversagenVHEN1992_4_Me
 
 class TNachweisStahlversagenVHFireEN1992_4 : public TCustomNachweisStahlVersagenVHFire {
  public:
+  void UpdateReport(TReportFormat aReportFormat) override;
   TNachweisStahlversagenVHFireEN1992_4() {
     FNachweisKind = TNachweisKind::nkStahlversagenVHFireEN1992_4;
   }

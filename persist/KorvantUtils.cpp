@@ -48,6 +48,7 @@ TPlatformFolders TPlatformFolders::FromEnvironment() {
   f.MachineConfigHome = "/etc/xdg";
   f.UserDataHome = EnvFolder("XDG_DATA_HOME", ".local/share");
   f.MachineDataHome = "/var/lib";
+  f.RuntimeHome = "/run";
   return f;
 }
 
@@ -58,6 +59,7 @@ TPlatformFolders TPlatformFolders::BelowRoot(const fs::path& root) {
   f.MachineConfigHome = root / "etc-xdg";
   f.UserDataHome = root / "data";
   f.MachineDataHome = root / "var-lib";
+  f.RuntimeHome = root / "run";
   return f;
 }
 

@@ -20,12 +20,13 @@ struct TPlatformFolders {
   std::filesystem::path MachineConfigHome;  // /etc/xdg
   std::filesystem::path UserDataHome;       // $XDG_DATA_HOME, else ~/.local/share
   std::filesystem::path MachineDataHome;    // /var/lib: data shared by all users (update files)
+  std::filesystem::path RuntimeHome;        // /run: sockets of the running programs
 
   // The real folders of this process.
   static TPlatformFolders FromEnvironment();
   // Everything below one root: the executable at <root>/install/bin/KORVANT.Plinthos, the
   // installation folder thus <root>/install/, the XDG folders <root>/config, <root>/etc-xdg,
-  // <root>/data and the machine data folder <root>/var-lib. Tests move the executable
+  // <root>/data, the machine data folder <root>/var-lib and the runtime folder <root>/run. Tests move the executable
   // elsewhere when they need to.
   static TPlatformFolders BelowRoot(const std::filesystem::path& root);
 };

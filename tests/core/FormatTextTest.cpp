@@ -20,6 +20,8 @@ TEST(FormatText, ConversionsFollowTheNumberSettings) {
       {"%1:s-%0:s-%s", {"a", "b"}, "b-a-b", "b-a-b"},              // an index moves the cursor
       {"\\fs%d ", {-7}, "\\fs-7 ", "\\fs-7 "},
       {"%s", {"%s%n"}, "%s%n", "%s%n"},                            // arguments are not patterns
+      {"%.2f ≤ %g|%0:g^%0:g", {1.5, 1.2}, "1.50 ≤ 1.2|1.5^1.5", "1,50 ≤ 1,2|1,5^1,5"},  // shortest form
+      {"%g", {1}, "1", "1"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Format(c.pattern, c.args, TFormatSettings::English()), c.english) << c.pattern;
@@ -32,7 +34,7 @@ TEST(FormatText, ConversionsFollowTheNumberSettings) {
 TEST(FormatText, WrongPatternsThrow) {
   struct Case { const char* pattern; std::vector<TFormatArg> args; };
   const Case cases[] = {
-      {"%d", {1.5}}, {"%f", {1}}, {"%s", {2}}, {"%s %s", {"a"}},
+      {"%d", {1.5}}, {"%f", {1}}, {"%s", {2}}, {"%g", {"a"}}, {"%s %s", {"a"}},
       {"%x", {1}}, {"50%", {}}, {"%.f", {1.0}}, {"%3:s", {"a"}},
   };
   for (const auto& c : cases)

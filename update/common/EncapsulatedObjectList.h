@@ -68,6 +68,10 @@ class TEncapsulatedObjectList {
   typename std::vector<T*>::const_iterator begin() const { return FList.begin(); }
   typename std::vector<T*>::const_iterator end() const { return FList.end(); }
 
+ protected:
+  // The items in order, for reordering in place (sorting) by a derived list.
+  std::vector<T*>& RawList() { return FList; }
+
  private:
   void CheckIndex(std::size_t aIndex) const {
     if (aIndex >= FList.size())

@@ -1,3 +1,4 @@
+#include "update/common/UpdateUtils.h"
 #include "update/common/ProxySettings.h"
 
 #include <grp.h>
@@ -40,19 +41,6 @@ std::string ProxyServer(std::string_view aAddress, std::int32_t aPort) {
   if (address.starts_with("https://")) address.erase(0, 8);
   if (aPort > 0) address += ":" + std::to_string(aPort);
   return address;
-}
-
-// The id of the group, nullopt when no such group exists.
-std::optional<unsigned> GroupId(const std::string& aGroupName) {
-  if (aGroupName.empty()) return std::nullopt;
-  std::vector<char> buffer(16384);
-  group entry{};
-  group* found = nullptr;
-  while (::getgrnam_r(aGroupName.c_str(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
-         buffer.size() < (1u << 20))
-    buffer.resize(buffer.size() * 2);
-  if (found == nullptr) return std::nullopt;
-  return static_cast<unsigned>(found->gr_gid);
 }
 
 }  // namespace
@@ -119,7 +107,7 @@ void TProxySettings::Save(const TProxySettings& aProxySettings, const std::files
   // The client must read this file (options page, proxy detection), so the update group may;
   // without that group nobody but the owner.
   const std::string groupName = UpdateConfig().UpdateGroup();
-  const std::optional<unsigned> group = GroupId(groupName);
+  const std::optional<unsigned> group = SystemGroupId(groupName);
   if (!group) Log_Write("The group \"" + groupName + "\" does not exist; the proxy settings are readable by their owner only");
   SaveBytesToFileAtomic(aFile, aProxySettings.SaveToJson(true), group ? cModeGroupReadable : cModePrivate, group);
 }

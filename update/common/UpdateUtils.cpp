@@ -1,7 +1,9 @@
 #include "update/common/UpdateUtils.h"
 
+#include <grp.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 #include <ctime>
 #include <fstream>
@@ -213,6 +215,20 @@ std::string TUpdateUtils::GetUrlWithCacheBusting(std::string_view aUrl) {
   static thread_local std::mt19937_64 random{std::random_device{}()};
   const std::uint64_t high = random(), low = random();
   return std::string(aUrl) + "?" + fmt::format("{:016x}{:016x}", high, low);
+}
+
+std::optional<unsigned> SystemGroupId(const std::string& aGroupName) {
+  if (aGroupName.empty()) return std::nullopt;
+  std::vector<char> buffer(16384);
+  group entry{};
+  group* found = nullptr;
+  int error = 0;
+  // A group with many members may need a larger buffer than the first guess.
+  while ((error = ::getgrnam_r(aGroupName.c_str(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+         buffer.size() < (1u << 20))
+    buffer.resize(buffer.size() * 2);
+  if (error != 0 || found == nullptr) return std::nullopt;
+  return static_cast<unsigned>(found->gr_gid);
 }
 
 }  // namespace korvant

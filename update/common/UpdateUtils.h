@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,5 +67,8 @@ class TUpdateUtils {
 
 // A path with exactly one trailing "/", and an empty path left empty (never the root).
 std::string IncludeTrailingDelimiter(std::string_view aPath);
+
+// The id of the named system group; nullopt for an empty name or a group that does not exist.
+std::optional<unsigned> SystemGroupId(const std::string& aGroupName);
 
 }  // namespace korvant
