@@ -22,6 +22,16 @@ if(KORVANT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# The enumeration name tables fold over every member (the proof kinds have 328); clang's default
+# nesting limit for fold expressions is 256.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-fbracket-depth=1024)
+endif()
+
+# libFuzzer's coverage counters in every library the fuzz targets link.
+if(KORVANT_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # korvant_library(<name> [DEPS ...]) builds every source of the calling folder (recursively)
 # into the library <name>; headers are included as "<folder>/<file>.h" from the source root.

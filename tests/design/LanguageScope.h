@@ -1,6 +1,7 @@
 #pragma once
 // Test support: the process-wide texts taken from a small English language file in a temporary
-// installation tree; the table is emptied again when the scope ends.
+// installation tree; the table is emptied again when the scope ends, and the built-in strings
+// the language redirected get their built-in texts back.
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "persist/KorvantUtils.h"
 #include "persist/TempFolder.h"
 #include "persist/TranslationProvider.h"
+#include "persist/xResStringUtils.h"
 
 namespace korvant::designtest {
 
@@ -25,6 +27,8 @@ class TLanguageScope {
   ~TLanguageScope() {
     Write("{}");
     ResProvider().UpdateCurrentResPairs();
+    for (TResStringRec* rec : TResStringUtils::RegisteredResStrings())
+      TResStringUtils::ChangeResString(rec, rec->DefaultText());
   }
   TLanguageScope(const TLanguageScope&) = delete;
   TLanguageScope& operator=(const TLanguageScope&) = delete;
