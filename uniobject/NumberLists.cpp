@@ -41,6 +41,18 @@ bool TCustomNumberList::LoadFrom_MemoryStream(TUniMemoryStream& aStream) {
   }
 }
 
+void TCustomNumberList::LoadBodyFrom_MemoryStream(TUniMemoryStream& aStream) {
+  BeginLoad();
+  try {
+    DoLoadFrom_MemoryStream(aStream);
+  } catch (...) {
+    Clear();
+    EndLoad();
+    throw;
+  }
+  EndLoad();
+}
+
 bool TCustomNumberList::SaveTo_File(const std::string& aFileName) const {
   if (aFileName.empty()) {
     ReportUniListError<EUniListWriteError>("Ein Dateiname muß mindestens aus einem Buchstaben bestehen!");

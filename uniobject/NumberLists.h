@@ -57,6 +57,8 @@ class TCustomNumberList {
   // Reads an image whose tag has been consumed. A damaged image is reported and leaves the list
   // empty; the answer is false then.
   bool LoadFrom_MemoryStream(TUniMemoryStream& aStream);
+  // The same read for an owner that reports failures itself: a damaged image throws, unreported.
+  void LoadBodyFrom_MemoryStream(TUniMemoryStream& aStream);
   // The list file: the word 1, then the image. Saving is atomic and leaves a read-only file alone.
   bool SaveTo_File(const std::string& aFileName) const;
   // Clears, then loads; false (reported) for a missing file, a wrong tag or a damaged image.

@@ -163,20 +163,19 @@ int CompareDoubleValues(double aA, double aB) {
   return aA > aB ? 1 : -1;
 }
 
-namespace {
-
-// Latin-1 lower case: A-Z and À-Þ without the multiplication sign.
-char16_t FoldLatin1(char16_t aUnit) {
+char16_t LowerCaseLatin1(char16_t aUnit) {
   if ((aUnit >= u'A' && aUnit <= u'Z') || (aUnit >= 0xC0 && aUnit <= 0xDE && aUnit != 0xD7))
     return static_cast<char16_t>(aUnit + 0x20);
   return aUnit;
 }
 
+namespace {
+
 int CompareFolded(std::u16string_view aA, std::u16string_view aB) {
   const std::size_t n = std::min(aA.size(), aB.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const char16_t a = FoldLatin1(aA[i]);
-    const char16_t b = FoldLatin1(aB[i]);
+    const char16_t a = LowerCaseLatin1(aA[i]);
+    const char16_t b = LowerCaseLatin1(aB[i]);
     if (a != b) return a < b ? -1 : 1;
   }
   if (aA.size() == aB.size()) return 0;

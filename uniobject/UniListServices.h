@@ -150,6 +150,9 @@ bool IsAccessAllowed(TAccessKind aAccessKind, std::int32_t aSecurityValue);
 // 0 when |A - B| < 1E-15, 1 when A > B, else -1.
 int CompareDoubleValues(double aA, double aB);
 
+// Latin-1 lower case of one code unit: A-Z and À-Þ without the multiplication sign.
+char16_t LowerCaseLatin1(char16_t aUnit);
+
 // The framework's one text comparison: letters folded by Latin-1 case rules first, the code
 // units deciding a tie, so "a" and "A" differ but sort next to each other. <0, 0, >0.
 int CompareUniText(std::u16string_view aA, std::u16string_view aB);

@@ -1,9 +1,13 @@
-// Test support for the universal object framework: a hook that records every message.
+// Test support for the universal object framework: a hook that records every message, and hex
+// images for hand-made fixtures.
 #pragma once
 
 #include <fmt/format.h>
 
+#include <cstdint>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "uniobject/UniListServices.h"
@@ -51,5 +55,28 @@ inline TUniListSettings RaisingSettings() {
   s.UniListIndexErrorsAsMessages = false;
   return s;
 }
+
+// Bytes written as hexadecimal pairs ("07 FF 00"); spaces and line breaks are ignored.
+inline std::string BytesFromHex(std::string_view aHex) {
+  std::string out;
+  int high = -1;
+  for (char c : aHex) {
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (c == ' ' || c == '\n') continue;
+    else throw std::invalid_argument("bad hex fixture");
+    if (high < 0) {
+      high = digit;
+    } else {
+      out += static_cast<char>(high * 16 + digit);
+      high = -1;
+    }
+  }
+  if (high >= 0) throw std::invalid_argument("odd hex fixture");
+  return out;
+}
+
 
 }  // namespace korvant

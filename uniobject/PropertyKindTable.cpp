@@ -1,0 +1,81 @@
+// The one table of property kinds and the classes that hold them. Kinds whose classes are added
+// later are refused here with the reason, which the list reports as a creation failure.
+
+#include <fmt/format.h>
+
+#include "uniobject/PropertyNumberKinds.h"
+#include "uniobject/UniListServices.h"
+
+namespace korvant {
+
+std::unique_ptr<TPropertyObject> CreatePropertyClass(TPropertyKind aKind, std::int32_t aID, std::u16string_view aName,
+                                                     TUniversalObject* aParentObject) {
+  using enum TPropertyKind;
+  switch (aKind) {
+    case pkByte:
+      return std::make_unique<TPr_Byte>(aID, aName, aParentObject);
+    case pkSmallInt:
+      return std::make_unique<TPr_SmallInt>(aID, aName, aParentObject);
+    case pkLongInt:
+      return std::make_unique<TPr_LongInt>(aID, aName, aParentObject);
+    case pkSingle:
+      return std::make_unique<TPr_Single>(aID, aName, aParentObject);
+    case pkDouble:
+      return std::make_unique<TPr_Double>(aID, aName, aParentObject);
+    case pkMoney:
+      return std::make_unique<TPr_Money>(aID, aName, aParentObject);
+    case pkBoolean:
+      return std::make_unique<TPr_Boolean>(aID, aName, aParentObject);
+    case pkCondition:
+      return std::make_unique<TPr_Condition>(aID, aName, aParentObject);
+    case pkCardinal:
+      return std::make_unique<TPr_Cardinal>(aID, aName, aParentObject);
+    case pkZOLTUser:
+    case pkMultiBit:
+    case pkTableFormel:
+      return nullptr;
+    case pkWideString:
+      throw EUniListError("Die Programmseitige Unterstützung für Unicode ist nicht aktiviert!");
+    default:
+      throw EUniListError(fmt::format("Die Eigenschaftsart {} wird von diesem Programm nicht unterstützt.",
+                                      PropertyKindName(static_cast<std::uint8_t>(aKind))));
+  }
+}
+
+std::unique_ptr<TPropertyObject_Short> CreateShortPropertyClass(TPropertyKind aKind, TPropertyObject* aSourceProperty,
+                                                                TUniversalObject* aParentObject) {
+  using enum TPropertyKind;
+  switch (aKind) {
+    case pkByte:
+      return std::make_unique<TPr_Byte_Short>(aSourceProperty, aParentObject);
+    case pkSmallInt:
+      return std::make_unique<TPr_SmallInt_Short>(aSourceProperty, aParentObject);
+    case pkLongInt:
+      return std::make_unique<TPr_LongInt_Short>(aSourceProperty, aParentObject);
+    case pkSingle:
+      return std::make_unique<TPr_Single_Short>(aSourceProperty, aParentObject);
+    case pkDouble:
+      return std::make_unique<TPr_Double_Short>(aSourceProperty, aParentObject);
+    case pkMoney:
+      return std::make_unique<TPr_Money_Short>(aSourceProperty, aParentObject);
+    case pkBoolean:
+      return std::make_unique<TPr_Boolean_Short>(aSourceProperty, aParentObject);
+    case pkCondition:
+      return std::make_unique<TPr_Condition_Short>(aSourceProperty, aParentObject);
+    case pkCardinal:
+      return std::make_unique<TPr_Cardinal_Short>(aSourceProperty, aParentObject);
+    case pkZOLTUser:
+    case pkMultiBit:
+    case pkTableFormel:
+      return nullptr;
+    case pkError:
+      throw EUniListError("Die angeforderte Eigenschaftsart wird nicht unterstützt.");
+    case pkWideString:
+      throw EUniListError("Die Programmseitige Unterstützung für Unicode ist nicht aktiviert!");
+    default:
+      throw EUniListError(fmt::format("Die Eigenschaftsart {} wird von diesem Programm nicht unterstützt.",
+                                      PropertyKindName(static_cast<std::uint8_t>(aKind))));
+  }
+}
+
+}  // namespace korvant

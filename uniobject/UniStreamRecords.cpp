@@ -1,0 +1,74 @@
+#include "uniobject/UniStreamRecords.h"
+
+#include "core/TextUtils.h"
+
+namespace korvant {
+
+void WriteUniString(TUniMemoryStream& aStream, std::u16string_view aText, int aVersion) {
+  aStream.WriteInt32(static_cast<std::int32_t>(aText.size()));
+  if (aText.empty()) return;
+  if (aVersion >= cFirstUtf16Version) {
+    for (char16_t unit : aText) aStream.WriteWord(static_cast<std::uint16_t>(unit));
+    return;
+  }
+  const std::string bytes = Utf16ToCp1252(aText);
+  aStream.Write(bytes.data(), bytes.size());
+}
+
+int ReadUniString(TUniMemoryStream& aStream, std::u16string& aText, int aVersion) {
+  const std::int32_t count = aStream.ReadInt32();
+  aText.clear();
+  if (count <= 0) return count;
+  if (aVersion >= cFirstUtf16Version) {
+    aStream.RequireItems(count, 2);
+    std::u16string text(static_cast<std::size_t>(count), u'\0');
+    for (char16_t& unit : text) unit = static_cast<char16_t>(aStream.ReadWord());
+    aText = std::move(text);
+  } else {
+    aStream.RequireItems(count, 1);
+    std::string bytes(static_cast<std::size_t>(count), '\0');
+    aStream.Read(bytes.data(), bytes.size());
+    aText = Cp1252ToUtf16(bytes);
+  }
+  return count;
+}
+
+std::u16string ReadUniString(TUniMemoryStream& aStream, int aVersion) {
+  std::u16string text;
+  ReadUniString(aStream, text, aVersion);
+  return text;
+}
+
+void WriteStreamBlock(TUniMemoryStream& aStream, const TUniMemoryStream* aBlock) {
+  if (!aBlock) {
+    aStream.WriteInt32(-1);
+    return;
+  }
+  aStream.WriteInt32(static_cast<std::int32_t>(aBlock->Size()));
+  aStream.Write(aBlock->Bytes().data(), aBlock->Size());
+}
+
+int ReadStreamBlock(TUniMemoryStream& aStream, std::unique_ptr<TUniMemoryStream>& aBlock) {
+  if (aStream.BytesLeft() == 0) return -1;
+  const std::int32_t count = aStream.ReadInt32();
+  if (count < 0) return count;
+  aStream.RequireItems(count, 1);
+  if (!aBlock) aBlock = std::make_unique<TUniMemoryStream>();
+  if (count > 0) {
+    std::string bytes(static_cast<std::size_t>(count), '\0');
+    aStream.Read(bytes.data(), bytes.size());
+    aBlock->SetPosition(aBlock->Size());
+    aBlock->Write(bytes.data(), bytes.size());
+    aBlock->SetPosition(0);
+  }
+  return count;
+}
+
+void SkipLegacyObjectBlock(TUniMemoryStream& aStream, int aVersion) {
+  const std::int32_t count = aStream.ReadInt32();
+  const std::size_t entrySize = aVersion > 7 ? 13 : 9;
+  aStream.RequireItems(count, entrySize);
+  aStream.SetPosition(aStream.Position() + static_cast<std::size_t>(count) * entrySize);
+}
+
+}  // namespace korvant

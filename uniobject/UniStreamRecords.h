@@ -1,0 +1,51 @@
+#pragma once
+// The primitive records every image of the framework is built from: the SmallInt, Boolean and
+// date-time numbers and the string record. Texts live as UTF-16 inside the framework; an image of
+// format 17 or later keeps every code unit (unpaired surrogates too), older images hold one
+// Windows-1252 byte per code unit.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/ValueTypes.h"
+#include "uniobject/UniMemoryStream.h"
+
+namespace korvant {
+
+// The first format that stores texts as UTF-16 code units.
+inline constexpr int cFirstUtf16Version = 17;
+
+inline void WriteSmallInt(TUniMemoryStream& aStream, std::int16_t aValue) {
+  aStream.WriteWord(static_cast<std::uint16_t>(aValue));
+}
+inline std::int16_t ReadSmallInt(TUniMemoryStream& aStream) { return static_cast<std::int16_t>(aStream.ReadWord()); }
+inline void WriteBoolean(TUniMemoryStream& aStream, bool aValue) { aStream.WriteByte(aValue ? 1 : 0); }
+// Any byte but 0 reads as true.
+inline bool ReadBoolean(TUniMemoryStream& aStream) { return aStream.ReadByte() != 0; }
+inline void WriteDateTime(TUniMemoryStream& aStream, TDateTime aValue) { aStream.WriteDouble(aValue.Value); }
+inline TDateTime ReadDateTime(TUniMemoryStream& aStream) { return TDateTime{aStream.ReadDouble()}; }
+
+// The string record: an Integer n (the length in UTF-16 code units), then n code units from
+// version 17 on, n Windows-1252 bytes before. Code units Windows-1252 cannot hold become "?", so
+// the count always matches the bytes.
+void WriteUniString(TUniMemoryStream& aStream, std::u16string_view aText, int aVersion);
+// Answers the stored n; n <= 0 is the empty text with nothing after it. A count whose bytes are
+// not all there throws EStreamReadError before anything is reserved.
+int ReadUniString(TUniMemoryStream& aStream, std::u16string& aText, int aVersion);
+// The same record read into a new text.
+std::u16string ReadUniString(TUniMemoryStream& aStream, int aVersion);
+
+// The stream block: an Integer n, -1 for no stream, then n bytes. An empty stream writes 0.
+void WriteStreamBlock(TUniMemoryStream& aStream, const TUniMemoryStream* aBlock);
+// Answers -1 and reads nothing when no bytes are left; otherwise reads n, creates the block when
+// missing (also for n = 0), appends the n bytes and sets the block's position to 0. A count whose
+// bytes are not all there throws EStreamReadError before anything is appended.
+int ReadStreamBlock(TUniMemoryStream& aStream, std::unique_ptr<TUniMemoryStream>& aBlock);
+
+// Reads and discards the block that tag 20 opens in old records: an Integer m, then m entries of
+// one byte and two Integers, plus a third Integer from version 8 on.
+void SkipLegacyObjectBlock(TUniMemoryStream& aStream, int aVersion);
+
+}  // namespace korvant
