@@ -1,0 +1,60 @@
+#include "update/service/DownloadThread.h"
+
+#include "update/common/UpdateLog.h"
+
+namespace korvant {
+
+TDownloadThread::~TDownloadThread() { WaitFor(); }
+
+void TDownloadThread::Start() {
+  fThread = std::thread([this] {
+    // Nothing may leave the worker: an escaped exception would end the whole service.
+    try {
+      if (!Terminated()) Execute();
+    } catch (const std::exception& e) {
+      Log_Error(ExceptionText(e));
+    } catch (...) {
+      Log_Error("Untyped Exception");
+    }
+    fFinished = true;
+    try {
+      if (OnTerminate) OnTerminate(*this);
+    } catch (const std::exception& e) {
+      Log_Error(ExceptionText(e));
+    } catch (...) {
+      Log_Error("Untyped Exception");
+    }
+  });
+}
+
+void TDownloadThread::WaitFor() {
+  if (fThread.joinable() && fThread.get_id() != std::this_thread::get_id()) fThread.join();
+}
+
+TUpdateError TDownloadThread::ErrorType() const {
+  std::lock_guard lock(fErrorLock);
+  return fErrorType;
+}
+
+std::string TDownloadThread::ErrorInfo() const {
+  std::lock_guard lock(fErrorLock);
+  return fErrorInfo;
+}
+
+void TDownloadThread::SetErrorType(TUpdateError aErrorType) {
+  std::lock_guard lock(fErrorLock);
+  fErrorType = aErrorType;
+}
+
+void TDownloadThread::SetErrorInfo(std::string aErrorInfo) {
+  std::lock_guard lock(fErrorLock);
+  fErrorInfo = std::move(aErrorInfo);
+}
+
+void TDownloadThread::SetBytesDone(std::int64_t aValue) {
+  std::int64_t current = fBytesDone.load();
+  while (current != aValue && !fBytesDone.compare_exchange_weak(current, aValue)) {
+  }
+}
+
+}  // namespace korvant

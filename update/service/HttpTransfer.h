@@ -1,0 +1,88 @@
+#pragma once
+// One HTTP client on libcurl for the service's own downloads: HEAD and GET of a single URL,
+// the body streamed into a file. Every transfer has a connect time-out and a stall limit, only
+// http and https are spoken (also on redirects), TLS is always verified, plain http is accepted
+// only for a loopback host, and no body larger than the largest packed file is fetched.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace korvant {
+
+// A transfer that could not be carried out (no connection, time-out, truncated body, refused URL).
+class EHttpTransferError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The server answered the GET with an error status.
+class EHttpProtocolError : public std::runtime_error {
+ public:
+  EHttpProtocolError(long aErrorCode, const std::string& aMessage)
+      : std::runtime_error(aMessage), fErrorCode(aErrorCode) {}
+  long ErrorCode() const { return fErrorCode; }
+
+ private:
+  long fErrorCode;
+};
+
+struct THttpResponse {
+  long ResponseCode = 0;
+  std::string ResponseText;         // the status line's reason phrase
+  std::int64_t ContentLength = -1;  // -1 when the response announced none
+  bool Chunked = false;             // Transfer-Encoding contains "chunked"
+};
+
+struct THttpProxy {
+  std::string Address;
+  std::int32_t Port = 0;
+  bool Auth = false;
+  std::string Username;
+  std::string Password;
+};
+
+class THttpTransfer {
+ public:
+  // The largest packed file the container allows: 2^31 - 1 bytes of data and its 352-byte header.
+  static constexpr std::int64_t cMaxDownloadSize = std::int64_t{2147483647} + 352;
+
+  THttpTransfer();
+  ~THttpTransfer();
+  THttpTransfer(const THttpTransfer&) = delete;
+  THttpTransfer& operator=(const THttpTransfer&) = delete;
+
+  // Called on every chunk of a GET body with the bytes received so far for this request.
+  std::function<void(std::int64_t aBytesReceived, const THttpResponse& aResponse)> OnWork;
+  std::chrono::seconds ConnectTimeout{30};
+  std::chrono::seconds StallLimit{60};  // an attempt ends when no byte arrived for this long
+
+  // The credentials are handed to libcurl and the given copy is zeroed.
+  void SetProxy(THttpProxy aProxy);
+  void ClearProxy();
+
+  // Any status code is returned; only transfer failures raise EHttpTransferError.
+  THttpResponse Head(const std::string& aUrl);
+  // Streams the body into aFileName (created or truncated). An error status raises
+  // EHttpProtocolError, a failed transfer EHttpTransferError; in both cases aFileName is removed.
+  THttpResponse Get(const std::string& aUrl, const std::string& aFileName);
+
+  // Raises EHttpTransferError unless the URL is https, or http to 127.0.0.0/8 or ::1.
+  static void CheckUrl(std::string_view aUrl);
+  // Percent-encodes the bytes a URL may not hold as they are (blanks, controls, non-ASCII ...);
+  // the URL's structure and existing escapes stay.
+  static std::string EncodeUrl(std::string_view aUrl);
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> fImpl;
+
+  THttpResponse Perform(const std::string& aUrl, bool aHead, std::FILE* aFile);
+};
+
+}  // namespace korvant
