@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -188,6 +189,29 @@ TEST_F(DirectDownloadFixture, PlainHttpToAnotherHostFailsTheFile) {
   EXPECT_EQ(thread.ErrorType(), TUpdateError::ueUnknown);
   EXPECT_NE(thread.ErrorInfo().find("only accepted over https"), std::string::npos) << thread.ErrorInfo();
   EXPECT_EQ(server.Requests(), 0);
+}
+
+TEST(HttpTransferTls, SelfSignedCertificateIsRefused) {
+  TTempFolder folder;
+  const fs::path key = folder.Root / "key.pem";
+  const fs::path cert = folder.Root / "cert.pem";
+  const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" +
+                              key.string() + "' -out '" + cert.string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  httplib::SSLServer server(cert.c_str(), key.c_str());
+  server.Get("/a", [](const httplib::Request&, httplib::Response& aResponse) { aResponse.set_content("a", "text/plain"); });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread loop([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  THttpTransfer http;
+  try {
+    http.Head("https://127.0.0.1:" + std::to_string(port) + "/a");
+    ADD_FAILURE() << "the server's certificate was accepted";
+  } catch (const EHttpTransferError& e) {
+    EXPECT_NE(std::string(e.what()).find("certificate"), std::string::npos) << e.what();
+  }
+  server.stop();
+  loop.join();
 }
 
 TEST(HttpTransferUrl, EncodesWhatAUrlMayNotHold) {
