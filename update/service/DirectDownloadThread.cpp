@@ -120,7 +120,7 @@ void TDirectDownloadThread::GetIntoTempFile(TUpdateFile& aFile, const std::strin
   CreateHttp();
   const std::string side = DirectSideFile(aFile.TempFile);
   fHttp->OnWork = [this](std::int64_t aBytes, const THttpResponse& aResponse) { HttpWork(aBytes, aResponse); };
-  const THttpResponse response = fHttp->Get(aUrl, side);
+  fHttp->Get(aUrl, side);
   fHttp->OnWork = nullptr;
   std::error_code ec;
   if (fs::exists(aFile.TempFile, ec)) {
@@ -137,7 +137,6 @@ void TDirectDownloadThread::GetIntoTempFile(TUpdateFile& aFile, const std::strin
   // A file whose HEAD announced no length counts with the bytes that really arrived.
   const std::int64_t size = static_cast<std::int64_t>(fs::file_size(aFile.TempFile));
   fBytesDone_AfterLastFile += aAnnounced > 0 ? aAnnounced : size;
-  (void)response;
   ++aFilesFinished;
   SetFilesDone(aFilesFinished);
   SetBytesDone(fBytesDone_AfterLastFile);

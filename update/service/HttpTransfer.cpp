@@ -213,6 +213,10 @@ THttpResponse THttpTransfer::Perform(const std::string& aUrl, bool aHead, std::F
     if (fImpl->ErrorBuffer[0] != '\0') message += std::string(" (") + fImpl->ErrorBuffer + ")";
     throw EHttpTransferError(message + ": " + aUrl);
   }
+  // A loopback server may redirect anywhere: what it led to must pass the same rule.
+  char* effective = nullptr;
+  if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective != nullptr)
+    CheckUrl(effective);
   THttpResponse response = fImpl->Response;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.ResponseCode);
   curl_off_t announced = -1;

@@ -214,6 +214,16 @@ TEST(HttpTransferTls, SelfSignedCertificateIsRefused) {
   loop.join();
 }
 
+TEST_F(DirectDownloadFixture, RedirectToPlainHttpOnAnotherHostIsRefused) {
+  // "localhost" is no loopback address literal: the rule treats it like any other host name.
+  server.Add("target.bin", {"payload"});
+  AddFile("redirect.bin", {server.Url("target.bin", "localhost"), TServedFault::Redirect});
+  thread.Execute();
+  EXPECT_EQ(thread.ErrorType(), TUpdateError::ueUnknown);
+  EXPECT_NE(thread.ErrorInfo().find("only accepted over https"), std::string::npos) << thread.ErrorInfo();
+  EXPECT_FALSE(fs::exists(Temp("redirect.bin")));
+}
+
 TEST(HttpTransferUrl, EncodesWhatAUrlMayNotHold) {
   EXPECT_EQ(THttpTransfer::EncodeUrl("https://h/a b/\xC3\xA4.bin?x=1&y=%20"), "https://h/a%20b/%C3%A4.bin?x=1&y=%20");
 }

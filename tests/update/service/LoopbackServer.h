@@ -20,6 +20,7 @@ enum class TServedFault {
   HeadStatus,       // HEAD answers Status, GET serves the body
   DropMidBody,      // announces the whole length, sends half, closes the connection
   Chunked,          // no Content-Length, chunked transfer encoding
+  Redirect,         // 302 to the URL in Body
 };
 
 struct TServedFile {
@@ -49,8 +50,8 @@ class TLoopbackServer {
     std::lock_guard lock(fLock);
     fFiles[aPath] = std::move(aFile);
   }
-  std::string Url(const std::string& aPath) const {
-    return "http://127.0.0.1:" + std::to_string(fPort) + "/" + aPath;
+  std::string Url(const std::string& aPath, const std::string& aHost = "127.0.0.1") const {
+    return "http://" + aHost + ":" + std::to_string(fPort) + "/" + aPath;
   }
   int Requests() const { return fRequests; }
   // Runs on the server's thread once a GET body has been sent completely.
@@ -81,6 +82,10 @@ class TLoopbackServer {
     if (file.Fault == TServedFault::Status || (file.Fault == TServedFault::HeadStatus && head)) {
       aResponse.status = file.Status;
       aResponse.set_content("fault", "text/plain");
+      return;
+    }
+    if (file.Fault == TServedFault::Redirect) {
+      aResponse.set_redirect(file.Body);
       return;
     }
     if (file.Fault == TServedFault::DropMidBody) {
