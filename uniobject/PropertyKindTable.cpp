@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "uniobject/PropertyDateKinds.h"
 #include "uniobject/PropertyNumberKinds.h"
 #include "uniobject/PropertyTextKinds.h"
 #include "uniobject/UniListServices.h"
@@ -31,6 +32,12 @@ std::unique_ptr<TPropertyObject> CreatePropertyClass(TPropertyKind aKind, std::i
       return std::make_unique<TPr_Char100>(aID, aName, aParentObject);
     case pkLink:
       return std::make_unique<TPr_Link>(aID, aName, aParentObject);
+    case pkDate:
+      return std::make_unique<TPr_Date>(aID, aName, aParentObject);
+    case pkTime:
+      return std::make_unique<TPr_Time>(aID, aName, aParentObject);
+    case pkDateTime:
+      return std::make_unique<TPr_DateTime>(aID, aName, aParentObject);
     case pkByte:
       return std::make_unique<TPr_Byte>(aID, aName, aParentObject);
     case pkSmallInt:
@@ -77,6 +84,12 @@ std::unique_ptr<TPropertyObject_Short> CreateShortPropertyClass(TPropertyKind aK
       return std::make_unique<TPr_CharN_Short>(aSourceProperty, aParentObject, aKind);
     case pkLink:
       return std::make_unique<TPr_Link_Short>(aSourceProperty, aParentObject);
+    case pkDate:
+      return std::make_unique<TPr_Date_Short>(aSourceProperty, aParentObject);
+    case pkTime:
+      return std::make_unique<TPr_Time_Short>(aSourceProperty, aParentObject);
+    case pkDateTime:
+      return std::make_unique<TPr_DateTime_Short>(aSourceProperty, aParentObject);
     case pkByte:
       return std::make_unique<TPr_Byte_Short>(aSourceProperty, aParentObject);
     case pkSmallInt:
