@@ -1,6 +1,5 @@
 #include "uniobject/PropertyTextKinds.h"
 
-#include <cwchar>
 #include <typeinfo>
 
 #include "uniobject/UniStreamRecords.h"
@@ -8,22 +7,6 @@
 namespace korvant {
 
 namespace {
-
-// Code points for the C library's collation; an unpaired surrogate stays a code point of its own.
-std::wstring ToWide(std::u16string_view aText) {
-  std::wstring wide;
-  wide.reserve(aText.size());
-  for (std::size_t i = 0; i < aText.size(); ++i) {
-    const char32_t unit = aText[i];
-    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < aText.size() && aText[i + 1] >= 0xDC00 && aText[i + 1] < 0xE000) {
-      wide.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (aText[i + 1] - 0xDC00)));
-      ++i;
-    } else {
-      wide.push_back(static_cast<wchar_t>(unit));
-    }
-  }
-  return wide;
-}
 
 std::u16string CutText(std::u16string_view aValue, std::int32_t aMaxCharCount) {
   if (aMaxCharCount >= 0 && aValue.size() > static_cast<std::size_t>(aMaxCharCount))
@@ -85,7 +68,8 @@ bool LinkKnownByCaption(std::uint8_t aLinkTyp) { return aLinkTyp == 1 || aLinkTy
 }  // namespace
 
 int CompareTextsByLocale(std::u16string_view aText1, std::u16string_view aText2) {
-  const int result = std::wcscoll(ToWide(aText1).c_str(), ToWide(aText2).c_str());
+  // One text order in the whole framework, whatever locale the process runs in.
+  const int result = CompareUniText(aText1, aText2);
   return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 

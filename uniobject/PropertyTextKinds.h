@@ -12,7 +12,8 @@
 
 namespace korvant {
 
-// The sign of the user's locale collation of two texts: -1, 0 or 1.
+// The sign of the framework's text order (CompareUniText: Latin-1 case folding, code units
+// breaking ties) of two texts: -1, 0 or 1.
 int CompareTextsByLocale(std::u16string_view aText1, std::u16string_view aText2);
 
 // What every text kind offers a value transfer, full or short.
