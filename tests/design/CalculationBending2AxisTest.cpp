@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "design/CalculationBending2Axis.h"
+#include "tests/design/BendingFibreIntegrator.h"
 
 namespace korvant {
 namespace {
@@ -121,6 +122,44 @@ TEST(BendingEntry, BoltsOnlyAndRefusedExponent) {
   high.Concrete().n = 1.45;
   high.Load().NEd = -100.0;
   EXPECT_EQ(TCalculationBending2Axis().Calc(high, result), bending::irOK);
+}
+
+// C70/85 (eps_c2 2.42, eps_cu2 2.66 per mille, n 1.437): a biaxial state whose concrete
+// forces, integrated again by strips, give back the load.
+TEST(BendingEntry, HighStrengthStateMatchesStripIntegration) {
+  TCalcParameter p = EntryColumn();
+  TParameterConcrete& c = p.Concrete();
+  c.fck = 70.0;
+  c.epsilonc2 = 0.002 + 0.000085 * std::pow(20.0, 0.53);
+  c.epsiloncu2 = 0.0026 + 0.035 * std::pow(0.2, 4);
+  c.n = 1.4 + 23.4 * std::pow(0.2, 4);
+  p.Load().NEd = -3000.0;
+  p.Load().MyEd = 150.0;
+  p.Load().MzEd = -60.0;
+  bending::TCalc2AxisNonLinear solver;
+  ASSERT_TRUE(TConverterBendingParameter::ConvertParams(p, solver));
+  ASSERT_TRUE(solver.Calc());
+  const bending::TBendingResults2D& r = solver.KraftResults();
+  // The bars' own share, with the concrete they displace, straight from the laws.
+  bending::TBendingResult2D steel;
+  for (const auto& item : solver.SteelItemList()) {
+    const double eps = r.GetDehnung(item->Position);
+    double f = item->Steel().SpannungByDehnung(eps) * item->CrossSection;
+    if (eps < 0.0) f -= solver.Concrete().SpannungByDehnung(eps) * item->CrossSection;
+    steel = steel + bending::TBendingResult2D{f, f * item->Position.y, -f * item->Position.x};
+  }
+  const auto concrete = testing::FibreIntegrateConcrete(solver.Concrete(), solver.PlattenPoints(), r.NulllinieA,
+                                                        r.NulllinieB, r.NulllinieC);
+  const double scale = 0.16 * 70.0 * 0.85 / 1.5 * 1e6;
+  EXPECT_NEAR(concrete.N + steel.N, -3000e3, 1e-6 * scale + 1.0);
+  EXPECT_NEAR(concrete.Mx + steel.Mx, 150e3, 1e-6 * scale * 0.2 + 10.0);
+  EXPECT_NEAR(concrete.My + steel.My, -60e3, 1e-6 * scale * 0.2 + 10.0);
+  TCalcBendingResult result;
+  TConverterBendingResults::ConvertResults(solver, result);
+  RecordProperty("C70/85 utilisation", std::to_string(result.Utilisation));
+  RecordProperty("C70/85 plane", std::to_string(r.NulllinieA) + " " + std::to_string(r.NulllinieB) + " " +
+                                     std::to_string(r.NulllinieC));
+  EXPECT_GT(result.Utilisation, 0.0);
 }
 
 }  // namespace
