@@ -3,7 +3,9 @@
 
 #include <fmt/format.h>
 
+#include "uniobject/PropertyDateKinds.h"
 #include "uniobject/PropertyNumberKinds.h"
+#include "uniobject/PropertyTextKinds.h"
 #include "uniobject/UniListServices.h"
 
 namespace korvant {
@@ -12,6 +14,30 @@ std::unique_ptr<TPropertyObject> CreatePropertyClass(TPropertyKind aKind, std::i
                                                      TUniversalObject* aParentObject) {
   using enum TPropertyKind;
   switch (aKind) {
+    case pkText:
+      return std::make_unique<TPr_Text>(aID, aName, aParentObject);
+    case pkChar5:
+      return std::make_unique<TPr_Char5>(aID, aName, aParentObject);
+    case pkChar10:
+      return std::make_unique<TPr_Char10>(aID, aName, aParentObject);
+    case pkChar20:
+      return std::make_unique<TPr_Char20>(aID, aName, aParentObject);
+    case pkChar35:
+      return std::make_unique<TPr_Char35>(aID, aName, aParentObject);
+    case pkChar50:
+      return std::make_unique<TPr_Char50>(aID, aName, aParentObject);
+    case pkChar75:
+      return std::make_unique<TPr_Char75>(aID, aName, aParentObject);
+    case pkChar100:
+      return std::make_unique<TPr_Char100>(aID, aName, aParentObject);
+    case pkLink:
+      return std::make_unique<TPr_Link>(aID, aName, aParentObject);
+    case pkDate:
+      return std::make_unique<TPr_Date>(aID, aName, aParentObject);
+    case pkTime:
+      return std::make_unique<TPr_Time>(aID, aName, aParentObject);
+    case pkDateTime:
+      return std::make_unique<TPr_DateTime>(aID, aName, aParentObject);
     case pkByte:
       return std::make_unique<TPr_Byte>(aID, aName, aParentObject);
     case pkSmallInt:
@@ -46,6 +72,24 @@ std::unique_ptr<TPropertyObject_Short> CreateShortPropertyClass(TPropertyKind aK
                                                                 TUniversalObject* aParentObject) {
   using enum TPropertyKind;
   switch (aKind) {
+    case pkText:
+      return std::make_unique<TPr_Text_Short>(aSourceProperty, aParentObject);
+    case pkChar5:
+    case pkChar10:
+    case pkChar20:
+    case pkChar35:
+    case pkChar50:
+    case pkChar75:
+    case pkChar100:
+      return std::make_unique<TPr_CharN_Short>(aSourceProperty, aParentObject, aKind);
+    case pkLink:
+      return std::make_unique<TPr_Link_Short>(aSourceProperty, aParentObject);
+    case pkDate:
+      return std::make_unique<TPr_Date_Short>(aSourceProperty, aParentObject);
+    case pkTime:
+      return std::make_unique<TPr_Time_Short>(aSourceProperty, aParentObject);
+    case pkDateTime:
+      return std::make_unique<TPr_DateTime_Short>(aSourceProperty, aParentObject);
     case pkByte:
       return std::make_unique<TPr_Byte_Short>(aSourceProperty, aParentObject);
     case pkSmallInt:
