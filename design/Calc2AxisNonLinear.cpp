@@ -1,0 +1,151 @@
+#include "design/Calc2AxisNonLinear.h"
+
+#include <cmath>
+
+#include "core/FloatCompare.h"
+
+namespace korvant::bending {
+
+namespace {
+
+constexpr double kNewtonToleranceN = 1.0;
+constexpr double kNewtonToleranceM = 10.0;
+constexpr int kNewtonMaxSteps = 50;
+constexpr double kNewtonDelta = 1e-8;
+
+double NewtonDet(double a11, double a12, double a13, double a21, double a22, double a23, double a31, double a32,
+                 double a33) {
+  return a11 * (a22 * a33 - a23 * a32) - a12 * (a21 * a33 - a23 * a31) + a13 * (a21 * a32 - a22 * a31);
+}
+
+// Least-squares weights on one component; all zero when its differences are all zero.
+void NewtonSingleEquation(double aResidual, double d1, double d2, double d3, double (&aLambda)[3]) {
+  const double denominator = d1 * d1 + d2 * d2 + d3 * d3;
+  if (denominator == 0.0) {
+    aLambda[0] = aLambda[1] = aLambda[2] = 0.0;
+    return;
+  }
+  aLambda[0] = aResidual * d1 / denominator;
+  aLambda[1] = aResidual * d2 / denominator;
+  aLambda[2] = aResidual * d3 / denominator;
+}
+
+}  // namespace
+
+TBendingResults2D TCalc2AxisNonLinear::CalcKraftUndMoment(double aA, double aB, double aC) const {
+  TBendingResults2D s;
+  s.NulllinieA = aA;
+  s.NulllinieB = aB;
+  s.NulllinieC = aC;
+  s.BetonDruckresult = FConcrete->CalcKraftUndMomentDruck(*FPlattenPoints, aA, aB, aC);
+  const bool hasConcrete = FPlattenPoints->Count() > 0;
+  for (const auto& item : *FSteelItemList) {
+    const TPoint2D& p = item->Position;
+    const double eps = aA * p.x + aB * p.y + aC;
+    const double f = item->Steel().SpannungByDehnung(eps) * item->CrossSection;
+    const TBendingResult2D force{f, f * p.y, -f * p.x};
+    if (eps < 0.0) {
+      s.BewehrungDruckResult = s.BewehrungDruckResult + force;
+      if (hasConcrete) {
+        // The bar displaces the concrete it sits in.
+        const double fc = FConcrete->SpannungByDehnung(eps) * item->CrossSection;
+        s.BetonDruckresult = s.BetonDruckresult - TBendingResult2D{fc, fc * p.y, -fc * p.x};
+      }
+    } else {
+      s.BewehrungZugResult = s.BewehrungZugResult + force;
+    }
+  }
+  s.SummeResult = (s.BewehrungDruckResult + s.BetonDruckresult) + s.BewehrungZugResult;
+  return s;
+}
+
+bool TCalc2AxisNonLinear::IsConverged(const TBendingResults2D& aState) const {
+  const TBendingResult2D& s = aState.SummeResult;
+  return std::fabs(KraftInput.N - s.N) <= kNewtonToleranceN && std::fabs(KraftInput.Mx - s.Mx) <= kNewtonToleranceM &&
+         std::fabs(KraftInput.My - s.My) <= kNewtonToleranceM;
+}
+
+bool TCalc2AxisNonLinear::IterationStep(const TBendingResults2D& aS0, const TBendingResults2D& aS1,
+                                        const TBendingResults2D& aS2, const TBendingResults2D& aS3,
+                                        TBendingResults2D& aNext) {
+  const TBendingResult2D r = KraftInput - aS0.SummeResult;
+  const TBendingResult2D d1 = aS1.SummeResult - aS0.SummeResult;
+  const TBendingResult2D d2 = aS2.SummeResult - aS0.SummeResult;
+  const TBendingResult2D d3 = aS3.SummeResult - aS0.SummeResult;
+  double lambda[3];
+  const double rn = std::fabs(r.N), rmx = std::fabs(r.Mx), rmy = std::fabs(r.My);
+  if (rmx + rmy < rn) {
+    NewtonSingleEquation(r.N, d1.N, d2.N, d3.N, lambda);
+  } else if (10.0 * rn + rmy < 0.1 * rmx) {
+    NewtonSingleEquation(r.Mx, d1.Mx, d2.Mx, d3.Mx, lambda);
+  } else if (10.0 * rn + rmx < 0.1 * rmy) {
+    NewtonSingleEquation(r.My, d1.My, d2.My, d3.My, lambda);
+  } else {
+    const double det = NewtonDet(d1.N, d2.N, d3.N, d1.Mx, d2.Mx, d3.Mx, d1.My, d2.My, d3.My);
+    if (det == 0.0) {
+      lambda[0] = lambda[1] = lambda[2] = 0.2;
+    } else {
+      lambda[0] = NewtonDet(r.N, d2.N, d3.N, r.Mx, d2.Mx, d3.Mx, r.My, d2.My, d3.My) / det;
+      lambda[1] = NewtonDet(d1.N, r.N, d3.N, d1.Mx, r.Mx, d3.Mx, d1.My, r.My, d3.My) / det;
+      lambda[2] = NewtonDet(d1.N, d2.N, r.N, d1.Mx, d2.Mx, r.Mx, d1.My, d2.My, r.My) / det;
+    }
+  }
+  for (double& l : lambda) l *= 1.0 - Daempfung;
+  const double lambda0 = 1.0 - lambda[0] - lambda[1] - lambda[2];
+  Daempfung *= 0.8;
+  const bool moved = lambda[0] != 0.0 || lambda[1] != 0.0 || lambda[2] != 0.0;
+  auto mix = [&](double TBendingResults2D::*aField) {
+    return lambda0 * (aS0.*aField) + lambda[0] * (aS1.*aField) + lambda[1] * (aS2.*aField) +
+           lambda[2] * (aS3.*aField);
+  };
+  aNext = CalcKraftUndMoment(mix(&TBendingResults2D::NulllinieA), mix(&TBendingResults2D::NulllinieB),
+                             mix(&TBendingResults2D::NulllinieC));
+  return moved;
+}
+
+bool TCalc2AxisNonLinear::Iterate(TIterationMode aMode) {
+  FKraftResults.Clear();
+  TBendingResults2D p1, p2, p3, p4;
+  if (aMode == TIterationMode::Secant) {
+    p3 = CalcKraftUndMoment(0.001, 0.0, 0.0);
+    p2 = CalcKraftUndMoment(0.0, 0.001, 0.0);
+    p1 = CalcKraftUndMoment(0.0, 0.0, 0.001);
+  }
+  TBendingResults2D r = CalcKraftUndMoment(0.0, 0.0, 0.0);
+  bool converged = IsConverged(r);
+  for (int steps = 0; !converged && steps < kNewtonMaxSteps; ++steps) {
+    if (aMode == TIterationMode::FiniteDifferences) {
+      p1 = r;
+      p2 = CalcKraftUndMoment(r.NulllinieA + kNewtonDelta, r.NulllinieB, r.NulllinieC);
+      p3 = CalcKraftUndMoment(r.NulllinieA, r.NulllinieB + kNewtonDelta, r.NulllinieC);
+      p4 = CalcKraftUndMoment(r.NulllinieA, r.NulllinieB, r.NulllinieC + kNewtonDelta);
+    } else {
+      p4 = p3;
+      p3 = p2;
+      p2 = p1;
+      p1 = r;
+    }
+    if (!IterationStep(p1, p2, p3, p4, r)) return false;
+    converged = IsConverged(r);
+  }
+  if (converged) FKraftResults = r;
+  return converged;
+}
+
+bool TCalc2AxisNonLinear::Calc() {
+  if (IsZero(KraftInput.N) && IsZero(KraftInput.Mx) && IsZero(KraftInput.My)) {
+    Daempfung = 0.0;
+    // The whole state, plane included: a previous call may have left one.
+    FKraftResults = TBendingResults2D();
+    return true;
+  }
+  for (double d = 0.0; d < 0.99; d = (d + 1.0) / 2.0) {
+    Daempfung = d;
+    if (Iterate(TIterationMode::FiniteDifferences)) return true;
+    Daempfung = d;
+    if (Iterate(TIterationMode::Secant)) return true;
+  }
+  return false;
+}
+
+}  // namespace korvant::bending

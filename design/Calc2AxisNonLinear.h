@@ -1,0 +1,44 @@
+#pragma once
+// Finds the plane strain state of a cross-section whose internal forces equal a normal force
+// and two bending moments: a damped quasi-Newton iteration over the plane's three parameters,
+// with finite differences and with secant updates, at falling damping. SI units throughout.
+
+#include <memory>
+
+#include "core/Polygon2D.h"
+#include "design/CalcTypeDefs.h"
+
+namespace korvant::bending {
+
+enum class TIterationMode { FiniteDifferences, Secant };
+
+class TCalc2AxisNonLinear {
+ public:
+  // True when a state matching KraftInput is found; it is then in KraftResults.
+  bool Calc();
+  TBendingResults2D CalcKraftUndMoment(double aA, double aB, double aC) const;
+  bool Iterate(TIterationMode aMode);
+  // One step from the newest state aS0 and three older ones; false when the plane did not move.
+  bool IterationStep(const TBendingResults2D& aS0, const TBendingResults2D& aS1, const TBendingResults2D& aS2,
+                     const TBendingResults2D& aS3, TBendingResults2D& aNext);
+  bool IsConverged(const TBendingResults2D& aState) const;
+
+  TConcreteMaterial& Concrete() { return *FConcrete; }
+  const TConcreteMaterial& Concrete() const { return *FConcrete; }
+  TSteelItemList& SteelItemList() { return *FSteelItemList; }
+  const TSteelItemList& SteelItemList() const { return *FSteelItemList; }
+  TPolygon& PlattenPoints() { return *FPlattenPoints; }  // m, counter-clockwise; may be empty
+  const TPolygon& PlattenPoints() const { return *FPlattenPoints; }
+  const TBendingResults2D& KraftResults() const { return FKraftResults; }
+
+  TBendingResult2D KraftInput;  // N and N·m
+  double Daempfung = 0.0;
+
+ private:
+  std::unique_ptr<TConcreteMaterial> FConcrete = std::make_unique<TConcreteMaterial>();
+  std::unique_ptr<TSteelItemList> FSteelItemList = std::make_unique<TSteelItemList>();
+  std::unique_ptr<TPolygon> FPlattenPoints = std::make_unique<TPolygon>();
+  TBendingResults2D FKraftResults;
+};
+
+}  // namespace korvant::bending

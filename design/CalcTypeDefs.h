@@ -1,0 +1,134 @@
+#pragma once
+// Objects of the non-linear bending solver, in SI units: metres, Pa, m², newtons and
+// newton-metres. Compression is negative. They live in a namespace of their own, because the
+// anchor input model has a concrete class of the same name.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/CADPoints.h"
+#include "core/Polygon2D.h"
+
+namespace korvant::bending {
+
+enum TIterationResult : std::uint8_t {
+  irNone,
+  irErrorParams,
+  irError,
+  irOK,
+  irErrorBeton,
+  irErrorBewehrung,
+  irErrorHighLoad
+};
+
+// Forces of a part of the section: N = integral sigma dA, Mx = integral sigma*y dA,
+// My = -integral sigma*x dA.
+struct TBendingResult2D {
+  double N = 0.0;
+  double Mx = 0.0;
+  double My = 0.0;
+
+  void Clear() { *this = TBendingResult2D(); }
+  // (Mx/N, My/N); the origin when N is zero.
+  TPoint2D Schwerpunkt() const;
+
+  friend TBendingResult2D operator+(const TBendingResult2D& a, const TBendingResult2D& b) {
+    return {a.N + b.N, a.Mx + b.Mx, a.My + b.My};
+  }
+  friend TBendingResult2D operator-(const TBendingResult2D& a, const TBendingResult2D& b) {
+    return {a.N - b.N, a.Mx - b.Mx, a.My - b.My};
+  }
+  TBendingResult2D operator-() const { return {-N, -Mx, -My}; }
+  friend TBendingResult2D operator*(double aFaktor, const TBendingResult2D& aValue) {
+    return {aFaktor * aValue.N, aFaktor * aValue.Mx, aFaktor * aValue.My};
+  }
+};
+
+// One strain plane eps(x, y) = A*x + B*y + C (x, y in m) with the forces it produces.
+struct TBendingResults2D {
+  double NulllinieA = 0.0;
+  double NulllinieB = 0.0;
+  double NulllinieC = 0.0;
+  TBendingResult2D BetonDruckresult;
+  TBendingResult2D BewehrungDruckResult;
+  TBendingResult2D BewehrungZugResult;
+  TBendingResult2D SummeResult;
+
+  // The plane and the sum keep their values.
+  void Clear();
+  TBendingResult2D DruckResult() const { return BewehrungDruckResult + BetonDruckresult; }
+  TBendingResult2D ZugResult() const { return BewehrungZugResult; }
+  double GetDehnung(const TPoint2D& aPoint2D) const {
+    return NulllinieA * aPoint2D.x + NulllinieB * aPoint2D.y + NulllinieC;
+  }
+};
+
+// Parabola-rectangle law of the concrete; no tension.
+class TConcreteMaterial {
+ public:
+  // aExponent is the parabola's exponent n (2 up to C50/60, less for higher classes).
+  void InitValues(double aFcd, double aEps1, double aecu1, double aEpsShift, double aExponent = 2.0);
+  // Pa; there is no cut-off beyond ecu2: that limit enters only through the utilisation.
+  double SpannungByDehnung(double aEps) const;
+  TBendingResult2D CalcKraftUndMomentDruck(const TPolygon& aPolygon, double aA, double aB, double aC) const;
+  // The concrete carries no tension.
+  TBendingResult2D CalcKraftUndMomentZug(const TPolygon& aPolygon, double aA, double aB, double aC) const;
+
+  double ecu2() const { return Fecu2; }
+  double Exponent() const { return FExponent; }
+  bool HasSquareLaw() const;
+
+  bool UseTension = false;
+  double SpannungsFaktorFcd = 0.0;  // Pa
+  double SpannungKonstantAb = 0.0;  // eps_c2, a positive magnitude
+  double EpsShift = 0.0;
+
+ private:
+  // Sigma / f over the parabolic zone P for the square law, from P's moment integrals.
+  TBendingResult2D ParabolicZoneSquare(const TPolygon& aZone, double aA, double aB, double aShiftedC) const;
+  // The same for any exponent.
+  TBendingResult2D ParabolicZoneGeneral(const TPolygon& aZone, double aA, double aB, double aShiftedC) const;
+
+  double Fecu2 = 0.0;
+  double FExponent = 2.0;
+};
+
+// Bilinear steel law with an unlimited hardening line, alike in tension and compression.
+class TSteelMaterial {
+ public:
+  void InitValues(double aEModul, double aSigma1, double aSigmaMax, double aEpsMax, double afyd);
+  double SpannungByDehnung(double aEps) const;
+  double fyd() const { return Ffyd; }  // N/mm²
+
+  double EModul = 0.0;
+  double EModul2 = 0.0;
+  double Eps1 = 0.0;
+  double Sigma1 = 0.0;
+  double EpsMax = 0.0;
+  double SigmaMax = 0.0;
+
+ private:
+  double Ffyd = 0.0;
+};
+
+class TSteelItem {
+ public:
+  double CrossSection = 0.0;  // m²
+  double Force = 0.0;         // kN, written by the result conversion
+  TPoint2D Position;          // m
+  TSteelMaterial& Steel() { return *FSteel; }
+  const TSteelMaterial& Steel() const { return *FSteel; }
+
+ private:
+  std::unique_ptr<TSteelMaterial> FSteel = std::make_unique<TSteelMaterial>();
+};
+
+class TSteelItemList : public std::vector<std::unique_ptr<TSteelItem>> {
+ public:
+  TSteelItem& Add();
+  // Largest |Force / CrossSection| against f_yd, in per cent; 0 for an empty list.
+  double Utilisation() const;
+};
+
+}  // namespace korvant::bending

@@ -1,0 +1,31 @@
+#pragma once
+// One biaxial bending calculation of a cross-section: the input in engineering units goes to
+// the solver in SI units, and the converged state comes back as strains, stresses, forces and
+// the utilisation.
+
+#include "design/Calc2AxisNonLinear.h"
+#include "design/CalcBendingParameter.h"
+#include "design/CalcBendingResult.h"
+
+namespace korvant {
+
+class TConverterBendingParameter {
+ public:
+  // False when the concrete law cannot be represented (parabola exponent outside 1.4 .. 2).
+  static bool ConvertParams(const TCalcParameter& aSource, bending::TCalc2AxisNonLinear& aTarget);
+};
+
+class TConverterBendingResults {
+ public:
+  static void ConvertResults(bending::TCalc2AxisNonLinear& aSource, TCalcBendingResult& aTarget);
+  // Per cent; a fully compressed section is also limited to eps_c2 at the pivot point.
+  static double ConcreteUtilisation(const bending::TCalc2AxisNonLinear& aSource);
+};
+
+class TCalculationBending2Axis {
+ public:
+  // irErrorParams and irError leave aCalcResult as it was.
+  bending::TIterationResult Calc(const TCalcParameter& aCalcParameter, TCalcBendingResult& aCalcResult) const;
+};
+
+}  // namespace korvant
