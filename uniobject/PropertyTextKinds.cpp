@@ -67,7 +67,7 @@ bool LinkKnownByCaption(std::uint8_t aLinkTyp) { return aLinkTyp == 1 || aLinkTy
 
 }  // namespace
 
-int CompareTextsByLocale(std::u16string_view aText1, std::u16string_view aText2) {
+int CompareTextValues(std::u16string_view aText1, std::u16string_view aText2) {
   // One text order in the whole framework, whatever locale the process runs in.
   const int result = CompareUniText(aText1, aText2);
   return result < 0 ? -1 : (result > 0 ? 1 : 0);
@@ -211,7 +211,7 @@ void TPr_Text_Short::SetStandardValue() {
 
 int TPr_Text_Short::CompareValue(const TCustomPropertyObject* aValueToCompare) const {
   const auto* other = dynamic_cast<const TPr_Text_Short*>(aValueToCompare);
-  return other ? CompareTextsByLocale(FValue, other->FValue) : -2;
+  return other ? CompareTextValues(FValue, other->FValue) : -2;
 }
 
 std::u16string TPr_Text_Short::GetValueAsString() const { return ReportValueText(FValue); }
@@ -303,7 +303,7 @@ void TPr_Link_Short::SetStandardValue() {
 
 int TPr_Link_Short::CompareValue(const TCustomPropertyObject* aValueToCompare) const {
   if (const auto* other = dynamic_cast<const TPr_Link_Short*>(aValueToCompare)) {
-    if (LinkKnownByCaption(FTarget.LinkTyp)) return CompareTextsByLocale(Value_Link(), other->Value_Link());
+    if (LinkKnownByCaption(FTarget.LinkTyp)) return CompareTextValues(Value_Link(), other->Value_Link());
     // The other link's type is not looked at.
     const bool same =
         FTarget.DocumentID == other->FTarget.DocumentID && FTarget.DocumentID2 == other->FTarget.DocumentID2;

@@ -14,7 +14,7 @@ namespace korvant {
 
 // The sign of the framework's text order (CompareUniText: Latin-1 case folding, code units
 // breaking ties) of two texts: -1, 0 or 1.
-int CompareTextsByLocale(std::u16string_view aText1, std::u16string_view aText2);
+int CompareTextValues(std::u16string_view aText1, std::u16string_view aText2);
 
 // What every text kind offers a value transfer, full or short.
 class TTextValueSource {

@@ -17,6 +17,7 @@
 #include "persist/PersistFile.h"
 #include "persist/PersistObjectFile.h"
 #include "persist/TempFolder.h"
+#include "persist/ZlibTestData.h"
 
 namespace korvant {
 namespace {
@@ -126,31 +127,6 @@ TEST_F(ProjectFile, LoadingFillsInPlace) {
   EXPECT_EQ(project.FClient.FCity, "");  // the stored contact replaces the city
   ASSERT_EQ(project.FPositions.Count(), 1);
   EXPECT_EQ(project.FPositions[0]->FName, "");
-}
-
-// A compressed stream of aSize zeros, written piecewise so the test never holds the content.
-std::string ZlibOfZeros(std::size_t aSize) {
-  z_stream s{};
-  deflateInit(&s, Z_DEFAULT_COMPRESSION);
-  const std::string zeros(1 << 20, '\0');
-  std::string out, buffer(1 << 16, '\0');
-  std::size_t left = aSize;
-  int flush = Z_NO_FLUSH;
-  do {
-    const std::size_t take = std::min(left, zeros.size());
-    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
-    s.avail_in = static_cast<uInt>(take);
-    left -= take;
-    flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-    do {
-      s.next_out = reinterpret_cast<Bytef*>(buffer.data());
-      s.avail_out = static_cast<uInt>(buffer.size());
-      deflate(&s, flush);
-      out.append(buffer.data(), buffer.size() - s.avail_out);
-    } while (s.avail_out == 0);
-  } while (flush != Z_FINISH);
-  deflateEnd(&s);
-  return out;
 }
 
 // The message of a refused load: the reason given, or the text of what was raised. Empty when
