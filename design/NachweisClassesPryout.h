@@ -59,6 +59,14 @@ class TCustomNachweisPryoutDuebel : public TCustomNachweisPryout {
 };
 KORVANT_PROOF_CLASS(CalcNachweiseEC, TCustomNachweisPryoutDuebel, TCustomNachweisPryout);
 
+// Inside a pry-out record that owns a cone record of its own class: the factory slot's override
+// and the typed accessor. The constructor still creates the cone again (see CreateBetonausbruch).
+#define KORVANT_PRYOUT_CONE(TCone)                                                  \
+  std::unique_ptr<TCustomNachweisBetonausbruch> CreateBetonausbruch() const override { \
+    return std::make_unique<TCone>();                                               \
+  }                                                                                 \
+  TCone* Betonausbruch() const { return BetonausbruchAs<TCone>(); }
+
 #define KORVANT_FIELDS_TCustomNachweisPryoutDuebelFire(X) X(bool, FfwtR120)
 class TCustomNachweisPryoutDuebelFire : public TCustomNachweisPryoutDuebel {
  public:
@@ -67,10 +75,7 @@ class TCustomNachweisPryoutDuebelFire : public TCustomNachweisPryoutDuebel {
     FLoadType = DuebelTypes::TLoadType::ltFire;
     FBetonausbruch = CreateBetonausbruch();
   }
-  std::unique_ptr<TCustomNachweisBetonausbruch> CreateBetonausbruch() const override {
-    return std::make_unique<TCustomNachweisBetonausbruchFire>();
-  }
-  TCustomNachweisBetonausbruchFire* Betonausbruch() const { return BetonausbruchAs<TCustomNachweisBetonausbruchFire>(); }
+  KORVANT_PRYOUT_CONE(TCustomNachweisBetonausbruchFire)
 
   KORVANT_PROOF_FIELDS(TCustomNachweisPryoutDuebelFire)
 };
@@ -95,10 +100,7 @@ class TCustomNachweisPryoutDuebelDynamic : public TCustomNachweisPryoutDuebel {
     FLoadType = DuebelTypes::TLoadType::ltDynamic;
     FBetonausbruch = CreateBetonausbruch();
   }
-  std::unique_ptr<TCustomNachweisBetonausbruch> CreateBetonausbruch() const override {
-    return std::make_unique<TCustomNachweisBetonausbruchDynamic>();
-  }
-  TCustomNachweisBetonausbruchDynamic* Betonausbruch() const { return BetonausbruchAs<TCustomNachweisBetonausbruchDynamic>(); }
+  KORVANT_PRYOUT_CONE(TCustomNachweisBetonausbruchDynamic)
 };
 KORVANT_PERSIST_CLASS(CalcNachweiseEC, TCustomNachweisPryoutDuebelDynamic, TCustomNachweisPryoutDuebel);
 
@@ -109,10 +111,7 @@ class TCustomNachweisPryoutDuebelEN1992_4 : public TCustomNachweisPryoutDuebel {
   TCustomNachweisPryoutDuebelEN1992_4() {
     FBetonausbruch = CreateBetonausbruch();
   }
-  std::unique_ptr<TCustomNachweisBetonausbruch> CreateBetonausbruch() const override {
-    return std::make_unique<TCustomNachweisBetonausbruchEN1992_4>();
-  }
-  TCustomNachweisBetonausbruchEN1992_4* Betonausbruch() const { return BetonausbruchAs<TCustomNachweisBetonausbruchEN1992_4>(); }
+  KORVANT_PRYOUT_CONE(TCustomNachweisBetonausbruchEN1992_4)
 
   KORVANT_PROOF_FIELDS(TCustomNachweisPryoutDuebelEN1992_4)
 };
@@ -125,10 +124,7 @@ class TCustomNachweisPryoutDuebelSeismicEN1992_4 : public TCustomNachweisPryoutD
   TCustomNachweisPryoutDuebelSeismicEN1992_4() {
     FBetonausbruch = CreateBetonausbruch();
   }
-  std::unique_ptr<TCustomNachweisBetonausbruch> CreateBetonausbruch() const override {
-    return std::make_unique<TCustomNachweisBetonausbruchEN1992_4>();
-  }
-  TCustomNachweisBetonausbruchEN1992_4* Betonausbruch() const { return BetonausbruchAs<TCustomNachweisBetonausbruchEN1992_4>(); }
+  KORVANT_PRYOUT_CONE(TCustomNachweisBetonausbruchEN1992_4)
 
   KORVANT_PROOF_FIELDS(TCustomNachweisPryoutDuebelSeismicEN1992_4)
 };
@@ -197,10 +193,7 @@ class TCustomNachweisPryoutGruppeFire : public TCustomNachweisPryoutGruppe {
     FLoadType = DuebelTypes::TLoadType::ltFire;
     FBetonausbruch = CreateBetonausbruch();
   }
-  std::unique_ptr<TCustomNachweisBetonausbruch> CreateBetonausbruch() const override {
-    return std::make_unique<TCustomNachweisBetonausbruchFire>();
-  }
-  TCustomNachweisBetonausbruchFire* Betonausbruch() const { return BetonausbruchAs<TCustomNachweisBetonausbruchFire>(); }
+  KORVANT_PRYOUT_CONE(TCustomNachweisBetonausbruchFire)
 
   KORVANT_PROOF_FIELDS(TCustomNachweisPryoutGruppeFire)
 };
@@ -225,10 +218,7 @@ class TCustomNachweisPryoutGruppeDynamic : public TCustomNachweisPryoutGruppe {
     FLoadType = DuebelTypes::TLoadType::ltDynamic;
     FBetonausbruch = CreateBetonausbruch();
   }
-  std::unique_ptr<TCustomNachweisBetonausbruch> CreateBetonausbruch() const override {
-    return std::make_unique<TCustomNachweisBetonausbruchDynamic>();
-  }
-  TCustomNachweisBetonausbruchDynamic* Betonausbruch() const { return BetonausbruchAs<TCustomNachweisBetonausbruchDynamic>(); }
+  KORVANT_PRYOUT_CONE(TCustomNachweisBetonausbruchDynamic)
 };
 KORVANT_PERSIST_CLASS(CalcNachweiseEC, TCustomNachweisPryoutGruppeDynamic, TCustomNachweisPryoutGruppe);
 
@@ -239,10 +229,7 @@ class TCustomNachweisPryoutGruppeEN1992_4 : public TCustomNachweisPryoutGruppe {
   TCustomNachweisPryoutGruppeEN1992_4() {
     FBetonausbruch = CreateBetonausbruch();
   }
-  std::unique_ptr<TCustomNachweisBetonausbruch> CreateBetonausbruch() const override {
-    return std::make_unique<TCustomNachweisBetonausbruchEN1992_4>();
-  }
-  TCustomNachweisBetonausbruchEN1992_4* Betonausbruch() const { return BetonausbruchAs<TCustomNachweisBetonausbruchEN1992_4>(); }
+  KORVANT_PRYOUT_CONE(TCustomNachweisBetonausbruchEN1992_4)
 
   KORVANT_PROOF_FIELDS(TCustomNachweisPryoutGruppeEN1992_4)
 };
@@ -255,10 +242,7 @@ class TCustomNachweisPryoutGruppeSeismicEN1992_4 : public TCustomNachweisPryoutG
   TCustomNachweisPryoutGruppeSeismicEN1992_4() {
     FBetonausbruch = CreateBetonausbruch();
   }
-  std::unique_ptr<TCustomNachweisBetonausbruch> CreateBetonausbruch() const override {
-    return std::make_unique<TCustomNachweisBetonausbruchEN1992_4>();
-  }
-  TCustomNachweisBetonausbruchEN1992_4* Betonausbruch() const { return BetonausbruchAs<TCustomNachweisBetonausbruchEN1992_4>(); }
+  KORVANT_PRYOUT_CONE(TCustomNachweisBetonausbruchEN1992_4)
 
   KORVANT_PROOF_FIELDS(TCustomNachweisPryoutGruppeSeismicEN1992_4)
 };
