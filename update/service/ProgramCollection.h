@@ -135,6 +135,8 @@ class TProgramCollection : public TEncapsulatedObjectList<TProgramItem> {
 
   TMainStructCollection& MergedItems() { return fMergedItems; }
   const std::vector<TStructItem*>& FilesToDownload() const { return fFilesToDownload; }
+  // The verification after a download rebuilds the list from the packed files it finds lacking.
+  std::vector<TStructItem*>& FilesToDownload() { return fFilesToDownload; }
   const std::vector<TStructItem*>& FilesToInstall() const { return fFilesToInstall; }
   const TDeleteMeList& DeleteMeList() const { return fDeleteMeList; }
   TFileCount& FileCount() { return fFileCount; }
