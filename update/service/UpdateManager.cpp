@@ -133,6 +133,7 @@ TUpdateManager::TUpdateManager(TServiceEventLoop& aLoop, TDownloadManagerFactory
     : fLoop(aLoop), fDownloadManagerFactory(std::move(aDownloadManagerFactory)) {}
 
 TUpdateManager::~TUpdateManager() {
+  fDestroying = true;
   fOnFileCheck_Done = nullptr;
   fOnDownload_Done = nullptr;
   fOnInstall_Done = nullptr;
@@ -158,18 +159,29 @@ std::unique_ptr<IDownloadManager> TUpdateManager::MakeDownloadManager(bool aFore
   return manager;
 }
 
+template <class T>
+void TUpdateManager::Dispose(std::unique_ptr<T> aWorker) {
+  // A worker's end event calls in here while the worker's own code is still on the stack: it
+  // goes after the event has returned. The manager's own end frees them at once.
+  if (fDestroying) return;
+  fLoop.Post([worker = std::shared_ptr<T>(std::move(aWorker))] {});
+}
+
 void TUpdateManager::FreeManagers() {
   if (fFileManager) {
     std::unique_ptr<TFileManager> m = std::move(fFileManager);
     m->Cancel();
+    Dispose(std::move(m));
   }
   if (fDownloadManager) {
     std::unique_ptr<IDownloadManager> m = std::move(fDownloadManager);
     m->Cancel_User();
+    Dispose(std::move(m));
   }
   if (fInstallManager) {
     std::unique_ptr<TInstallManager> m = std::move(fInstallManager);
     m->Cancel();
+    Dispose(std::move(m));
   }
   fDLCSPrograms->FileCount().Reset();
 }
@@ -542,7 +554,7 @@ void TUpdateManager::Cancel_KeepFiles() {
   if (!fDownloadManager) return;
   std::unique_ptr<IDownloadManager> m = std::move(fDownloadManager);
   m->Cancel_KeepFiles();
-  m.reset();
+  Dispose(std::move(m));
   fState.Download().Reset();
   fBusy = false;
   std::lock_guard lock(fFiles.Monitor());
@@ -555,6 +567,7 @@ void TUpdateManager::Cancel_Shutdown() {
   if (fDownloadManager && fDownloadManager->JobType() == TJobType::jtDownload) {
     std::unique_ptr<IDownloadManager> m = std::move(fDownloadManager);
     m->Cancel_Shutdown();
+    Dispose(std::move(m));
   }
   if (fClientTimer != 0) {
     fLoop.KillTimer(fClientTimer);
@@ -573,6 +586,7 @@ void TUpdateManager::UpdateProxySettings(const TProxySettings& aProxySettings) {
     case TJobType::jtFileCheck: {
       std::unique_ptr<IDownloadManager> m = std::move(fDownloadManager);
       m->Cancel_User();
+      Dispose(std::move(m));
       fState.FileCheck().Reset();
       fBusy = false;
       break;
@@ -590,6 +604,7 @@ void TUpdateManager::UpdateProxySettings(const TProxySettings& aProxySettings) {
     default: {
       std::unique_ptr<IDownloadManager> m = std::move(fDownloadManager);
       m->Cancel_User();
+      Dispose(std::move(m));
       fState.Reset();
       fBusy = false;
       break;

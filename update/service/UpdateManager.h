@@ -114,11 +114,14 @@ class TUpdateManager : public TDLSetupManager, public IUpdateManager {
   void SelfUpdate_End();
   void NotifyError(TUpdateError aErrorType, const std::string& aAdditionalInfo);
   void FreeManagers();
+  template <class T>
+  void Dispose(std::unique_ptr<T> aWorker);
   void ResetPrograms();
   std::unique_ptr<IDownloadManager> MakeDownloadManager(bool aForeground);
 
   TServiceEventLoop& fLoop;
   TDownloadManagerFactory fDownloadManagerFactory;
+  bool fDestroying = false;
   bool fBusy = false;
   TUpdateState fState;
   bool fForegroundDownload = false;
