@@ -169,6 +169,8 @@ TEST_F(ManagerFixture, CheckDownloadInstallAndRecords) {
   TUpdateState saved;
   TUpdateState::Load(saved);
   EXPECT_TRUE(saved.Install().IsFinished());
+  EXPECT_EQ(fs::status(UpdateConfig().Paths().UpdateConfigDir + "update.state.json").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
 
   // Once installed, a new check finds nothing: the download folder goes, the check is recorded.
   UpdateConfig().SetLastUpdateCheck(TDateTime{});
