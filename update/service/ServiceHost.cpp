@@ -77,7 +77,7 @@ void TKORVANTSuiteUpdateSvc::ServiceExecute() {
     // Handled messages may have more behind them: the next step follows at once.
     if (fController->Execute()) fLoop.Post([this] { ServiceExecute(); });
   } catch (const std::exception& e) {
-    Log_Error(e.what());
+    Log_Error(ExceptionText(e));
   }
 }
 

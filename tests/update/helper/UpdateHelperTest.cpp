@@ -13,6 +13,7 @@
 
 #include "../common/UpdateTestSupport.h"
 #include "update/common/ServiceStateFile.h"
+#include "update/common/UpdateUtils.h"
 #include "update/helper/ServiceInfo.h"
 #include "update/helper/UpdateHelper.h"
 
@@ -228,6 +229,29 @@ TEST_F(HelperFixture, ClientRestartAndCommandLine) {
   updater.fMaxWait = std::chrono::milliseconds(100);
   EXPECT_TRUE(updater.Update());
   EXPECT_EQ(started(), "[0] ");
+}
+
+// The program itself: whatever it is asked, it ends with 0.
+TEST_F(HelperFixture, ProgramExitsWithZero) {
+  const fs::path args = temp.Root / "client.args";
+  const fs::path client = temp.Root / "client.sh";
+  WriteAll(client, "#!/bin/sh\necho \"$*\" > '" + args.string() + "'\n");
+  fs::permissions(client, fs::perms(0755));
+  const std::vector<std::vector<std::string>> runs = {
+      {}, {"-x"}, {"-service"}, {"-service", cService, exe, exe + ".missing"},
+      {"-client", client.string(), (temp.Root / "none").string(), "-user"}};
+  for (const auto& params : runs) {
+    std::vector<std::string> argv{KORVANT_UPDATE_HELPER_EXE};
+    argv.insert(argv.end(), params.begin(), params.end());
+    const int pid = TUpdateUtils::SpawnDetached(argv);
+    ASSERT_GT(pid, 0);
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  for (int i = 0; i < 200 && !fs::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  EXPECT_EQ(ReadAll(args), "-user\n");
 }
 
 }  // namespace

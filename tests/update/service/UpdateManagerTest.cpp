@@ -251,6 +251,27 @@ TEST_F(ManagerFixture, IncompleteDownloadsAreRetriedThreeTimes) {
   EXPECT_NE(ServiceLog().find("\tError: STG_E_INCOMPLETE, "), std::string::npos);
 }
 
+// New proxy settings during a module download: the download starts again under them, keeping
+// what it fetched, and ends as a download; during a check the check ends without an event.
+TEST_F(ManagerFixture, ProxySettingsDuringWork) {
+  WriteFeed();
+  auto manager = MakeManager();
+  ASSERT_TRUE(manager->FileCheck_Start());
+  manager->UpdateProxySettings(TProxySettings{});
+  EXPECT_FALSE(manager->IsBusy());
+  loop.RunUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(fs::exists(UpdateConfig().Paths().UpdateConfigDir + "update.proxy.json"));
+
+  ASSERT_TRUE(manager->FileCheck_Start());
+  ASSERT_TRUE(WaitIdle(*manager, 1));
+  ASSERT_TRUE(manager->Download_Start());
+  manager->UpdateProxySettings(TProxySettings{});
+  EXPECT_TRUE(manager->IsBusy());
+  ASSERT_TRUE(WaitIdle(*manager, 2));
+  EXPECT_EQ(events, (std::vector<std::string>{"check 011", "download 010"}));
+}
+
 TEST_F(ManagerFixture, StartsRefusedWithoutTheirFlags) {
   auto manager = MakeManager();
   EXPECT_FALSE(manager->Download_Start());
