@@ -80,6 +80,8 @@ inline constexpr GLenum SRC_ALPHA = 0x0302;
 inline constexpr GLenum ONE_MINUS_SRC_ALPHA = 0x0303;
 
 inline constexpr GLenum RGBA = 0x1908;
+inline constexpr GLenum BGR = 0x80E0;  // the byte order of a device-independent bitmap
+inline constexpr GLenum VIEWPORT = 0x0BA2;
 inline constexpr GLenum UNSIGNED_BYTE = 0x1401;
 
 inline constexpr GLbitfield COLOR_BUFFER_BIT = 0x00004000;
@@ -89,6 +91,7 @@ inline constexpr GLbitfield ENABLE_BIT = 0x00002000;
 inline constexpr GLbitfield CURRENT_BIT = 0x00000001;
 inline constexpr GLbitfield LINE_BIT = 0x00000004;
 inline constexpr GLbitfield POINT_BIT = 0x00000002;
+inline constexpr GLbitfield ALL_ATTRIB_BITS = 0x000FFFFF;
 
 // GLU's tessellator winding rules, with GLU's values.
 inline constexpr GLenum TESS_WINDING_ODD = 100130;
@@ -204,7 +207,8 @@ class IGLFacade {
   virtual void PopName() = 0;
   virtual void LoadName(GLuint name) = 0;
 
-  // Read-back.
+  // Read-back and queries. GetIntegerv is asked only for VIEWPORT (four values) so far.
+  virtual void GetIntegerv(GLenum pname, GLint* params) = 0;
   virtual void ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) = 0;
 
   // GLU, only where it calls no GL. The tessellator cuts polygons (with holes and crossings) into

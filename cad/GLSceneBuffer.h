@@ -29,6 +29,9 @@ class TGLSceneBuffer {
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   TColor BackgroundColor = clWhite;
+  // The context the buffer draws into; nullptr until the view has one, and then nothing can be
+  // drawn or read back (the view skips what needs it).
+  IGLFacade* RenderingContext = nullptr;
   // The node whose light-source children light the frame (the view's root); none: no lights are
   // set up and lighting stays as the drawing code leaves it.
   const TGLBaseSceneObject* LightsRoot = nullptr;

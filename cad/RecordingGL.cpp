@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace korvant {
 
@@ -64,6 +65,7 @@ void RecordingGL::Frustum(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdoub
 }
 void RecordingGL::Viewport(GLint x, GLint y, GLsizei w, GLsizei h) {
   Record("Viewport", {double(x), double(y), double(w), double(h)});
+  FViewport = {x, y, w, h};
 }
 
 GLuint RecordingGL::GenLists(GLsizei range) {
@@ -139,6 +141,11 @@ void RecordingGL::InitNames() { Record("InitNames", {}); }
 void RecordingGL::PushName(GLuint name) { Record("PushName", {double(name)}); }
 void RecordingGL::PopName() { Record("PopName", {}); }
 void RecordingGL::LoadName(GLuint name) { Record("LoadName", {double(name)}); }
+void RecordingGL::GetIntegerv(GLenum pname, GLint* params) {
+  Record("GetIntegerv", {double(pname)});
+  if (pname != gl::VIEWPORT) throw std::invalid_argument("The recording facade answers GetIntegerv only for VIEWPORT.");
+  std::copy(FViewport.begin(), FViewport.end(), params);
+}
 void RecordingGL::ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) {
   Record("ReadPixels", {double(x), double(y), double(w), double(h), double(format), double(type)});
   // No framebuffer: the read-back is black and transparent, the same every time.

@@ -2,6 +2,7 @@
 // A GL facade without a context: records every call with its arguments and answers queries
 // deterministically, so drawing code is tested and measured without OpenGL.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,6 +89,9 @@ class RecordingGL final : public IGLFacade {
   void PushName(GLuint name) override;
   void PopName() override;
   void LoadName(GLuint name) override;
+  // VIEWPORT answers the last Viewport call (zeros before one); other queries throw
+  // std::invalid_argument, as the recording knows no answer for them.
+  void GetIntegerv(GLenum pname, GLint* params) override;
   void ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) override;
   // Recorded as winding rule, boundary flag, normal, contour count, then per contour its point
   // count and points.
@@ -111,6 +115,7 @@ class RecordingGL final : public IGLFacade {
   GLuint FNextList = 1;
   GLuint FNextTexture = 1;
   GLenum FRenderMode = gl::RENDER;
+  std::array<GLint, 4> FViewport{};
   GLuint* FSelectBuffer = nullptr;
   GLsizei FSelectBufferSize = 0;
   std::vector<GLuint> FScriptedSelection;

@@ -62,6 +62,7 @@ struct ContextGL::TTable {
   void (*PushName)(GLuint) = nullptr;
   void (*PopName)() = nullptr;
   void (*LoadName)(GLuint) = nullptr;
+  void (*GetIntegerv)(GLenum, GLint*) = nullptr;
   void (*ReadPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*) = nullptr;
 };
 
@@ -129,6 +130,7 @@ ContextGL::ContextGL(const TGLProcResolver& aResolver) : F(std::make_unique<TTab
   Resolve(aResolver, "glPushName", F->PushName);
   Resolve(aResolver, "glPopName", F->PopName);
   Resolve(aResolver, "glLoadName", F->LoadName);
+  Resolve(aResolver, "glGetIntegerv", F->GetIntegerv);
   Resolve(aResolver, "glReadPixels", F->ReadPixels);
 }
 
@@ -188,6 +190,7 @@ void ContextGL::InitNames() { F->InitNames(); }
 void ContextGL::PushName(GLuint name) { F->PushName(name); }
 void ContextGL::PopName() { F->PopName(); }
 void ContextGL::LoadName(GLuint name) { F->LoadName(name); }
+void ContextGL::GetIntegerv(GLenum pname, GLint* params) { F->GetIntegerv(pname, params); }
 void ContextGL::ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) { F->ReadPixels(x, y, w, h, format, type, data); }
 
 

@@ -75,6 +75,7 @@ class ContextGL final : public IGLFacade {
   void PushName(GLuint name) override;
   void PopName() override;
   void LoadName(GLuint name) override;
+  void GetIntegerv(GLenum pname, GLint* params) override;
   void ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) override;
   // The system's GLU, loaded on first use (TGLULibrary); throws when it is missing.
   std::vector<TGLUTessPrimitive> TessPolygon(const TGLUTessRequest& aRequest) override;

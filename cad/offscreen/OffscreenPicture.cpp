@@ -14,13 +14,15 @@ std::array<std::uint8_t, 4> TRGBAPicture::Pixel(int x, int y) const {
 }
 
 TRGBAPicture RenderToPicture(const TGLSceneBuffer& aBuffer, int aWidth, int aHeight,
-                             const std::function<void(TRenderContextInfo&)>& aDraw) {
+                             const std::function<void(TRenderContextInfo&)>& aDraw, int aRenderDPI) {
   TOffscreenTarget target(aWidth, aHeight);
   TGLSceneBuffer buffer = aBuffer;
   buffer.OnChange = nullptr;  // the picture's frame is no change of the on-screen view
+  buffer.RenderingContext = &target.GL();
   buffer.SetViewport(aWidth, aHeight);
   TRenderContextInfo rci(target.GL());
   rci.drawState = TDrawState::dsPrinting;
+  rci.renderDPI = aRenderDPI;
   buffer.Render(rci, aDraw);
   const std::vector<std::uint8_t> bottomUp = target.ReadPixels();
 

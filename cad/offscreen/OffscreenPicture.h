@@ -22,10 +22,10 @@ struct TRGBAPicture {
 };
 
 // Renders one frame as aBuffer would (camera, background, lights), at aWidth × aHeight pixels,
-// with the render context printing (so scene objects draw directly and keep no display list of
-// the picture's short-lived context). aBuffer itself is not changed. Throws std::runtime_error
+// with the render context printing at aRenderDPI (so scene objects draw directly and keep no
+// display list of the picture's short-lived context). aBuffer itself is not changed. Throws std::runtime_error
 // when no off-screen context can be had, std::invalid_argument for a size outside 1 … 16384.
 TRGBAPicture RenderToPicture(const TGLSceneBuffer& aBuffer, int aWidth, int aHeight,
-                             const std::function<void(TRenderContextInfo&)>& aDraw);
+                             const std::function<void(TRenderContextInfo&)>& aDraw, int aRenderDPI = 96);
 
 }  // namespace korvant

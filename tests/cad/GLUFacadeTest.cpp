@@ -159,3 +159,14 @@ TEST(SceneLights, MoreThanEightShiningLightsUseTheFirstEight) {
   EXPECT_EQ(SetupLights(rci, root), 8);
   EXPECT_EQ(gl.Count("Disable"), 0u);
 }
+
+TEST(RecordingQueries, ViewportAnswersTheLastViewportCall) {
+  RecordingGL gl;
+  std::array<GLint, 4> viewport{1, 1, 1, 1};
+  gl.GetIntegerv(gl::VIEWPORT, viewport.data());
+  EXPECT_EQ(viewport, (std::array<GLint, 4>{0, 0, 0, 0}));
+  gl.Viewport(2, 3, 640, 480);
+  gl.GetIntegerv(gl::VIEWPORT, viewport.data());
+  EXPECT_EQ(viewport, (std::array<GLint, 4>{2, 3, 640, 480}));
+  EXPECT_THROW(gl.GetIntegerv(gl::DEPTH_TEST, viewport.data()), std::invalid_argument);
+}

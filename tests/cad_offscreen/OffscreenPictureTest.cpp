@@ -66,6 +66,9 @@ TEST_F(PictureFixture, ASceneRendersIntoAPictureTopRowFirst) {
   EXPECT_TRUE(screenGL.Calls().empty()) << "nothing reached the on-screen context";
   EXPECT_EQ(buffer.Width(), 64) << "the view keeps its size";
   EXPECT_EQ(changes, 0) << "the view is not told to redraw";
+  int dpi = 0;
+  RenderToPicture(buffer, 4, 4, [&dpi](TRenderContextInfo& r) { dpi = r.renderDPI; }, 300);
+  EXPECT_EQ(dpi, 300) << "report pictures draw at their own resolution";
   EXPECT_THROW(picture.Pixel(128, 0), std::out_of_range);
   EXPECT_THROW(RenderToPicture(buffer, 0, 10, nullptr), std::invalid_argument);
 }

@@ -65,6 +65,10 @@ TEST_F(OffscreenFixture, DisplayListedSquaresUnderTheDepthTestAndOneOnTop) {
   ExpectColour(Pixel(frame, 48, 48), {0, 0, 255}, "blue over green without the depth test");
   ExpectColour(Pixel(frame, 5, 60), {255, 255, 255}, "background");
 
+  std::array<GLint, 4> viewport{};
+  target.GL().GetIntegerv(gl::VIEWPORT, viewport.data());
+  EXPECT_EQ(viewport, (std::array<GLint, 4>{0, 0, 64, 64}));
+
   // A second frame replays the compiled lists.
   buffer.Render(rci, [this](TRenderContextInfo& r) { DrawScene(r); });
   ExpectColour(Pixel(target.ReadPixels(), 30, 30), {0, 255, 0}, "second frame");
