@@ -180,7 +180,7 @@ class IGLFacade {
   virtual void Clear(GLbitfield mask) = 0;
   virtual void Finish() = 0;
 
-  // Materials and lights.
+  // Materials and lights. Materialfv takes one value for SHININESS, four for the colours.
   virtual void Materialfv(GLenum face, GLenum pname, const GLfloat* params) = 0;
   virtual void Materialf(GLenum face, GLenum pname, GLfloat param) = 0;
   // SPOT_DIRECTION takes three values, the other vector parameters four.

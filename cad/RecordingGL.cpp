@@ -89,7 +89,8 @@ void RecordingGL::ClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { Recor
 void RecordingGL::Clear(GLbitfield mask) { Record("Clear", {double(mask)}); }
 void RecordingGL::Finish() { Record("Finish", {}); }
 void RecordingGL::Materialfv(GLenum face, GLenum pname, const GLfloat* params) {
-  RecordArray("Materialfv", {double(face), double(pname)}, params, 4);
+  // SHININESS is one value, the colours four: read no more than GL would.
+  RecordArray("Materialfv", {double(face), double(pname)}, params, pname == gl::SHININESS ? 1 : 4);
 }
 void RecordingGL::Materialf(GLenum face, GLenum pname, GLfloat param) {
   Record("Materialf", {double(face), double(pname), param});

@@ -170,3 +170,14 @@ TEST(RecordingQueries, ViewportAnswersTheLastViewportCall) {
   EXPECT_EQ(viewport, (std::array<GLint, 4>{2, 3, 640, 480}));
   EXPECT_THROW(gl.GetIntegerv(gl::DEPTH_TEST, viewport.data()), std::invalid_argument);
 }
+
+TEST(RecordingQueries, VectorParametersAreReadAsFarAsGLReads) {
+  // One float for shininess, three for a spot direction: reading four would run past them.
+  RecordingGL gl;
+  const float shininess = 64;
+  gl.Materialfv(gl::FRONT, gl::SHININESS, &shininess);
+  const std::array<float, 3> direction{0, 0, -1};
+  gl.Lightfv(gl::LIGHT0, gl::SPOT_DIRECTION, direction.data());
+  EXPECT_EQ(gl.Calls()[0].Args, (std::vector<double>{gl::FRONT, gl::SHININESS, 64}));
+  EXPECT_EQ(gl.Calls()[1].Args, (std::vector<double>{gl::LIGHT0, gl::SPOT_DIRECTION, 0, 0, -1}));
+}
