@@ -111,7 +111,8 @@ void TGLQJXBaseRootClass::Assign(const TGLQJXBaseRootClass& aSource) {
 }
 
 void TGLQJXBaseRootClass::RemoveAllLightSources() {
-  DeleteChildrenIf([](const TGLBaseSceneObject& aChild) { return dynamic_cast<const TGLLightSource*>(&aChild) != nullptr; });
+  DeleteChildrenIf(
+      [](const TGLBaseSceneObject& aChild) { return dynamic_cast<const TGLLightSource*>(&aChild) != nullptr; });
 }
 
 void TGLQJXBaseRootClass::DoRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren) {

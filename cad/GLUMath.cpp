@@ -7,13 +7,13 @@
 namespace korvant {
 
 namespace {
-std::array<double, 4> Apply(const GLdouble* m, const std::array<double, 4>& v) {
+std::array<double, 4> ApplyGLUMatrix(const GLdouble* m, const std::array<double, 4>& v) {
   std::array<double, 4> out{};
   for (int r = 0; r < 4; ++r) out[r] = m[r] * v[0] + m[4 + r] * v[1] + m[8 + r] * v[2] + m[12 + r] * v[3];
   return out;
 }
 
-TGLMatrixd ToArray(const GLdouble* m) {
+TGLMatrixd GLUMatrixFromPointer(const GLdouble* m) {
   TGLMatrixd a{};
   for (int i = 0; i < 16; ++i) a[i] = m[i];
   return a;
@@ -65,7 +65,7 @@ TGLMatrixd WidenGLMatrix(const TGLMatrixf& m) {
 
 bool GLUProject(GLdouble objX, GLdouble objY, GLdouble objZ, const GLdouble* model, const GLdouble* proj,
                 const GLint* viewport, GLdouble* winX, GLdouble* winY, GLdouble* winZ) {
-  const auto clip = Apply(proj, Apply(model, {objX, objY, objZ, 1.0}));
+  const auto clip = ApplyGLUMatrix(proj, ApplyGLUMatrix(model, {objX, objY, objZ, 1.0}));
   if (clip[3] == 0.0) return false;
   const double x = clip[0] / clip[3], y = clip[1] / clip[3], z = clip[2] / clip[3];
   *winX = viewport[0] + (1 + x) * viewport[2] / 2;
@@ -77,9 +77,10 @@ bool GLUProject(GLdouble objX, GLdouble objY, GLdouble objZ, const GLdouble* mod
 bool GLUUnProject(GLdouble winX, GLdouble winY, GLdouble winZ, const GLdouble* model, const GLdouble* proj,
                   const GLint* viewport, GLdouble* objX, GLdouble* objY, GLdouble* objZ) {
   TGLMatrixd inverse{};
-  if (!InvertGLMatrixd(MultiplyGLMatrices(ToArray(proj), ToArray(model)), inverse)) return false;
+  const TGLMatrixd product = MultiplyGLMatrices(GLUMatrixFromPointer(proj), GLUMatrixFromPointer(model));
+  if (!InvertGLMatrixd(product, inverse)) return false;
   if (viewport[2] == 0 || viewport[3] == 0) return false;
-  const auto obj = Apply(inverse.data(), {(winX - viewport[0]) * 2 / viewport[2] - 1,
+  const auto obj = ApplyGLUMatrix(inverse.data(), {(winX - viewport[0]) * 2 / viewport[2] - 1,
                                           (winY - viewport[1]) * 2 / viewport[3] - 1, 2 * winZ - 1, 1.0});
   if (obj[3] == 0.0) return false;
   *objX = obj[0] / obj[3];
