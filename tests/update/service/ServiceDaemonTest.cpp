@@ -14,6 +14,7 @@
 #include "update/common/ServiceStateFile.h"
 #include "update/common/UpdateUtils.h"
 #include "update/helper/ServiceInfo.h"
+#include "update/service/InstallJournal.h"
 
 namespace korvant {
 namespace {
@@ -115,6 +116,30 @@ TEST_F(DaemonFixture, KilledDaemonStartsAgainAndRunsOnce) {
   ASSERT_EQ(::waitpid(second, &status, 0), second);
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_TRUE(Answers());
+}
+
+// A daemon killed in the middle of an installation left a journal: the next start puts the old
+// files back before it does anything else.
+TEST_F(DaemonFixture, StartUndoesAnInterruptedInstallation) {
+  const fs::path dir = UpdateConfig().Paths().InstallDir;
+  WriteAll(dir / "a.dll", "old a");
+  WriteAll(dir / "gone.dll", "old gone");
+  {
+    TInstallJournal journal(TInstallJournal::DefaultBackupDir());
+    WriteAll(dir / ".a.dll.install", "new a");
+    WriteAll(dir / ".b.dll.install", "new b");
+    ASSERT_TRUE(journal.Replace((dir / ".a.dll.install").string(), (dir / "a.dll").string()));
+    ASSERT_TRUE(journal.Replace((dir / ".b.dll.install").string(), (dir / "b.dll").string()));
+    ASSERT_TRUE(journal.Remove((dir / "gone.dll").string()));
+  }
+  TServiceAdmin admin = Admin();
+  ASSERT_TRUE(admin.Install());
+  ASSERT_TRUE(admin.Start());
+  EXPECT_TRUE(Answers());
+  EXPECT_EQ(ReadAll(dir / "a.dll"), "old a");
+  EXPECT_EQ(ReadAll(dir / "gone.dll"), "old gone");
+  EXPECT_FALSE(fs::exists(dir / "b.dll"));
+  EXPECT_FALSE(fs::exists(TInstallJournal::DefaultBackupDir()));
 }
 
 // The daemon's replacement as the daemon starts it: the helper in a session of its own stops
