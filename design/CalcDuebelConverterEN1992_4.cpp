@@ -14,7 +14,7 @@ namespace korvant {
 
 namespace {
 
-bool HasDrillingCleaningList(const TDuebel_EN1992_4Mechanical& aSource) {
+bool ConverterHasDrillingList(const TDuebel_EN1992_4Mechanical& aSource) {
   return aSource.Bohrverfahren_Reinigungstyp && aSource.Bohrverfahren_Reinigungstyp->Count() > 0;
 }
 
@@ -22,7 +22,7 @@ bool HasDrillingCleaningList(const TDuebel_EN1992_4Mechanical& aSource) {
 double ConverterSteelStrength(double aOwnValue, double aClassValue) { return aOwnValue > 0 ? aOwnValue : aClassValue; }
 
 double ConverterInstallationFactorN(const TDuebel_EN1992_4Mechanical& aSource, const TCalcParameterEN1992_4& aInput) {
-  if (!HasDrillingCleaningList(aSource)) return aSource.Gamma2_N;
+  if (!ConverterHasDrillingList(aSource)) return aSource.Gamma2_N;
   const TBohrverfahren_Reinigungstyp* entry = aSource.Bohrverfahren_Reinigungstyp->GetItemByBohrverfahrenReinigungstyp(
       aInput.FInst.FDrillingKind, aInput.FInst.FReinigungsType);
   // No entry for this drilling and cleaning: 0 makes the design report a zero resistance.
@@ -32,7 +32,7 @@ double ConverterInstallationFactorN(const TDuebel_EN1992_4Mechanical& aSource, c
   return entry->Gamma_instN;
 }
 
-void CopySonderfaelle(TCalcDuebelEN1992_4_Mech& aTarget, const TDuebel_EN1992_4Mechanical& aSource) {
+void ConverterCopySonderfaelle(TCalcDuebelEN1992_4_Mech& aTarget, const TDuebel_EN1992_4Mechanical& aSource) {
   TSonderfall_W_FAZ& faz = aTarget.SonderfallW_FAZ();
   faz.FEnabled = aSource.IsAbweichungSpaltenW_FAZ;
   if (faz.FEnabled) {
@@ -56,7 +56,7 @@ void CopySonderfaelle(TCalcDuebelEN1992_4_Mech& aTarget, const TDuebel_EN1992_4M
   }
 }
 
-void CopyFire(TBrandbeanspruchung& aTarget, const TBrandbeanspruchungEC& aSource) {
+void ConverterCopyFire(TBrandbeanspruchung& aTarget, const TBrandbeanspruchungEC& aSource) {
   aTarget.Fcminfi = aSource.cminfi;
   aTarget.Fsminfi = aSource.sminfi;
   aTarget.Fccrnfi = aSource.ccrnfi;
@@ -83,7 +83,7 @@ void CopyFire(TBrandbeanspruchung& aTarget, const TBrandbeanspruchungEC& aSource
   aTarget.FMrks0fi120 = aSource.Mrks0fi120;
 }
 
-void CopyAlphaValues(TCustomSeismicEN1992_4& aTarget, const TSeismicBetonEC& aSource) {
+void ConverterCopyAlphaValues(TCustomSeismicEN1992_4& aTarget, const TSeismicBetonEC& aSource) {
   aTarget.FAlphaGap_Ns_Lochspiel = aSource.AlphaGap_Ns_Lochspiel;
   aTarget.FAlphaGap_Np_Lochspiel = aSource.AlphaGap_Np_Lochspiel;
   aTarget.FAlphaGap_Nc_Lochspiel = aSource.AlphaGap_Nc_Lochspiel;
@@ -116,7 +116,7 @@ void CopyAlphaValues(TCustomSeismicEN1992_4& aTarget, const TSeismicBetonEC& aSo
 
 // With the annular gap considered the approval's formulas hold; without it a divergent value
 // of the approval replaces them.
-void CopySeismic(TSeismicEN1992_4_mech& aTarget, const TSeismicEN1992_4Mechanical& aSource, bool aRingspalt) {
+void ConverterCopySeismic(TSeismicEN1992_4_mech& aTarget, const TSeismicEN1992_4Mechanical& aSource, bool aRingspalt) {
   if (aRingspalt || !aSource.HasDivergentDelta) {
     aTarget.FDeltaNSeis_C2 = aSource.DeltaNSeis_C2;
     aTarget.FDeltaVSeis_C2 = aSource.DeltaVSeis_C2;
@@ -139,10 +139,10 @@ void CopySeismic(TSeismicEN1992_4_mech& aTarget, const TSeismicEN1992_4Mechanica
                               ? aSource.VRks0Seis_C2
                               : FormulaTextOfNumber(aSource.DivergentVrks0Seis_C2);
   aTarget.Fk8seis_C1 = aSource.K8_Seis_C1;
-  CopyAlphaValues(aTarget, aSource);
+  ConverterCopyAlphaValues(aTarget, aSource);
 }
 
-void CopyFatigue(TFatiqueEN1992_4_Mech& aTarget, const TDynamicEN1992_4Mechanical& aSource) {
+void ConverterCopyFatigue(TFatiqueEN1992_4_Mech& aTarget, const TDynamicEN1992_4Mechanical& aSource) {
   aTarget.fdf = aSource.df;
   aTarget.Ftfix_min = aSource.tfix_min;
   aTarget.Fsmin = aSource.smin;
@@ -164,7 +164,7 @@ void CopyFatigue(TFatiqueEN1992_4_Mech& aTarget, const TDynamicEN1992_4Mechanica
   aTarget.FAlphac = aSource.Alphac;
 }
 
-void CopyEN1992_4Values(TCalcDuebelEN1992_4_Mech& aTarget, const TDuebel_EN1992_4Mechanical& aSource,
+void ConverterCopyEN1992_4Values(TCalcDuebelEN1992_4_Mech& aTarget, const TDuebel_EN1992_4Mechanical& aSource,
                         const TCalcParameterEN1992_4& aInput, TDuebelPlausibilityList* aMessages) {
   aTarget.Fscrn = aSource.scrn;
   aTarget.Fccrn = aSource.ccrn;
@@ -192,15 +192,15 @@ void CopyEN1992_4Values(TCalcDuebelEN1992_4_Mech& aTarget, const TDuebel_EN1992_
   aTarget.FHasVariableVerankerungstiefe = aSource.HasVariableVerankerungstiefe;
   aTarget.FAspmin = aSource.Apr_req;
   aTarget.FE_s = aSource.E_s;
-  CopySonderfaelle(aTarget, aSource);
-  if (aSource.Brandbeanspruchung) CopyFire(aTarget.Brandbeanspruchung(), *aSource.Brandbeanspruchung);
+  ConverterCopySonderfaelle(aTarget, aSource);
+  if (aSource.Brandbeanspruchung) ConverterCopyFire(aTarget.Brandbeanspruchung(), *aSource.Brandbeanspruchung);
   if (aSource.Seismic)
-    CopySeismic(aTarget.Seismic(), *aSource.Seismic, aInput.FGeometry.FAnchorGroup.FRingspalt);
-  if (aSource.Fatique) CopyFatigue(aTarget.Fatique(), *aSource.Fatique);
+    ConverterCopySeismic(aTarget.Seismic(), *aSource.Seismic, aInput.FGeometry.FAnchorGroup.FRingspalt);
+  if (aSource.Fatique) ConverterCopyFatigue(aTarget.Fatique(), *aSource.Fatique);
 }
 
 // N_Rk,p of the anchor's range for the temperature into the field of its concrete state.
-void ApplyTemperatureRangeOf(TCalcDuebelEN1992_4_Mech& aTarget, const TCustomDuebelEU& aAnchor, double aShortTime) {
+void ConverterApplyRangeOf(TCalcDuebelEN1992_4_Mech& aTarget, const TCustomDuebelEU& aAnchor, double aShortTime) {
   const auto* range = dynamic_cast<const TTemperaturbereichEN1992_4Mechanical*>(aAnchor.GetTemperaturbereich(aShortTime));
   if (range == nullptr) return;
   if (aAnchor.IsBetonGerissen())
@@ -255,7 +255,7 @@ void CopyDuebelBaseValues(TCalcDuebelEN1992_4_Mech& aTarget, const TDuebel_EN199
   aTarget.Fccrsp = aSource.ccrsp;
   // With drilling/cleaning entries γ_inst depends on the input; 0 lets the design compute
   // these factors from the γ_inst chosen for the run.
-  const bool computed = HasDrillingCleaningList(aSource);
+  const bool computed = ConverterHasDrillingList(aSource);
   aTarget.FGammaMcN = computed ? 0 : aSource.GammaMc;
   aTarget.FGammaMpN = computed ? 0 : aSource.GammaMp;
   aTarget.FGammaMspN = computed ? 0 : aSource.GammaMsp;
@@ -285,14 +285,14 @@ void CopyDuebelBaseValues(TCalcDuebelEN1992_4_Mech& aTarget, const TDuebel_EN199
 
 void ApplyTemperatureRange(TCalcDuebelEN1992_4_Mech& aTarget, const TDuebel_EN1992_4Mechanical& aSource,
                            const TCalcParameterEN1992_4& aInput) {
-  ApplyTemperatureRangeOf(aTarget, aSource, aInput.FShortTimeTemperature);
-  if (aSource.PartnerDuebel) ApplyTemperatureRangeOf(aTarget, *aSource.PartnerDuebel, aInput.FShortTimeTemperature);
+  ConverterApplyRangeOf(aTarget, aSource, aInput.FShortTimeTemperature);
+  if (aSource.PartnerDuebel) ConverterApplyRangeOf(aTarget, *aSource.PartnerDuebel, aInput.FShortTimeTemperature);
 }
 
 void ConvertDuebelToCalcDuebelEN1992_4(TCalcDuebelEN1992_4_Mech& aTarget, const TDuebel_EN1992_4Mechanical& aSource,
                                        const TCalcParameterEN1992_4& aInput, TDuebelPlausibilityList* aMessages) {
   CopyDuebelBaseValues(aTarget, aSource, aInput);
-  CopyEN1992_4Values(aTarget, aSource, aInput, aMessages);
+  ConverterCopyEN1992_4Values(aTarget, aSource, aInput, aMessages);
   ApplyTemperatureRange(aTarget, aSource, aInput);
 }
 

@@ -23,14 +23,14 @@ constexpr double cLocalInfinity = std::numeric_limits<double>::infinity();
 // Our own text: the catalogue's formulas have no message of the approval's table.
 constexpr const char* cFormulaErrorText = "Die Formel \"%s\" des Dübels %s kann nicht ausgewertet werden.";
 
-bool IsStandOffBending(TDuebelBiegungType aBending) {
+bool LocalIsStandOffBending(TDuebelBiegungType aBending) {
   return aBending == TDuebelBiegungType::dbtAbstandOhneKlemmung || aBending == TDuebelBiegungType::dbtAbstandMitKlemmung;
 }
 
 // Edge distances and spacings of the splitting-area check lie on a 5 mm grid (ties to even).
-double RoundToFiveMm(double aValue) { return std::nearbyint(aValue / 5) * 5; }
+double LocalRoundToFiveMm(double aValue) { return std::nearbyint(aValue / 5) * 5; }
 
-struct TSplittingSearch {
+struct TLocalSplittingSearch {
   double c = 0;
   double s = 0;
   double hef = 0;
@@ -39,8 +39,8 @@ struct TSplittingSearch {
 
 // Varies c, then s, then hef from the edge's values until the area reaches aRequired; the three
 // searches share one budget of 1000 steps.
-TSplittingSearch SearchSplittingProposals(double c, double s, double hef, double h, double aArea, double aRequired) {
-  TSplittingSearch search{c, s, hef, 0};
+TLocalSplittingSearch LocalSearchSplittingProposals(double c, double s, double hef, double h, double aArea, double aRequired) {
+  TLocalSplittingSearch search{c, s, hef, 0};
   double area = aArea;
   while (area < aRequired && search.Steps < 1000) {
     search.c += 5;
@@ -149,7 +149,7 @@ void TCustomLocalPlausibilities::CheckInstallationType() {
 }
 
 void TCustomLocalPlausibilities::CheckStandOffMounting() {
-  if (!IsStandOffBending(FCalcParameter->FGeometry.FAnchorGroup.AnchorBending())) return;
+  if (!LocalIsStandOffBending(FCalcParameter->FGeometry.FAnchorGroup.AnchorBending())) return;
   const bool allowed = FCalcParameter->FInstallationType != TMontageArt::maDurchsteck &&
                        (!FCalcAnchor || FCalcAnchor->Montagearten().Contains(TMontageArt::maVorsteck)) &&
                        (!FDuebel || FDuebel->Montagearten.Contains(TMontageArt::maVorsteck));
@@ -269,13 +269,13 @@ void TCustomLocalPlausibilitiesEU::CheckCminSmin() {
   const double hef = ResultHef();
   // The smallest area over all finite edges decides: the critical edge need not be the last.
   double smallestArea = cLocalInfinity;
-  TSplittingSearch search;
+  TLocalSplittingSearch search;
   for (const auto& edge : geometry.FMember.FEdges) {
     if (edge->IsInfinite()) continue;
     TCalcParameterAnchorPoint2D nearest;
     double c = geometry.GetMinC_Edge(*edge, &nearest);
     if (!std::isfinite(c)) continue;
-    c = RoundToFiveMm(c);
+    c = LocalRoundToFiveMm(c);
     const auto& points = geometry.FMember.FPoints;
     const bool vertical = SameValue(points[static_cast<std::size_t>(edge->P1())]->Fx,
                                     points[static_cast<std::size_t>(edge->P2())]->Fx);
@@ -286,11 +286,11 @@ void TCustomLocalPlausibilitiesEU::CheckCminSmin() {
       const bool onLine = vertical ? SameValue(other->Fx, nearest.Fx) : SameValue(other->Fy, nearest.Fy);
       if (onLine) s = std::min(s, std::hypot(other->Fx - nearest.Fx, other->Fy - nearest.Fy));
     }
-    s = std::isfinite(s) ? RoundToFiveMm(s) : 3 * c;
+    s = std::isfinite(s) ? LocalRoundToFiveMm(s) : 3 * c;
     const double area = CalcAspEf(c, s, hef, h);
     if (area < smallestArea) {
       smallestArea = area;
-      if (area < required) search = SearchSplittingProposals(c, s, hef, h, area, required);
+      if (area < required) search = LocalSearchSplittingProposals(c, s, hef, h, area, required);
     }
   }
   if (!std::isfinite(smallestArea) || CompareValue(smallestArea, required) == 1) return;

@@ -29,10 +29,10 @@ constexpr double cEN1992Tolerance = 1e-5;
 constexpr const char* cReducedDataText =
     "Die reduzierte Mindestbauteildicke hmin,red = %s des Dübels %s ist nicht kleiner als hmin = %s.";
 
-bool LessThan(double a, double b) { return CompareValue(a, b, cEN1992Tolerance) < 0; }
-bool GreaterThan(double a, double b) { return CompareValue(a, b, cEN1992Tolerance) > 0; }
+bool EN1992LessThan(double a, double b) { return CompareValue(a, b, cEN1992Tolerance) < 0; }
+bool EN1992GreaterThan(double a, double b) { return CompareValue(a, b, cEN1992Tolerance) > 0; }
 
-const TDuebel_EN1992_4Mechanical* AsMechanical(const TCustomDuebel* aDuebel) {
+const TDuebel_EN1992_4Mechanical* EN1992AsMechanical(const TCustomDuebel* aDuebel) {
   return dynamic_cast<const TDuebel_EN1992_4Mechanical*>(aDuebel);
 }
 
@@ -50,41 +50,55 @@ std::optional<double> EvaluateCatalogueFormula(const std::string& aFormula, F aE
   }
 }
 
-// h_min from its three formulas; a missing depth that the h_min formula needs leaves h_min
-// undetermined, an unknown h_nom or h0 does not matter when the formula does not use it.
-double EvaluateHmin(const std::string& aMind, const std::string& aH0Formula, std::optional<double> aHnom,
-                    double aHef, double aTfix, double aD0, double aMindred, TDuebelPlausibilityList* aMessages,
-                    const TCustomDuebel* aNamedBy) {
+// A formula one of whose inputs is unknown (its own formula is empty): its value when it does
+// without that input; nullopt otherwise. A formula that fails even with the input at 0 is
+// faulty in itself and is reported.
+template <class F>
+std::optional<double> EN1992EvaluateWithUnknown(const std::string& aFormula, F aEvaluate,
+                                                TDuebelPlausibilityList* aMessages, const TCustomDuebel* aNamedBy) {
+  try {
+    return aEvaluate(aFormula, std::numeric_limits<double>::quiet_NaN());
+  } catch (const std::exception&) {
+  }
+  try {
+    aEvaluate(aFormula, 0.0);
+  } catch (const std::exception&) {
+    if (aMessages && aNamedBy) AddCatalogueFormulaError(*aMessages, *aNamedBy, aFormula);
+  }
+  return std::nullopt;
+}
+
+// h_min from its three formulas: h_nom → h0 → h_min. An empty formula leaves its depth
+// unknown, which matters only to a formula that uses it; 0 when h_min stays undetermined.
+double EN1992EvaluateHmin(const std::string& aMind, const std::string& aH0Formula, std::optional<double> aHnom,
+                          double aHef, double aTfix, double aD0, double aMindred, TDuebelPlausibilityList* aMessages,
+                          const TCustomDuebel* aNamedBy) {
   if (aMind.empty()) return 0;
-  const double nan = std::numeric_limits<double>::quiet_NaN();
   std::optional<double> h0;
   if (!aH0Formula.empty() && aHnom) {
     h0 = EvaluateCatalogueFormula(
         aH0Formula, [&](const std::string& f) { return TCalcFormula::h0(f, aHef, *aHnom, aTfix); }, aMessages, aNamedBy);
   } else if (!aH0Formula.empty()) {
-    // h_nom is unknown: the drill-hole depth counts only when its formula does without it.
-    try {
-      h0 = TCalcFormula::h0(aH0Formula, aHef, nan, aTfix);
-    } catch (const std::exception&) {
-    }
+    h0 = EN1992EvaluateWithUnknown(
+        aH0Formula, [&](const std::string& f, double hnom) { return TCalcFormula::h0(f, aHef, hnom, aTfix); },
+        aMessages, aNamedBy);
   }
   std::optional<double> hmin;
   if (h0) {
     hmin = EvaluateCatalogueFormula(
         aMind, [&](const std::string& f) { return TCalcFormula::hmin(f, aHef, *h0, aD0); }, aMessages, aNamedBy);
   } else {
-    try {
-      hmin = TCalcFormula::hmin(aMind, aHef, nan, aD0);
-    } catch (const std::exception&) {
-    }
+    hmin = EN1992EvaluateWithUnknown(
+        aMind, [&](const std::string& f, double h0Value) { return TCalcFormula::hmin(f, aHef, h0Value, aD0); },
+        aMessages, aNamedBy);
   }
   if (!hmin) return 0;
   return aMindred != 0 ? std::min(*hmin, aMindred) : *hmin;
 }
 
-std::string LengthText(double aValueMm) { return PlausibilityLengthText(aValueMm); }
+std::string EN1992LengthText(double aValueMm) { return PlausibilityLengthText(aValueMm); }
 
-TMessageValue LengthValue(double aValueMm) { return TLengthRecord(aValueMm, TLengthUnit::lu_mm); }
+TMessageValue EN1992LengthValue(double aValueMm) { return TLengthRecord(aValueMm, TLengthUnit::lu_mm); }
 
 }  // namespace
 
@@ -112,7 +126,7 @@ TMinValues TEN1992_4LocalPlausibilities::CalcCminSmin(const TCustomDuebel* aDueb
   const auto* anchor = dynamic_cast<const TCustomDuebelEN1992_4*>(aDuebel);
   if (!anchor) return {cEN1992Infinity, cEN1992Infinity, cEN1992Infinity, cEN1992Infinity};
   TMinValues values;
-  const TDuebel_EN1992_4Mechanical* mechanical = AsMechanical(aDuebel);
+  const TDuebel_EN1992_4Mechanical* mechanical = EN1992AsMechanical(aDuebel);
   if (mechanical && mechanical->cminred > 0 && mechanical->cminRandred > 0 && mechanical->sminred > 0 &&
       mechanical->sminRandred > 0 && mechanical->mindred > 0) {
     const std::optional<double> hmin = EvaluateCatalogueFormula(
@@ -124,8 +138,8 @@ TMinValues TEN1992_4LocalPlausibilities::CalcCminSmin(const TCustomDuebel* aDueb
         f = std::min(1.0, 1 - (aThickness - mechanical->mindred) / (*hmin - mechanical->mindred));
       } else if (aMessages) {
         // Nothing to interpolate: the reduced values hold, and the data are reported.
-        aMessages->AddError(Format(cReducedDataText, {LengthText(mechanical->mindred), mechanical->Bezeichnung,
-                                                      LengthText(*hmin)}),
+        aMessages->AddError(Format(cReducedDataText, {EN1992LengthText(mechanical->mindred), mechanical->Bezeichnung,
+                                                      EN1992LengthText(*hmin)}),
                             TDuebelPlausibilityType::ptNone);
       }
       values.c1 = mechanical->cmin + f * (mechanical->cminred - mechanical->cmin);
@@ -149,15 +163,15 @@ double TEN1992_4LocalPlausibilities::Get_hmin(const TCustomCalcAnchor* aAnchor, 
   if (!anchor) return cEN1992Infinity;
   const std::optional<double> hnom = EvaluateCatalogueFormula(
       anchor->Fhnom, [&](const std::string& f) { return TCalcFormula::hnom(f, aHef); }, aMessages, aNamedBy);
-  return EvaluateHmin(anchor->Fmind, anchor->Fh0, hnom, aHef, aTfix, anchor->FBohrernenndurchmesser, anchor->Fmindred,
+  return EN1992EvaluateHmin(anchor->Fmind, anchor->Fh0, hnom, aHef, aTfix, anchor->FBohrernenndurchmesser, anchor->Fmindred,
                       aMessages, aNamedBy);
 }
 
 double TEN1992_4LocalPlausibilities::Get_hmin(const TCustomDuebel* aDuebel, double aHef, double aTfix,
                                               TDuebelPlausibilityList* aMessages) {
-  const TDuebel_EN1992_4Mechanical* mechanical = AsMechanical(aDuebel);
+  const TDuebel_EN1992_4Mechanical* mechanical = EN1992AsMechanical(aDuebel);
   if (!mechanical) return cEN1992Infinity;
-  return EvaluateHmin(mechanical->mind, mechanical->Bohrlochtiefe, mechanical->hnom, aHef, aTfix,
+  return EN1992EvaluateHmin(mechanical->mind, mechanical->Bohrlochtiefe, mechanical->hnom, aHef, aTfix,
                       mechanical->Bohrernenndurchmesser, mechanical->mindred, aMessages, aDuebel);
 }
 
@@ -194,7 +208,7 @@ TMinValues TEN1992_4LocalPlausibilities::MinValues() const {
 
 double TEN1992_4LocalPlausibilities::AnchorHef() const {
   if (CalcAnchor()) return CalcAnchor()->Fhef;
-  if (const auto* mechanical = AsMechanical(FDuebel)) return mechanical->hef;
+  if (const auto* mechanical = EN1992AsMechanical(FDuebel)) return mechanical->hef;
   return 0;
 }
 
@@ -210,7 +224,7 @@ void TEN1992_4LocalPlausibilities::CheckCminSminLine() {
     const double s = geometry.FAnchorGroup.GetMinS(anchor.get());
     if (!std::isfinite(s)) continue;
     for (const auto& edge : geometry.FMember.FEdges) {
-      if (LessThan(geometry.GetMinC(*anchor, *edge), m * s + b)) {
+      if (EN1992LessThan(geometry.GetMinC(*anchor, *edge), m * s + b)) {
         AddMessage(TSeverityType::Error, TDuebelPlausibilityType::ptAnchorCminSmin, 60264);
         return;
       }
@@ -223,7 +237,7 @@ void TEN1992_4LocalPlausibilities::CheckCmin() {
   if (!std::isfinite(required)) return;  // no anchor: nothing to require
   const TCalcParameterBelastung& loads = CalcParameter().FBelastung;
   const auto* calcMech = dynamic_cast<const TCalcDuebelEN1992_4_Mech*>(FCalcAnchor);
-  const TDuebel_EN1992_4Mechanical* mechanical = AsMechanical(FDuebel);
+  const TDuebel_EN1992_4Mechanical* mechanical = EN1992AsMechanical(FDuebel);
   if (loads.FFire.FIsFire) {
     if (calcMech)
       required = std::max(required, static_cast<double>(calcMech->Brandbeanspruchung().Fcminfi));
@@ -238,9 +252,9 @@ void TEN1992_4LocalPlausibilities::CheckCmin() {
       required = std::max(required, mechanical->Fatique->cmin);
   }
   const double existing = FCalcParameter->FGeometry.GetMinC();
-  if (LessThan(existing, required))
+  if (EN1992LessThan(existing, required))
     AddMessage(TSeverityType::Error, TDuebelPlausibilityType::ptAnchorCmin, 60269,
-               {LengthText(existing), LengthText(required)}, {LengthValue(existing), LengthValue(required)});
+               {EN1992LengthText(existing), EN1992LengthText(required)}, {EN1992LengthValue(existing), EN1992LengthValue(required)});
 }
 
 void TEN1992_4LocalPlausibilities::CheckSmin() {
@@ -248,7 +262,7 @@ void TEN1992_4LocalPlausibilities::CheckSmin() {
   if (!std::isfinite(required)) return;
   const TCalcParameterBelastung& loads = CalcParameter().FBelastung;
   const auto* calcMech = dynamic_cast<const TCalcDuebelEN1992_4_Mech*>(FCalcAnchor);
-  const TDuebel_EN1992_4Mechanical* mechanical = AsMechanical(FDuebel);
+  const TDuebel_EN1992_4Mechanical* mechanical = EN1992AsMechanical(FDuebel);
   if (loads.FFire.FIsFire) {
     if (calcMech)
       required = std::max(required, calcMech->Brandbeanspruchung().Fsminfi);
@@ -262,9 +276,9 @@ void TEN1992_4LocalPlausibilities::CheckSmin() {
       required = std::max(required, mechanical->Fatique->smin);
   }
   const double existing = FCalcParameter->FGeometry.FAnchorGroup.GetMinS();
-  if (std::isfinite(existing) && LessThan(existing, required))
+  if (std::isfinite(existing) && EN1992LessThan(existing, required))
     AddMessage(TSeverityType::Error, TDuebelPlausibilityType::ptAnchorSmin, 60241,
-               {LengthText(existing), LengthText(required)}, {LengthValue(existing), LengthValue(required)});
+               {EN1992LengthText(existing), EN1992LengthText(required)}, {EN1992LengthValue(existing), EN1992LengthValue(required)});
 }
 
 void TEN1992_4LocalPlausibilities::CheckTemperature() {
@@ -272,13 +286,13 @@ void TEN1992_4LocalPlausibilities::CheckTemperature() {
   const double longTime = CalcParameter().FLongTimeTemperature;
   if (CalcAnchor() && CalcAnchor()->Temperaturbereiche().GetByTemperature(longTime, shortTime) == nullptr)
     AddMessage(TSeverityType::Error, TDuebelPlausibilityType::ptAnchorTemperature, 60244);
-  const TDuebel_EN1992_4Mechanical* mechanical = AsMechanical(FDuebel);
+  const TDuebel_EN1992_4Mechanical* mechanical = EN1992AsMechanical(FDuebel);
   if (mechanical && mechanical->Temperaturbereiche().GetTemperaturbereich(shortTime, longTime) == nullptr)
     AddMessage(TSeverityType::Error, TDuebelPlausibilityType::ptAnchorTemperature, 60244);
 }
 
 namespace {
-bool CatalogueSeismicSuitable(const TCustomDuebel* aDuebel, TErdbebenLeistungskategorieType aCategory) {
+bool EN1992CatalogueSeismicSuitable(const TCustomDuebel* aDuebel, TErdbebenLeistungskategorieType aCategory) {
   const auto* anchor = dynamic_cast<const TCustomDuebelEU*>(aDuebel);
   return anchor && anchor->GeeignetFuerSeismic && anchor->GetIsGeeignetFuerSeismicKategorie(aCategory);
 }
@@ -289,7 +303,7 @@ void TEN1992_4LocalPlausibilities::CheckSeismicC1() {
   if (!seismic.FIsSeismic || seismic.FLeistungskategorie != TErdbebenLeistungskategorieType::elktC1) return;
   const bool suitable = CalcAnchor()
                             ? CalcAnchor()->FErdbebenkategorien.Contains(TErdbebenLeistungskategorieType::elktC1)
-                            : (!FDuebel || CatalogueSeismicSuitable(FDuebel, TErdbebenLeistungskategorieType::elktC1));
+                            : (!FDuebel || EN1992CatalogueSeismicSuitable(FDuebel, TErdbebenLeistungskategorieType::elktC1));
   if (!suitable) AddMessage(TSeverityType::Error, TDuebelPlausibilityType::ptAnchorSeismicC1, 60271);
 }
 
@@ -298,7 +312,7 @@ void TEN1992_4LocalPlausibilities::CheckSeismicC2() {
   if (!seismic.FIsSeismic || seismic.FLeistungskategorie != TErdbebenLeistungskategorieType::elktC2) return;
   const bool suitable = CalcAnchor()
                             ? CalcAnchor()->FErdbebenkategorien.Contains(TErdbebenLeistungskategorieType::elktC2)
-                            : (!FDuebel || CatalogueSeismicSuitable(FDuebel, TErdbebenLeistungskategorieType::elktC2));
+                            : (!FDuebel || EN1992CatalogueSeismicSuitable(FDuebel, TErdbebenLeistungskategorieType::elktC2));
   if (!suitable) AddMessage(TSeverityType::Error, TDuebelPlausibilityType::ptAnchorSeismicC2, 60240);
 }
 
@@ -309,13 +323,13 @@ void TEN1992_4LocalPlausibilities::CheckSeismicOptionB() {
     return;
   if (CalcAnchor() && !CalcAnchor()->FErdbebenkategorien.Contains(TErdbebenLeistungskategorieType::elktC2))
     AddMessage(TSeverityType::Error, TDuebelPlausibilityType::ptSeismicDesignOptionB, 60247);
-  if (FDuebel && !CatalogueSeismicSuitable(FDuebel, TErdbebenLeistungskategorieType::elktC2))
+  if (FDuebel && !EN1992CatalogueSeismicSuitable(FDuebel, TErdbebenLeistungskategorieType::elktC2))
     AddMessage(TSeverityType::Error, TDuebelPlausibilityType::ptSeismicDesignOptionB, 60247);
 }
 
 void TEN1992_4LocalPlausibilities::CheckSeismicDrilling() {
   if (!CalcParameter().FBelastung.FSeismic.FIsSeismic) return;
-  const TDuebel_EN1992_4Mechanical* mechanical = AsMechanical(FDuebel);
+  const TDuebel_EN1992_4Mechanical* mechanical = EN1992AsMechanical(FDuebel);
   if (!mechanical || !mechanical->Seismic) return;
   const TBohrverfahrenTypeSet& methods = mechanical->Seismic->Bohrverfahren;
   if (!methods.IsEmpty() && !methods.Contains(CalcParameter().FInst.FDrillingKind))
@@ -337,10 +351,10 @@ void TEN1992_4LocalPlausibilities::CheckFatigueTfixMin() {
   double tfixMin = 0;
   if (const auto* calcMech = dynamic_cast<const TCalcDuebelEN1992_4_Mech*>(FCalcAnchor))
     tfixMin = calcMech->Fatique().Ftfix_min;
-  else if (const TDuebel_EN1992_4Mechanical* mechanical = AsMechanical(FDuebel); mechanical && mechanical->Fatique)
+  else if (const TDuebel_EN1992_4Mechanical* mechanical = EN1992AsMechanical(FDuebel); mechanical && mechanical->Fatique)
     tfixMin = mechanical->Fatique->tfix_min;
-  if (LessThan(FCalcParameter->FGeometry.FAnchorPlate.FThickness, tfixMin)) {
-    const std::string text = LengthText(tfixMin);
+  if (EN1992LessThan(FCalcParameter->FGeometry.FAnchorPlate.FThickness, tfixMin)) {
+    const std::string text = EN1992LengthText(tfixMin);
     AddMessage(TSeverityType::Error, TDuebelPlausibilityType::ptFatiquetfixmin, 60250, {text}, {text});
   }
 }
@@ -352,9 +366,9 @@ void TEN1992_4LocalPlausibilities::CheckHmin(double aHef) {
   // Without an anchor there is no thickness to require.
   if (!std::isfinite(hmin)) return;
   const double h = FCalcParameter->FGeometry.FMember.FThickness;
-  if (LessThan(h, hmin))
-    AddMessage(TSeverityType::Error, TDuebelPlausibilityType::ptAnchorHmin, 60270, {LengthText(h), LengthText(hmin)},
-               {LengthValue(h), LengthValue(hmin)});
+  if (EN1992LessThan(h, hmin))
+    AddMessage(TSeverityType::Error, TDuebelPlausibilityType::ptAnchorHmin, 60270, {EN1992LengthText(h), EN1992LengthText(hmin)},
+               {EN1992LengthValue(h), EN1992LengthValue(hmin)});
 }
 
 void TEN1992_4LocalPlausibilities::CheckHminBeforCalc() {
@@ -368,9 +382,9 @@ void TEN1992_4LocalPlausibilities::CheckHefMin() {
   if (!FCalcAnchor && !FDuebel) return;
   const double hef = ResultHef();
   const double hefMin = AnchorHef();
-  if (LessThan(hef, hefMin))
+  if (EN1992LessThan(hef, hefMin))
     AddMessage(TSeverityType::Error, TDuebelPlausibilityType::ptHefKleinerZulassung, 60243,
-               {LengthText(hef), LengthText(hefMin)}, {LengthValue(hef), LengthValue(hefMin)});
+               {EN1992LengthText(hef), EN1992LengthText(hefMin)}, {EN1992LengthValue(hef), EN1992LengthValue(hefMin)});
 }
 
 void TEN1992_4LocalPlausibilities::CheckHefMax() {
@@ -382,9 +396,9 @@ void TEN1992_4LocalPlausibilities::CheckHefMax() {
   else
     return;
   const double hef = ResultHef();
-  if (GreaterThan(hef, hefMax))
+  if (EN1992GreaterThan(hef, hefMax))
     AddMessage(TSeverityType::Error, TDuebelPlausibilityType::ptHefGroesserZulassung, 60242,
-               {LengthText(hef), LengthText(hefMax)}, {LengthValue(hef), LengthValue(hefMax)});
+               {EN1992LengthText(hef), EN1992LengthText(hefMax)}, {EN1992LengthValue(hef), EN1992LengthValue(hefMax)});
 }
 
 void TEN1992_4LocalPlausibilities::CheckTfixMax() {
@@ -398,9 +412,9 @@ void TEN1992_4LocalPlausibilities::CheckTfixMax() {
   }
   if (!std::isfinite(tfixMax)) return;
   const double tfix = FCalcParameter->FGeometry.GetTfix();
-  if (GreaterThan(tfix, tfixMax))
+  if (EN1992GreaterThan(tfix, tfixMax))
     AddMessage(TSeverityType::Error, TDuebelPlausibilityType::ptArticle_tfixmax, 60246,
-               {LengthText(tfix), LengthText(tfixMax)}, {LengthValue(tfix), LengthValue(tfixMax)});
+               {EN1992LengthText(tfix), EN1992LengthText(tfixMax)}, {EN1992LengthValue(tfix), EN1992LengthValue(tfixMax)});
 }
 
 void TEN1992_4LocalPlausibilities::CheckStandOffEdgeDistance() {
@@ -416,7 +430,7 @@ void TEN1992_4LocalPlausibilities::CheckStandOffEdgeDistance() {
   const TEdgeProofSituation edge = GetEdgeProofSituation(*loadCase);
   const double limit = std::max(60 * edge.dnom, 10 * edge.hef);
   if (edge.c <= limit)
-    AddMessage(TSeverityType::Error, TDuebelPlausibilityType::ptAbstandsmontageAmRand, 60248, {LengthText(limit)});
+    AddMessage(TSeverityType::Error, TDuebelPlausibilityType::ptAbstandsmontageAmRand, 60248, {EN1992LengthText(limit)});
 }
 
 void TEN1992_4LocalPlausibilities::CheckStrictEdgeCondition() {
@@ -431,7 +445,7 @@ void TEN1992_4LocalPlausibilities::CheckStrictEdgeCondition() {
 void TEN1992_4LocalPlausibilities::CheckSeismicHef() {
   const TCalcParameterSeismic& seismic = CalcParameter().FBelastung.FSeismic;
   if (!seismic.FIsSeismic) return;
-  const TDuebel_EN1992_4Mechanical* mechanical = AsMechanical(FDuebel);
+  const TDuebel_EN1992_4Mechanical* mechanical = EN1992AsMechanical(FDuebel);
   if (!mechanical || !mechanical->Seismic) return;
   const bool c1 = seismic.FLeistungskategorie == TErdbebenLeistungskategorieType::elktC1;
   const TSeismicEN1992_4Mechanical& data = *mechanical->Seismic;
