@@ -6,6 +6,7 @@
 
 #include "catalog/CustomDuebel.h"
 #include "core/FloatCompare.h"
+#include "core/KorvantAssert.h"
 #include "core/FormatText.h"
 #include "design/CalcDuebel.h"
 #include "design/CalcResult.h"
@@ -122,6 +123,7 @@ void TCustomLocalPlausibilities::DoCheckAfterCalcForces(TDuebelPlausibilityList&
 
 void TCustomLocalPlausibilities::AddMessage(TSeverityType aSeverity, TDuebelPlausibilityType aType, int aId,
                                             std::initializer_list<std::string> aTexts, const TValueArray& aValues) {
+  KORVANT_ASSERT(FList != nullptr, "Local plausibility check run without a target result");
   std::vector<TFormatArg> args(aTexts.begin(), aTexts.end());
   const std::string text = args.empty() ? PlausibilityText(aId) : Format(PlausibilityText(aId), args);
   FList->AddItem(aSeverity, text, aValues, aType);
