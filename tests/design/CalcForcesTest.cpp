@@ -280,3 +280,50 @@ TEST(CalcForces, ConvertTakesNothingFromNoAnchor) {
   EXPECT_EQ(anchor.FCoreDiameter, 7);
   EXPECT_FALSE(anchor.FIsBonded);
 }
+
+TEST(CalcForces, NearEdgeTorsionCasesWithAnnularGap) {
+  // Method Buhler with annular gap, Mx = 1 kNm only. The group's torsion: I_P = 80000 mm²,
+  // 1000 / 80000 · 100 = 1.25 kN per component. Edge 0 (y = −500, normal (0, −1)): the front
+  // pair is anchors 0 and 1, 400 mm from it, at 400 and 600 mm along it. Its torsion share
+  // Mt = 1 · I_Pz / I_P = 0.5 kNm. The near-edge case first takes the torsion parts out of the
+  // component towards the edge (all become 0), then puts the couple on the pair:
+  // f = 500, h = 400, g = 2 · 100² = 20000, m = 20 → ∓0.5 · (∓100) / 20 = ±2.5 kN.
+  TForcesFixture f;
+  f.parameter.FBemessungsmethode = TBemessungsmethodeType::Buhler;
+  f.parameter.FGeometry.FAnchorGroup.FRingspalt = true;
+  TLastKombination& k = f.AddLoad(0, 0, 0, 1, 0, 0);
+  ASSERT_TRUE(f.Calc());
+  const TSchnittkraftList& sets = k.FLastfallResultList[0].FSchnittkraftList;
+  ASSERT_EQ(sets.Count(), 1 + 4 * 2);
+  const TSchnittkraefte& nearEdge = sets[1];
+  const TSchnittkraefte& edge = sets[2];
+  EXPECT_TRUE(nearEdge.FSKType.FForRandnahOnly);
+  EXPECT_FALSE(edge.FSKType.FForRandnahOnly);
+  EXPECT_EQ(nearEdge.FSKType.FEdgeIndex, 0);
+  EXPECT_EQ(edge.FSKType.FEdgeIndex, 0);
+  EXPECT_NEAR(nearEdge[0].FVsenkRand, 2.5, 1e-12);
+  EXPECT_NEAR(nearEdge[1].FVsenkRand, -2.5, 1e-12);
+  EXPECT_NEAR(nearEdge[2].FVsenkRand, 0, 1e-12);
+  EXPECT_NEAR(nearEdge[0].FVparRand, 1.25, 1e-12);
+  // The edge set itself: the torsion shear of the group in edge components.
+  EXPECT_NEAR(edge[0].FVsenkRand, 1.25, 1e-12);
+  EXPECT_NEAR(edge[1].FVsenkRand, -1.25, 1e-12);
+  EXPECT_TRUE(edge[0].FVollTragfaehig);
+  EXPECT_FALSE(edge[2].FVollTragfaehig);
+}
+
+TEST(CalcForces, DefaultMethodWithAnnularGapCountsEveryAnchorAtTheEdges) {
+  // The slotted anchor 0 drops out of the group's y shear (6 kN over three anchors); the edges
+  // get no pair arrangements, so every anchor is fully effective there.
+  TForcesFixture f;
+  f.parameter.FGeometry.FAnchorGroup.FRingspalt = true;
+  f.parameter.FGeometry.FAnchorGroup.FPoints[0]->FIsSlottedHole = true;
+  TLastKombination& k = f.AddLoad(0, 6, 0, 0, 0, 0);
+  ASSERT_TRUE(f.Calc());
+  const TSchnittkraftList& sets = k.FLastfallResultList[0].FSchnittkraftList;
+  EXPECT_DOUBLE_EQ(sets[0][0].FVyiVy, 0);
+  EXPECT_DOUBLE_EQ(sets[0][1].FVyiVy, 2);
+  ASSERT_GT(sets.Count(), 1);
+  for (int i = 1; i < sets.Count(); ++i)
+    for (int j = 0; j < 4; ++j) EXPECT_TRUE(sets[i][j].FVollTragfaehig);
+}
