@@ -10,8 +10,7 @@
 
 namespace {
 
-korvant::TCalcParameterForces BenchForcesParameter(const std::vector<std::pair<double, double>>& aAnchors) {
-  korvant::TCalcParameterForces p;
+void BenchForcesParameter(korvant::TCalcParameterForces& p, const std::vector<std::pair<double, double>>& aAnchors) {
   auto& g = p.FGeometry;
   for (auto [x, y] : {std::pair{-200.0, -200.0}, {200.0, -200.0}, {200.0, 200.0}, {-200.0, 200.0}})
     g.FAnchorPlate.FPoints.NewPoint(x, y);
@@ -22,11 +21,11 @@ korvant::TCalcParameterForces BenchForcesParameter(const std::vector<std::pair<d
   g.FAnchorPlate.FHeight = 40;
   p.FEs = 200000;
   p.FEcm = 33000;
-  return p;
 }
 
 void BenchForceCalc(benchmark::State& aState, const std::vector<std::pair<double, double>>& aAnchors) {
-  const korvant::TCalcParameterForces parameter = BenchForcesParameter(aAnchors);
+  korvant::TCalcParameterForces parameter;
+  BenchForcesParameter(parameter, aAnchors);
   korvant::TCalcDuebelForces anchor;
   anchor.FCoreDiameter = 16;
   korvant::TDuebelResult result;
