@@ -210,6 +210,42 @@ TEST(AP2Achsig, UnsolvableLoadsReturnMinusOne) {
   EXPECT_NEAR(single.Duebelkraft(0, false), 10, 1e-9);
 }
 
+TEST(AP2Achsig, AnchorsInARowAreSolvedAboutTheirPrincipalAxes) {
+  // Two anchors on the x axis have no stiffness about it (Ixx = 0, so D = 0). Mz = 1 kNm is
+  // carried about the other axis: ±100 kNcm / 20 cm = ±5 kN on top of N / 2 = 5 kN.
+  TAP row;
+  row.AddDuebel(-10, 0, 2);
+  row.AddDuebel(10, 0, 2);
+  row.SetN(10);
+  row.SetMz(1);
+  EXPECT_EQ(row.iterate(TZustand::Zustand2), 0);
+  EXPECT_NEAR(row.Duebelkraft(0, false), 10, 1e-9);
+  EXPECT_NEAR(row.Duebelkraft(1, false), 0, 1e-9);
+  // A moment about the row's own axis cannot be carried.
+  row.SetMy(1);
+  EXPECT_EQ(row.iterate(TZustand::Zustand2), -1);
+}
+
+TEST(AP2Achsig, AnAnchorOnTheNeutralLineKeepsTheIterationFromSettling) {
+  // Anchor 2 lies right at the neutral line and may not take compression: from pass to pass it
+  // drops in and out of the section, and the forces of the others jump by more than 0.001 kN.
+  // After 50 passes the model gives up; with compression allowed the same case settles.
+  for (bool canDruck : {false, true}) {
+    TAP ap;
+    AddRectPlate(ap, 40.798162291662749, 25.606935012728009);
+    ap.AddDuebel(8.9387099643595125, -0.46200498946990071, 1.9313875119417503);
+    ap.AddDuebel(-1.8694481004060897, -0.43452243441065275, 1.3928508859006803);
+    ap.AddDuebel(-13.87385079604832, -7.5953499685287449, 1.9647598271264379);
+    ap.SetDuebelCanDruck(canDruck);
+    ap.SetN(32.744561581422118);
+    ap.SetMy(9.2448088063995471);
+    ap.SetMz(-16.861304378543146);
+    EXPECT_EQ(ap.iterate(TZustand::Zustand2), canDruck ? 0 : -1);
+    // The forces are written either way.
+    EXPECT_GT(ap.Duebelkraft(0, false), 80);
+  }
+}
+
 TEST(AP2Achsig, BearingAreaLimitsTheCompressedZone) {
   // Only the strip y ≤ −5 bears: under compression at its centroid the whole load goes there
   // (anchors at y = +10 get nothing back from a centric compression on the strip).
