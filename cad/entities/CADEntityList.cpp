@@ -273,6 +273,7 @@ TCAD_Entity* TCAD_EntityList::CopyItem(const TCAD_Entity& SourceItem) {
   // Every registered class can be copied, also the kinds NewItem does not create.
   std::unique_ptr<TCAD_Entity> copy = EntityRegistry().CreateByKind(SourceItem.EntityKind(), this);
   TCAD_Entity* entity = AddEntity(std::move(copy));
+  NotifyListChanged(this);  // as NewItem does after its add
   entity->Assign(SourceItem);
   Hook(*entity);
   NotifyListChanged(this);
