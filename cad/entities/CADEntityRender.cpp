@@ -292,8 +292,28 @@ void TCAD_Entity::RenderThicknessFaces(IGLFacade& gl, const TPoint3D& A, const T
     for (const TPoint3D* p : {&p1, &p2, &p3, &p4}) gl.Vertex3d(p->x, p->y, p->z);
     gl.End();
   };
+  // A textured wall takes its texture coordinates from planes along the wall's own axes.
+  const bool textured = !FPrivateBrush.empty() && GetPolygonMode() == gl::FILL;
+  if (textured) {
+    const TPoint3D sAxis = UnitX3D.FromOcsToWcs(normal);
+    const TPoint3D tAxis = UnitY3D.FromOcsToWcs(normal);
+    const GLfloat sPlane[4] = {static_cast<GLfloat>(sAxis.x), static_cast<GLfloat>(sAxis.y),
+                               static_cast<GLfloat>(sAxis.z), 0.0f};
+    const GLfloat tPlane[4] = {static_cast<GLfloat>(tAxis.x), static_cast<GLfloat>(tAxis.y),
+                               static_cast<GLfloat>(tAxis.z), 0.0f};
+    gl.TexGeni(gl::S, gl::TEXTURE_GEN_MODE, static_cast<GLint>(gl::EYE_LINEAR));
+    gl.TexGeni(gl::T, gl::TEXTURE_GEN_MODE, static_cast<GLint>(gl::EYE_LINEAR));
+    gl.TexGenfv(gl::S, gl::EYE_PLANE, sPlane);
+    gl.TexGenfv(gl::T, gl::EYE_PLANE, tPlane);
+    gl.Enable(gl::TEXTURE_GEN_S);
+    gl.Enable(gl::TEXTURE_GEN_T);
+  }
   strip(normal, a, b, upperA, upperB);
   if (BothSides) strip(-normal, b, a, upperB, upperA);
+  if (textured) {
+    gl.Disable(gl::TEXTURE_GEN_S);
+    gl.Disable(gl::TEXTURE_GEN_T);
+  }
 }
 
 void TCAD_Entity::RenderSegmentWall(IGLFacade& gl, TPoint3D A, TPoint3D B, bool Flip, double, double) const {

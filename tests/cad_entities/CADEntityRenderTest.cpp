@@ -254,6 +254,16 @@ TEST_F(EntityRender, ThicknessFaces) {
   EXPECT_EQ(CallsNamed(GL, "Vertex3d"),
             (std::vector<std::vector<double>>{{0, 0, -2}, {1, 0, -2}, {0, 0, 0}, {1, 0, 0}}));
   EXPECT_EQ(CallsNamed(GL, "Normal3f"), (std::vector<std::vector<double>>{{0, -1, 0}}));
+  EXPECT_EQ(GL.Count("TexGenfv"), 0u);
+  // With a material of its own the wall is textured along its axes: for the normal (0,-1,0) the
+  // arbitrary-axis rule gives s along (0,0,1) x N = (1,0,0) and t along N x s = (0,0,1).
+  Doc.FMaterials.Add("Brick");
+  e.SetPrivateBrush("Brick");
+  GL.ClearCalls();
+  e.RenderThicknessFaces(GL, {0, 0, 0}, {1, 0, 0}, false);
+  EXPECT_EQ(CallsNamed(GL, "TexGenfv"), (std::vector<std::vector<double>>{{gl::S, gl::EYE_PLANE, 1, 0, 0, 0},
+                                                                          {gl::T, gl::EYE_PLANE, 0, 0, 1, 0}}));
+  EXPECT_EQ(CallsNamed(GL, "Disable"), (std::vector<std::vector<double>>{{gl::TEXTURE_GEN_S}, {gl::TEXTURE_GEN_T}}));
 }
 
 TEST_F(EntityRender, SegmentWallInBands) {
