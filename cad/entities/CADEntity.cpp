@@ -72,7 +72,12 @@ void TCAD_Entity::SetParentEntityList(TCAD_EntityList* aValue) {
   if (aValue == FParentEntityList) return;
   FParentEntityList = aValue;
   if (aValue != nullptr)
-    OnChange = [aValue](const void* aSender) { aValue->EntityChanged(aSender); };
+    OnChange = [aValue, this](const void* aSender) {
+      if (aSender == this)
+        aValue->EntityChanged(this);
+      else
+        aValue->NotifyListChanged(aSender);
+    };
   else
     OnChange = nullptr;
   NotifyChange(this);

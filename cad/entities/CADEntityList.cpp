@@ -48,7 +48,14 @@ std::unique_ptr<TCAD_Entity> TCAD_EntityList::SetItem(int Index, std::unique_ptr
 }
 
 void TCAD_EntityList::Hook(TCAD_Entity& aEntity) {
-  aEntity.OnChange = [this](const void* aSender) { EntityChanged(aSender); };
+  // The hook knows its entity, so a change costs no search through the list.
+  TCAD_Entity* entity = &aEntity;
+  aEntity.OnChange = [this, entity](const void* aSender) {
+    if (aSender == entity)
+      EntityChanged(entity);
+    else
+      NotifyListChanged(aSender);
+  };
 }
 
 TCAD_Entity* TCAD_EntityList::Append(std::unique_ptr<TCAD_Entity> Entity, bool aWithParent) {
@@ -307,16 +314,10 @@ void TCAD_EntityList::EntitiesChanged(const TCAD_EntityList& AEntities) {
   for (const auto& entity : AEntities.FEntities) EntityChanged(entity.get());
 }
 
-void TCAD_EntityList::EntityChanged(const void* aSender) {
+void TCAD_EntityList::EntityChanged(TCAD_Entity* aEntity) {
   TWriteScope write(*this);
-  if (FDocument != nullptr) {
-    for (const auto& entity : FEntities)
-      if (entity.get() == aSender) {
-        entity->StructureChanged();
-        break;
-      }
-  }
-  NotifyListChanged(aSender);
+  if (aEntity != nullptr && FDocument != nullptr) aEntity->StructureChanged();
+  NotifyListChanged(aEntity);
 }
 
 void TCAD_EntityList::NotifyListChanged(const void* Sender) {

@@ -82,7 +82,8 @@ class TCAD_EntityList {
   // Frees what the list held, then copies the source.
   void assign(const TCAD_EntityList* Source);
   void EntitiesChanged(const TCAD_EntityList& AEntities);
-  void EntityChanged(const void* aSender);
+  // An entity's change: its structure mark, then the list's OnChange with the entity as sender.
+  void EntityChanged(TCAD_Entity* aEntity);
 
   // ---- XML ----
   bool SaveToXML(pugi::xml_node aParentNode, const std::string& aName);
