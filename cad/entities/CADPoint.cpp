@@ -1,5 +1,6 @@
 #include "cad/entities/CADPoint.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -20,12 +21,22 @@ bool SameWithin(const TPoint3D& A, const TPoint3D& B) {
   return std::fabs(A.x - B.x) <= 1e-10 && std::fabs(A.y - B.y) <= 1e-10 && std::fabs(A.z - B.z) <= 1e-10;
 }
 
+// The 64 points of the circle outline, computed once: a frame draws thousands of marks.
+const std::array<TPoint3D, 64>& CircleOutline() {
+  static const std::array<TPoint3D, 64> points = [] {
+    std::array<TPoint3D, 64> p;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      const double a = static_cast<double>(i) * PointPi / 32.0;
+      p[i] = {0.5 * std::cos(a), 0.5 * std::sin(a), 0.0};
+    }
+    return p;
+  }();
+  return points;
+}
+
 void DrawCircleOutline(IGLFacade& gl) {
   gl.Begin(gl::LINE_STRIP);
-  for (int i = 0; i < 64; ++i) {
-    const double a = i * PointPi / 32.0;
-    gl.Vertex3d(0.5 * std::cos(a), 0.5 * std::sin(a), 0.0);
-  }
+  for (const TPoint3D& p : CircleOutline()) gl.Vertex3d(p.x, p.y, p.z);
   gl.Vertex3d(0.5, 0.0, 0.0);
   gl.End();
 }
@@ -201,8 +212,13 @@ bool TPoint_::IsInsideRect3D(const TFangContextInfo& FangContext, const TPoint& 
   const TDblRect rect{static_cast<double>(std::min(RectP1.X, RectP2.X)), static_cast<double>(std::min(RectP1.Y, RectP2.Y)),
                       static_cast<double>(std::max(RectP1.X, RectP2.X)), static_cast<double>(std::max(RectP1.Y, RectP2.Y))};
   const Matrix matrix = CombinedMatrix(FangContext);
+  // The corners turn about the origin by Angle degrees (one sine and cosine for all four).
+  const double radians = FAngle * PointPi / 180.0;
+  const double c = FAngle == 0.0 ? 1.0 : std::cos(radians);
+  const double sn = FAngle == 0.0 ? 0.0 : std::sin(radians);
   for (const TPoint3D& corner : corners) {
-    const TPoint screen = FangContext.map_fn(RotatePointXY(ZeroPoint3D, corner, FAngle), &matrix);
+    const TPoint3D turned(corner.x * c - corner.y * sn, corner.x * sn + corner.y * c, corner.z);
+    const TPoint screen = FangContext.map_fn(turned, &matrix);
     if (!TCADEntityUtils::IsPointInRect({static_cast<double>(screen.X), static_cast<double>(screen.Y)}, rect))
       return false;
   }
