@@ -320,5 +320,30 @@ TEST_F(EntityList, HostileListsAreRefusedOrSkippedWithAMessage) {
   EXPECT_EQ(List.Count(), 0);
 }
 
+TEST_F(EntityList, OversizedAndDeeplyNestedListsAreRefusedOrIgnored) {
+  std::string text = "<entitylist>";
+  text.reserve(12'000'000);
+  for (std::size_t i = 0; i <= CADXmlMaxListItems; ++i) text += "<entity/>";
+  text += "</entitylist>";
+  TCADXmlDocument huge;
+  List.NewItem(1);
+  try {
+    List.LoadFromXML(huge.LoadFromText(text, "huge.xml"));
+    FAIL() << "no error";
+  } catch (const ECADXmlError& e) {
+    EXPECT_NE(std::string(e.what()).find("1000000 entities"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(List.Count(), 0);
+
+  // Nesting 100,000 levels deep: only the list's own children are read.
+  std::string nested = "<entitylist><entity kind=\"1\"/>";
+  for (int i = 0; i < 100000; ++i) nested += "<entity kind=\"1\">";
+  for (int i = 0; i < 100000; ++i) nested += "</entity>";
+  nested += "</entitylist>";
+  TCADXmlDocument deep;
+  EXPECT_TRUE(List.LoadFromXML(deep.LoadFromText(nested, "deep.xml")));
+  EXPECT_EQ(List.Count(), 2);
+}
+
 }  // namespace
 }  // namespace korvant
