@@ -24,6 +24,8 @@ TCAD_EntityList::~TCAD_EntityList() {
   TWriteScope write(*this);
   OnChange = nullptr;
   OnDataChange = nullptr;
+  // The owner is usually being destroyed itself: a dying list tells nobody.
+  FParentObject = nullptr;
   Clear();
 }
 

@@ -320,6 +320,45 @@ TEST_F(EntityList, HostileListsAreRefusedOrSkippedWithAMessage) {
   EXPECT_EQ(List.Count(), 0);
 }
 
+// A floor, group or construction of the object tree.
+struct TTreeObject : ICADListParent {
+  TTreeObject(std::int32_t aTypID, TTreeObject* aParent) : Typ(aTypID), Parent(aParent) {}
+  bool Visible() const override { return Shown; }
+  std::int32_t TypID() const override { return Typ; }
+  ICADListParent* ParentObject() const override { return Parent; }
+  void SetChanged() override { ++Changed; }
+  std::int32_t Typ;
+  TTreeObject* Parent;
+  bool Shown = true;
+  int Changed = 0;
+};
+
+TEST_F(EntityList, VisibilityInTheTreeNeedsEveryLevelVisible) {
+  TTreeObject floor(TypIDFloor, nullptr), group(TypIDGroup, &floor), construction(TypIDConstruction, &group);
+  TCAD_Entity* e = List.NewItem(1);
+  EXPECT_TRUE(List.GetEntityVisible(*e));  // no parent object
+  List.SetParentObject(&construction);
+  EXPECT_TRUE(List.GetEntityVisible(*e));
+  for (TTreeObject* hidden : {&floor, &group, &construction}) {
+    hidden->Shown = false;
+    EXPECT_FALSE(List.GetEntityVisible(*e)) << hidden->Typ;
+    hidden->Shown = true;
+  }
+  e->SetLayerID(6);  // hidden layer
+  EXPECT_FALSE(List.GetEntityVisible(*e));
+  e->SetLayerID(0);
+  List.SetParentObject(&group);
+  floor.Shown = false;
+  EXPECT_FALSE(List.GetEntityVisible(*e));
+  List.SetListType(TEntityListType::eltBlock);
+  floor.Shown = true;
+  EXPECT_FALSE(List.GetEntityVisible(*e));  // only standard lists
+  // Data changes mark the tree object.
+  const int before = group.Changed;
+  List.NewItem(1);
+  EXPECT_EQ(group.Changed, before + 1);
+}
+
 TEST_F(EntityList, OversizedAndDeeplyNestedListsAreRefusedOrIgnored) {
   std::string text = "<entitylist>";
   text.reserve(12'000'000);
