@@ -21,35 +21,35 @@ std::string ColumnProofDisplayName(const char* aKey, const char* aSecondKey = nu
   return text;
 }
 
-std::string RegisteredShortName(const std::type_info& aType) {
+std::string ColumnProofRegisteredName(const std::type_info& aType) {
   const TTypeInfo* type = TypeRegistry::FindCppType(aType);
   KORVANT_ASSERT(type && type->AsClass(), std::string("Column proof class not registered: ") + aType.name());
   return type->Name();
 }
 
-TForceRecord KiloNewtons(double aValue) { return TForceRecord(aValue, TForceUnit::fu_kN); }
-TForceRecord Newtons(double aValue) { return TForceRecord(aValue, TForceUnit::fu_N); }
-TSurfaceRecord SquareMillimetres(double aValue) { return TSurfaceRecord(aValue, TSurfaceUnit::su_mm2); }
-TStressRecord NewtonsPerMm2(double aValue) { return TStressRecord(aValue, TStressUnit::su_N_mm2); }
-double InKN(const TForceRecord& aValue) { return aValue.GetValueIn(TForceUnit::fu_kN); }
-double InStressNmm2(const TStressRecord& aValue) { return aValue.GetValueIn(TStressUnit::su_N_mm2); }
+TForceRecord ProofKN(double aValue) { return TForceRecord(aValue, TForceUnit::fu_kN); }
+TForceRecord ProofN(double aValue) { return TForceRecord(aValue, TForceUnit::fu_N); }
+TSurfaceRecord ProofMm2(double aValue) { return TSurfaceRecord(aValue, TSurfaceUnit::su_mm2); }
+TStressRecord ProofNmm2(double aValue) { return TStressRecord(aValue, TStressUnit::su_N_mm2); }
+double ProofInKN(const TForceRecord& aValue) { return aValue.GetValueIn(TForceUnit::fu_kN); }
+double ProofInNmm2(const TStressRecord& aValue) { return aValue.GetValueIn(TStressUnit::su_N_mm2); }
 
 // A value of a formula text: the display unit's number, shortest form, no unit.
 template <class R>
-std::string FormulaValue(const R& aValue) {
+std::string ProofFormulaValue(const R& aValue) {
   return aValue.AsString(false, true, false);
 }
 
 // eta_2 of EN 1992-1-1 8.4.2(2) for a bar diameter in mm.
-double BondEta2(double aDiameter) { return aDiameter > 32.0 ? (132.0 - aDiameter) / 100.0 : 1.0; }
+double ProofBondEta2(double aDiameter) { return aDiameter > 32.0 ? (132.0 - aDiameter) / 100.0 : 1.0; }
 
 // The bond strength f_bd = 2.25 eta1 eta2 f_ctd of the base concrete.
-double BaseBondStrength(const TAnchorParameterPosition& aPosition, double aEta1, double aEta2) {
-  const double fck = InStressNmm2(aPosition.FBase.FConcrete.fck_cyl());
+double ProofBaseBondStrength(const TAnchorParameterPosition& aPosition, double aEta1, double aEta2) {
+  const double fck = ProofInNmm2(aPosition.FBase.FConcrete.fck_cyl());
   return 2.25 * aEta1 * aEta2 * TConcreteClassValues::fctdBond(fck, 1.5);
 }
 
-double StirrupAnchorageFactor(TStirrupType aType) {
+double ProofStirrupAlpha1(TStirrupType aType) {
   switch (aType) {
     case TStirrupType::opened:
       return 1.0;
@@ -63,7 +63,7 @@ double StirrupAnchorageFactor(TStirrupType aType) {
 // The selection of the later of equals, starting from 0: the element whose value is >= the
 // running one.
 template <class List, class Value>
-auto LaterOfEqualsFromZero(const List& aList, Value aValue) -> decltype(aList.front().get()) {
+auto ProofLaterOfEqualsFromZero(const List& aList, Value aValue) -> decltype(aList.front().get()) {
   decltype(aList.front().get()) result = nullptr;
   double best = 0.0;
   for (const auto& item : aList) {
@@ -80,8 +80,8 @@ auto LaterOfEqualsFromZero(const List& aList, Value aValue) -> decltype(aList.fr
 
 // ---- bases ----
 
-std::string TCustomNachweisColumnShoe::ClassName() const { return RegisteredShortName(typeid(*this)); }
-std::string TCustomNachweisColumnReinforcement::ClassName() const { return RegisteredShortName(typeid(*this)); }
+std::string TCustomNachweisColumnShoe::ClassName() const { return ColumnProofRegisteredName(typeid(*this)); }
+std::string TCustomNachweisColumnReinforcement::ClassName() const { return ColumnProofRegisteredName(typeid(*this)); }
 
 // ---- display names ----
 
@@ -143,122 +143,122 @@ TNachweisBolzenItem* TNachweisBolzen::GetDecisiveBolzenItem() const {
 }
 
 TForceRecord TNachweisBolzen::GetMaxForce() const {
-  TForceRecord result = KiloNewtons(0.0);
+  TForceRecord result = ProofKN(0.0);
   for (const auto& item : FList)
-    if (std::fabs(InKN(item->FNedh)) >= std::fabs(InKN(result))) result = item->FNedh;
+    if (std::fabs(ProofInKN(item->FNedh)) >= std::fabs(ProofInKN(result))) result = item->FNedh;
   return result;
 }
 
 TForceRecord TNachweisBolzen::GetMaxTensionForce() const {
   const TNachweisBolzenItem* result = nullptr;
   for (const auto& item : FList)
-    if (InKN(item->FNedh) >= 0.0 && (!result || InKN(item->FNedh) >= InKN(result->FNedh))) result = item.get();
-  return result ? result->FNedh : KiloNewtons(0.0);
+    if (ProofInKN(item->FNedh) >= 0.0 && (!result || ProofInKN(item->FNedh) >= ProofInKN(result->FNedh))) result = item.get();
+  return result ? result->FNedh : ProofKN(0.0);
 }
 
 TForceRecord TNachweisBolzen::GetMaxCompressForce() const {
   const TNachweisBolzenItem* result = nullptr;
   for (const auto& item : FList)
-    if (InKN(item->FNedh) <= 0.0 && (!result || InKN(item->FNedh) <= InKN(result->FNedh))) result = item.get();
-  return result ? result->FNedh : KiloNewtons(0.0);
+    if (ProofInKN(item->FNedh) <= 0.0 && (!result || ProofInKN(item->FNedh) <= ProofInKN(result->FNedh))) result = item.get();
+  return result ? result->FNedh : ProofKN(0.0);
 }
 
 // ---- shear ----
 
 TNachweisQmHItem* TNachweisQmH::GetDecisiveCase() const {
-  return LaterOfEqualsFromZero(FList, [](const TNachweisQmHItem& i) { return i.FUtilisation; });
+  return ProofLaterOfEqualsFromZero(FList, [](const TNachweisQmHItem& i) { return i.FUtilisation; });
 }
 
 // ---- copies of the anchor proof records ----
 
 void TNachweisBetonausbruchZug::CopyResult(const TNachweisBetonausbruchEN1992_4_mech& aSource) {
-  FNRkc0 = KiloNewtons(aSource.FNrkc0);
-  FAcN = SquareMillimetres(aSource.FAcn);
-  FAcN0 = SquareMillimetres(aSource.FAcn0);
+  FNRkc0 = ProofKN(aSource.FNrkc0);
+  FAcN = ProofMm2(aSource.FAcn);
+  FAcN0 = ProofMm2(aSource.FAcn0);
   FPsisN = aSource.FPsisn;
   FPsireN = aSource.FPsiren;
   FPsiecN = aSource.FPsiecn;
   FPsiMN = aSource.FPsiMN;
   FGammaMc = aSource.FGammaMc;
-  FNEdg = KiloNewtons(aSource.FNsdg);
-  FNRkc = KiloNewtons(aSource.FNrkc);
-  FNRdc = KiloNewtons(aSource.FCapacity);
+  FNEdg = ProofKN(aSource.FNsdg);
+  FNRkc = ProofKN(aSource.FNrkc);
+  FNRdc = ProofKN(aSource.FCapacity);
   FFormel = Format("%s * (%s / %s) * %.1f * %.1f * %.1f * %.1f",
-                   {FormulaValue(FNRkc0), FormulaValue(FAcN), FormulaValue(FAcN0), FPsisN, FPsireN, FPsiecN, FPsiMN});
+                   {ProofFormulaValue(FNRkc0), ProofFormulaValue(FAcN), ProofFormulaValue(FAcN0), FPsisN, FPsireN, FPsiecN, FPsiMN});
   FUtilisation = aSource.FEta;
 }
 
 void TNachweisHerausziehen::CopyResult(const TNachweisHerausziehenEN1992_4& aSource) {
-  FNRkp = KiloNewtons(aSource.FNrkp);
+  FNRkp = ProofKN(aSource.FNrkp);
   FGammaMp = aSource.FGammaMp;
-  FNRdp = KiloNewtons(aSource.FCapacity);
-  FNEdh = KiloNewtons(aSource.FNsdh);
+  FNRdp = ProofKN(aSource.FCapacity);
+  FNEdh = ProofKN(aSource.FNsdh);
   FUtilisation = aSource.FEta;
 }
 
 void TNachweisBetonSpalten::CopyResult(const TNachweisSpaltenEN1992_4_Mech& aSource) {
-  FNRksp0 = KiloNewtons(aSource.FNrk0);
-  FAcN = SquareMillimetres(aSource.FAcn);
-  FAcN0 = SquareMillimetres(aSource.FAcn0);
+  FNRksp0 = ProofKN(aSource.FNrk0);
+  FAcN = ProofMm2(aSource.FAcn);
+  FAcN0 = ProofMm2(aSource.FAcn0);
   FPsisN = aSource.FPsisn;
   FPsireN = aSource.FPsiren;
   FPsiecN = aSource.FPsiecn;
   FPsihsp = aSource.FPsihsp;
-  FNRksp = KiloNewtons(aSource.FNrksp);
+  FNRksp = ProofKN(aSource.FNrksp);
   FGammaMsp = aSource.FGammaMsp;
-  FNEdg = KiloNewtons(aSource.FNsdg);
-  FNRdsp = KiloNewtons(aSource.FCapacity);
-  FFormel = Format("%s * (%s / %s) * %.1f * %.1f * %.1f * %.1f", {FormulaValue(FNRksp0), FormulaValue(FAcN),
-                                                                    FormulaValue(FAcN0), FPsisN, FPsireN, FPsiecN,
+  FNEdg = ProofKN(aSource.FNsdg);
+  FNRdsp = ProofKN(aSource.FCapacity);
+  FFormel = Format("%s * (%s / %s) * %.1f * %.1f * %.1f * %.1f", {ProofFormulaValue(FNRksp0), ProofFormulaValue(FAcN),
+                                                                    ProofFormulaValue(FAcN0), FPsisN, FPsireN, FPsiecN,
                                                                     FPsihsp});
   FUtilisation = aSource.FEta;
 }
 
 void TNachweisLokalerBetonausbruch::CopyResult(const TNachweisBetonausbruchZugLokalEN1992_4_Mech& aSource) {
-  FNRkcb = KiloNewtons(aSource.FNRkcb);
-  FNRkcb0 = KiloNewtons(aSource.FNRkcb0);
-  FAcNb = SquareMillimetres(aSource.FAcNb);
-  FAcNb0 = SquareMillimetres(aSource.FAcNb0);
+  FNRkcb = ProofKN(aSource.FNRkcb);
+  FNRkcb0 = ProofKN(aSource.FNRkcb0);
+  FAcNb = ProofMm2(aSource.FAcNb);
+  FAcNb0 = ProofMm2(aSource.FAcNb0);
   FPsisNb = aSource.FpsisNb;
   FPsigNb = aSource.FpsigNb;
   FPsiecNb = aSource.FpsiecNb;
   FGammaMc = aSource.FGammaMc;
-  FNEdg = KiloNewtons(aSource.FNSdg);
-  FNRdcb = KiloNewtons(aSource.FCapacity);
+  FNEdg = ProofKN(aSource.FNSdg);
+  FNRdcb = ProofKN(aSource.FCapacity);
   Fformel = Format("%s * (%s / %s) * %.1f * %.1f * %.1f",
-                   {FormulaValue(FNRkcb0), FormulaValue(FAcNb), FormulaValue(FAcNb0), FPsisNb, FPsigNb, FPsiecNb});
+                   {ProofFormulaValue(FNRkcb0), ProofFormulaValue(FAcNb), ProofFormulaValue(FAcNb0), FPsisNb, FPsigNb, FPsiecNb});
   FUtilisation = aSource.FEta;
 }
 
 void TNachweisPryoutGruppe::CopyResult(const TCustomNachweisPryoutGruppeEN1992_4& aSource) {
-  FVrkcp = KiloNewtons(aSource.FVrkcp);
+  FVrkcp = ProofKN(aSource.FVrkcp);
   FGammaMcp = aSource.FGammaMcp;
-  FVedg = KiloNewtons(aSource.FVsdg);
-  FNRkc = KiloNewtons(aSource.Betonausbruch() ? aSource.Betonausbruch()->FNrkc : 0.0);
+  FVedg = ProofKN(aSource.FVsdg);
+  FNRkc = ProofKN(aSource.Betonausbruch() ? aSource.Betonausbruch()->FNrkc : 0.0);
   Fk = aSource.Fk;
-  FVrdcp = KiloNewtons(aSource.FCapacity);
+  FVrdcp = ProofKN(aSource.FCapacity);
   FUtilisation = aSource.FEta;
 }
 
 void TNachweisBetonkantenbruchItem::CopyResult(const TCustomNachweisBetonkantenbruch& aSource) {
-  FVrkc0 = KiloNewtons(aSource.FVrkc0);
+  FVrkc0 = ProofKN(aSource.FVrkc0);
   FGammaMc = aSource.FGammaMc;
-  FVrkc = KiloNewtons(aSource.FVrkc);
-  FAcv = SquareMillimetres(aSource.FAcv);
-  FAcv0 = SquareMillimetres(aSource.FAcv0);
+  FVrkc = ProofKN(aSource.FVrkc);
+  FAcv = ProofMm2(aSource.FAcv);
+  FAcv0 = ProofMm2(aSource.FAcv0);
   FPsisv = aSource.FPsisv;
   FPsihv = aSource.FPsihv;
   FPsiecv = aSource.FPsiecv;
   FPsiav = aSource.FPsiav;
   FPsirev = aSource.FPsirev;
-  FVedg = KiloNewtons(aSource.FVsd);
+  FVedg = ProofKN(aSource.FVsd);
   FMassgebendeDuebel = aSource.FMassgebendeDuebel;
   FVollTragendeDuebel = aSource.FVollTragendeDuebel;
   FEdgeIndex = aSource.FEdgeIndex;
   FAngriffswinkel = aSource.FalphaV;
-  FVRdc = KiloNewtons(aSource.FCapacity);
+  FVRdc = ProofKN(aSource.FCapacity);
   FFormel = Format("%s * (%s / %s) * %.1f * %.1f * %.1f * %.1f * %.1f",
-                   {FormulaValue(FVrkc0), FormulaValue(FAcv), FormulaValue(FAcv0), FPsisv, FPsihv, FPsiecv, FPsiav,
+                   {ProofFormulaValue(FVrkc0), ProofFormulaValue(FAcv), ProofFormulaValue(FAcv0), FPsisv, FPsihv, FPsiecv, FPsiav,
                     FPsirev});
   FUtilisation = aSource.FEta;
 }
@@ -272,7 +272,7 @@ void TNachweisBetonkantenbruch::CopyResult(const TNachweisList& aSourceList) {
 }
 
 TNachweisBetonkantenbruchItem* TNachweisBetonkantenbruch::GetDecisiveCase() const {
-  return LaterOfEqualsFromZero(FList, [](const TNachweisBetonkantenbruchItem& i) { return i.FUtilisation; });
+  return ProofLaterOfEqualsFromZero(FList, [](const TNachweisBetonkantenbruchItem& i) { return i.FUtilisation; });
 }
 
 double TNachweisBetonkantenbruch::GetUtilisation() {
@@ -292,21 +292,21 @@ TNachweisVerbundversagen::TNachweisVerbundversagen(const TAnchorParameterPositio
   const TBaseReinforcement& base = aPosition.FBase.FReinforcement;
   const double phire = InMm(base.FStirrupDiameter);
   Fphire = Millimetres(phire);
-  FAsre = SquareMillimetres(std::numbers::pi / 4.0 * phire * phire);
-  Ffykre = NewtonsPerMm2(500.0);
+  FAsre = ProofMm2(std::numbers::pi / 4.0 * phire * phire);
+  Ffykre = ProofNmm2(500.0);
   FGammaMsre = 1.15;
-  FNRdah0_max = Newtons(std::numbers::pi / 4.0 * phire * phire * 500.0 / 1.15);
+  FNRdah0_max = ProofN(std::numbers::pi / 4.0 * phire * phire * 500.0 / 1.15);
   FStirrupType = base.FStirrupType;
-  Falpha1 = StirrupAnchorageFactor(base.FStirrupType);
+  Falpha1 = ProofStirrupAlpha1(base.FStirrupType);
   Falpha2 = 1.0;
   // Only good bond counts as good; without a stated condition the poor bond's factor keeps
   // f_bd from vanishing.
   FEta1 = aPosition.FFixture.FReinforcement.FStirrupBond == TBondConditionType::good ? 1.0 : 0.7;
-  FEta2 = BondEta2(phire);
-  const double fck = InStressNmm2(aPosition.FBase.FConcrete.fck_cyl());
-  Ffck = NewtonsPerMm2(fck);
-  FFfctd = NewtonsPerMm2(TConcreteClassValues::fctdBond(fck, 1.5));
-  Ffbd = NewtonsPerMm2(2.25 * FEta1 * FEta2 * InStressNmm2(FFfctd));
+  FEta2 = ProofBondEta2(phire);
+  const double fck = ProofInNmm2(aPosition.FBase.FConcrete.fck_cyl());
+  Ffck = ProofNmm2(fck);
+  FFfctd = ProofNmm2(TConcreteClassValues::fctdBond(fck, 1.5));
+  Ffbd = ProofNmm2(2.25 * FEta1 * FEta2 * ProofInNmm2(FFfctd));
 }
 
 TNachweisBetonDurchstanzen::TNachweisBetonDurchstanzen(const TAnchorParameterPosition& aPosition,
@@ -315,7 +315,7 @@ TNachweisBetonDurchstanzen::TNachweisBetonDurchstanzen(const TAnchorParameterPos
   const TBaseReinforcement& base = aPosition.FBase.FReinforcement;
   const double phi = aAnchor.DurchmesserAsFloat();
   const double eta1 = base.FStirrupBond == TBondConditionType::good ? 1.0 : 0.7;
-  const double fbd = BaseBondStrength(aPosition, eta1, BondEta2(phi));
+  const double fbd = ProofBaseBondStrength(aPosition, eta1, ProofBondEta2(phi));
   const double lv = aAnchor.hef;
   const double flvrd = std::numbers::pi * phi * lv * fbd;
   const double fckCube = aPosition.FBase.FConcrete.fck_cube().GetValueIn(TStressUnit::su_N_mm2);
@@ -325,14 +325,14 @@ TNachweisBetonDurchstanzen::TNachweisBetonDurchstanzen(const TAnchorParameterPos
   double frd = fcrd + flvrd;
   if (std::isnan(fcrd) || std::isnan(flvrd)) frd = std::isnan(fcrd) ? (std::isnan(flvrd) ? 0.0 : flvrd) : fcrd;
   Fphi = Millimetres(phi);
-  Ffbd = NewtonsPerMm2(fbd);
+  Ffbd = ProofNmm2(fbd);
   Flv = Millimetres(lv);
-  FFlvrd = Newtons(flvrd);
-  Ffck_cube = NewtonsPerMm2(fckCube);
+  FFlvrd = ProofN(flvrd);
+  Ffck_cube = ProofNmm2(fckCube);
   Fhu = Millimetres(hu);
-  FFcrd = Newtons(fcrd);
-  FFRd = Newtons(frd);
-  FFEdg = Newtons(0.0);
+  FFcrd = ProofN(fcrd);
+  FFRd = ProofN(frd);
+  FFEdg = ProofN(0.0);
 }
 
 // ---- the list ----

@@ -12,26 +12,26 @@ namespace korvant {
 
 namespace {
 
-double LapMm(const TLengthRecord& aValue) { return aValue.GetValueIn(TLengthUnit::lu_mm); }
+double LapLengthMm(const TLengthRecord& aValue) { return aValue.GetValueIn(TLengthUnit::lu_mm); }
 
 // The larger of two lengths, the first on a tie.
-const TLengthRecord& LongerLength(const TLengthRecord& aFirst, const TLengthRecord& aSecond) {
-  return LapMm(aSecond) > LapMm(aFirst) ? aSecond : aFirst;
+const TLengthRecord& LapLonger(const TLengthRecord& aFirst, const TLengthRecord& aSecond) {
+  return LapLengthMm(aSecond) > LapLengthMm(aFirst) ? aSecond : aFirst;
 }
 
 // The largest of a length per item over the items; 0 mm without items.
 template <class Length>
-TLengthRecord LongestOverItems(const TObjectList<TNachweisOverlapJointItem>& aList, Length aLength) {
+TLengthRecord LapLongestOverItems(const TObjectList<TNachweisOverlapJointItem>& aList, Length aLength) {
   TLengthRecord result = Millimetres(0.0);
   for (std::size_t i = 0; i < aList.size(); ++i) {
     const TLengthRecord value = aLength(*aList[i]);
-    if (i == 0 || LapMm(value) > LapMm(result)) result = value;
+    if (i == 0 || LapLengthMm(value) > LapLengthMm(result)) result = value;
   }
   return result;
 }
 
 // The number of distinct values, equal within the relative tolerance of SameValue.
-int DistinctCount(const std::vector<double>& aValues) {
+int SplittingDistinctCount(const std::vector<double>& aValues) {
   std::vector<double> distinct;
   for (const double v : aValues) {
     bool known = false;
@@ -45,15 +45,15 @@ int DistinctCount(const std::vector<double>& aValues) {
 
 // ---- laps ----
 
-TLengthRecord TNachweisOverlapJointItem::l0() const { return LongerLength(FL0_Reinforcement, FL0_AnchorBar); }
+TLengthRecord TNachweisOverlapJointItem::l0() const { return LapLonger(FL0_Reinforcement, FL0_AnchorBar); }
 
 TLengthRecord TCustomNachweisOverlapJoint::l0() const {
-  return LongestOverItems(FList, [](const TNachweisOverlapJointItem& i) { return i.l0(); });
+  return LapLongestOverItems(FList, [](const TNachweisOverlapJointItem& i) { return i.l0(); });
 }
 
 TLengthRecord TCustomNachweisOverlapJoint::lbrqd() const {
-  return LongestOverItems(FList, [](const TNachweisOverlapJointItem& i) {
-    return LongerLength(i.Fl_brqd_Reinforcement, i.Fl_brqd_AnchorBar);
+  return LapLongestOverItems(FList, [](const TNachweisOverlapJointItem& i) {
+    return LapLonger(i.Fl_brqd_Reinforcement, i.Fl_brqd_AnchorBar);
   });
 }
 
@@ -61,8 +61,8 @@ TNachweisOverlapJointItem* TCustomNachweisOverlapJoint::GetCriticalOverlapJointI
   TNachweisOverlapJointItem* result = nullptr;
   double best = 0.0;
   for (const auto& item : FList) {
-    if (LapMm(item->l0()) >= best) {
-      best = LapMm(item->l0());
+    if (LapLengthMm(item->l0()) >= best) {
+      best = LapLengthMm(item->l0());
       result = item.get();
     }
   }
@@ -73,8 +73,8 @@ TNachweisOverlapJointItem* TCustomNachweisOverlapJoint::GetDecisiveReinforcement
   TNachweisOverlapJointItem* result = nullptr;
   double best = 0.0;
   for (const auto& item : FList) {
-    if (LapMm(item->l0()) > best) {
-      best = LapMm(item->l0());
+    if (LapLengthMm(item->l0()) > best) {
+      best = LapLengthMm(item->l0());
       result = item.get();
     }
   }
@@ -85,7 +85,7 @@ TNachweisOverlapJointItem* TCustomNachweisOverlapJoint::GetDecisiveReinforcement
 
 TNachweisBaseStirrup::TNachweisBaseStirrup(const TAnchorParameterPosition& aPosition) {
   const TBaseReinforcement& base = aPosition.FBase.FReinforcement;
-  const double phire = LapMm(base.FStirrupDiameter);
+  const double phire = LapLengthMm(base.FStirrupDiameter);
   Fphire = Millimetres(phire);
   FStirrupType = base.FStirrupType;
   FAlpha1 = base.FStirrupType == TStirrupType::opened ? 1.0 : (base.FStirrupType == TStirrupType::closed ? 0.7 : 0.0);
@@ -116,8 +116,8 @@ TNachweisBaseStirrupItem* TNachweisBaseStirrup::GetDecisivelbdCase() const {
   TNachweisBaseStirrupItem* result = nullptr;
   double best = 0.0;
   for (const auto& item : FList) {
-    if (LapMm(item->Flbd_erf) >= best) {
-      best = LapMm(item->Flbd_erf);
+    if (LapLengthMm(item->Flbd_erf) >= best) {
+      best = LapLengthMm(item->Flbd_erf);
       result = item.get();
     }
   }
@@ -138,7 +138,7 @@ TNachweisSpaltZugBewehrung::TNachweisSpaltZugBewehrung(const TAnchorParameterPos
     xs.push_back(hole->x());
     ys.push_back(hole->y());
   }
-  FAnzahl = 2 * (DistinctCount(xs) + DistinctCount(ys));
+  FAnzahl = 2 * (SplittingDistinctCount(xs) + SplittingDistinctCount(ys));
 }
 
 bool TNachweisListColumnReinforcement::HasTensionProof() const {

@@ -11,17 +11,17 @@ namespace korvant {
 
 namespace {
 
-double SectionFck(const TConcreteMaterial& aClass) { return aClass.fck_cyl().GetValueIn(TStressUnit::su_N_mm2); }
+double ShoeSectionFck(const TConcreteMaterial& aClass) { return aClass.fck_cyl().GetValueIn(TStressUnit::su_N_mm2); }
 
 // f_ck of the section: the column concrete, or for the joint the weaker of column concrete and
 // mortar (the column's on a tie).
-double JointFck(const TAnchorParameterFixture& aColumn) {
-  const double column = SectionFck(aColumn.FConcrete);
-  const double mortar = SectionFck(aColumn.FMortar);
+double ShoeJointFck(const TAnchorParameterFixture& aColumn) {
+  const double column = ShoeSectionFck(aColumn.FConcrete);
+  const double mortar = ShoeSectionFck(aColumn.FMortar);
   return mortar < column ? mortar : column;
 }
 
-void FillSectionConcrete(TParameterConcrete& aConcrete, const TAnchorParameterFixture& aColumn, double afck,
+void ShoeSectionConcrete(TParameterConcrete& aConcrete, const TAnchorParameterFixture& aColumn, double afck,
                          double aAlphacc, double aGammaC) {
   aConcrete.Alphacc = aAlphacc;
   aConcrete.GammaMc = aGammaC;
@@ -35,7 +35,7 @@ void FillSectionConcrete(TParameterConcrete& aConcrete, const TAnchorParameterFi
   aConcrete.fctm = TConcreteClassValues::fctm(afck);
 }
 
-void AddColumnBars(TParameterReinforcement& aItems, const TFixtureReinforcement& aReinforcement, double aFactor) {
+void ShoeAddColumnBars(TParameterReinforcement& aItems, const TFixtureReinforcement& aReinforcement, double aFactor) {
   const double d = InMm(aReinforcement.FCornerDiameter);
   for (const auto& bar : aReinforcement.FBars) {
     TReinforcementItem& item = aItems.Add();
@@ -51,7 +51,7 @@ void AddColumnBars(TParameterReinforcement& aItems, const TFixtureReinforcement&
 
 // One bolt per hole. f_yk is chosen so that f_yd is the smaller of the shoe's and the anchor's
 // resistance per stress area; aGammaS 1.0 with the fire factors, 1.15 otherwise.
-void AddBolts(TParameterReinforcement& aItems, const TAnchorParameterFixture& aColumn, const TDbColumnShoe& aShoe,
+void ShoeAddBolts(TParameterReinforcement& aItems, const TAnchorParameterFixture& aColumn, const TDbColumnShoe& aShoe,
               const TDuebel_EN1992_4Mechanical& aAnchor, double aFactor, const TFireSteelFactors* aFire) {
   const double as = aAnchor.Spannungsquerschnitt;
   const double f1 = aShoe.ResistanceSteel() * 1000.0 / as;
@@ -72,7 +72,7 @@ void AddBolts(TParameterReinforcement& aItems, const TAnchorParameterFixture& aC
 // The column outline less the fire-damaged zone a_z on every side. A zone that consumes the
 // whole section leaves no concrete; shapes without a reduction rule carry none either, so a
 // reused parameter never keeps an undamaged outline under fire.
-TPointList2D FireOutline(const TAnchorParameterPosition& aPosition) {
+TPointList2D ShoeFireOutline(const TAnchorParameterPosition& aPosition) {
   const TAnchorParameterFixture& column = aPosition.FFixture;
   const double azx = InMm(aPosition.Calcaz_x());
   const double azy = InMm(aPosition.Calcaz_y());
@@ -109,26 +109,26 @@ void FillColumnShoeCalcParameter(TCalcParameter& aCalcParameter, const TAnchorPa
   TParameterConcrete& concrete = aCalcParameter.Concrete();
   switch (aKind) {
     case cskColumn:
-      FillSectionConcrete(concrete, column, SectionFck(column.FConcrete), aAlphacc, 1.5);
+      ShoeSectionConcrete(concrete, column, ShoeSectionFck(column.FConcrete), aAlphacc, 1.5);
       concrete.DeltaEpsilonStart = 0.0;
-      AddColumnBars(aCalcParameter.Reinforcement(), column.FReinforcement, aFactor);
+      ShoeAddColumnBars(aCalcParameter.Reinforcement(), column.FReinforcement, aFactor);
       aCalcParameter.Member().List = column.FOutline.AsPointList2D();
       break;
     case cskJointMounting:
     case cskJointGrouted:
-      FillSectionConcrete(concrete, column, JointFck(column), aAlphacc, 1.5);
+      ShoeSectionConcrete(concrete, column, ShoeJointFck(column), aAlphacc, 1.5);
       // Written, so that a parameter filled for fire before does not keep the fire shift.
       concrete.DeltaEpsilonStart = 0.0;
-      AddBolts(aCalcParameter.Reinforcement(), column, aColumnShoe, aAnchor, aFactor, nullptr);
+      ShoeAddBolts(aCalcParameter.Reinforcement(), column, aColumnShoe, aAnchor, aFactor, nullptr);
       if (aKind == cskJointMounting) aCalcParameter.Member().List.clear();
       else aCalcParameter.Member().List = column.FOutline.AsPointList2D();
       break;
     case cskJointFire:
-      FillSectionConcrete(concrete, column, JointFck(column), 1.0, 1.0);
+      ShoeSectionConcrete(concrete, column, ShoeJointFck(column), 1.0, 1.0);
       concrete.DeltaEpsilonStart =
           aPosition.FDesignStandard == TDesignStandardType::EN1992_DEU ? cFireStrainShiftDEU : 0.0;
-      AddBolts(aCalcParameter.Reinforcement(), column, aColumnShoe, aAnchor, aFactor, &aFire);
-      aCalcParameter.Member().List = FireOutline(aPosition);
+      ShoeAddBolts(aCalcParameter.Reinforcement(), column, aColumnShoe, aAnchor, aFactor, &aFire);
+      aCalcParameter.Member().List = ShoeFireOutline(aPosition);
       break;
     default:
       break;

@@ -24,7 +24,7 @@ double NachweisKN(const TForceRecord& aForce) { return aForce.GetValueIn(TForceU
 double NachweisMm(const TLengthRecord& aLength) { return aLength.GetValueIn(TLengthUnit::lu_mm); }
 
 template <class T>
-T* AddWithUtilisation(TNachweisListColumnShoe& aList, double aUtilisation) {
+T* AddColumnProofWithUtilisation(TNachweisListColumnShoe& aList, double aUtilisation) {
   T* proof = aList.New<T>();
   proof->FUtilisation = aUtilisation;
   return proof;
@@ -32,7 +32,7 @@ T* AddWithUtilisation(TNachweisListColumnShoe& aList, double aUtilisation) {
 
 TEST(ColumnShoeProofList, CompressionConeCountsAsTensionButNotAsExactClass) {
   TNachweisListColumnShoe list;
-  auto* cone = AddWithUtilisation<TNachweisBetonausbruchDruck>(list, 120.0);
+  auto* cone = AddColumnProofWithUtilisation<TNachweisBetonausbruchDruck>(list, 120.0);
   EXPECT_TRUE(list.HasTensionProof());
   EXPECT_EQ(list.GetProof<TNachweisBetonausbruchZug>(), nullptr);
   EXPECT_EQ(list.GetProof<TNachweisBetonausbruchDruck>(), cone);
@@ -50,24 +50,24 @@ TEST(ColumnShoeProofList, WarningsAndZeroUtilisations) {
   EXPECT_DOUBLE_EQ(list.Utilisation(), 0.0);
   EXPECT_DOUBLE_EQ(list.GetWarningProofUtilisation(), 0.0);
   EXPECT_EQ(list.GetWarningProofName(), "");
-  AddWithUtilisation<TNachweisHerausziehen>(list, 150.0);
-  AddWithUtilisation<TNachweisBetonDurchstanzen>(list, 130.0);
+  AddColumnProofWithUtilisation<TNachweisHerausziehen>(list, 150.0);
+  AddColumnProofWithUtilisation<TNachweisBetonDurchstanzen>(list, 130.0);
   EXPECT_DOUBLE_EQ(list.GetWarningProofUtilisation(), 130.0);
   EXPECT_EQ(list.GetWarningProofName(), "Punching");
   // Of two at 130 the name of the first.
-  AddWithUtilisation<TNachweisHerausziehen>(list, 130.0);
+  AddColumnProofWithUtilisation<TNachweisHerausziehen>(list, 130.0);
   EXPECT_EQ(list.GetWarningProofName(), "Punching");
 
   TNachweisListColumnShoe single;
-  AddWithUtilisation<TNachweisHerausziehen>(single, 1200.0);
+  AddColumnProofWithUtilisation<TNachweisHerausziehen>(single, 1200.0);
   EXPECT_DOUBLE_EQ(single.GetWarningProofUtilisation(), 1200.0);
   EXPECT_EQ(single.GetWarningProofName(), "");
 
   // Exactly 0 does not count as a proof of its kind; the smallest non-zero does.
   TNachweisListColumnShoe zeros;
-  AddWithUtilisation<TNachweisZugStahlbruch>(zeros, 0.0);
-  AddWithUtilisation<TNachweisQmH>(zeros, 0.0);
-  AddWithUtilisation<TNachweisBetonInteraktion>(zeros, 0.0);
+  AddColumnProofWithUtilisation<TNachweisZugStahlbruch>(zeros, 0.0);
+  AddColumnProofWithUtilisation<TNachweisQmH>(zeros, 0.0);
+  AddColumnProofWithUtilisation<TNachweisBetonInteraktion>(zeros, 0.0);
   EXPECT_FALSE(zeros.HasTensionProof());
   EXPECT_FALSE(zeros.HasShearProof());
   EXPECT_FALSE(zeros.HasCombinedProof());
@@ -81,13 +81,13 @@ TEST(ColumnShoeProofList, WarningsAndZeroUtilisations) {
 
 TEST(ColumnShoeProofList, DecisiveQueriesTakeTheLaterOfEquals) {
   TNachweisListColumnShoe list;
-  auto* bolts = AddWithUtilisation<TNachweisBolzen>(list, 80.0);
-  auto* qmh = AddWithUtilisation<TNachweisQmH>(list, 80.0);
-  auto* pryout = AddWithUtilisation<TNachweisPryoutGruppe>(list, 60.0);
-  auto* edge = AddWithUtilisation<TNachweisBetonkantenbruch>(list, 60.0);
-  auto* shear = AddWithUtilisation<TNachweisQuerkraftUebertragung>(list, 50.0);
-  auto* joint = AddWithUtilisation<TNachweisConcreteJoint>(list, 95.0);  // in no concrete query
-  AddWithUtilisation<TNachweisBetonSpalten>(list, -1.0);                   // below 0: never decisive
+  auto* bolts = AddColumnProofWithUtilisation<TNachweisBolzen>(list, 80.0);
+  auto* qmh = AddColumnProofWithUtilisation<TNachweisQmH>(list, 80.0);
+  auto* pryout = AddColumnProofWithUtilisation<TNachweisPryoutGruppe>(list, 60.0);
+  auto* edge = AddColumnProofWithUtilisation<TNachweisBetonkantenbruch>(list, 60.0);
+  auto* shear = AddColumnProofWithUtilisation<TNachweisQuerkraftUebertragung>(list, 50.0);
+  auto* joint = AddColumnProofWithUtilisation<TNachweisConcreteJoint>(list, 95.0);  // in no concrete query
+  AddColumnProofWithUtilisation<TNachweisBetonSpalten>(list, -1.0);                   // below 0: never decisive
   EXPECT_EQ(list.GetDecisiveConcreteProof_Steel(), qmh);
   EXPECT_EQ(list.GetDecisiveConcreteProof_V(), edge);
   EXPECT_EQ(list.GetDecisiveConcreteProof_Concrete(), edge);
@@ -174,7 +174,7 @@ TEST(ColumnReinforcementProofs, LapQueriesAndTieRules) {
 // A cone record of the anchor design: N0_Rk,c = 250.5 kN, A_c,N = 360000 mm², A0_c,N =
 // 810000 mm², psi values 0.96, 1.0, 0.84, 1.0, gamma_Mc 1.5, N_Ed,g = 60 kN, N_Rk,c = 88.8 kN,
 // N_Rd,c = 59.2 kN, 101.35 %.
-void FillAnchorCone(TNachweisBetonausbruchEN1992_4_mech& aCone) {
+void FillColumnTestAnchorCone(TNachweisBetonausbruchEN1992_4_mech& aCone) {
   aCone.FNrkc0 = 250.5;
   aCone.FAcn = 360000;
   aCone.FAcn0 = 810000;
@@ -192,7 +192,7 @@ void FillAnchorCone(TNachweisBetonausbruchEN1992_4_mech& aCone) {
 TEST(ColumnShoeProofs, CopiesOfAnchorRecordsWithFormulaTexts) {
   TNachweisList anchorRecords;
   auto* anchorCone = anchorRecords.AddNew<TNachweisBetonausbruchEN1992_4_mech>();
-  FillAnchorCone(*anchorCone);
+  FillColumnTestAnchorCone(*anchorCone);
   TNachweisBetonausbruchDruck cone;
   cone.CopyResult(*anchorCone);
   EXPECT_DOUBLE_EQ(NachweisKN(cone.FNRkc0), 250.5);

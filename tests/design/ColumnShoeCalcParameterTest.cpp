@@ -43,14 +43,14 @@ struct TShoeJoint {
 
 TEST(ColumnShoeSection, KindsTable) {
   TShoeJoint joint;
-  struct TKindCase {
+  struct TShoeKindCase {
     std::uint8_t Kind;
     double Alphacc, GammaC, Fck, Fyk, GammaS, E;
     std::size_t Outline;
   };
   const double fykBolt = 1.15 * 254000.0 / 1.4 / 353.0;
   const double fykFire = 0.5 * 200000.0 / 353.0;
-  for (const TKindCase& c : {TKindCase{0, 0.85, 1.5, 30.0, 500.0, 1.15, 200000.0, 4},
+  for (const TShoeKindCase& c : {TShoeKindCase{0, 0.85, 1.5, 30.0, 500.0, 1.15, 200000.0, 4},
                              {1, 0.85, 1.5, 25.0, fykBolt, 1.15, 200000.0, 0},
                              {2, 0.85, 1.5, 25.0, fykBolt, 1.15, 200000.0, 4},
                              {3, 1.0, 1.0, 25.0, fykFire, 1.0, 140000.0, 4}}) {
@@ -76,6 +76,13 @@ TEST(ColumnShoeSection, KindsTable) {
     EXPECT_NEAR(first.As_, c.Kind == 0 ? std::numbers::pi * 100.0 : 353.0, 1e-9);
   }
   EXPECT_NEAR(joint.Fill(1).Reinforcement().Items[0]->fyd(), 513.96, 0.005);
+  // aFactor 1.0: ideally plastic beyond yield; 1.001: a hardening slope of
+  // 0.001 * 513.96 / (0.025 - 513.96 / 200000) = 22.914 N/mm².
+  bending::TCalc2AxisNonLinear solver;
+  ASSERT_TRUE(TConverterBendingParameter::ConvertParams(joint.Fill(2, 0.85, 1.0), solver));
+  EXPECT_EQ(solver.SteelItemList()[0]->Steel().EModul2, 0.0);
+  ASSERT_TRUE(TConverterBendingParameter::ConvertParams(joint.Fill(2, 0.85, 1.001), solver));
+  EXPECT_NEAR(solver.SteelItemList()[0]->Steel().EModul2 / 1e6, 22.914, 0.001);
 }
 
 TEST(ColumnShoeSection, ReusedParameterAndOtherKinds) {
@@ -142,11 +149,11 @@ TEST(ColumnShoeSection, FireOutlines) {
 
 // EN 1992-1-1 Table 3.1 as printed: eps_c2 and eps_cu2 in per mille to 0.1, n to 0.05.
 TEST(ColumnShoeSection, HighStrengthClassesAsTable31) {
-  struct TClassRow {
+  struct TShoeClassRow {
     TMemberStrengthClassType Class;
     double EpsC2, EpsCu2, N, Fctm;
   };
-  for (const TClassRow& r : {TClassRow{TMemberStrengthClassType::C30_37, 2.0, 3.5, 2.0, 2.9},
+  for (const TShoeClassRow& r : {TShoeClassRow{TMemberStrengthClassType::C30_37, 2.0, 3.5, 2.0, 2.9},
                              {TMemberStrengthClassType::C50_60, 2.0, 3.5, 2.0, 4.1},
                              {TMemberStrengthClassType::C55_67, 2.2, 3.1, 1.75, 4.2},
                              {TMemberStrengthClassType::C60_75, 2.3, 2.9, 1.6, 4.4},
@@ -175,7 +182,7 @@ TEST(ColumnShoeSection, HighStrengthClassesAsTable31) {
   EXPECT_NEAR(joint.Fill(2).Concrete().epsiloncu2 * 1000, 2.9, 0.05);
 }
 
-bending::TIterationResult CalcSection(const TCalcParameter& aParameter, TCalcBendingResult& aResult) {
+bending::TIterationResult CalcShoeSection(const TCalcParameter& aParameter, TCalcBendingResult& aResult) {
   return TCalculationBending2Axis().Calc(aParameter, aResult);
 }
 
@@ -189,7 +196,7 @@ TEST(ColumnShoeSection, AxialLimitOfTheBuiltColumn) {
     TCalcParameter p = joint.Fill(0);
     p.Load().NEd = -factor * limit;
     TCalcBendingResult result;
-    ASSERT_EQ(CalcSection(p, result), bending::irOK);
+    ASSERT_EQ(CalcShoeSection(p, result), bending::irOK);
     EXPECT_EQ(result.Utilisation > 100.0, factor > 1.0) << result.Utilisation;
   }
 }
@@ -216,7 +223,7 @@ TEST(ColumnShoeSection, BalancedPointByHand) {
   p.Load().NEd = n / 1000.0;
   p.Load().MyEd = m / 1e6;
   TCalcBendingResult result;
-  ASSERT_EQ(CalcSection(p, result), bending::irOK);
+  ASSERT_EQ(CalcShoeSection(p, result), bending::irOK);
   EXPECT_NEAR(result.ConcreteResult().MaxStrain, -3.5, 0.02);
   const TSteelResult* bottom = result.SteelResults().GetByPosition({-0.15, -0.15});
   const TSteelResult* top = result.SteelResults().GetByPosition({0.15, 0.15});
@@ -235,7 +242,7 @@ TEST(ColumnShoeSection, SwappedMomentsMirrorTheState) {
     p.Load().NEd = -1200.0;
     p.Load().MyEd = aMx;
     p.Load().MzEd = aMy;
-    ASSERT_EQ(CalcSection(p, aResult), bending::irOK);
+    ASSERT_EQ(CalcShoeSection(p, aResult), bending::irOK);
   };
   TCalcBendingResult a, b;
   run(150.0, -60.0, a);
@@ -251,6 +258,28 @@ TEST(ColumnShoeSection, SwappedMomentsMirrorTheState) {
   }
 }
 
+// The joint under fire in the German annex, by hand: R90 leaves a square of
+// 400 - 2 * 41.060 = 317.88 mm; f_cd = 25 N/mm² (mortar C25/30, alpha_cc = gamma_c = 1). The
+// law is shifted by -0.743 per mille, so f_cd is reached at -(2.0 - 0.743) = -1.257 per mille,
+// where the uniform state reaches 100 %. The bolts are elastic there (E = 0.7 * 200000):
+//   N = 25 (317.88² - 4 * 353) + 4 * 353 * 140000 * 0.001257 = 2739.4 kN.
+TEST(ColumnShoeSection, FireJointAxialLimitByHand) {
+  TShoeJoint joint;
+  joint.Position->FDesignStandard = TDesignStandardType::EN1992_DEU;
+  const double side = 400.0 - 2 * (0.01591 * 400 + 34.69607);
+  const double eps = 0.002 + cFireStrainShiftDEU;
+  const double limit = (25.0 * (side * side - 4 * 353.0) + 4 * 353.0 * 140000.0 * eps) / 1000.0;
+  EXPECT_NEAR(limit, 2739.4, 0.1);
+  for (const double factor : {0.995, 1.005}) {
+    TCalcParameter p = joint.Fill(3, 1.0, 1.001);
+    p.Load().NEd = -factor * limit;
+    TCalcBendingResult result;
+    ASSERT_EQ(CalcShoeSection(p, result), bending::irOK);
+    EXPECT_EQ(result.Utilisation > 100.0, factor > 1.0) << result.Utilisation;
+    EXPECT_EQ(result.ConcreteResult().MaxStrain < -1000 * eps, factor > 1.0) << result.ConcreteResult().MaxStrain;
+  }
+}
+
 // The mounting joint has no concrete: its utilisation is the bolts'. Centric tension of
 // 2 * 353 * 513.96 N = 362.9 kN is half of the four bolts' 725.7 kN.
 TEST(ColumnShoeSection, MountingJointCarriesByItsBolts) {
@@ -258,7 +287,7 @@ TEST(ColumnShoeSection, MountingJointCarriesByItsBolts) {
   TCalcParameter p = joint.Fill(1);
   p.Load().NEd = 2 * 353.0 * 254000.0 / 1.4 / 353.0 / 1000.0;
   TCalcBendingResult result;
-  ASSERT_EQ(CalcSection(p, result), bending::irOK);
+  ASSERT_EQ(CalcShoeSection(p, result), bending::irOK);
   EXPECT_EQ(result.ConcreteResult().MaxStrain, 0.0);
   EXPECT_NEAR(result.Utilisation, 50.0, 0.01);
   EXPECT_EQ(result.SteelResults()[0]->Position, TPoint2D(0.15, 0.15));
@@ -270,8 +299,8 @@ TEST(ColumnShoeSection, MountingJointCarriesByItsBolts) {
   std::reverse(clockwise.Member().List.begin(), clockwise.Member().List.end());
   clockwise.Load().Assign(grouted.Load());
   TCalcBendingResult r1, r2;
-  ASSERT_EQ(CalcSection(grouted, r1), bending::irOK);
-  ASSERT_EQ(CalcSection(clockwise, r2), bending::irOK);
+  ASSERT_EQ(CalcShoeSection(grouted, r1), bending::irOK);
+  ASSERT_EQ(CalcShoeSection(clockwise, r2), bending::irOK);
   EXPECT_DOUBLE_EQ(r1.Utilisation, r2.Utilisation);
   EXPECT_DOUBLE_EQ(r1.ConcreteResult().MaxStrain, r2.ConcreteResult().MaxStrain);
 }
