@@ -76,6 +76,11 @@ class TPropertySlots {
     FCount = 0;
     return items;
   }
+  // The capacity becomes the count.
+  void Trim() {
+    FItems.resize(static_cast<std::size_t>(FCount));
+    FItems.shrink_to_fit();
+  }
   void DropAllSlots() {
     ReleaseAll();
     FItems.clear();

@@ -14,6 +14,12 @@
 
 namespace korvant {
 
+// Tags of the list section and the object record.
+inline constexpr std::uint8_t cTagUniListBegin = 1;
+inline constexpr std::uint8_t cTagUniListEnd = 2;
+inline constexpr std::uint8_t cTagUniObjectBegin = 3;
+inline constexpr std::uint8_t cTagUniObjectEnd = 4;
+
 // The first format that stores texts as UTF-16 code units.
 inline constexpr int cFirstUtf16Version = 17;
 
