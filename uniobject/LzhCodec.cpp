@@ -160,6 +160,8 @@ class TBitReader {
     --FBit;
     return (FByte >> FBit) & 1;
   }
+  // Whether the code is used up but for the padding of its last byte.
+  bool AtEnd() const { return FPos == FCode.size(); }
   int Bits(int aCount) {
     int value = 0;
     for (int i = 0; i < aCount; ++i) {
@@ -285,7 +287,8 @@ bool LzhDecode(std::span<const std::uint8_t> aCode, std::size_t aLength, std::ve
     const std::size_t from = aDestination.size() - distance;
     for (std::size_t k = 0; k < length; ++k) aDestination.push_back(aDestination[from + k]);
   }
-  return true;
+  // Code left over means the stored length is not the one the code was made for.
+  return reader.AtEnd();
 }
 
 }  // namespace korvant

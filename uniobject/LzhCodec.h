@@ -12,7 +12,7 @@
 namespace korvant {
 
 std::vector<std::uint8_t> LzhEncode(std::span<const std::uint8_t> aSource);
-// Decodes exactly aLength bytes. False when the code ends early or refers before the start of the
+// Decodes exactly aLength bytes. False when the code ends early, goes on after them, or refers before the start of the
 // data; nothing is read or written outside the buffers.
 bool LzhDecode(std::span<const std::uint8_t> aCode, std::size_t aLength, std::vector<std::uint8_t>& aDestination);
 
