@@ -64,6 +64,27 @@ int ReadStreamBlock(TUniMemoryStream& aStream, std::unique_ptr<TUniMemoryStream>
   return count;
 }
 
+void WritePicture(TUniMemoryStream& aStream, const TUniPicture* aPicture) {
+  if (!aPicture || aPicture->Bytes.empty()) {
+    aStream.WriteInt32(-1);
+    return;
+  }
+  aStream.WriteInt32(static_cast<std::int32_t>(aPicture->Bytes.size()));
+  aStream.Write(aPicture->Bytes.data(), aPicture->Bytes.size());
+  aStream.WriteByte(aPicture->ClassByte);
+}
+
+void ReadPicture(TUniMemoryStream& aStream, std::unique_ptr<TUniPicture>& aPicture) {
+  aPicture.reset();
+  std::unique_ptr<TUniMemoryStream> block;
+  if (ReadStreamBlock(aStream, block) < 1) return;
+  const std::uint8_t classByte = aStream.ReadByte();
+  if (classByte < 1 || classByte > 4) return;
+  aPicture = std::make_unique<TUniPicture>();
+  aPicture->ClassByte = classByte;
+  aPicture->Bytes = block->Bytes();
+}
+
 void SkipLegacyObjectBlock(TUniMemoryStream& aStream, int aVersion) {
   const std::int32_t count = aStream.ReadInt32();
   const std::size_t entrySize = aVersion > 7 ? 13 : 9;

@@ -23,15 +23,19 @@ constexpr std::size_t cTrailingRoom = 5;
 constexpr const char* cBusyText = "Diese Aktion ist zur Zeit nicht möglich, da die Liste beschäftigt ist!";
 constexpr const char* cLineBreak = "\r\n";
 
+// The busy state for the scope. It returns to the state before it (lsReady for an operation
+// called from outside), so that the section writer inside a save leaves the save busy until its
+// end and a save started from BeforeDirectSaveToFile is refused.
 class TStatusScope {
  public:
-  TStatusScope(TUniListStatus& aStatus, TUniListStatus aBusy) : FStatus(aStatus) { FStatus = aBusy; }
-  ~TStatusScope() { FStatus = TUniListStatus::lsReady; }
+  TStatusScope(TUniListStatus& aStatus, TUniListStatus aBusy) : FStatus(aStatus), FBefore(aStatus) { FStatus = aBusy; }
+  ~TStatusScope() { FStatus = FBefore; }
   TStatusScope(const TStatusScope&) = delete;
   TStatusScope& operator=(const TStatusScope&) = delete;
 
  private:
   TUniListStatus& FStatus;
+  TUniListStatus FBefore;
 };
 
 std::string VersionText(const char* aPattern, int aVersion) {
@@ -168,7 +172,6 @@ bool TUniversalList::SaveTo_File(const std::string& aFileName, bool aUsePacker, 
     SaveBytesToFileAtomic(aFileName, AsChars(image));
     return true;
   } catch (const std::exception& e) {
-    FListStatus = TUniListStatus::lsReady;
     ReportUniListError<EUniListWriteError>(
         Format("Die Daten der Universalliste wurden nicht ordnungsgemäß in die Datei %s gespeichert.", {aFileName}) +
         cLineBreak + e.what());
@@ -268,7 +271,6 @@ bool TUniversalList::LoadFrom_FileEx(const std::string& aFileName, std::u16strin
     TUniMemoryStream image(*bytes);
     return LoadImage(image, aPasswort, aStreamVersion) == 0;
   } catch (const std::exception& e) {
-    FListStatus = TUniListStatus::lsReady;
     ReportUniListError<EUniListReadError>(
         Format("Die Daten der Datei >%s< wurden nicht ordnungsgemäß geladen.", {aFileName}) + cLineBreak + e.what());
     return false;
@@ -326,7 +328,6 @@ std::vector<std::uint8_t> TUniversalList::CopyUniListFile_ToOleVariant(const std
     return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
   } catch (const std::exception& e) {
     aErrorCode = -2;
-    FListStatus = TUniListStatus::lsReady;
     ReportUniListError<EUniListReadError>(
         Format("Die Daten der Datei >%s< wurden nicht ordnungsgemäß geladen.", {aFileName}) + cLineBreak + e.what());
     return {};
