@@ -123,9 +123,14 @@ int TUniversalList::ReadVersionAndList(TUniMemoryStream& aImage, std::int16_t& a
     LoadFrom_Stream(aImage, aVersion);
   } catch (const std::exception& e) {
     Clear();
-    if (!UniListSettings().UniListErrorsAsMessages) throw;
-    ShowUniListError(std::string(e.what()) + cLineBreak + "Die Daten wurden nicht ordnungsgemäß geladen.");
-    return -5;
+    const std::string text = std::string(e.what()) + cLineBreak + "Die Daten wurden nicht ordnungsgemäß geladen.";
+    if (UniListSettings().UniListErrorsAsMessages) {
+      ShowUniListError(text);
+      return -5;
+    }
+    if (dynamic_cast<const EUniListError*>(&e)) throw;
+    // Callers catch the framework's errors: a cut image raises a read error, not the stream's own.
+    throw EUniListReadError(text);
   }
   // Damage shown while reading (message mode) must not pass for a loaded file.
   return aImage.Damaged() ? -5 : 0;

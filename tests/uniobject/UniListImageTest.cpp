@@ -453,7 +453,7 @@ TEST(UniListImage, EveryCutIsRefused) {
     EXPECT_FALSE(r.Messages.empty()) << cut;
   }
   TUniListSettingsScope raising(RaisingSettings());
-  for (std::size_t cut = 0; cut < written; cut += 7) {
+  for (std::size_t cut = 0; cut < written; ++cut) {
     TUniversalList back;
     EXPECT_THROW(back.LoadFrom_OleVariant(ToVector(image.substr(0, cut)), u""), EUniListError) << cut;
     EXPECT_EQ(back.Count(), 0);
