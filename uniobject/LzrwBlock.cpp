@@ -94,7 +94,10 @@ bool LzrwExpandBlock(std::span<const std::uint8_t> aPacked, std::vector<std::uin
     return true;
   }
   if (aPacked[0] != cBlockCoded) return false;
-  aDestination.reserve(cLzrwBlockSize);
+  // Written by index into a full-size buffer and cut to the length at the end.
+  aDestination.resize(cLzrwBlockSize);
+  std::uint8_t* out = aDestination.data();
+  std::size_t size = 0;
   std::size_t in = 0;
   while (in < body.size()) {
     if (body.size() - in < 2) return false;
@@ -106,16 +109,16 @@ bool LzrwExpandBlock(std::span<const std::uint8_t> aPacked, std::vector<std::uin
         const std::size_t length = (body[in] >> 4) + cLzrwMinMatch;
         const std::size_t offset = (std::size_t{body[in] & 0x0Fu} << 8) | body[in + 1];
         in += 2;
-        if (offset == 0 || offset > aDestination.size()) return false;
-        if (aDestination.size() + length > cLzrwBlockSize) return false;
-        const std::size_t from = aDestination.size() - offset;
-        for (std::size_t k = 0; k < length; ++k) aDestination.push_back(aDestination[from + k]);
+        if (offset == 0 || offset > size || size + length > cLzrwBlockSize) return false;
+        // Byte by byte: a copy may overlap the bytes it produces.
+        for (std::size_t k = 0; k < length; ++k, ++size) out[size] = out[size - offset];
       } else {
-        if (aDestination.size() >= cLzrwBlockSize) return false;
-        aDestination.push_back(body[in++]);
+        if (size >= cLzrwBlockSize) return false;
+        out[size++] = body[in++];
       }
     }
   }
+  aDestination.resize(size);
   return true;
 }
 

@@ -54,10 +54,8 @@ void BlowfishCfb(TUniMemoryStream& aImage, std::u16string_view aPasswort, bool a
   aImage.SetPosition(0);
 }
 
-void ReplaceImage(TUniMemoryStream& aImage, const TUniMemoryStream& aNew) {
-  aImage.SetSize(0);
-  aImage.SetPosition(0);
-  aImage.Write(aNew.Bytes().data(), aNew.Size());
+void ReplaceImage(TUniMemoryStream& aImage, TUniMemoryStream&& aNew) {
+  aImage = std::move(aNew);
   aImage.SetPosition(0);
 }
 
@@ -127,7 +125,7 @@ void PackAndEncryptStream(TUniMemoryStream& aImage, bool aUsePacker, std::u16str
       packer.SetInputStream(&aImage);
       packer.SetOutputStream(&packed);
       packer.Compress();
-      ReplaceImage(aImage, packed);
+      ReplaceImage(aImage, std::move(packed));
     }
     if (!aPasswort.empty()) EncipherImage(aImage, aPasswort);
     aImage.SetPosition(0);
@@ -152,7 +150,7 @@ void DecryptAndUnpackStream(TUniMemoryStream& aImage, std::u16string_view aPassw
       packer.SetInputStream(&aImage);
       packer.SetOutputStream(&plain);
       packer.Decompress();
-      ReplaceImage(aImage, plain);
+      ReplaceImage(aImage, std::move(plain));
     }
     aImage.SetPosition(0);
   } catch (const std::exception& e) {

@@ -24,6 +24,8 @@ class TUniMemoryStream {
   std::size_t Size() const { return FData.size(); }
   // Grows with zeros or cuts; the position stays unless it lies beyond the new end.
   void SetSize(std::size_t aSize);
+  // Room for aCapacity bytes, so that writing up to it does not reallocate.
+  void Reserve(std::size_t aCapacity);
   std::size_t Position() const { return FPosition; }
   void SetPosition(std::size_t aPosition) { FPosition = aPosition; }
   std::size_t BytesLeft() const { return FPosition < FData.size() ? FData.size() - FPosition : 0; }

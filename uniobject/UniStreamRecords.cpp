@@ -21,8 +21,12 @@ int ReadUniString(TUniMemoryStream& aStream, std::u16string& aText, int aVersion
   if (count <= 0) return count;
   if (aVersion >= cFirstUtf16Version) {
     aStream.RequireItems(count, 2);
+    std::string bytes(static_cast<std::size_t>(count) * 2, '\0');
+    aStream.Read(bytes.data(), bytes.size());
     std::u16string text(static_cast<std::size_t>(count), u'\0');
-    for (char16_t& unit : text) unit = static_cast<char16_t>(aStream.ReadWord());
+    for (std::size_t i = 0; i < text.size(); ++i)
+      text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                      static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
     aText = std::move(text);
   } else {
     aStream.RequireItems(count, 1);
