@@ -399,6 +399,35 @@ TUniversalObject* TUniversalList::SearchObjectByNameAndSelectedIndex(std::u16str
       aOnlyOneLevel);
 }
 
+TPropertyObject* TUniversalList::SearchPropertyByName(std::u16string_view aPropertyName, bool aOnlyOneLevel) const {
+  TPropertyObject* found = nullptr;
+  FindInTree([&](const TUniversalObject& o) { return (found = o.SearchPropertyByName(aPropertyName)) != nullptr; },
+             aOnlyOneLevel);
+  return found;
+}
+
+TPropertyObject* TUniversalList::SearchPropertyByID(std::int32_t aTypID, std::int32_t aPropID,
+                                                    bool aOnlyOneLevel) const {
+  TPropertyObject* found = nullptr;
+  FindInTree(
+      [&](const TUniversalObject& o) {
+        return o.TypID() == aTypID && (found = o.SearchPropertyByID(aPropID)) != nullptr;
+      },
+      aOnlyOneLevel);
+  return found;
+}
+
+TPropertyObject_Short* TUniversalList::SearchShortPropertyByID(std::int32_t aTypID, std::int32_t aPropID,
+                                                               bool aOnlyOneLevel, bool aUseTypID) const {
+  TPropertyObject_Short* found = nullptr;
+  FindInTree(
+      [&](const TUniversalObject& o) {
+        return (!aUseTypID || o.TypID() == aTypID) && (found = o.SearchShortPropertyByID(aPropID)) != nullptr;
+      },
+      aOnlyOneLevel);
+  return found;
+}
+
 // ----- Identifiers and names ----------------------------------------------------------------------------
 
 void TUniversalList::FindNextFreeID(std::int32_t& aID, std::uint8_t& aID2) const {

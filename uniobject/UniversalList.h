@@ -124,6 +124,12 @@ class TUniversalList {
                                                   bool aOnlyOneLevel, bool aCompareLowerCase) const;
   TUniversalObject* SearchObjectByNameAndSelectedIndex(std::u16string_view aItem_Name, std::uint16_t aSelectedIndex,
                                                        bool aOnlyOneLevel, bool aCompareLowerCase) const;
+  // The property of the first object in tree order that has one (of type aTypID for the ID search;
+  // for short values only with aUseTypID).
+  TPropertyObject* SearchPropertyByName(std::u16string_view aPropertyName, bool aOnlyOneLevel) const;
+  TPropertyObject* SearchPropertyByID(std::int32_t aTypID, std::int32_t aPropID, bool aOnlyOneLevel) const;
+  TPropertyObject_Short* SearchShortPropertyByID(std::int32_t aTypID, std::int32_t aPropID, bool aOnlyOneLevel,
+                                                 bool aUseTypID) const;
   // The first object in tree order for which aWanted holds.
   TUniversalObject* FindInTree(const std::function<bool(const TUniversalObject&)>& aWanted, bool aOnlyOneLevel) const;
 

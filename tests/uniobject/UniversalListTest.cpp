@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "uniobject/NumberLists.h"
+#include "uniobject/PropertyList.h"
 #include "uniobject/PropertyListShort.h"
 #include "uniobject/UniversalList.h"
 #include "core/EnumNames.h"
@@ -145,6 +146,16 @@ TEST(UniversalList, LevelsAndSearchesThroughTheTree) {
   EXPECT_EQ(t.List.NameOfTypID(20, false), u"A1");
   EXPECT_EQ(t.List.TypIDOfName(u"A2", false), 30);
   EXPECT_EQ(t.List.TypIDOfName(u"A2", true), -1);
+
+  // Property searches look at every level alike.
+  auto* deep = t.A11->PreparePropertyList().NewItem(4, u"Tiefe", TPropertyKind::pkLongInt);
+  t.A11->PreparePropertyListShort().NewItem(deep, TPropertyKind::pkLongInt);
+  EXPECT_EQ(t.List.SearchPropertyByName(u"Tiefe", false), deep);
+  EXPECT_EQ(t.List.SearchPropertyByName(u"Tiefe", true), nullptr);
+  EXPECT_EQ(t.List.SearchPropertyByID(30, 4, false), deep);
+  EXPECT_EQ(t.List.SearchPropertyByID(20, 4, false), nullptr);
+  EXPECT_EQ(t.List.SearchShortPropertyByID(0, 4, false, false), t.A11->ShortProps()->Get(0));
+  EXPECT_EQ(t.List.SearchShortPropertyByID(20, 4, false, true), nullptr);
 
   TIntegerList types;
   t.List.GetAllTypID(&types, false);
