@@ -44,6 +44,41 @@ void WalkTree(const TUniversalList& aList, Visit&& aVisit) {
   }
 }
 
+bool IsTextKind(TPropertyKind aKind) {
+  return aKind >= TPropertyKind::pkText && aKind <= TPropertyKind::pkChar100;
+}
+
+bool IsNumberCompared(TPropertyKind aKind) {
+  using enum TPropertyKind;
+  switch (aKind) {
+    case pkByte:
+    case pkSmallInt:
+    case pkLongInt:
+    case pkBoolean:
+    case pkDate:
+    case pkTime:
+    case pkSingle:
+    case pkDouble:
+    case pkMoney:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether the candidate's reference equals the searched item, compared by the searched item's kind.
+bool SameReference(const TPropertyObject_Short& aSearched, const TPropertyObject_Short* aCandidate) {
+  if (!aCandidate) return false;
+  const TPropertyKind kind = aSearched.PropertyKind();
+  if (IsTextKind(kind)) return aSearched.GetValueAsString() == aCandidate->GetValueAsString();
+  if (!IsNumberCompared(kind)) return true;
+  bool ok1 = false;
+  bool ok2 = false;
+  const double a = aSearched.GetValueAsDouble(ok1);
+  const double b = aCandidate->GetValueAsDouble(ok2);
+  return ok1 && ok2 && a == b;
+}
+
 }  // namespace
 
 TUniversalList::~TUniversalList() {
@@ -395,6 +430,19 @@ TUniversalObject* TUniversalList::SearchObjectByNameAndSelectedIndex(std::u16str
   return FindInTree(
       [&](const TUniversalObject& o) {
         return o.SelectedIndex() == aSelectedIndex && NamesEqual(o.Name(), aItem_Name, aCompareLowerCase);
+      },
+      aOnlyOneLevel);
+}
+
+TUniversalObject* TUniversalList::SearchObjectByRef(const TPropertyList_Short* aRef_, bool aOnlyOneLevel) const {
+  if (!aRef_ || aRef_->Count() == 0) return nullptr;
+  return FindInTree(
+      [aRef_](const TUniversalObject& o) {
+        const TPropertyList_Short* refs = o.Refs();
+        if (!refs || refs->Count() < aRef_->Count()) return false;
+        for (int i = 0; i < aRef_->Count(); ++i)
+          if (!SameReference(*aRef_->Get(i), refs->Get(i))) return false;
+        return true;
       },
       aOnlyOneLevel);
 }

@@ -124,6 +124,9 @@ class TUniversalList {
                                                   bool aOnlyOneLevel, bool aCompareLowerCase) const;
   TUniversalObject* SearchObjectByNameAndSelectedIndex(std::u16string_view aItem_Name, std::uint16_t aSelectedIndex,
                                                        bool aOnlyOneLevel, bool aCompareLowerCase) const;
+  // The first object whose references equal aRef_'s items position by position: texts exactly,
+  // numbers, truth values, dates, times and money by their numbers; other kinds are not compared.
+  TUniversalObject* SearchObjectByRef(const TPropertyList_Short* aRef_, bool aOnlyOneLevel) const;
   // The property of the first object in tree order that has one (of type aTypID for the ID search;
   // for short values only with aUseTypID).
   TPropertyObject* SearchPropertyByName(std::u16string_view aPropertyName, bool aOnlyOneLevel) const;

@@ -4,6 +4,8 @@
 #include "uniobject/NumberLists.h"
 #include "uniobject/PropertyList.h"
 #include "uniobject/PropertyListShort.h"
+#include "uniobject/PropertyNumberKinds.h"
+#include "uniobject/PropertyTextKinds.h"
 #include "uniobject/UniversalList.h"
 #include "core/EnumNames.h"
 #include "core/TextUtils.h"
@@ -156,6 +158,21 @@ TEST(UniversalList, LevelsAndSearchesThroughTheTree) {
   EXPECT_EQ(t.List.SearchPropertyByID(20, 4, false), nullptr);
   EXPECT_EQ(t.List.SearchShortPropertyByID(0, 4, false, false), t.A11->ShortProps()->Get(0));
   EXPECT_EQ(t.List.SearchShortPropertyByID(20, 4, false, true), nullptr);
+
+  // The reference search compares texts and numbers position by position.
+  const auto refsOf = [](TUniversalObject* aObject, std::u16string_view aText, double aNumber) {
+    auto refs = std::make_unique<TPropertyList_Short>(aObject);
+    dynamic_cast<TPr_Text_Short*>(refs->NewItem(nullptr, TPropertyKind::pkText))->SetValue_Text(aText);
+    dynamic_cast<TPr_CustomNumReal_Short*>(refs->NewItem(nullptr, TPropertyKind::pkDouble))->SetValueWithDouble(aNumber);
+    return refs;
+  };
+  t.A2->SetRefs(refsOf(t.A2, u"Achse", 2.5));
+  t.B->SetRefs(refsOf(t.B, u"Achse", 3.5));
+  EXPECT_EQ(t.List.SearchObjectByRef(refsOf(nullptr, u"Achse", 3.5).get(), false), t.B);
+  EXPECT_EQ(t.List.SearchObjectByRef(refsOf(nullptr, u"Achse", 2.5).get(), false), t.A2);
+  EXPECT_EQ(t.List.SearchObjectByRef(refsOf(nullptr, u"Achse", 2.5).get(), true), nullptr);
+  EXPECT_EQ(t.List.SearchObjectByRef(refsOf(nullptr, u"achse", 2.5).get(), false), nullptr);
+  EXPECT_EQ(t.List.SearchObjectByRef(nullptr, false), nullptr);
 
   TIntegerList types;
   t.List.GetAllTypID(&types, false);
