@@ -510,6 +510,19 @@ TEST(UniListImage, HostileImagesAreRefused) {
   }
 }
 
+TEST(UniListImage, ChildListsNestAtMostTwoHundredFiftySixLevels) {
+  for (int levels : {256, 257}) {
+    TUniversalList list;
+    TUniversalObject* o = list.NewItem(1, 0, 0, u"0");
+    for (int i = 0; i < levels; ++i) o = o->PrepareChildList().NewItem(i + 2, 0, 0, u"x");
+    ASSERT_EQ(list.MaxLevel(), levels + 1);
+    TUniversalList back;
+    const TLoadResult r = LoadBytes(back, PlainImage(list, 17));
+    EXPECT_EQ(r.Code == 0, levels == 256) << levels;
+    EXPECT_EQ(r.Messages.empty(), levels == 256) << levels;
+  }
+}
+
 TEST(UniListImage, FilesAreSavedWhole) {
   TTempFolder folder("unilist");
   const std::string file = (folder.Root / "sub" / "liste.unl").string();
