@@ -125,6 +125,13 @@ std::shared_ptr<TTransferEngine> TTransferEngine::Open(const std::string& aStore
       if (!self) return;
       std::unique_lock lock(self->fLock);
       if (self->fStop) return;
+      if (!self->fPending.empty()) {
+        auto call = std::move(self->fPending.front());
+        self->fPending.pop_front();
+        lock.unlock();
+        call();
+        continue;
+      }
       TJob* job = self->NextJob();
       if (job == nullptr) {
         self->fWake.wait_for(lock, self->fLimits.Poll);
@@ -505,6 +512,15 @@ HRESULT TTransferEngine::SetNotifyInterface(const TGUID& aJob, std::shared_ptr<I
   std::lock_guard lock(fLock);
   KORVANT_LIVE_JOB_OR_RETURN(aJob);
   job->Callback = std::move(aCallback);
+  // Who registers for a job that has already ended hears about it at once.
+  const bool transferred = job->State == BG_JOB_STATE_TRANSFERRED;
+  if (job->Callback && (transferred || job->State == BG_JOB_STATE_ERROR) &&
+      (job->NotifyFlags & BG_NOTIFY_DISABLE) == 0 &&
+      (job->NotifyFlags & (transferred ? BG_NOTIFY_JOB_TRANSFERRED : BG_NOTIFY_JOB_ERROR)) != 0) {
+    fPending.push_back([this, guid = job->Guid, transferred, error = job->Error.value_or(TTransferError{}),
+                        callback = job->Callback] { Notify(guid, transferred, error, callback); });
+    fWake.notify_all();
+  }
   return S_OK;
 }
 

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -236,6 +238,7 @@ class TTransferEngine : public std::enable_shared_from_this<TTransferEngine> {
   std::string fActive;                                   // GUID text of the job in transfer
   std::atomic<bool> fAbort{false};                       // ends the transfer in progress
   bool fStop = false;
+  std::deque<std::function<void()>> fPending;  // notifications the worker makes next
   std::thread fWorker;
 };
 
