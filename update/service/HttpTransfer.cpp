@@ -308,7 +308,7 @@ THttpResponse THttpTransfer::Perform(const std::string& aUrl, bool aHead, std::F
   curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 512L * 1024L);
   std::unique_ptr<curl_slist, void (*)(curl_slist*)> headers(nullptr, &curl_slist_free_all);
   if (aResume != nullptr && aResume->Offset > 0) {
-    const std::string range = "bytes=" + std::to_string(aResume->Offset) + "-";
+    const std::string range = std::to_string(aResume->Offset) + "-";  // curl adds "bytes="
     curl_easy_setopt(h, CURLOPT_RANGE, range.c_str());
     if (!aResume->IfRange.empty())
       headers.reset(curl_slist_append(nullptr, ("If-Range: " + aResume->IfRange).c_str()));

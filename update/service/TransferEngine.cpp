@@ -118,30 +118,55 @@ std::shared_ptr<TTransferEngine> TTransferEngine::Open(const std::string& aStore
   if (auto engine = EngineRegistry()[key].lock()) return engine;
   std::shared_ptr<TTransferEngine> engine(new TTransferEngine(key, DefaultLimitsStore()));
   engine->LoadJobs();
-  // The worker holds the engine only while it works, so the last owner ends it.
-  engine->fWorker = std::thread([weak = std::weak_ptr<TTransferEngine>(engine)] {
-    while (true) {
-      auto self = weak.lock();
-      if (!self) return;
-      std::unique_lock lock(self->fLock);
-      if (self->fStop) return;
-      if (!self->fPending.empty()) {
-        auto call = std::move(self->fPending.front());
-        self->fPending.pop_front();
-        lock.unlock();
-        call();
-        continue;
-      }
-      TJob* job = self->NextJob();
-      if (job == nullptr) {
-        self->fWake.wait_for(lock, self->fLimits.Poll);
-        continue;
-      }
-      self->TransferJob(lock, *job);
+  // The worker keeps the engine alive until it has left its loop.
+  engine->fWorker = std::thread([engine] { engine->Run(); });
+  // Users hold the engine through one handle: when the last user lets go, the engine stops, as
+  // the transfers of a stopped service do.
+  struct THandle {
+    explicit THandle(std::shared_ptr<TTransferEngine> aEngine) : Engine(std::move(aEngine)) {}
+    THandle(const THandle&) = delete;
+    THandle& operator=(const THandle&) = delete;
+    ~THandle() { Engine->Close(); }
+    std::shared_ptr<TTransferEngine> Engine;
+  };
+  const auto handle = std::make_shared<THandle>(engine);
+  std::shared_ptr<TTransferEngine> user(handle, engine.get());
+  EngineRegistry()[key] = user;
+  return user;
+}
+
+void TTransferEngine::Close() {
+  {
+    std::lock_guard lock(fLock);
+    fStop = true;
+    fAbort = true;
+  }
+  fWake.notify_all();
+  if (!fWorker.joinable()) return;
+  if (fWorker.get_id() == std::this_thread::get_id())
+    fWorker.detach();  // a notification let go of the last handle: the worker ends right after it
+  else
+    fWorker.join();
+}
+
+void TTransferEngine::Run() {
+  std::unique_lock lock(fLock);
+  while (!fStop) {
+    if (!fPending.empty()) {
+      auto call = std::move(fPending.front());
+      fPending.pop_front();
+      lock.unlock();
+      call();
+      lock.lock();
+      continue;
     }
-  });
-  EngineRegistry()[key] = engine;
-  return engine;
+    TJob* job = NextJob();
+    if (job == nullptr) {
+      fWake.wait_for(lock, fLimits.Poll);
+      continue;
+    }
+    TransferJob(lock, *job);
+  }
 }
 
 std::string TTransferEngine::DefaultStoreDir() {
@@ -166,18 +191,7 @@ TTransferEngine::TTransferEngine(std::string aStoreDir, TTransferLimits aLimits)
 }
 
 TTransferEngine::~TTransferEngine() {
-  {
-    std::lock_guard lock(fLock);
-    fStop = true;
-    fAbort = true;
-  }
-  fWake.notify_all();
-  if (fWorker.joinable()) {
-    if (fWorker.get_id() == std::this_thread::get_id())
-      fWorker.detach();  // the worker let go of the last reference; it ends right after
-    else
-      fWorker.join();
-  }
+  if (fWorker.joinable()) fWorker.detach();  // only when the worker itself let go last
 }
 
 std::string TTransferEngine::PartFileName(const std::string& aLocalName) { return aLocalName + ".part"; }

@@ -224,6 +224,8 @@ class TTransferEngine : public std::enable_shared_from_this<TTransferEngine> {
   void StopTransfer(std::unique_lock<std::mutex>& aLock, const TGUID& aGuid);
 
   void Run();
+  // Stops the worker; called when the last user lets go.
+  void Close();
   TJob* NextJob();
   void TransferJob(std::unique_lock<std::mutex>& aLock, TJob& aJob);
   bool TransferFile(std::unique_lock<std::mutex>& aLock, TJob& aJob, std::size_t aIndex);
