@@ -129,13 +129,20 @@ void TBITSDownloadThread::Complete(const IBITSJob& aJob) {
   const bool subscribed = std::any_of(jobs.begin(), jobs.end(), [&](const IBITSJob& j) { return j->GetJob() == aJob->GetJob(); });
   if (!subscribed) return;
   try {
+    std::vector<bool> open;  // the records this job may decide
+    {
+      std::lock_guard files(fFilesLock);
+      for (const TUpdateFile& file : Files()) open.push_back(file.Status == fsDownload_Active);
+    }
     UpdateFileStatus(aJob);
     fSubscriber->DefaultOnJobTransferred(aJob);
     // A record counts as complete only when its file really took its place.
     std::lock_guard files(fFilesLock);
-    for (TUpdateFile& file : Files()) {
+    for (std::size_t i = 0; i < Files().size(); ++i) {
+      TUpdateFile& file = Files()[i];
       std::error_code ec;
-      if (file.Status == fsDownload_Complete && !fs::exists(file.TempFile, ec)) file.Status = fsDownload_Error;
+      if ((i >= open.size() || open[i]) && file.Status == fsDownload_Complete && !fs::exists(file.TempFile, ec))
+        file.Status = fsDownload_Error;
     }
   } catch (const std::exception& e) {
     Log_Error(ExceptionText(e));

@@ -307,8 +307,11 @@ HRESULT TTransferEngine::Touch(TJob& aJob) {
 void TTransferEngine::StopTransfer(std::unique_lock<std::mutex>& aLock, const TGUID& aGuid) {
   const std::string key = aGuid.ToString();
   if (fActive != key || fWorker.get_id() == std::this_thread::get_id()) return;
+  // Held back, or the worker would take the job up again before this caller gets the lock.
+  fHeld.insert(key);
   fAbort = true;
   fWake.wait(aLock, [&] { return fActive != key; });
+  fHeld.erase(key);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -619,7 +622,7 @@ TTransferEngine::TJob* TTransferEngine::NextJob() {
       job->State = BG_JOB_STATE_QUEUED;
       SaveJob(*job);
     }
-    if (job->State != BG_JOB_STATE_QUEUED || job->Files.empty()) continue;
+    if (job->State != BG_JOB_STATE_QUEUED || job->Files.empty() || fHeld.count(key) != 0) continue;
     if (best == nullptr || job->Priority < best->Priority ||
         (job->Priority == best->Priority && job->Times.CreationTime.Value < best->Times.CreationTime.Value))
       best = job.get();

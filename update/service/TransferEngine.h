@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -238,6 +239,7 @@ class TTransferEngine : public std::enable_shared_from_this<TTransferEngine> {
   std::condition_variable fWake;
   std::map<std::string, std::unique_ptr<TJob>> fJobs;  // by GUID text
   std::string fActive;                                   // GUID text of the job in transfer
+  std::set<std::string> fHeld;                           // jobs a caller is taking from the worker
   std::atomic<bool> fAbort{false};                       // ends the transfer in progress
   bool fStop = false;
   std::deque<std::function<void()>> fPending;  // notifications the worker makes next

@@ -2,6 +2,7 @@
 // root with short transfer limits, a loopback server, served bodies and polling for a condition.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "LoopbackServer.h"
 #include "ServiceTestSupport.h"
+#include "update/common/UpdateClock.h"
 #include "update/service/TransferEngine.h"
 
 namespace korvant {
@@ -34,6 +36,18 @@ inline bool WaitUntil(const std::function<bool()>& aDone, std::chrono::seconds a
   }
   return true;
 }
+
+// The update clock, moved on by hand.
+class TManualClock {
+ public:
+  TManualClock() : fBase(UpdateNow()), fScope([this] { return TDateTime{fBase.Value + fSeconds.load() / 86400.0}; }) {}
+  void Advance(double aSeconds) { fSeconds = fSeconds.load() + aSeconds; }
+
+ private:
+  TDateTime fBase;
+  std::atomic<double> fSeconds{0};
+  TUpdateClockScope fScope;
+};
 
 class EngineFixture : public ServiceFixture {
  protected:

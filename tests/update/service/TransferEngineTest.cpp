@@ -9,7 +9,6 @@
 #include <filesystem>
 
 #include "EngineTestSupport.h"
-#include "update/common/UpdateClock.h"
 #include "update/service/BitsWrapper.h"
 
 namespace korvant {
@@ -17,18 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using enum BG_JOB_STATE;
-
-// The update clock, moved on by hand.
-class TManualClock {
- public:
-  TManualClock() : fBase(UpdateNow()), fScope([this] { return TDateTime{fBase.Value + fSeconds.load() / 86400.0}; }) {}
-  void Advance(double aSeconds) { fSeconds = fSeconds.load() + aSeconds; }
-
- private:
-  TDateTime fBase;
-  std::atomic<double> fSeconds{0};
-  TUpdateClockScope fScope;
-};
 
 class TransferEngineFixture : public EngineFixture {
  protected:
