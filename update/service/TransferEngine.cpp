@@ -135,6 +135,13 @@ std::shared_ptr<TTransferEngine> TTransferEngine::Open(const std::string& aStore
   return user;
 }
 
+bool TTransferEngine::IsOpen(const std::string& aStoreDir) {
+  const std::string key = fs::absolute(aStoreDir).lexically_normal().string();
+  std::lock_guard guard(EngineRegistryLock());
+  const auto found = EngineRegistry().find(key);
+  return found != EngineRegistry().end() && !found->second.expired();
+}
+
 void TTransferEngine::Close() {
   {
     std::lock_guard lock(fLock);

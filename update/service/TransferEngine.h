@@ -151,6 +151,8 @@ class TTransferEngine : public std::enable_shared_from_this<TTransferEngine> {
   // The engine of a job folder; one per folder and process, made on first use. Raises
   // std::runtime_error when the folder cannot be made or read.
   static std::shared_ptr<TTransferEngine> Open(const std::string& aStoreDir);
+  // Whether a process user holds the engine of that folder open.
+  static bool IsOpen(const std::string& aStoreDir);
   // The service's job folder below the update configuration folder.
   static std::string DefaultStoreDir();
   // Limits that engines opened from now on take.
