@@ -10,6 +10,7 @@
 #include "cad/GLQJXObjects.h"
 #include "cad/GLSceneBuffer.h"
 #include "cad/RecordingGL.h"
+#include "cad/offscreen/OffscreenPicture.h"
 #include "cad/offscreen/OffscreenTarget.h"
 
 namespace {
@@ -81,5 +82,21 @@ void BM_SceneFrameOffscreen(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SceneFrameOffscreen)->Unit(benchmark::kMillisecond);
+
+// A report picture of the same scene: a context of its own for each picture, every object drawn
+// directly (a picture keeps no display lists), the frame read back top row first.
+void BM_ScenePicture(benchmark::State& state) {
+  TCADCamera camera;
+  camera.Initialize();
+  camera.Position = {50, 50, 1000, 1};
+  TGLSceneBuffer buffer(camera);
+  auto quads = Grid();
+  const auto draw = [&](TRenderContextInfo& r) {
+    r.GLStates.Disable(gl::LIGHTING);
+    for (const auto& q : quads) q->Render(r, DefaultParentDrawStates);
+  };
+  for (auto _ : state) benchmark::DoNotOptimize(RenderToPicture(buffer, 512, 512, draw, 300).Pixels.data());
+}
+BENCHMARK(BM_ScenePicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace

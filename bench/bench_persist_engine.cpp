@@ -61,16 +61,16 @@ class TBenchProject {
   TObjectList<TBenchPosition> FPositions;
 };
 
-KORVANT_PERSIST_ENUM(Bench, TLoadKind);
-KORVANT_PERSIST_CLASS(Bench, TBenchLoadCase, void, FName, FKind, FN, FVx, FVy, FMx, FMy, FT, FGamma, FPsi);
-KORVANT_PERSIST_CLASS(Bench, TBenchMember, void, FWidth, FDepth, FHeight, FCover, FConcreteClass, FMaterial);
-KORVANT_PERSIST_CLASS_WITH(Bench, TBenchPosition, void, FName, FRemark, FNumber, FShoeCount, FAnchorId, FFire, FWind,
+KORVANT_PERSIST_LOCAL_ENUM(Bench, TLoadKind);
+KORVANT_PERSIST_LOCAL_CLASS(Bench, TBenchLoadCase, void, FName, FKind, FN, FVx, FVy, FMx, FMy, FT, FGamma, FPsi);
+KORVANT_PERSIST_LOCAL_CLASS(Bench, TBenchMember, void, FWidth, FDepth, FHeight, FCover, FConcreteClass, FMaterial);
+KORVANT_PERSIST_LOCAL_CLASS_WITH(Bench, TBenchPosition, void, FName, FRemark, FNumber, FShoeCount, FAnchorId, FFire, FWind,
                            FEdgeX, FEdgeY, FPlateThickness, FGrout, FEccentricity, FActive, FChanged, FColumn,
                            FFoundation, FLoads, FBarDiameters) {
   c.Attr("FLoads", PersistObjectList({.ClearBeforeLoad = true, .Compact = true}));
   c.Attr("FBarDiameters", PersistList({.ClearBeforeLoad = true, .Compact = true}));
 }
-KORVANT_PERSIST_CLASS_WITH(Bench, TBenchProject, void, FName, FNumber, FClient, FContractor, FCurrentPosition,
+KORVANT_PERSIST_LOCAL_CLASS_WITH(Bench, TBenchProject, void, FName, FNumber, FClient, FContractor, FCurrentPosition,
                            FPositions) {
   c.Attr("FPositions", PersistObjectList({.ClearBeforeLoad = true, .Compact = true}));
 }

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
 #include "cad/RenderContext.h"
+#include "uniobject/UniversalObject.h"
 
 namespace korvant {
 
@@ -169,24 +172,31 @@ std::optional<TArcballDrawing> TArcball::RenderGeometry() const {
   return d;
 }
 
-void TArcball::SaveToProperties(TArcballProperties& aProperties) const {
+void TArcball::SaveToUniObject(TUniversalObject* aobject) const {
+  if (aobject == nullptr) return;
+  const auto write = [aobject](int id, float value) {
+    if (aobject->SetShortPropertySingle(id, value) == nullptr)
+      throw std::invalid_argument("The arcball's property " + std::to_string(id) + " holds a value of another kind.");
+  };
   const TArcQuat* vectors[VectorCount] = {&FvDown, &FvNow, &FqDrag, &FqDown, &FvrFrom, &FvrTo};
   int id = ArcballFirstPropertyID;
   for (const TArcQuat* v : vectors) {
-    aProperties[id++] = v->x;
-    aProperties[id++] = v->y;
-    aProperties[id++] = v->z;
-    aProperties[id++] = v->w;
+    write(id++, v->x);
+    write(id++, v->y);
+    write(id++, v->z);
+    write(id++, v->w);
   }
   for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r) aProperties[MatrixFirstID + 4 * c + r] = FmDown[r][c];
+    for (int r = 0; r < 4; ++r) write(MatrixFirstID + 4 * c + r, FmDown[r][c]);
 }
 
-void TArcball::LoadFromProperties(const TArcballProperties* aProperties) {
-  if (aProperties != nullptr) {
-    const auto read = [aProperties](int id) {
-      const auto it = aProperties->find(id);
-      return it == aProperties->end() ? 0.0f : it->second;
+void TArcball::LoadFromUniobject(const TUniversalObject* aobject) {
+  if (aobject != nullptr) {
+    // A missing ID (or one of another kind) reads as 0.
+    const auto read = [aobject](int id) {
+      float value = 0.0f;
+      aobject->GetShortPropertySingle(id, value);
+      return value;
     };
     TArcQuat* vectors[VectorCount] = {&FvDown, &FvNow, &FqDrag, &FqDown, &FvrFrom, &FvrTo};
     int id = ArcballFirstPropertyID;

@@ -4,7 +4,6 @@
 // new start. Single precision throughout, as the GL matrices it feeds.
 
 #include <array>
-#include <map>
 #include <optional>
 
 namespace korvant {
@@ -29,9 +28,10 @@ struct TArcQuat {
 // 4x4 in the memory order the GL matrix functions take: m[i][j] is element 4i + j.
 using TArcMatrix = std::array<std::array<float, 4>, 4>;
 
-// The state as short properties (ID -> Single): what a universal object's short-property bag
-// stores. IDs 1000 to 1039; see TArcball::SaveToProperties.
-using TArcballProperties = std::map<int, float>;
+class TUniversalObject;
+
+// The state is kept as Single short properties of a universal object's bag, IDs 1000 to 1039; see
+// TArcball::SaveToUniObject.
 inline constexpr int ArcballFirstPropertyID = 1000;
 inline constexpr int ArcballLastPropertyID = 1039;
 
@@ -88,10 +88,11 @@ class TArcball {
 
   // IDs 1000-1003 vDown, 1004-1007 vNow, 1008-1011 qDrag, 1012-1015 qDown, 1016-1019 vrFrom,
   // 1020-1023 vrTo (x, y, z, w each), 1024 + 4c + r the element of mDown in row r, column c.
-  void SaveToProperties(TArcballProperties& aProperties) const;
+  // Nothing without an object.
+  void SaveToUniObject(TUniversalObject* aobject) const;
   // Reads the same IDs (a missing one reads as 0), then recomputes the rest as a drag would.
   // nullptr only recomputes.
-  void LoadFromProperties(const TArcballProperties* aProperties);
+  void LoadFromUniobject(const TUniversalObject* aobject);
 
  private:
   Point3D FCenter;

@@ -6,7 +6,7 @@ namespace korvant {
 
 void TViewMemory::Add(const TGLCamera& aCam, const TGLBaseSceneObject& aRootObject, const TArcball& aArcball) {
   auto item = std::make_unique<TViewMemoryItem>();
-  aArcball.SaveToProperties(item->ArcballInfo());
+  aArcball.SaveToUniObject(&item->ArcballInfo());
   item->PositionX = aCam.Position[0];
   item->PositionY = aCam.Position[1];
   item->PositionZ = aCam.Position[2];
@@ -53,9 +53,9 @@ void TCADCamera::Assign(const TCADCamera& aSource) {
   CameraZDistance = aSource.CameraZDistance;
   Centermode = aSource.Centermode;
   OnGetCenterPoint = aSource.OnGetCenterPoint;
-  TArcballProperties state;
-  aSource.FArcball.SaveToProperties(state);
-  FArcball.LoadFromProperties(&state);
+  TUniversalObject state;
+  aSource.FArcball.SaveToUniObject(&state);
+  FArcball.LoadFromUniobject(&state);
 }
 
 void TCADCamera::Initialize() {

@@ -19,6 +19,7 @@
 #include "cad/CubePoints.h"
 #include "cad/GLSceneNodes.h"
 #include "core/CADPoints.h"
+#include "uniobject/UniversalObject.h"
 
 namespace korvant {
 
@@ -28,8 +29,8 @@ enum class TViewDirection : std::uint8_t { vdFront, vdBack, vdLeft, vdRight, vdT
 enum class TCenterMode : std::uint8_t { cmMiddleExtents, cmPoint };
 using TOnGetCenterPoint = std::function<TPoint3D()>;
 
-// One remembered view, in single precision. The arcball's state is kept as its short properties
-// (ID → Single), the same plain map the arcball saves to and loads from.
+// One remembered view, in single precision. The arcball's state is kept in the short-property bag
+// of a universal object, as the arcball saves it.
 class TViewMemoryItem {
  public:
   float PositionX = 0, PositionY = 0, PositionZ = 0, PositionW = 0;
@@ -40,11 +41,11 @@ class TViewMemoryItem {
   float RootGLaobjectUpX = 0, RootGLaobjectUpY = 0, RootGLaobjectUpZ = 0, RootGLaobjectUpW = 0;
   float RootGLaobjectDirX = 0, RootGLaobjectDirY = 0, RootGLaobjectDirZ = 0, RootGLaobjectDirW = 0;
 
-  TArcballProperties& ArcballInfo() { return FAcrballInfo; }
-  const TArcballProperties& ArcballInfo() const { return FAcrballInfo; }
+  TUniversalObject& ArcballInfo() { return FAcrballInfo; }
+  const TUniversalObject& ArcballInfo() const { return FAcrballInfo; }
 
  private:
-  TArcballProperties FAcrballInfo;
+  TUniversalObject FAcrballInfo;
 };
 
 // Earlier views, oldest first; never more than MaxItems.

@@ -4,7 +4,9 @@
 // window and the off-screen pictures each draw through the functions of their own context.
 // Later drawing code adds the calls it needs here, never beside it.
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace korvant {
 
@@ -44,6 +46,8 @@ inline constexpr GLenum STENCIL_TEST = 0x0B90;
 inline constexpr GLenum LINE_STIPPLE = 0x0B24;
 inline constexpr GLenum POLYGON_OFFSET_FILL = 0x8037;
 inline constexpr GLenum LIGHT0 = 0x4000;
+inline constexpr int MAX_LIGHTS = 8;  // what every GL 1.x context offers
+inline constexpr GLenum NORMALIZE = 0x0BA1;
 
 inline constexpr GLenum MODELVIEW = 0x1700;
 inline constexpr GLenum PROJECTION = 0x1701;
@@ -55,6 +59,12 @@ inline constexpr GLenum AMBIENT = 0x1200;
 inline constexpr GLenum DIFFUSE = 0x1201;
 inline constexpr GLenum SPECULAR = 0x1202;
 inline constexpr GLenum POSITION = 0x1203;
+inline constexpr GLenum SPOT_DIRECTION = 0x1204;
+inline constexpr GLenum SPOT_EXPONENT = 0x1205;
+inline constexpr GLenum SPOT_CUTOFF = 0x1206;
+inline constexpr GLenum CONSTANT_ATTENUATION = 0x1207;
+inline constexpr GLenum LINEAR_ATTENUATION = 0x1208;
+inline constexpr GLenum QUADRATIC_ATTENUATION = 0x1209;
 inline constexpr GLenum EMISSION = 0x1600;
 inline constexpr GLenum SHININESS = 0x1601;
 
@@ -70,6 +80,8 @@ inline constexpr GLenum SRC_ALPHA = 0x0302;
 inline constexpr GLenum ONE_MINUS_SRC_ALPHA = 0x0303;
 
 inline constexpr GLenum RGBA = 0x1908;
+inline constexpr GLenum BGR = 0x80E0;  // the byte order of a device-independent bitmap
+inline constexpr GLenum VIEWPORT = 0x0BA2;
 inline constexpr GLenum UNSIGNED_BYTE = 0x1401;
 
 inline constexpr GLbitfield COLOR_BUFFER_BIT = 0x00004000;
@@ -79,7 +91,44 @@ inline constexpr GLbitfield ENABLE_BIT = 0x00002000;
 inline constexpr GLbitfield CURRENT_BIT = 0x00000001;
 inline constexpr GLbitfield LINE_BIT = 0x00000004;
 inline constexpr GLbitfield POINT_BIT = 0x00000002;
+inline constexpr GLbitfield ALL_ATTRIB_BITS = 0x000FFFFF;
+
+// GLU's tessellator winding rules, with GLU's values.
+inline constexpr GLenum TESS_WINDING_ODD = 100130;
+inline constexpr GLenum TESS_WINDING_NONZERO = 100131;
+inline constexpr GLenum TESS_WINDING_POSITIVE = 100132;
+inline constexpr GLenum TESS_WINDING_NEGATIVE = 100133;
+inline constexpr GLenum TESS_WINDING_ABS_GEQ_TWO = 100134;
 }  // namespace gl
+
+// A point of the tessellator in and out.
+using TGLUPoint = std::array<GLdouble, 3>;
+// One closed outline; holes are outlines of their own, the winding rule decides what is inside.
+using TGLUContour = std::vector<TGLUPoint>;
+
+struct TGLUTessVertex {
+  TGLUPoint P{};
+  // Index of the input point (the contours' points counted one after the other), or -1 for a
+  // point the tessellator made where edges cross.
+  int Source = -1;
+  bool operator==(const TGLUTessVertex&) const = default;
+};
+
+// One primitive as the tessellator hands it out: TRIANGLES, TRIANGLE_FAN or TRIANGLE_STRIP, or
+// LINE_LOOP for each outline when only the boundary was asked for.
+struct TGLUTessPrimitive {
+  GLenum Mode = 0;
+  std::vector<TGLUTessVertex> Vertices;
+  bool operator==(const TGLUTessPrimitive&) const = default;
+};
+
+struct TGLUTessRequest {
+  std::vector<TGLUContour> Contours;
+  GLenum WindingRule = gl::TESS_WINDING_ODD;
+  // The plane's normal; all zero lets the tessellator find it.
+  TGLUPoint Normal{0.0, 0.0, 0.0};
+  bool BoundaryOnly = false;
+};
 
 class IGLFacade {
  public:
@@ -131,10 +180,12 @@ class IGLFacade {
   virtual void Clear(GLbitfield mask) = 0;
   virtual void Finish() = 0;
 
-  // Materials and lights.
+  // Materials and lights. Materialfv takes one value for SHININESS, four for the colours.
   virtual void Materialfv(GLenum face, GLenum pname, const GLfloat* params) = 0;
   virtual void Materialf(GLenum face, GLenum pname, GLfloat param) = 0;
+  // SPOT_DIRECTION takes three values, the other vector parameters four.
   virtual void Lightfv(GLenum light, GLenum pname, const GLfloat* params) = 0;
+  virtual void Lightf(GLenum light, GLenum pname, GLfloat param) = 0;
 
   // Stencil.
   virtual void StencilFunc(GLenum func, GLint ref, GLuint mask) = 0;
@@ -156,8 +207,21 @@ class IGLFacade {
   virtual void PopName() = 0;
   virtual void LoadName(GLuint name) = 0;
 
-  // Read-back.
+  // Read-back and queries. GetIntegerv is asked only for VIEWPORT (four values) so far.
+  virtual void GetIntegerv(GLenum pname, GLint* params) = 0;
   virtual void ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) = 0;
+
+  // GLU, only where it calls no GL. The tessellator cuts polygons (with holes and crossings) into
+  // triangles and hands them back: the caller draws them, so no GL call is hidden in it. Throws
+  // std::runtime_error when the tessellator reports an error.
+  virtual std::vector<TGLUTessPrimitive> TessPolygon(const TGLUTessRequest& aRequest) = 0;
+  // gluProject and gluUnProject: matrices in GL order, viewport x, y, width, height; window y counts
+  // up from the bottom, depth 0 is the near plane. False when the point has no image (w = 0, or a
+  // singular matrix).
+  virtual bool Project(GLdouble objX, GLdouble objY, GLdouble objZ, const GLdouble* model, const GLdouble* proj,
+                       const GLint* viewport, GLdouble* winX, GLdouble* winY, GLdouble* winZ) = 0;
+  virtual bool UnProject(GLdouble winX, GLdouble winY, GLdouble winZ, const GLdouble* model, const GLdouble* proj,
+                         const GLint* viewport, GLdouble* objX, GLdouble* objY, GLdouble* objZ) = 0;
 };
 
 }  // namespace korvant

@@ -67,7 +67,9 @@ GLuint TGLQJXSceneObject::GetListHandle(TRenderContextInfo& rci) {
 void TGLQJXSceneObject::DoRender(TRenderContextInfo& rci, bool renderSelf, bool,
                                  const TParentDrawStates& aParentDrawStates) {
   if (!renderSelf) return;
-  if (FObjectStyle.Contains(TGLObjectStyle::osDirectDraw)) {
+  const bool otherContext = rci.drawState == TDrawState::dsPrinting ||
+                            (FListHandle.Handle() != 0 && FListHandle.Owner() != rci.GL);
+  if (FObjectStyle.Contains(TGLObjectStyle::osDirectDraw) || otherContext) {
     BuildList(rci, aParentDrawStates);
   } else {
     rci.GL->CallList(GetListHandle(rci));
@@ -106,6 +108,11 @@ void TGLQJXBaseRootClass::Assign(const TGLQJXBaseRootClass& aSource) {
       AddChild(std::move(copy));
     }
   }
+}
+
+void TGLQJXBaseRootClass::RemoveAllLightSources() {
+  DeleteChildrenIf(
+      [](const TGLBaseSceneObject& aChild) { return dynamic_cast<const TGLLightSource*>(&aChild) != nullptr; });
 }
 
 void TGLQJXBaseRootClass::DoRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren) {

@@ -48,6 +48,8 @@ class TGLListHandle {
   ~TGLListHandle() { DestroyHandle(); }
 
   GLuint Handle() const { return FHandle; }
+  // The facade of the context the list lives in; nullptr without a list.
+  const IGLFacade* Owner() const { return FGL; }
   // Allocates one list name; 0 when the context has none left.
   GLuint AllocateHandle(IGLFacade& aGL);
   void DestroyHandle();
@@ -75,6 +77,9 @@ class TGLQJXSceneObject : public IGLNotifyTarget {
   virtual void EndUpdate() { --FUpdateCount; }
   // Emits the object's GL commands; empty here.
   virtual void BuildList(TRenderContextInfo& rci, const TParentDrawStates& aParentDrawStates);
+  // Draws directly, without the display list, also when printing (an off-screen picture's context
+  // lives for one picture, and a list kept from it would outlive it) and when the list lives in
+  // another context (its name means nothing, or something else, in this one).
   virtual void DoRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren,
                         const TParentDrawStates& aParentDrawStates);
   void Render(TRenderContextInfo& rci, const TParentDrawStates& aParentDrawStates);
@@ -112,6 +117,9 @@ class TGLQJXBaseRootClass : public TGLQJXBaseClass {
   void DoRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren);
   virtual void BuildList(TRenderContextInfo& /*rci*/) {}
   void ResetMatrix() { ResetRotations(); }
+  // The view's lights hang below the root; a view frees them all when it goes.
+  void AddLightSource(std::unique_ptr<TGLLightSource> aLight) { AddChild(std::move(aLight)); }
+  void RemoveAllLightSources();
 };
 
 // Reports a change to its owner, then to its OnNotifyChange handler.

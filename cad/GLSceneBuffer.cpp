@@ -4,56 +4,12 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "cad/GLLights.h"
+#include "cad/GLUMath.h"
+
 namespace korvant {
 
 namespace {
-
-using TDblMatrix = std::array<double, 16>;  // GL order: element (row r, column c) at 4c + r
-
-TDblMatrix Multiply(const TGLMatrixf& a, const TGLMatrixf& b) {
-  TDblMatrix m{};
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r) {
-      double s = 0;
-      for (int k = 0; k < 4; ++k) s += double(a[4 * k + r]) * double(b[4 * c + k]);
-      m[4 * c + r] = s;
-    }
-  return m;
-}
-
-std::array<double, 4> Apply(const TDblMatrix& m, const std::array<double, 4>& v) {
-  std::array<double, 4> out{};
-  for (int r = 0; r < 4; ++r) out[r] = m[r] * v[0] + m[4 + r] * v[1] + m[8 + r] * v[2] + m[12 + r] * v[3];
-  return out;
-}
-
-// Gauss-Jordan with partial pivoting; throws for a singular matrix (no frame drawn yet).
-TDblMatrix Invert(const TDblMatrix& in) {
-  double a[4][8];
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) {
-      a[r][c] = in[4 * c + r];
-      a[r][c + 4] = r == c ? 1.0 : 0.0;
-    }
-  for (int col = 0; col < 4; ++col) {
-    int pivot = col;
-    for (int r = col + 1; r < 4; ++r)
-      if (std::abs(a[r][col]) > std::abs(a[pivot][col])) pivot = r;
-    if (std::abs(a[pivot][col]) < 1e-300) throw std::domain_error("the scene has no projection yet");
-    std::swap(a[pivot], a[col]);
-    const double p = a[col][col];
-    for (double& v : a[col]) v /= p;
-    for (int r = 0; r < 4; ++r) {
-      if (r == col) continue;
-      const double f = a[r][col];
-      for (int c = 0; c < 8; ++c) a[r][c] -= f * a[col][c];
-    }
-  }
-  TDblMatrix out{};
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) out[4 * c + r] = a[r][c + 4];
-  return out;
-}
 
 TAffineDblVector Normalized(TAffineDblVector v) {
   const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -147,20 +103,29 @@ void TGLSceneBuffer::Render(TRenderContextInfo& rci, const std::function<void(TR
   gl.LoadMatrixf(FViewMatrix.data());
   rci.GLStates.ResetAll();
   rci.GLStates.Enable(gl::DEPTH_TEST);
+  if (LightsRoot != nullptr) SetupLights(rci, *LightsRoot);
   if (aDraw) aDraw(rci);
 }
 
 TAffineDblVector TGLSceneBuffer::WorldToScreen(const TAffineDblVector& w) const {
-  const auto clip = Apply(Multiply(FProjectionMatrix, FViewMatrix), {w[0], w[1], w[2], 1.0});
-  if (clip[3] == 0) throw std::domain_error("the point lies in the camera's plane");
-  return {(clip[0] / clip[3] + 1) * 0.5 * FWidth, (clip[1] / clip[3] + 1) * 0.5 * FHeight, (clip[2] / clip[3] + 1) * 0.5};
+  const TGLMatrixd model = WidenGLMatrix(FViewMatrix);
+  const TGLMatrixd proj = WidenGLMatrix(FProjectionMatrix);
+  const GLint viewport[4]{0, 0, FWidth, FHeight};
+  TAffineDblVector s{};
+  if (!GLUProject(w[0], w[1], w[2], model.data(), proj.data(), viewport, &s[0], &s[1], &s[2]))
+    throw std::domain_error("the point lies in the camera's plane");
+  return s;
 }
 
 TAffineDblVector TGLSceneBuffer::ScreenToWorld(const TAffineDblVector& s) const {
-  const auto inv = Invert(Multiply(FProjectionMatrix, FViewMatrix));
-  const auto w = Apply(inv, {2 * s[0] / FWidth - 1, 2 * s[1] / FHeight - 1, 2 * s[2] - 1, 1.0});
-  if (w[3] == 0) throw std::domain_error("the screen point has no world point");
-  return {w[0] / w[3], w[1] / w[3], w[2] / w[3]};
+  const TGLMatrixd model = WidenGLMatrix(FViewMatrix);
+  const TGLMatrixd proj = WidenGLMatrix(FProjectionMatrix);
+  const GLint viewport[4]{0, 0, FWidth, FHeight};
+  TAffineDblVector w{};
+  // Before the first frame both matrices are zero: no world point answers.
+  if (!GLUUnProject(s[0], s[1], s[2], model.data(), proj.data(), viewport, &w[0], &w[1], &w[2]))
+    throw std::domain_error("the scene has no projection yet");
+  return w;
 }
 
 std::optional<TAffineDblVector> TGLSceneBuffer::ScreenVectorIntersectWithPlane(

@@ -29,6 +29,12 @@ class TGLSceneBuffer {
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   TColor BackgroundColor = clWhite;
+  // The context the buffer draws into; nullptr until the view has one, and then nothing can be
+  // drawn or read back (the view skips what needs it).
+  IGLFacade* RenderingContext = nullptr;
+  // The node whose light-source children light the frame (the view's root); none: no lights are
+  // set up and lighting stays as the drawing code leaves it.
+  const TGLBaseSceneObject* LightsRoot = nullptr;
 
   // Changes between BeginUpdate and EndUpdate draw nothing until the outermost EndUpdate.
   void BeginUpdate() { ++FUpdateCount; }
@@ -44,8 +50,8 @@ class TGLSceneBuffer {
   const TGLMatrixf& ProjectionMatrix() const { return FProjectionMatrix; }
   const TGLMatrixf& ViewMatrix() const { return FViewMatrix; }
 
-  // One frame: viewport, background, matrices, a fresh state cache with the depth test on, then
-  // aDraw; the matrices are kept for the conversions below.
+  // One frame: viewport, background, matrices, a fresh state cache with the depth test on, the
+  // lights of LightsRoot, then aDraw; the matrices are kept for the conversions below.
   void Render(TRenderContextInfo& rci, const std::function<void(TRenderContextInfo&)>& aDraw);
 
   TAffineDblVector WorldToScreen(const TAffineDblVector& aWorld) const;

@@ -68,6 +68,11 @@ void TGLBaseSceneObject::ResetRotations() {
   Up = {0.0f, 1.0f, 0.0f, 0.0f};
 }
 
+void TGLBaseSceneObject::DeleteChildrenIf(const std::function<bool(const TGLBaseSceneObject&)>& aPick) {
+  for (std::size_t i = FChildren.size(); i-- > 0;)
+    if (aPick(*FChildren[i])) FChildren.erase(FChildren.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
 void TGLBaseSceneObject::Assign(const TGLBaseSceneObject& aSource) {
   Position = aSource.Position;
   Direction = aSource.Direction;

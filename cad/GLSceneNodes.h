@@ -40,6 +40,8 @@ class TGLBaseSceneObject {
 
   void AddChild(std::unique_ptr<TGLBaseSceneObject> aChild) { FChildren.push_back(std::move(aChild)); }
   const std::vector<std::unique_ptr<TGLBaseSceneObject>>& Children() const { return FChildren; }
+  // Frees the children the predicate picks, from the last child to the first.
+  void DeleteChildrenIf(const std::function<bool(const TGLBaseSceneObject&)>& aPick);
 
  protected:
   void Assign(const TGLBaseSceneObject& aSource);

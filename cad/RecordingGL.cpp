@@ -1,7 +1,10 @@
 #include "cad/RecordingGL.h"
 
+#include "cad/GLUMath.h"
+
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace korvant {
 
@@ -13,6 +16,10 @@ std::size_t RecordingGL::Count(const std::string& aName) const {
 void RecordingGL::ScriptSelection(std::vector<GLuint> aBuffer, GLint aHits) {
   FScriptedSelection = std::move(aBuffer);
   FScriptedHits = aHits;
+}
+
+void RecordingGL::ScriptTessellation(std::vector<TGLUTessPrimitive> aPrimitives) {
+  FScriptedTessellation = std::move(aPrimitives);
 }
 
 void RecordingGL::Record(const char* aName, std::initializer_list<double> aArgs) {
@@ -58,6 +65,7 @@ void RecordingGL::Frustum(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdoub
 }
 void RecordingGL::Viewport(GLint x, GLint y, GLsizei w, GLsizei h) {
   Record("Viewport", {double(x), double(y), double(w), double(h)});
+  FViewport = {x, y, w, h};
 }
 
 GLuint RecordingGL::GenLists(GLsizei range) {
@@ -81,13 +89,17 @@ void RecordingGL::ClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { Recor
 void RecordingGL::Clear(GLbitfield mask) { Record("Clear", {double(mask)}); }
 void RecordingGL::Finish() { Record("Finish", {}); }
 void RecordingGL::Materialfv(GLenum face, GLenum pname, const GLfloat* params) {
-  RecordArray("Materialfv", {double(face), double(pname)}, params, 4);
+  // SHININESS is one value, the colours four: read no more than GL would.
+  RecordArray("Materialfv", {double(face), double(pname)}, params, pname == gl::SHININESS ? 1 : 4);
 }
 void RecordingGL::Materialf(GLenum face, GLenum pname, GLfloat param) {
   Record("Materialf", {double(face), double(pname), param});
 }
 void RecordingGL::Lightfv(GLenum light, GLenum pname, const GLfloat* params) {
-  RecordArray("Lightfv", {double(light), double(pname)}, params, 4);
+  RecordArray("Lightfv", {double(light), double(pname)}, params, pname == gl::SPOT_DIRECTION ? 3 : 4);
+}
+void RecordingGL::Lightf(GLenum light, GLenum pname, GLfloat param) {
+  Record("Lightf", {double(light), double(pname), param});
 }
 void RecordingGL::StencilFunc(GLenum func, GLint ref, GLuint mask) {
   Record("StencilFunc", {double(func), double(ref), double(mask)});
@@ -130,11 +142,61 @@ void RecordingGL::InitNames() { Record("InitNames", {}); }
 void RecordingGL::PushName(GLuint name) { Record("PushName", {double(name)}); }
 void RecordingGL::PopName() { Record("PopName", {}); }
 void RecordingGL::LoadName(GLuint name) { Record("LoadName", {double(name)}); }
+void RecordingGL::GetIntegerv(GLenum pname, GLint* params) {
+  Record("GetIntegerv", {double(pname)});
+  if (pname != gl::VIEWPORT) throw std::invalid_argument("The recording facade answers GetIntegerv only for VIEWPORT.");
+  std::copy(FViewport.begin(), FViewport.end(), params);
+}
 void RecordingGL::ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) {
   Record("ReadPixels", {double(x), double(y), double(w), double(h), double(format), double(type)});
   // No framebuffer: the read-back is black and transparent, the same every time.
   if (data != nullptr && w > 0 && h > 0 && format == gl::RGBA && type == gl::UNSIGNED_BYTE)
     std::memset(data, 0, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+}
+
+
+std::vector<TGLUTessPrimitive> RecordingGL::TessPolygon(const TGLUTessRequest& aRequest) {
+  if (FRecording) {
+    TGLCall call{"TessPolygon",
+                 {double(aRequest.WindingRule), aRequest.BoundaryOnly ? 1.0 : 0.0, aRequest.Normal[0],
+                  aRequest.Normal[1], aRequest.Normal[2], double(aRequest.Contours.size())}};
+    for (const TGLUContour& contour : aRequest.Contours) {
+      call.Args.push_back(double(contour.size()));
+      for (const TGLUPoint& p : contour) call.Args.insert(call.Args.end(), p.begin(), p.end());
+    }
+    FCalls.push_back(std::move(call));
+  }
+  if (FScriptedTessellation) return *FScriptedTessellation;
+  std::vector<TGLUTessPrimitive> out;
+  int source = 0;
+  for (const TGLUContour& contour : aRequest.Contours) {
+    TGLUTessPrimitive primitive{aRequest.BoundaryOnly ? gl::LINE_LOOP : gl::TRIANGLE_FAN, {}};
+    for (const TGLUPoint& p : contour) primitive.Vertices.push_back({p, source++});
+    if (aRequest.BoundaryOnly || contour.size() >= 3) out.push_back(std::move(primitive));
+  }
+  return out;
+}
+
+void RecordingGL::RecordProjection(const char* aName, GLdouble x, GLdouble y, GLdouble z, const GLdouble* model,
+                                   const GLdouble* proj, const GLint* viewport) {
+  if (!FRecording) return;
+  TGLCall call{aName, {x, y, z}};
+  call.Args.insert(call.Args.end(), model, model + 16);
+  call.Args.insert(call.Args.end(), proj, proj + 16);
+  for (int i = 0; i < 4; ++i) call.Args.push_back(viewport[i]);
+  FCalls.push_back(std::move(call));
+}
+
+bool RecordingGL::Project(GLdouble objX, GLdouble objY, GLdouble objZ, const GLdouble* model, const GLdouble* proj,
+                          const GLint* viewport, GLdouble* winX, GLdouble* winY, GLdouble* winZ) {
+  RecordProjection("Project", objX, objY, objZ, model, proj, viewport);
+  return GLUProject(objX, objY, objZ, model, proj, viewport, winX, winY, winZ);
+}
+
+bool RecordingGL::UnProject(GLdouble winX, GLdouble winY, GLdouble winZ, const GLdouble* model, const GLdouble* proj,
+                            const GLint* viewport, GLdouble* objX, GLdouble* objY, GLdouble* objZ) {
+  RecordProjection("UnProject", winX, winY, winZ, model, proj, viewport);
+  return GLUUnProject(winX, winY, winZ, model, proj, viewport, objX, objY, objZ);
 }
 
 }  // namespace korvant

@@ -2,6 +2,8 @@
 // A GL facade without a context: records every call with its arguments and answers queries
 // deterministically, so drawing code is tested and measured without OpenGL.
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,9 @@ class RecordingGL final : public IGLFacade {
   // The hit records the next RenderMode leaving GL_SELECT copies into the select buffer, and the
   // hit count it answers.
   void ScriptSelection(std::vector<GLuint> aBuffer, GLint aHits);
+  // What every following TessPolygon answers. Without a script it answers each outline as one
+  // TRIANGLE_FAN (LINE_LOOP with BoundaryOnly): right for one convex outline, a stand-in otherwise.
+  void ScriptTessellation(std::vector<TGLUTessPrimitive> aPrimitives);
 
   void Begin(GLenum mode) override;
   void End() override;
@@ -70,6 +75,7 @@ class RecordingGL final : public IGLFacade {
   void Materialfv(GLenum face, GLenum pname, const GLfloat* params) override;
   void Materialf(GLenum face, GLenum pname, GLfloat param) override;
   void Lightfv(GLenum light, GLenum pname, const GLfloat* params) override;
+  void Lightf(GLenum light, GLenum pname, GLfloat param) override;
   void StencilFunc(GLenum func, GLint ref, GLuint mask) override;
   void StencilOp(GLenum fail, GLenum zfail, GLenum zpass) override;
   void GenTextures(GLsizei n, GLuint* textures) override;
@@ -83,9 +89,23 @@ class RecordingGL final : public IGLFacade {
   void PushName(GLuint name) override;
   void PopName() override;
   void LoadName(GLuint name) override;
+  // VIEWPORT answers the last Viewport call (zeros before one); other queries throw
+  // std::invalid_argument, as the recording knows no answer for them.
+  void GetIntegerv(GLenum pname, GLint* params) override;
   void ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) override;
+  // Recorded as winding rule, boundary flag, normal, contour count, then per contour its point
+  // count and points.
+  std::vector<TGLUTessPrimitive> TessPolygon(const TGLUTessRequest& aRequest) override;
+  // Recorded as the point, then the 16 + 16 matrix elements and the viewport; answered by our own
+  // GLU math.
+  bool Project(GLdouble objX, GLdouble objY, GLdouble objZ, const GLdouble* model, const GLdouble* proj,
+               const GLint* viewport, GLdouble* winX, GLdouble* winY, GLdouble* winZ) override;
+  bool UnProject(GLdouble winX, GLdouble winY, GLdouble winZ, const GLdouble* model, const GLdouble* proj,
+                 const GLint* viewport, GLdouble* objX, GLdouble* objY, GLdouble* objZ) override;
 
  private:
+  void RecordProjection(const char* aName, GLdouble x, GLdouble y, GLdouble z, const GLdouble* model,
+                        const GLdouble* proj, const GLint* viewport);
   void Record(const char* aName, std::initializer_list<double> aArgs);
   void RecordArray(const char* aName, std::initializer_list<double> aHead, const GLfloat* aValues, int aCount);
 
@@ -95,10 +115,12 @@ class RecordingGL final : public IGLFacade {
   GLuint FNextList = 1;
   GLuint FNextTexture = 1;
   GLenum FRenderMode = gl::RENDER;
+  std::array<GLint, 4> FViewport{};
   GLuint* FSelectBuffer = nullptr;
   GLsizei FSelectBufferSize = 0;
   std::vector<GLuint> FScriptedSelection;
   GLint FScriptedHits = 0;
+  std::optional<std::vector<TGLUTessPrimitive>> FScriptedTessellation;
 };
 
 }  // namespace korvant

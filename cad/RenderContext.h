@@ -52,6 +52,9 @@ struct TRenderContextInfo {
   TDrawState drawState = TDrawState::dsRendering;
   bool ignoreMaterials = false;
   bool ignoreBlendingRequests = false;
+  // Dots per inch of the target: 96 on screen, the report pictures' resolution when printing;
+  // drawing that sizes things in pixels scales with it.
+  int renderDPI = 96;
   TGLStates GLStates;
 };
 

@@ -113,7 +113,7 @@ class TLastfallItemList : public TResultObjectList<TLastfallItem> {
   bool HasTension() const;
 };
 KORVANT_PERSIST_CLASS_WITH(CalcResult, TLastfallItemList, void) {
-  c.ObjectList<TLastfallItem>(static_cast<std::vector<std::unique_ptr<TLastfallItem>> TLastfallItemList::*>(
+  c.template ObjectList<TLastfallItem>(static_cast<std::vector<std::unique_ptr<TLastfallItem>> TLastfallItemList::*>(
       &TLastfallItemList::FItems));
   c.TypeAttr(PersistObjectList({.ClearBeforeLoad = true, .Compact = false}));
 }
@@ -163,7 +163,7 @@ class TLastfallResultList : public TResultObjectList<TLastfallResult> {
   bool HasShearVertikal() const;
 };
 KORVANT_PERSIST_CLASS_WITH(CalcResult, TLastfallResultList, void) {
-  c.ObjectList<TLastfallResult>(static_cast<std::vector<std::unique_ptr<TLastfallResult>> TLastfallResultList::*>(
+  c.template ObjectList<TLastfallResult>(static_cast<std::vector<std::unique_ptr<TLastfallResult>> TLastfallResultList::*>(
       &TLastfallResultList::FItems));
   c.TypeAttr(PersistObjectList({.ClearBeforeLoad = true, .Compact = false}));
 }
@@ -226,7 +226,7 @@ class TLastKombinationList : public TResultObjectList<TLastKombination> {
   void Minimize();
 };
 KORVANT_PERSIST_CLASS_WITH(CalcResult, TLastKombinationList, void) {
-  c.ObjectList<TLastKombination>(static_cast<std::vector<std::unique_ptr<TLastKombination>> TLastKombinationList::*>(
+  c.template ObjectList<TLastKombination>(static_cast<std::vector<std::unique_ptr<TLastKombination>> TLastKombinationList::*>(
       &TLastKombinationList::FItems));
   c.TypeAttr(PersistObjectList({.ClearBeforeLoad = true, .Compact = false}));
 }
@@ -277,7 +277,7 @@ class TDuebelResultList : public TResultObjectList<TDuebelResult> {
   TDuebelResult* GetResultForDuebel(const TCustomDuebel* aDuebel, const TDuebelArtikel* aArtikel) const;
 };
 KORVANT_PERSIST_CLASS_WITH(CalcResult, TDuebelResultList, void) {
-  c.ObjectList<TDuebelResult>(static_cast<std::vector<std::unique_ptr<TDuebelResult>> TDuebelResultList::*>(
+  c.template ObjectList<TDuebelResult>(static_cast<std::vector<std::unique_ptr<TDuebelResult>> TDuebelResultList::*>(
       &TDuebelResultList::FItems));
   c.TypeAttr(PersistObjectList({.ClearBeforeLoad = true, .Compact = false}));
 }

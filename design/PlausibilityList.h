@@ -202,7 +202,7 @@ class TDuebelPlausibilityList : public TCustomPlausibilityList<TDuebelPlausibili
   bool ContainsMessage(TSeverityType aSeverity, const std::string& aText, TDuebelPlausibilityType aType) const;
 };
 KORVANT_PERSIST_CLASS_WITH(PlausibilityList, TDuebelPlausibilityList, void) {
-  c.ObjectList<TDuebelPlausibilityItem>(
+  c.template ObjectList<TDuebelPlausibilityItem>(
       static_cast<std::vector<std::unique_ptr<TDuebelPlausibilityItem>> TDuebelPlausibilityList::*>(
           &TDuebelPlausibilityList::FItems));
   c.TypeAttr(PersistObjectList({.ClearBeforeLoad = true, .Compact = false}));

@@ -38,6 +38,9 @@
 // KORVANT_PERSIST_CLASS is the same without the block. In the block, `c` is the class's
 // builder: Attr(member, attribute), TypeAttr(attribute), Property(name, getter, setter),
 // ValueList / ObjectList (classes that keep their items in a vector member) and Factory.
+// Types declared in a source file (a test, a benchmark) use the KORVANT_PERSIST_LOCAL_ forms of
+// the same declarations. A member template called on `c` in a block needs the template keyword:
+// `c.template ObjectList<TItem>(...)`.
 // Member types: integers, floating point, bool, char/char16_t, std::string, declared
 // enumerations, TSet<E>, TDateTime/TDate/TTime, TGUID, TColor, TBytes, declared records,
 // std::array and std::vector of those, objects by value, std::unique_ptr, std::shared_ptr or
@@ -78,53 +81,113 @@ TTypeRef PersistedRef(TPersistedTag<T>) {
 #define KORVANT_PP_FOR_EACH_AGAIN() KORVANT_PP_FOR_EACH_STEP
 
 #define KORVANT_PERSIST_FIELD_(PType, member) c.Field(#member, &PType::member);
+#define KORVANT_PP_CAT(a, b) KORVANT_PP_CAT_(a, b)
+#define KORVANT_PP_CAT_(a, b) a##b
+
+// Where the registering functions are compiled. A header declaration only declares them: their
+// bodies instantiate the field descriptions of every member, which would cost each translation
+// unit that includes the header seconds. Each library's generated registration source (see
+// korvant_persist_registrations in cmake/Korvant.cmake) defines KORVANT_PERSIST_EMIT after
+// including the headers of the libraries below it and then includes its own headers, so every
+// registering function is compiled exactly once. A header whose declarations have no definition
+// shows up as an undefined KorvantPersistRegister_<Name> when linking.
+#define KORVANT_PERSIST_DEFINE_(kind) KORVANT_PP_CAT(KORVANT_PERSIST_DEFINE_##kind##_, KORVANT_PERSIST_EMIT)
+#define KORVANT_PERSIST_DEFINE_CLASS_KORVANT_PERSIST_EMIT(...)
+#define KORVANT_PERSIST_DEFINE_RECORD_KORVANT_PERSIST_EMIT(...)
+#define KORVANT_PERSIST_DEFINE_ENUM_KORVANT_PERSIST_EMIT(...)
+#define KORVANT_PERSIST_DEFINE_CLASS_ON(PSpec, PUnit, PClass, PBase, ...)                           \
+  PSpec void KorvantPersistRegister_##PClass() {                                                   \
+    auto c = ::korvant::TypeRegistry::Class<PClass, PBase>(#PUnit "." #PClass);                    \
+    c.SetNearestPersistedBase(KorvantNearestPersistedBase_##PClass());                             \
+    KORVANT_PP_FOR_EACH(KORVANT_PERSIST_FIELD_, PClass, __VA_ARGS__)                              \
+    KorvantPersistMore_##PClass(c);                                                               \
+  }
+// The nearest persisted base is probed before the class's own tag is declared, so that only the
+// tags of its bases compete.
+#define KORVANT_PERSIST_DEFINE_BASE_KORVANT_PERSIST_EMIT(...)
+#define KORVANT_PERSIST_DEFINE_BASE_ON(PSpec, PUnit, PClass, ...)                                  \
+  PSpec ::korvant::TTypeRef KorvantNearestPersistedBase_##PClass() {                              \
+    using ::korvant::persist_detail::KorvantPersistedTag;                                         \
+    return ::korvant::persist_detail::PersistedRef(                                               \
+        decltype(KorvantPersistedTag(static_cast<const PClass*>(nullptr))){});                      \
+  }
+#define KORVANT_PERSIST_DEFINE_RECORD_ON(PSpec, PUnit, PRecord, ...)                              \
+  PSpec void KorvantPersistRegister_##PRecord() {                                                 \
+    auto c = ::korvant::TypeRegistry::Record<PRecord>(#PUnit "." #PRecord);                        \
+    KORVANT_PP_FOR_EACH(KORVANT_PERSIST_FIELD_, PRecord, __VA_ARGS__)                             \
+    KorvantPersistMore_##PRecord(c);                                                              \
+  }
+#define KORVANT_PERSIST_DEFINE_ENUM_ON(PSpec, PUnit, PEnum) \
+  PSpec void KorvantPersistRegister_##PEnum() { ::korvant::TypeRegistry::Enum<PEnum>(#PUnit "." #PEnum); }
+// Declarations in a source file (tests, benchmarks) define their functions on the spot.
+#define KORVANT_PERSIST_DEFINE_LOCAL_(kind) KORVANT_PERSIST_DEFINE_##kind##_ON
+
+// The block that follows a declaration is a function template of the builder, so it is only
+// compiled where the registering function is: a member template called on `c` there needs
+// `c.template ObjectList<T>(...)`.
+#define KORVANT_PERSIST_CLASS_IMPL_(PSpec, PDefineBase, PDefine, PUnit, PClass, PBase, ...)          \
+  PDefineBase(PSpec, PUnit, PClass)                                                                 \
+  [[maybe_unused]] constexpr ::korvant::persist_detail::TPersistedTag<PClass> KorvantPersistedTag(   \
+      const PClass*) {                                                                              \
+    return {};                                                                                      \
+  }                                                                                                 \
+  template <class TKorvantBuilder>                                                                  \
+  void KorvantPersistMore_##PClass(TKorvantBuilder& c);                                             \
+  PSpec void KorvantPersistRegister_##PClass();                                                     \
+  inline const ::korvant::TypeRegistry::TRegistration KorvantPersistRegistration_##PClass{          \
+      &KorvantPersistRegister_##PClass};                                                             \
+  PDefine(PSpec, PUnit, PClass, PBase __VA_OPT__(, ) __VA_ARGS__)                                   \
+  template <class TKorvantBuilder>                                                                  \
+  void KorvantPersistMore_##PClass([[maybe_unused]] TKorvantBuilder& c)
+
+#define KORVANT_PERSIST_RECORD_IMPL_(PSpec, PDefine, PUnit, PRecord, ...)                          \
+  template <class TKorvantBuilder>                                                                \
+  void KorvantPersistMore_##PRecord(TKorvantBuilder& c);                                          \
+  PSpec void KorvantPersistRegister_##PRecord();                                                  \
+  inline const ::korvant::TypeRegistry::TRegistration KorvantPersistRegistration_##PRecord{       \
+      &KorvantPersistRegister_##PRecord};                                                          \
+  PDefine(PSpec, PUnit, PRecord __VA_OPT__(, ) __VA_ARGS__)                                       \
+  template <class TKorvantBuilder>                                                                \
+  void KorvantPersistMore_##PRecord([[maybe_unused]] TKorvantBuilder& c)
+
+#define KORVANT_PERSIST_ENUM_IMPL_(PSpec, PDefine, PUnit, PEnum)                              \
+  PSpec void KorvantPersistRegister_##PEnum();                                                \
+  inline const ::korvant::TypeRegistry::TRegistration KorvantPersistRegistration_##PEnum{    \
+      &KorvantPersistRegister_##PEnum};                                                       \
+  PDefine(PSpec, PUnit, PEnum) static_assert(true)
 
 // A class with its unit, its persisted base (or void) and its persisted fields in stored order,
 // followed by a block that adds attributes, properties and list traits through `c`.
-#define KORVANT_PERSIST_CLASS_WITH(PUnit, PClass, PBase, ...)                                           \
-  inline ::korvant::TTypeRef KorvantNearestPersistedBase_##PClass() {                                 \
-    using ::korvant::persist_detail::KorvantPersistedTag;                                           \
-    return ::korvant::persist_detail::PersistedRef(                                                 \
-        decltype(KorvantPersistedTag(static_cast<const PClass*>(nullptr))){});                        \
-  }                                                                                                 \
-  [[maybe_unused]] constexpr ::korvant::persist_detail::TPersistedTag<PClass> KorvantPersistedTag(const PClass*) { \
-    return {};                                                                                      \
-  }                                                                                                 \
-  inline void KorvantPersistMore_##PClass(::korvant::TypeRegistry::TClassBuilder<PClass, PBase>& c);   \
-  inline void KorvantPersistRegister_##PClass() {                                                    \
-    auto c = ::korvant::TypeRegistry::Class<PClass, PBase>(#PUnit "." #PClass);                         \
-    c.SetNearestPersistedBase(KorvantNearestPersistedBase_##PClass());                               \
-    KORVANT_PP_FOR_EACH(KORVANT_PERSIST_FIELD_, PClass, __VA_ARGS__)                                 \
-    KorvantPersistMore_##PClass(c);                                                                  \
-  }                                                                                                 \
-  inline const ::korvant::TypeRegistry::TRegistration KorvantPersistRegistration_##PClass{          \
-      &KorvantPersistRegister_##PClass};                                                             \
-  inline void KorvantPersistMore_##PClass([[maybe_unused]] ::korvant::TypeRegistry::TClassBuilder<PClass, PBase>& c)
+#define KORVANT_PERSIST_CLASS_WITH(PUnit, PClass, PBase, ...) \
+  KORVANT_PERSIST_CLASS_IMPL_(, KORVANT_PERSIST_DEFINE_(BASE), KORVANT_PERSIST_DEFINE_(CLASS), PUnit, PClass, PBase __VA_OPT__(, ) __VA_ARGS__)
 
 #define KORVANT_PERSIST_CLASS(PUnit, PClass, PBase, ...) \
   KORVANT_PERSIST_CLASS_WITH(PUnit, PClass, PBase __VA_OPT__(, ) __VA_ARGS__) {}
 
 // A record (a copyable struct without base) and its fields in stored order; the _WITH form is
 // followed by a block as for classes.
-#define KORVANT_PERSIST_RECORD_WITH(PUnit, PRecord, ...)                                            \
-  inline void KorvantPersistMore_##PRecord(::korvant::TypeRegistry::TRecordBuilder<PRecord>& c);   \
-  inline void KorvantPersistRegister_##PRecord() {                                                \
-    auto c = ::korvant::TypeRegistry::Record<PRecord>(#PUnit "." #PRecord);                         \
-    KORVANT_PP_FOR_EACH(KORVANT_PERSIST_FIELD_, PRecord, __VA_ARGS__)                             \
-    KorvantPersistMore_##PRecord(c);                                                              \
-  }                                                                                              \
-  inline const ::korvant::TypeRegistry::TRegistration KorvantPersistRegistration_##PRecord{      \
-      &KorvantPersistRegister_##PRecord};                                                         \
-  inline void KorvantPersistMore_##PRecord([[maybe_unused]] ::korvant::TypeRegistry::TRecordBuilder<PRecord>& c)
+#define KORVANT_PERSIST_RECORD_WITH(PUnit, PRecord, ...) \
+  KORVANT_PERSIST_RECORD_IMPL_(, KORVANT_PERSIST_DEFINE_(RECORD), PUnit, PRecord __VA_OPT__(, ) __VA_ARGS__)
 
 #define KORVANT_PERSIST_RECORD(PUnit, PRecord, ...) \
   KORVANT_PERSIST_RECORD_WITH(PUnit, PRecord __VA_OPT__(, ) __VA_ARGS__) {}
 
 // An enumeration declared with KORVANT_DEFINE_ENUM, stored by its member names.
-#define KORVANT_PERSIST_ENUM(PUnit, PEnum)                                                     \
-  inline void KorvantPersistRegister_##PEnum() { ::korvant::TypeRegistry::Enum<PEnum>(#PUnit "." #PEnum); } \
-  inline const ::korvant::TypeRegistry::TRegistration KorvantPersistRegistration_##PEnum{   \
-      &KorvantPersistRegister_##PEnum}
+#define KORVANT_PERSIST_ENUM(PUnit, PEnum) \
+  KORVANT_PERSIST_ENUM_IMPL_(, KORVANT_PERSIST_DEFINE_(ENUM), PUnit, PEnum)
+
+// The same declarations for types of one source file (a test or a benchmark): the registering
+// functions are compiled in that file.
+#define KORVANT_PERSIST_LOCAL_CLASS_WITH(PUnit, PClass, PBase, ...) \
+  KORVANT_PERSIST_CLASS_IMPL_(inline, KORVANT_PERSIST_DEFINE_LOCAL_(BASE), KORVANT_PERSIST_DEFINE_LOCAL_(CLASS), PUnit, PClass, PBase __VA_OPT__(, ) __VA_ARGS__)
+#define KORVANT_PERSIST_LOCAL_CLASS(PUnit, PClass, PBase, ...) \
+  KORVANT_PERSIST_LOCAL_CLASS_WITH(PUnit, PClass, PBase __VA_OPT__(, ) __VA_ARGS__) {}
+#define KORVANT_PERSIST_LOCAL_RECORD_WITH(PUnit, PRecord, ...) \
+  KORVANT_PERSIST_RECORD_IMPL_(inline, KORVANT_PERSIST_DEFINE_LOCAL_(RECORD), PUnit, PRecord __VA_OPT__(, ) __VA_ARGS__)
+#define KORVANT_PERSIST_LOCAL_RECORD(PUnit, PRecord, ...) \
+  KORVANT_PERSIST_LOCAL_RECORD_WITH(PUnit, PRecord __VA_OPT__(, ) __VA_ARGS__) {}
+#define KORVANT_PERSIST_LOCAL_ENUM(PUnit, PEnum) \
+  KORVANT_PERSIST_ENUM_IMPL_(inline, KORVANT_PERSIST_DEFINE_LOCAL_(ENUM), PUnit, PEnum)
 
 // Inside a declaration block: the property Name read by GetName and written by SetName.
 #define KORVANT_PERSIST_PROPERTY(builder, PName)                                              \

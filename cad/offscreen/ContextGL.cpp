@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "cad/offscreen/GLULibrary.h"
+
 namespace korvant {
 
 // The GL entry points; GL's boolean is an unsigned char, its other types match the facade's.
@@ -47,6 +49,7 @@ struct ContextGL::TTable {
   void (*Materialfv)(GLenum, GLenum, const GLfloat*) = nullptr;
   void (*Materialf)(GLenum, GLenum, GLfloat) = nullptr;
   void (*Lightfv)(GLenum, GLenum, const GLfloat*) = nullptr;
+  void (*Lightf)(GLenum, GLenum, GLfloat) = nullptr;
   void (*StencilFunc)(GLenum, GLint, GLuint) = nullptr;
   void (*StencilOp)(GLenum, GLenum, GLenum) = nullptr;
   void (*GenTextures)(GLsizei, GLuint*) = nullptr;
@@ -59,6 +62,7 @@ struct ContextGL::TTable {
   void (*PushName)(GLuint) = nullptr;
   void (*PopName)() = nullptr;
   void (*LoadName)(GLuint) = nullptr;
+  void (*GetIntegerv)(GLenum, GLint*) = nullptr;
   void (*ReadPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*) = nullptr;
 };
 
@@ -113,6 +117,7 @@ ContextGL::ContextGL(const TGLProcResolver& aResolver) : F(std::make_unique<TTab
   Resolve(aResolver, "glMaterialfv", F->Materialfv);
   Resolve(aResolver, "glMaterialf", F->Materialf);
   Resolve(aResolver, "glLightfv", F->Lightfv);
+  Resolve(aResolver, "glLightf", F->Lightf);
   Resolve(aResolver, "glStencilFunc", F->StencilFunc);
   Resolve(aResolver, "glStencilOp", F->StencilOp);
   Resolve(aResolver, "glGenTextures", F->GenTextures);
@@ -125,6 +130,7 @@ ContextGL::ContextGL(const TGLProcResolver& aResolver) : F(std::make_unique<TTab
   Resolve(aResolver, "glPushName", F->PushName);
   Resolve(aResolver, "glPopName", F->PopName);
   Resolve(aResolver, "glLoadName", F->LoadName);
+  Resolve(aResolver, "glGetIntegerv", F->GetIntegerv);
   Resolve(aResolver, "glReadPixels", F->ReadPixels);
 }
 
@@ -171,6 +177,7 @@ void ContextGL::Finish() { F->Finish(); }
 void ContextGL::Materialfv(GLenum face, GLenum pname, const GLfloat* params) { F->Materialfv(face, pname, params); }
 void ContextGL::Materialf(GLenum face, GLenum pname, GLfloat param) { F->Materialf(face, pname, param); }
 void ContextGL::Lightfv(GLenum light, GLenum pname, const GLfloat* params) { F->Lightfv(light, pname, params); }
+void ContextGL::Lightf(GLenum light, GLenum pname, GLfloat param) { F->Lightf(light, pname, param); }
 void ContextGL::StencilFunc(GLenum func, GLint ref, GLuint mask) { F->StencilFunc(func, ref, mask); }
 void ContextGL::StencilOp(GLenum fail, GLenum zfail, GLenum zpass) { F->StencilOp(fail, zfail, zpass); }
 void ContextGL::GenTextures(GLsizei n, GLuint* textures) { F->GenTextures(n, textures); }
@@ -183,6 +190,20 @@ void ContextGL::InitNames() { F->InitNames(); }
 void ContextGL::PushName(GLuint name) { F->PushName(name); }
 void ContextGL::PopName() { F->PopName(); }
 void ContextGL::LoadName(GLuint name) { F->LoadName(name); }
+void ContextGL::GetIntegerv(GLenum pname, GLint* params) { F->GetIntegerv(pname, params); }
 void ContextGL::ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) { F->ReadPixels(x, y, w, h, format, type, data); }
+
+
+std::vector<TGLUTessPrimitive> ContextGL::TessPolygon(const TGLUTessRequest& aRequest) {
+  return TGLULibrary::Instance().TessPolygon(aRequest);
+}
+bool ContextGL::Project(GLdouble objX, GLdouble objY, GLdouble objZ, const GLdouble* model, const GLdouble* proj,
+                        const GLint* viewport, GLdouble* winX, GLdouble* winY, GLdouble* winZ) {
+  return TGLULibrary::Instance().Project(objX, objY, objZ, model, proj, viewport, winX, winY, winZ);
+}
+bool ContextGL::UnProject(GLdouble winX, GLdouble winY, GLdouble winZ, const GLdouble* model, const GLdouble* proj,
+                          const GLint* viewport, GLdouble* objX, GLdouble* objY, GLdouble* objZ) {
+  return TGLULibrary::Instance().UnProject(winX, winY, winZ, model, proj, viewport, objX, objY, objZ);
+}
 
 }  // namespace korvant

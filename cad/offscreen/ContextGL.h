@@ -61,6 +61,7 @@ class ContextGL final : public IGLFacade {
   void Materialfv(GLenum face, GLenum pname, const GLfloat* params) override;
   void Materialf(GLenum face, GLenum pname, GLfloat param) override;
   void Lightfv(GLenum light, GLenum pname, const GLfloat* params) override;
+  void Lightf(GLenum light, GLenum pname, GLfloat param) override;
   void StencilFunc(GLenum func, GLint ref, GLuint mask) override;
   void StencilOp(GLenum fail, GLenum zfail, GLenum zpass) override;
   void GenTextures(GLsizei n, GLuint* textures) override;
@@ -74,7 +75,14 @@ class ContextGL final : public IGLFacade {
   void PushName(GLuint name) override;
   void PopName() override;
   void LoadName(GLuint name) override;
+  void GetIntegerv(GLenum pname, GLint* params) override;
   void ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) override;
+  // The system's GLU, loaded on first use (TGLULibrary); throws when it is missing.
+  std::vector<TGLUTessPrimitive> TessPolygon(const TGLUTessRequest& aRequest) override;
+  bool Project(GLdouble objX, GLdouble objY, GLdouble objZ, const GLdouble* model, const GLdouble* proj,
+               const GLint* viewport, GLdouble* winX, GLdouble* winY, GLdouble* winZ) override;
+  bool UnProject(GLdouble winX, GLdouble winY, GLdouble winZ, const GLdouble* model, const GLdouble* proj,
+                 const GLint* viewport, GLdouble* objX, GLdouble* objY, GLdouble* objZ) override;
 
  private:
   struct TTable;

@@ -7,6 +7,8 @@
 #include <numbers>
 
 #include "cad/Arcball.h"
+#include "uniobject/PropertyListShort.h"
+#include "uniobject/UniversalObject.h"
 
 namespace korvant {
 namespace {
@@ -109,28 +111,38 @@ TEST(Arcball, MouseMoveWithoutARadiusKeepsTheState) {
   ball.MouseMove(10, 10);
   ExpectQuat(ball.vNow(), 0, 0, 0, 1);
   EXPECT_EQ(ball.Matrix(), Identity);
-  TArcballProperties props;
-  ball.SaveToProperties(props);
-  for (const auto& [id, value] : props) EXPECT_TRUE(std::isfinite(value)) << id;
+  TUniversalObject props;
+  ball.SaveToUniObject(&props);
+  for (int id = ArcballFirstPropertyID; id <= ArcballLastPropertyID; ++id) {
+    float value = -1;
+    ASSERT_NE(props.GetShortPropertySingle(id, value), nullptr) << id;
+    EXPECT_TRUE(std::isfinite(value)) << id;
+  }
 }
 
 TEST(Arcball, SaveAndLoadReproduceTheState) {
   TArcball ball = Ball();
   Drag(ball, 100, 100, 150, 100);     // 60 degrees about Y, kept in mDown
   Drag(ball, 100, 100, 100, 40, false);  // a drag under way
-  TArcballProperties props;
-  ball.SaveToProperties(props);
-  ASSERT_EQ(props.size(), 40u);
-  EXPECT_EQ(props.begin()->first, ArcballFirstPropertyID);
-  EXPECT_EQ(props.rbegin()->first, ArcballLastPropertyID);
+  TUniversalObject props;
+  ball.SaveToUniObject(&props);
+  ball.SaveToUniObject(nullptr);  // nothing to save into: nothing happens
+  ASSERT_NE(props.ShortProps(), nullptr);
+  ASSERT_EQ(props.ShortProps()->Count(), 40);
+  const auto single = [&props](int id) {
+    float value = 0;
+    EXPECT_NE(props.GetShortPropertySingle(id, value), nullptr) << id;
+    return value;
+  };
   // mDown column by column: row r, column c under 1024 + 4c + r.
   const TArcMatrix& down = ball.MatrixDown();
-  EXPECT_EQ(props.at(1024 + 4 * 2 + 0), down[0][2]);
-  EXPECT_EQ(props.at(1024 + 4 * 0 + 2), down[2][0]);
+  EXPECT_EQ(single(1024 + 4 * 2 + 0), down[0][2]);
+  EXPECT_EQ(single(1024 + 4 * 0 + 2), down[2][0]);
   EXPECT_NE(down[0][2], down[2][0]);
+  EXPECT_EQ(single(1004), ball.vNow().x);
 
   TArcball loaded;
-  loaded.LoadFromProperties(&props);
+  loaded.LoadFromUniobject(&props);
   EXPECT_FALSE(loaded.Dragging());
   EXPECT_EQ(loaded.MatrixDown(), ball.MatrixDown());  // bit for bit
   EXPECT_EQ(loaded.Matrix(), ball.Matrix());
@@ -140,10 +152,12 @@ TEST(Arcball, LoadRecomputesTheCurrentRotation) {
   // Drag (0,0) -> (1,0) on the ball: qDrag = (0,1,0,0); qDown a half turn about Z. qNow =
   // qDrag x qDown = (1,0,0,0), whose conjugate is a half turn about X. mDown carries 5 in row 0,
   // column 3 (ID 1024 + 12), which the product keeps.
-  TArcballProperties props{{1003, 1.0f}, {1004, 1.0f}, {1007, 1.0f}, {1014, 1.0f}, {1036, 5.0f}};
-  for (int i = 0; i < 4; ++i) props[1024 + 5 * i] = 1.0f;  // the diagonal
+  TUniversalObject props;
+  for (int id : {1003, 1004, 1007, 1014}) props.SetShortPropertySingle(id, 1.0f);
+  props.SetShortPropertySingle(1036, 5.0f);
+  for (int i = 0; i < 4; ++i) props.SetShortPropertySingle(1024 + 5 * i, 1.0f);  // the diagonal
   TArcball ball;
-  ball.LoadFromProperties(&props);
+  ball.LoadFromUniobject(&props);
   ExpectQuat(ball.qDrag(), 0, 1, 0, 0);
   ExpectQuat(ball.qNow(), 1, 0, 0, 0);
   ExpectMatrixNear(ball.Matrix(), {{{1, 0, 0, 5}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, 1}}}, 0);
@@ -157,7 +171,7 @@ TEST(Arcball, LoadFromNothingOnlyRecomputes) {
   TArcball ball = Ball();
   Drag(ball, 100, 100, 150, 100);
   const TArcMatrix down = ball.MatrixDown();
-  ball.LoadFromProperties(nullptr);
+  ball.LoadFromUniobject(nullptr);
   EXPECT_FALSE(ball.Dragging());
   EXPECT_EQ(ball.MatrixDown(), down);
   ExpectMatrixNear(ball.Matrix(), down);

@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "cad/CADCamera.h"
+#include "uniobject/PropertyListShort.h"
+#include "uniobject/UniversalObject.h"
 
 using namespace korvant;
 
@@ -63,9 +65,16 @@ TEST(ViewMemory, ItemHoldsCameraRootAndArcballExactly) {
   EXPECT_EQ(item.CameraStyle, TGLCameraStyle::csOrthogonal);
   EXPECT_EQ(item.RootGLaobjectDirX, root.Direction[0]);
   EXPECT_EQ(item.RootGLaobjectUpY, root.Up[1]);
-  TArcballProperties expected;
-  cam.Arcball().SaveToProperties(expected);
-  EXPECT_EQ(item.ArcballInfo(), expected);
+  TUniversalObject expected;
+  cam.Arcball().SaveToUniObject(&expected);
+  ASSERT_NE(item.ArcballInfo().ShortProps(), nullptr);
+  EXPECT_EQ(item.ArcballInfo().ShortProps()->Count(), 40);
+  for (int id = ArcballFirstPropertyID; id <= ArcballLastPropertyID; ++id) {
+    float stored = -1, value = -2;
+    item.ArcballInfo().GetShortPropertySingle(id, stored);
+    expected.GetShortPropertySingle(id, value);
+    EXPECT_EQ(stored, value) << id;
+  }
 }
 
 TEST(CADCamera, ResetWithLimitsSetsDepthAndHeightAboveTheTop) {
@@ -130,9 +139,9 @@ TEST(CADCamera, AssignCarriesTheArcballThroughItsPropertiesButNotTheMemory) {
   EXPECT_EQ(std::memcmp(&copy.Arcball().MatrixDown(), &ball.MatrixDown(), sizeof(TArcMatrix)), 0);
   // The current rotation is recomputed from the carried state, as loading does.
   TArcball reloaded;
-  TArcballProperties state;
-  ball.SaveToProperties(state);
-  reloaded.LoadFromProperties(&state);
+  TUniversalObject state;
+  ball.SaveToUniObject(&state);
+  reloaded.LoadFromUniobject(&state);
   EXPECT_EQ(std::memcmp(&copy.Arcball().Matrix(), &reloaded.Matrix(), sizeof(TArcMatrix)), 0);
   EXPECT_EQ(copy.Arcball().XRadius(), 0.0f) << "radii are not carried";
 }

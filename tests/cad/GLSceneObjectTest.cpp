@@ -231,3 +231,24 @@ TEST(ArcballRender, DrawsTheBallOnlyWhileDraggingAndRestoresTheState) {
   EXPECT_EQ(std::vector<std::string>(names.end() - 4, names.end()), tail);
   EXPECT_EQ(calls[calls.size() - 2].Args[0], gl::MODELVIEW);
 }
+
+TEST_F(SceneObjectFixture, PrintingAndOtherContextsDrawWithoutTheList) {
+  UseDisplayList();
+  quad.Render(rci, DefaultParentDrawStates);  // compiles its list in this context
+  RecordingGL other;
+  TRenderContextInfo otherRci{other};
+  quad.Render(otherRci, DefaultParentDrawStates);
+  EXPECT_EQ(other.Count("CallList"), 0u) << "a list name of another context means nothing here";
+  EXPECT_EQ(other.Count("GenLists"), 0u);
+  EXPECT_EQ(other.Count("Begin"), 1u);
+
+  gl.ClearCalls();
+  rci.drawState = TDrawState::dsPrinting;
+  quad.Render(rci, DefaultParentDrawStates);
+  EXPECT_EQ(gl.Count("CallList"), 0u);
+  EXPECT_EQ(gl.Count("Begin"), 1u);
+  rci.drawState = TDrawState::dsRendering;
+  quad.Render(rci, DefaultParentDrawStates);
+  EXPECT_EQ(gl.Count("CallList"), 1u) << "back on screen the kept list is replayed";
+  EXPECT_EQ(quad.Builds, 3);
+}

@@ -5,32 +5,14 @@
 #include "cad/CADCamera.h"
 #include "cad/GLQJXObjects.h"
 #include "cad/GLSceneBuffer.h"
+#include "cad/GLUMath.h"
 #include "cad/offscreen/OffscreenTarget.h"
+#include "tests/cad_offscreen/OffscreenSupport.h"
 
 using namespace korvant;
+using korvant::testsupport::TSquare;
 
 namespace {
-
-// An axis-parallel square in one colour at a height.
-class TSquare : public TGLQJXSceneObject {
- public:
-  TSquare(float x0, float y0, float x1, float y1, float z, TVectorf color)
-      : FX0(x0), FY0(y0), FX1(x1), FY1(y1), FZ(z), FColor(color) {}
-  void BuildList(TRenderContextInfo& rci, const TParentDrawStates&) override {
-    IGLFacade& gl = *rci.GL;
-    gl.Color4f(FColor[0], FColor[1], FColor[2], FColor[3]);
-    gl.Begin(gl::QUADS);
-    gl.Vertex3f(FX0, FY0, FZ);
-    gl.Vertex3f(FX1, FY0, FZ);
-    gl.Vertex3f(FX1, FY1, FZ);
-    gl.Vertex3f(FX0, FY1, FZ);
-    gl.End();
-  }
-
- private:
-  float FX0, FY0, FX1, FY1, FZ;
-  TVectorf FColor;
-};
 
 // 64 x 64 pixels, one world unit per pixel: the parallel camera above (32, 32) at scale 100 / 64.
 struct OffscreenFixture : ::testing::Test {
@@ -83,34 +65,45 @@ TEST_F(OffscreenFixture, DisplayListedSquaresUnderTheDepthTestAndOneOnTop) {
   ExpectColour(Pixel(frame, 48, 48), {0, 0, 255}, "blue over green without the depth test");
   ExpectColour(Pixel(frame, 5, 60), {255, 255, 255}, "background");
 
+  std::array<GLint, 4> viewport{};
+  target.GL().GetIntegerv(gl::VIEWPORT, viewport.data());
+  EXPECT_EQ(viewport, (std::array<GLint, 4>{0, 0, 64, 64}));
+
   // A second frame replays the compiled lists.
   buffer.Render(rci, [this](TRenderContextInfo& r) { DrawScene(r); });
   ExpectColour(Pixel(target.ReadPixels(), 30, 30), {0, 255, 0}, "second frame");
 }
 
-TEST_F(OffscreenFixture, SelectModePicksTheNameUnderThePixel) {
+TEST_F(OffscreenFixture, SelectModePicksTheNamesUnderThePixel) {
+  struct Case {
+    int x, y;
+    std::vector<GLuint> names;  // one hit record per name, in drawing order
+  };
+  const Case cases[] = {{10, 10, {1}}, {30, 30, {1, 2}}, {48, 48, {2, 3}}, {62, 2, {}}};
   IGLFacade& gl = target.GL();
-  std::array<GLuint, 64> hits{};
-  buffer.Render(rci, nullptr);
-  gl.SelectBuffer(static_cast<GLsizei>(hits.size()), hits.data());
-  gl.RenderMode(gl::SELECT);
-  gl.InitNames();
-  gl.PushName(0);
-  // Restrict the view volume to a 2 x 2 pixel window around (10, 10), as gluPickMatrix does.
-  gl.MatrixMode(gl::PROJECTION);
-  gl.LoadIdentity();
-  gl.Translatef((64.0f - 2.0f * 10.0f) / 2.0f, (64.0f - 2.0f * 10.0f) / 2.0f, 0.0f);
-  gl.Scalef(64.0f / 2.0f, 64.0f / 2.0f, 1.0f);
-  gl.MultMatrixf(buffer.ProjectionMatrix().data());
-  gl.MatrixMode(gl::MODELVIEW);
-  gl.LoadName(1);
-  red.Render(rci, DefaultParentDrawStates);
-  gl.LoadName(2);
-  green.Render(rci, DefaultParentDrawStates);
-  gl.LoadName(3);
-  blue.Render(rci, DefaultParentDrawStates);
-  const GLint count = gl.RenderMode(gl::RENDER);
-  ASSERT_EQ(count, 1);
-  EXPECT_EQ(hits[0], 1u) << "one name on the stack";
-  EXPECT_EQ(hits[3], 1u) << "the red square";
+  for (const Case& c : cases) {
+    std::array<GLuint, 64> hits{};
+    buffer.Render(rci, nullptr);
+    gl.SelectBuffer(static_cast<GLsizei>(hits.size()), hits.data());
+    gl.RenderMode(gl::SELECT);
+    gl.InitNames();
+    gl.PushName(0);
+    gl.MatrixMode(gl::PROJECTION);
+    gl.LoadIdentity();
+    MultPickMatrix(gl, c.x, c.y, 2, 2, {0, 0, 64, 64});
+    gl.MultMatrixf(buffer.ProjectionMatrix().data());
+    gl.MatrixMode(gl::MODELVIEW);
+    gl.LoadName(1);
+    red.Render(rci, DefaultParentDrawStates);
+    gl.LoadName(2);
+    green.Render(rci, DefaultParentDrawStates);
+    gl.LoadName(3);
+    blue.Render(rci, DefaultParentDrawStates);
+    const GLint count = gl.RenderMode(gl::RENDER);
+    ASSERT_EQ(count, static_cast<GLint>(c.names.size())) << c.x << ", " << c.y;
+    for (std::size_t i = 0; i < c.names.size(); ++i) {
+      EXPECT_EQ(hits[4 * i], 1u) << "one name on the stack";
+      EXPECT_EQ(hits[4 * i + 3], c.names[i]) << c.x << ", " << c.y;
+    }
+  }
 }

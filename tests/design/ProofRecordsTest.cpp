@@ -20,22 +20,22 @@ class TTestTensionProof : public TCustomNachweis {
   double FNRd = 0;
   int FDuebelIndex = 0;
 };
-KORVANT_PERSIST_CLASS(ProofTest, TTestTensionProof, TCustomNachweis, FNRd, FDuebelIndex);
+KORVANT_PERSIST_LOCAL_CLASS(ProofTest, TTestTensionProof, TCustomNachweis, FNRd, FDuebelIndex);
 
 class TTestSteelTensionProof : public TTestTensionProof {
  public:
   std::string FText;
 };
-KORVANT_PERSIST_CLASS(ProofTest, TTestSteelTensionProof, TTestTensionProof, FText);
+KORVANT_PERSIST_LOCAL_CLASS(ProofTest, TTestSteelTensionProof, TTestTensionProof, FText);
 
 class TTestOtherProof : public TCustomNachweis {};
-KORVANT_PERSIST_CLASS(ProofTest, TTestOtherProof, TCustomNachweis);
+KORVANT_PERSIST_LOCAL_CLASS(ProofTest, TTestOtherProof, TCustomNachweis);
 
 class TTestDisplacement : public TCustomNachweisVerschiebungen {
  public:
   TPeriodType GetPeriodType() const override { return TPeriodType::ptShort; }
 };
-KORVANT_PERSIST_CLASS(ProofTest, TTestDisplacement, TCustomNachweisVerschiebungen);
+KORVANT_PERSIST_LOCAL_CLASS(ProofTest, TTestDisplacement, TCustomNachweisVerschiebungen);
 
 TCustomNachweis* AddProof(TNachweisList& list, double eta, bool performed,
                           TNachweisType type = TNachweisType::nwtTension,

@@ -13,14 +13,14 @@ class THolder {
   virtual ~THolder() = default;
   TList<int> Values;
 };
-KORVANT_PERSIST_CLASS(ListTest, THolder, void, Values);
+KORVANT_PERSIST_LOCAL_CLASS(ListTest, THolder, void, Values);
 
 class TCompactHolder {
  public:
   virtual ~TCompactHolder() = default;
   TList<int> Values;
 };
-KORVANT_PERSIST_CLASS_WITH(ListTest, TCompactHolder, void, Values) {
+KORVANT_PERSIST_LOCAL_CLASS_WITH(ListTest, TCompactHolder, void, Values) {
   c.Attr("Values", PersistList({.ClearBeforeLoad = true, .Compact = true}));
 }
 
@@ -30,7 +30,7 @@ class TBagHolder {
   TNumberBag Plain;
   TNumberBag Marked;
 };
-KORVANT_PERSIST_CLASS_WITH(ListTest, TBagHolder, void, Plain, Marked) {
+KORVANT_PERSIST_LOCAL_CLASS_WITH(ListTest, TBagHolder, void, Plain, Marked) {
   c.Attr("Marked", PersistList({.ClearBeforeLoad = true, .Compact = false}));
 }
 
@@ -39,7 +39,7 @@ class TItemsHolder {
   virtual ~TItemsHolder() = default;
   std::vector<std::unique_ptr<TItem>> Items;  // an object list without a class of its own
 };
-KORVANT_PERSIST_CLASS_WITH(ListTest, TItemsHolder, void, Items) {
+KORVANT_PERSIST_LOCAL_CLASS_WITH(ListTest, TItemsHolder, void, Items) {
   c.Attr("Items", PersistObjectList({.ClearBeforeLoad = true, .Compact = true}));
 }
 

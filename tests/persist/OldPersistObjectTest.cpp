@@ -96,24 +96,24 @@ struct TWithImages {
   std::unique_ptr<TGraphic> FGraphic = std::make_unique<TGraphic>();
 };
 
-KORVANT_PERSIST_CLASS(OldPersistTest, TWithImages, void, FPicture, FGraphic);
-KORVANT_PERSIST_ENUM(OldPersistTest, TLetter);
-KORVANT_PERSIST_CLASS(OldPersistTest, TSample, void, Count, Name, Sticky);
-KORVANT_PERSIST_CLASS(OldPersistTest, TChild, void, FValue);
-KORVANT_PERSIST_CLASS(OldPersistTest, TSpecialChild, TChild, FExtra);
-KORVANT_PERSIST_CLASS(OldPersistTest, TOther, void, FX);
-KORVANT_PERSIST_CLASS_WITH(OldPersistTest, TOwner, void, FChild, FNamed, FEmpty) {
+KORVANT_PERSIST_LOCAL_CLASS(OldPersistTest, TWithImages, void, FPicture, FGraphic);
+KORVANT_PERSIST_LOCAL_ENUM(OldPersistTest, TLetter);
+KORVANT_PERSIST_LOCAL_CLASS(OldPersistTest, TSample, void, Count, Name, Sticky);
+KORVANT_PERSIST_LOCAL_CLASS(OldPersistTest, TChild, void, FValue);
+KORVANT_PERSIST_LOCAL_CLASS(OldPersistTest, TSpecialChild, TChild, FExtra);
+KORVANT_PERSIST_LOCAL_CLASS(OldPersistTest, TOther, void, FX);
+KORVANT_PERSIST_LOCAL_CLASS_WITH(OldPersistTest, TOwner, void, FChild, FNamed, FEmpty) {
   c.Attr("FNamed", xPersistence::Persist("Child"));
   c.Attr("FEmpty", xPersistence::Persist());
 }
-KORVANT_PERSIST_CLASS_WITH(OldPersistTest, TChildren, void) { c.ObjectList(&TChildren::FItems); }
-KORVANT_PERSIST_CLASS_WITH(OldPersistTest, TNumbers, void) { c.ValueList(&TNumbers::FItems); }
-KORVANT_PERSIST_CLASS_WITH(OldPersistTest, THolder, void, FList, FNumbers, FSkipped) {
+KORVANT_PERSIST_LOCAL_CLASS_WITH(OldPersistTest, TChildren, void) { c.ObjectList(&TChildren::FItems); }
+KORVANT_PERSIST_LOCAL_CLASS_WITH(OldPersistTest, TNumbers, void) { c.ValueList(&TNumbers::FItems); }
+KORVANT_PERSIST_LOCAL_CLASS_WITH(OldPersistTest, THolder, void, FList, FNumbers, FSkipped) {
   c.Attr("FList", xPersistence::PersistObjectList());
   c.Attr("FNumbers", xPersistence::PersistList());
   c.Attr("FSkipped", xPersistence::DoNotPersist());
 }
-KORVANT_PERSIST_CLASS(OldPersistTest, TValues, void, FStamp, FDay, FRatio, FLetters, FLetter, FCount, FText, FId,
+KORVANT_PERSIST_LOCAL_CLASS(OldPersistTest, TValues, void, FStamp, FDay, FRatio, FLetters, FLetter, FCount, FText, FId,
                       FSeries);
 
 constexpr TPersistInstanceOptions Options(TPersistInstanceNested nested = pinIncludedNestedInstances,
@@ -428,8 +428,8 @@ class TChildAsNumber final : public TInstanceInterceptor {
   }
 };
 
-KORVANT_PERSIST_RECORD(OldPersistTest, TPoint2, X, Y);
-KORVANT_PERSIST_CLASS_WITH(OldPersistTest, TShape, void, FAt, FPlain, FChild) {
+KORVANT_PERSIST_LOCAL_RECORD(OldPersistTest, TPoint2, X, Y);
+KORVANT_PERSIST_LOCAL_CLASS_WITH(OldPersistTest, TShape, void, FAt, FPlain, FChild) {
   c.Attr("FAt", xPersistence::PersistInterceptor(&TPointAsText::Create));
 }
 

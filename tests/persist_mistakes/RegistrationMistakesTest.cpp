@@ -19,7 +19,7 @@ class TMistakeBase {
   virtual ~TMistakeBase() = default;
   int FBaseValue = 0;
 };
-KORVANT_PERSIST_CLASS(Mistakes, TMistakeBase, void, FBaseValue);
+KORVANT_PERSIST_LOCAL_CLASS(Mistakes, TMistakeBase, void, FBaseValue);
 
 // A derived class declared without its base: saved as its own fields only, type and base
 // fields lost.
@@ -27,19 +27,19 @@ class TNoBase : public TMistakeBase {
  public:
   int FOwn = 0;
 };
-KORVANT_PERSIST_CLASS(Mistakes, TNoBase, void, FOwn);
+KORVANT_PERSIST_LOCAL_CLASS(Mistakes, TNoBase, void, FOwn);
 
 // A class that skips the persisted class between it and the base it names.
 class TMiddle : public TMistakeBase {
  public:
   int FMiddle = 0;
 };
-KORVANT_PERSIST_CLASS(Mistakes, TMiddle, TMistakeBase, FMiddle);
+KORVANT_PERSIST_LOCAL_CLASS(Mistakes, TMiddle, TMistakeBase, FMiddle);
 class TLeaf : public TMiddle {
  public:
   int FLeaf = 0;
 };
-KORVANT_PERSIST_CLASS(Mistakes, TLeaf, TMistakeBase, FLeaf);
+KORVANT_PERSIST_LOCAL_CLASS(Mistakes, TLeaf, TMistakeBase, FLeaf);
 
 // The same member named twice, and a derived class that names its base's member again.
 class TTwice {
@@ -47,12 +47,12 @@ class TTwice {
   virtual ~TTwice() = default;
   int FA = 0;
 };
-KORVANT_PERSIST_CLASS(Mistakes, TTwice, void, FA, FA);
+KORVANT_PERSIST_LOCAL_CLASS(Mistakes, TTwice, void, FA, FA);
 class TInheritedTwice : public TMistakeBase {
  public:
   int FOther = 0;
 };
-KORVANT_PERSIST_CLASS_WITH(Mistakes, TInheritedTwice, TMistakeBase, FOther) {
+KORVANT_PERSIST_LOCAL_CLASS_WITH(Mistakes, TInheritedTwice, TMistakeBase, FOther) {
   c.Attr("FOther", Persist("FBaseValue"));
 }
 
@@ -82,7 +82,7 @@ class TTypo {
   virtual ~TTypo() = default;
   int FCount = 0;
 };
-KORVANT_PERSIST_CLASS_WITH(Mistakes, TTypo, void, FCount) { c.Attr("FCuont", DoNotPersist()); }
+KORVANT_PERSIST_LOCAL_CLASS_WITH(Mistakes, TTypo, void, FCount) { c.Attr("FCuont", DoNotPersist()); }
 
 std::string CheckMessage() {
   try {

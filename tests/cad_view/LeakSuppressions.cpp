@@ -1,0 +1,1 @@
+#include "tests/cad_offscreen/MesaLeakSuppressions.h"
