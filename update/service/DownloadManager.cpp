@@ -58,9 +58,39 @@ void WithManager(const std::string& aPrefix, F&& aCall) {
 
 }  // namespace
 
-TDownloadManager::TDownloadManager(TUpdateFileList& aFiles) : fFiles(aFiles) {}
+TDownloadManager::TDownloadManager(TUpdateFileList& aFiles, TServiceEventLoop* aLoop)
+    : fFiles(aFiles), fLoop(aLoop) {}
 
-TDownloadManager::~TDownloadManager() { FreeThread(); }
+TDownloadManager::~TDownloadManager() {
+  *fAlive = false;
+  FreeThread();
+}
+
+void TDownloadManager::SetOnDone(TNotifyEvent aEvent) {
+  std::lock_guard lock(fLock);
+  fOnDone = std::move(aEvent);
+}
+
+void TDownloadManager::SetOnError(TOnUpdateError aEvent) {
+  std::lock_guard lock(fLock);
+  fOnError = std::move(aEvent);
+}
+
+void TDownloadManager::Fire(std::function<void()> aEvent) {
+  if (fLoop == nullptr) {
+    aEvent();
+    return;
+  }
+  fLoop->Post([alive = fAlive, event = std::move(aEvent)] {
+    if (*alive) event();
+  });
+}
+
+TDownloadManagerFactory EngineDownloadManagerFactory() {
+  return [](TUpdateFileList& aFiles, TServiceEventLoop& aLoop) -> std::unique_ptr<IDownloadManager> {
+    return std::make_unique<TDownloadManager>(aFiles, &aLoop);
+  };
+}
 
 std::string TDownloadManager::ResumeFileName() {
   return (fs::path(UpdateConfig().Paths().UpdateConfigDir) / TCustomUpdateConfig::FileName_LastBitsJob()).string();
@@ -191,8 +221,8 @@ void TDownloadManager::OnThreadTerminate(TDownloadThread& aThread) {
         Log_Write("\tThread terminated: ueNone");
         takeRecords();
         fThread.reset();
-        event = [this] {
-          if (OnDone) OnDone(*this);
+        event = [this, onDone = fOnDone] {
+          if (onDone) onDone(*this);
         };
       } else {
         if (errorType == TUpdateError::ueExceptionInThread)
@@ -208,28 +238,28 @@ void TDownloadManager::OnThreadTerminate(TDownloadThread& aThread) {
         } else if (errorType == TUpdateError::ueExceptionInThread) {
           thread->Cancel();
           fThread.reset();
-          event = [this] {
-            if (OnError) OnError(TUpdateError::ueUnknown, {});
+          event = [onError = fOnError] {
+            if (onError) onError(TUpdateError::ueUnknown, {});
           };
         } else {
           takeRecords();
           const std::string info = thread->ErrorInfo();
           fThread.reset();
-          event = [this, errorType, info] {
-            if (OnError) OnError(errorType, info);
+          event = [onError = fOnError, errorType, info] {
+            if (onError) onError(errorType, info);
           };
         }
       }
     } catch (const std::exception& e) {
       Log_Error("Error accessing fThread: " + ExceptionText(e));
       fThread.reset();
-      event = [this] {
-        if (OnError) OnError(TUpdateError::ueUnknown, {});
+      event = [onError = fOnError] {
+        if (onError) onError(TUpdateError::ueUnknown, {});
       };
     }
   }
   // Outside the lock: the owner may discard this manager in its handler.
-  if (event) event();
+  if (event) Fire(std::move(event));
 }
 
 // ---------------------------------------------------------------------------------------------

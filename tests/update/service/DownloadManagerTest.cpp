@@ -22,15 +22,15 @@ using enum TUpdateFileStatus;
 class DownloadManagerFixture : public EngineFixture {
  protected:
   DownloadManagerFixture() {
-    manager = std::make_unique<TDownloadManager>(files);
+    manager = std::make_unique<TDownloadManager>(files, &loop);
     Bind(*manager);
   }
   void Bind(TDownloadManager& aManager) {
-    aManager.OnDone = [this](TDownloadManager&) { ++done; };
-    aManager.OnError = [this](TUpdateError aError, const std::string& aInfo) {
+    aManager.SetOnDone([this](IDownloadManager&) { ++done; });
+    aManager.SetOnError([this](TUpdateError aError, const std::string& aInfo) {
       std::lock_guard lock(errorLock);
       errors.emplace_back(aError, aInfo);
-    };
+    });
   }
   void AddRecord(const std::string& aName, TServedFile aServed, TUpdateFileStatus aStatus = fsCheck_NeedsUpdate) {
     server.Add(aName, std::move(aServed));
@@ -54,6 +54,10 @@ class DownloadManagerFixture : public EngineFixture {
     return slow;
   }
 
+  // The events arrive on the service's loop, run here by the test.
+  bool RunUntilEnded() { return loop.RunUntil([&] { return Ended(); }, std::chrono::seconds(30)); }
+
+  TServiceEventLoop loop;
   TUpdateFileList files;
   std::unique_ptr<TDownloadManager> manager;
   std::atomic<int> done{0};
@@ -75,7 +79,7 @@ TEST_F(DownloadManagerFixture, AnEngineDownloadTakesItsRecordsBackAndIgnoresASec
   EXPECT_EQ(manager->JobType(), TJobType::jtDownload);
   EXPECT_EQ(EngineJobs().size(), 1u);
 
-  ASSERT_TRUE(WaitUntil([&] { return Ended(); }));
+  ASSERT_TRUE(RunUntilEnded());
   EXPECT_EQ(done, 1);
   EXPECT_TRUE(Errors().empty());
   EXPECT_FALSE(manager->Busy());
@@ -100,13 +104,13 @@ TEST_F(DownloadManagerFixture, AFailedDirectDownloadGoesOnWithTheEngine) {
     files.clear();
     done = 0;
     errors.clear();
-    manager = std::make_unique<TDownloadManager>(files);
+    manager = std::make_unique<TDownloadManager>(files, &loop);
     Bind(*manager);
     AddRecord("f.bin", c.Served);
     manager->SetForeground(true);
     manager->Download(0, TJobType::jtMetaManifest, "MetaManifest", "");
-    ASSERT_TRUE(WaitUntil([&] { return Ended(); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // no second event follows
+    ASSERT_TRUE(RunUntilEnded());
+    loop.RunUntil([] { return false; }, std::chrono::milliseconds(100));  // no second event follows
     const std::string log = ServiceLog();
     EXPECT_NE(log.find("\tDirect Download failed"), std::string::npos);
     if (c.Error == TUpdateError::ueNone) {
@@ -143,7 +147,7 @@ TEST_F(DownloadManagerFixture, AStopDuringAnEngineDownloadIsResumedByTheNextMana
   EXPECT_NE(resume.find("\"Guid\""), std::string::npos) << resume;
 
   TUpdateFileList later;
-  TDownloadManager next(later);
+  TDownloadManager next(later, &loop);
   Bind(next);
   bool previous = false;
   bool resumed = false;
@@ -151,7 +155,7 @@ TEST_F(DownloadManagerFixture, AStopDuringAnEngineDownloadIsResumedByTheNextMana
   EXPECT_TRUE(previous);
   EXPECT_TRUE(resumed);
   EXPECT_FALSE(fs::exists(TDownloadManager::ResumeFileName()));
-  ASSERT_TRUE(WaitUntil([&] { return Ended(); }));
+  ASSERT_TRUE(RunUntilEnded());
   EXPECT_EQ(done, 1);
   EXPECT_EQ(server.LastRange().rfind("bytes=", 0), 0u);
   ASSERT_EQ(later.size(), 1u);
