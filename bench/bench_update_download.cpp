@@ -1,6 +1,6 @@
-// The transfer engine fetching one 256 MiB file from a loopback server into its part file and
-// putting it in place (goal: at least 200 MB/s; the peak resident memory, reported as a counter,
-// must not grow with the file size).
+// The transfer engine fetching one file of 64 and 256 MiB from a loopback server into its part
+// file and putting it in place (goal: at least 200 MB/s; the peak resident memory, reported as a
+// counter after each size, must not grow with the file size).
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -17,15 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t cDownloadSize = std::size_t{256} << 20;
 
-// Serves cDownloadSize bytes from one 1 MiB pattern, so the server holds no copy of the file.
+// Serves aSize bytes from one 1 MiB pattern, so the server holds no copy of the file.
 class TBenchServer {
  public:
-  TBenchServer() : fPattern(std::size_t{1} << 20, '\0') {
+  explicit TBenchServer(std::size_t aSize) : fPattern(std::size_t{1} << 20, '\0') {
     for (std::size_t i = 0; i < fPattern.size(); ++i) fPattern[i] = static_cast<char>(i * 31 + 7);
-    fServer.Get("/big.bin", [this](const httplib::Request&, httplib::Response& aResponse) {
-      aResponse.set_content_provider(cDownloadSize, "application/octet-stream",
+    fServer.Get("/big.bin", [this, aSize](const httplib::Request&, httplib::Response& aResponse) {
+      aResponse.set_content_provider(aSize, "application/octet-stream",
                                      [this](std::size_t aOffset, std::size_t aLength, httplib::DataSink& aSink) {
                                        const std::size_t at = aOffset % fPattern.size();
                                        aSink.write(fPattern.data() + at, std::min(aLength, fPattern.size() - at));
@@ -49,10 +48,11 @@ class TBenchServer {
   std::thread fThread;
 };
 
-void BM_EngineDownload256MiB(benchmark::State& aState) {
+void BM_EngineDownload(benchmark::State& aState) {
+  const std::size_t size = static_cast<std::size_t>(aState.range(0)) << 20;
   std::string pattern = (fs::temp_directory_path() / "korvant-bench-dl-XXXXXX").string();
   const fs::path root = mkdtemp(pattern.data());
-  TBenchServer server;
+  TBenchServer server(size);
   auto manager = std::make_shared<TBITSManager>((root / "Jobs").string());
   const std::string local = (root / "big.bin").string();
   for (auto _ : aState) {
@@ -66,14 +66,14 @@ void BM_EngineDownload256MiB(benchmark::State& aState) {
     if (state != BG_JOB_STATE::BG_JOB_STATE_TRANSFERRED || !job->Complete()) aState.SkipWithError("download failed");
     fs::remove(local);
   }
-  aState.SetBytesProcessed(static_cast<std::int64_t>(aState.iterations() * cDownloadSize));
+  aState.SetBytesProcessed(static_cast<std::int64_t>(aState.iterations() * size));
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   aState.counters["PeakRSS_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
   manager.reset();
   fs::remove_all(root);
 }
-BENCHMARK(BM_EngineDownload256MiB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_EngineDownload)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace korvant
