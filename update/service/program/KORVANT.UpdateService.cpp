@@ -3,7 +3,9 @@
 
 #include <iostream>
 
+#include "persist/SettingsStore.h"
 #include "update/common/FileVersion.h"
+#include "update/common/RegistryHelpers.h"
 #include "update/common/UpdateConfig.h"
 #include "update/common/UpdateLog.h"
 #include "update/service/ServiceHost.h"
@@ -15,6 +17,9 @@ KORVANT_VERSION_NOTE(1, 0, 0, 0)
 int main() {
   using namespace korvant;
   try {
+    // The daemon runs as root and records the installed version and times in the machine
+    // settings; a client's store keeps them read-only.
+    TUpdateSettingsStoreScope store(TSettingsStore::CreateWithWritableMachine());
     TKORVANTSuiteUpdateSvc service([](TServiceEventLoop& aLoop) -> std::unique_ptr<IUpdateManager> {
       return std::make_unique<TUpdateManager>(aLoop, EngineDownloadManagerFactory());
     });
