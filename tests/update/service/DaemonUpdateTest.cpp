@@ -11,6 +11,7 @@
 #include "persist/SettingsStore.h"
 #include "update/common/RegistryHelpers.h"
 #include "update/common/UpdateSettings.h"
+#include "update/service/InstallJournal.h"
 
 namespace korvant {
 namespace {
@@ -135,6 +136,86 @@ TEST_F(DaemonUpdateFixture, CheckDownloadInstallThroughTheDaemon) {
   EXPECT_EQ(UpdateConfig().UpdateVersion(), TFileVersion::Create(2, 0, 0, 7));
   EXPECT_EQ(UpdateConfig().UpdateVersionPrev(), TFileVersion::Create(1, 0, 0, 0));
   EXPECT_GT(UpdateConfig().LastUpdateInstall().Value, 0);
+}
+
+// Runs check, download and install and expects every step to succeed.
+#define KORVANT_EXPECT_FULL_RUN()                                                                             \
+  do {                                                                                                        \
+    EXPECT_EQ(Command(MSG_Start_FileCheck, {MSG_UpdateDownloadable, MSG_NoUpdateDownloadable, MSG_Error_FileCheck}) \
+                  .back(),                                                                                    \
+              MSG_UpdateDownloadable)                                                                         \
+        << DaemonLog();                                                                                       \
+    EXPECT_EQ(Command(MSG_Start_DownloadForeground, {MSG_UpdateInstallable, MSG_Error_Download}).back(),      \
+              MSG_UpdateInstallable)                                                                          \
+        << DaemonLog();                                                                                       \
+    EXPECT_EQ(Command(MSG_Start_Install, {MSG_Complete_Install, MSG_Error_Install}).back(), MSG_Complete_Install) \
+        << DaemonLog();                                                                                       \
+  } while (false)
+
+// A daemon killed while it fetches leaves the installation untouched; started again, it updates
+// it whole.
+TEST_F(DaemonUpdateFixture, KilledDuringTheDownload) {
+  ServeFeed(cNewFiles);
+  const TTree before = Snapshot();
+  // One packed file stalls until the daemon is gone.
+  const std::string stalled = "stable/Main/readme.txt.z";
+  const std::string body = ReadAll(feed.Feed / stalled);
+  server.Add(stalled, TServedFile(body, TServedFault::StallFirst));
+  StartDaemon();
+  EXPECT_EQ(Command(MSG_Start_FileCheck, {MSG_UpdateDownloadable}).back(), MSG_UpdateDownloadable) << DaemonLog();
+  const int requests = server.Requests();
+  node.Send(MSG_Start_DownloadForeground);
+  for (int i = 0; i < 1200 && server.LastRange().empty() && server.Requests() <= requests + 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_GT(server.Requests(), requests) << DaemonLog();
+  ::kill(Pid(), SIGKILL);
+  ASSERT_TRUE(WaitState(SERVICE_STOPPED));
+  server.Add(stalled, TServedFile(body));
+  server.Release();
+  EXPECT_EQ(Snapshot(), before);
+
+  StartDaemon();
+  EXPECT_EQ(Snapshot(), before);
+  KORVANT_EXPECT_FULL_RUN();
+  TTree expected = cNewFiles;
+  expected["notes.txt"] = "the engineer's notes";
+  EXPECT_EQ(Snapshot(), expected);
+}
+
+// A daemon killed while it installs: started again, the tree is the old one whole or, when the
+// run had ended, the new one whole; never a mix. The kill lands once the install began, once its
+// journal appeared and once some file of the run was swapped.
+TEST_F(DaemonUpdateFixture, DISABLED_KilledDuringTheInstall) {
+  ServeFeed(cNewFiles);
+  const TTree before = Snapshot();
+  TTree after = cNewFiles;
+  after["notes.txt"] = "the engineer's notes";
+  const fs::path journal = TInstallJournal::DefaultBackupDir();
+  const std::function<bool()> points[] = {
+      [] { return true; },
+      [&] { return fs::exists(journal); },
+      [&] { return ReadAll(fs::path(install) / "readme.txt") != before.at("readme.txt") ||
+                   !fs::exists(fs::path(install) / "plugins/stale.plg"); },
+  };
+  for (const auto& point : points) {
+    fs::remove_all(fs::path(install) / "plugins");
+    Write(install, before);
+    UpdateConfig().SetUpdateVersion(TFileVersion::Create(1, 0, 0, 0));
+    StartDaemon();
+    EXPECT_EQ(Command(MSG_Start_FileCheck, {MSG_UpdateDownloadable}).back(), MSG_UpdateDownloadable) << DaemonLog();
+    EXPECT_EQ(Command(MSG_Start_DownloadForeground, {MSG_UpdateInstallable}).back(), MSG_UpdateInstallable);
+    node.Send(MSG_Start_Install);
+    for (int i = 0; i < 100000 && !point(); ++i) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    ::kill(Pid(), SIGKILL);
+    ASSERT_TRUE(WaitState(SERVICE_STOPPED));
+    StartDaemon();
+    EXPECT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State);
+    const TTree found = Snapshot();
+    EXPECT_TRUE(found == before || found == after) << DaemonLog();
+    EXPECT_FALSE(fs::exists(journal));
+    ::kill(Pid(), SIGKILL);
+    ASSERT_TRUE(WaitState(SERVICE_STOPPED));
+  }
 }
 
 }  // namespace
