@@ -14,6 +14,29 @@ const TCalcParameterBetonEC& TCustomCalcBetonEC::BetonParameter() const {
   return CastSource<TCalcParameterBetonEC>(*FCalcParameter, "TCalcParameterBetonEC");
 }
 
+namespace {
+// The required seismic displacement: the user's value, the approval's, or the fixed TR 045 one.
+double CustomCalcBetonECDisplacementLimit(const TCalcParameterSeismic& aSeismic, double aApproval, double aUser) {
+  if (aSeismic.FErdbebenVerfahren == TErdbebenVerfahrenType::evtCustom || aSeismic.FIsVerschiebungBenutzerdefiniert)
+    return aUser;
+  switch (aSeismic.FErdbebenVerfahren) {
+    case TErdbebenVerfahrenType::evtETA: return aApproval;
+    case TErdbebenVerfahrenType::evtTR045: return 3.0;
+    default: return 0;
+  }
+}
+}  // namespace
+
+double TCustomCalcBetonEC::GetSeismicDisplacementLimitN(double aApproval) const {
+  const TCalcParameterSeismic& seismic = BetonParameter().FBelastung.FSeismic;
+  return CustomCalcBetonECDisplacementLimit(seismic, aApproval, seismic.FDLSZugkraft);
+}
+
+double TCustomCalcBetonEC::GetSeismicDisplacementLimitV(double aApproval) const {
+  const TCalcParameterSeismic& seismic = BetonParameter().FBelastung.FSeismic;
+  return CustomCalcBetonECDisplacementLimit(seismic, aApproval, seismic.FDLSQuerkraft);
+}
+
 double TCustomCalcBetonEC::GetK1(bool aCracked) const { return aCracked ? 7.2 : 10.1; }
 
 double TCustomCalcBetonEC::GetKEdge(bool aCracked) const { return aCracked ? 1.7 : 2.4; }

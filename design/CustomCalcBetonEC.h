@@ -83,6 +83,9 @@ class TCustomCalcBetonEC : public TCustomCalcBeton {
 
   // The concrete input of the run; a programming error before Calc stored one.
   const TCalcParameterBetonEC& BetonParameter() const;
+  // δ_N,req and δ_V,req of a seismic design for the approval's displacement aApproval, mm.
+  double GetSeismicDisplacementLimitN(double aApproval) const;
+  double GetSeismicDisplacementLimitV(double aApproval) const;
 };
 
 }  // namespace korvant
