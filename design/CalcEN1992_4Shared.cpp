@@ -98,6 +98,8 @@ double TCustomCalcEN1992_4::GetPsiHSp(const TCustomNachweisSpalten& aNachweis) c
   const auto& beton = static_cast<const TCustomNachweisBeton&>(aNachweis);
   const double h = aNachweis.Fh;
   const double hmin = aNachweis.Fhmin;
+  // Without a minimum thickness the member earns no increase.
+  if (IsZero(hmin)) return 1.0;
   const double byThickness = std::pow(h / hmin, 2.0 / 3.0);
   const double byEdge = std::max(1.0, std::pow((1.5 * beton.FCmin + beton.Fhef) / hmin, 2.0 / 3.0));
   return std::min({byThickness, byEdge, 2.0});
@@ -267,7 +269,7 @@ bool TCustomCalcEN1992_4::IsGroutReductionCase(const TSchnittkraefte& aGroup) co
     return false;
   if (group.FDuebelBiegung != TDuebelBiegungType::dbtUnterfuetterung) return false;
   if (!(SharedGreater(t, 3) || SharedGreater(t, 0.5 * d))) return false;
-  if (aGroup.Nsdh() > 0 || aGroup.Nsdh_sus() > 0) return false;
+  if (SharedGreater(aGroup.Nsdh(), 0) || SharedGreater(aGroup.Nsdh_sus(), 0)) return false;
   if (SharedGreater(t, 40) || SharedGreater(t, 5 * d)) return false;
   // Every anchor carries the same shear in the same direction.
   if (!SameValue(aGroup.VSdg(), aGroup.Vsdh() * aGroup.Count(), 0.001)) return false;
