@@ -331,6 +331,31 @@ TEST_F(CalcEN1992_4Shared, SeismicTensionIsCappedByTheConcrete) {
   EXPECT_EQ(dynamic_cast<TNachweisStahlversagenSeismicEN1992_4_Mech&>(*list[0]).FNrks, 50);
 }
 
+TEST_F(CalcEN1992_4Shared, SeismicC2ReducesByTheDisplacementLimit) {
+  // TR 045 fixes δ_N,req = 3 mm whatever the approval says; the user's value overrides.
+  input.FBelastung.FSeismic.FErdbebenVerfahren = TErdbebenVerfahrenType::evtTR045;
+  EXPECT_EQ(calc.GetSeismicDisplacementLimitN(7), 3.0);
+  input.FBelastung.FSeismic.FIsVerschiebungBenutzerdefiniert = true;
+  input.FBelastung.FSeismic.FDLSQuerkraft = 4;
+  EXPECT_EQ(calc.GetSeismicDisplacementLimitV(7), 4.0);
+  input.FBelastung.FSeismic.FIsVerschiebungBenutzerdefiniert = false;
+
+  // C2: N_Rk,s,eq = 40; δ_N,eq 3 = δ_N,req keeps it, δ_N,eq 6 halves it (C.11a); γ_Ms,N 1.5.
+  input.FBelastung.FSeismic.FLeistungskategorie = TErdbebenLeistungskategorieType::elktC2;
+  anchor.Seismic().FNRks0Seis_C2 = 40;
+  AddAnchor(0, 0, 10);
+  anchor.Seismic().FDeltaNSeis_C2 = "3";
+  calc.AddSteelTensionProofSeismic(group);
+  auto& same = dynamic_cast<TNachweisStahlversagenSeismicEN1992_4_Mech&>(*list[0]);
+  EXPECT_TRUE(same.FIsC2);
+  EXPECT_EQ(same.FNRkseqred, 40);
+  anchor.Seismic().FDeltaNSeis_C2 = "6";
+  calc.AddSteelTensionProofSeismic(group);
+  auto& halved = dynamic_cast<TNachweisStahlversagenSeismicEN1992_4_Mech&>(*list[0]);
+  EXPECT_NEAR(halved.FNRkseqred, 20, 1e-12);
+  EXPECT_NEAR(halved.FEta, 10 * 100 / (20 / 1.5), 1e-9);
+}
+
 TEST_F(CalcEN1992_4Shared, FatigueShearOfAnAlternatingLoadCountsTwice) {
   // One anchor: k7 = 1, ψ_F,V = 1. ΔV_Rk,s = 20, γ_Ms,V,fat 1.35: ΔV_Rd = 14.815;
   // alternating ΔV_Ek = 2 · 10 = 20, β = 135 %.
