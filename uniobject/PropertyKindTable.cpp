@@ -5,6 +5,7 @@
 
 #include "uniobject/PropertyDateKinds.h"
 #include "uniobject/PropertyNumberKinds.h"
+#include "uniobject/PropertyOwnedKinds.h"
 #include "uniobject/PropertyTextKinds.h"
 #include "uniobject/UniListServices.h"
 
@@ -56,6 +57,16 @@ std::unique_ptr<TPropertyObject> CreatePropertyClass(TPropertyKind aKind, std::i
       return std::make_unique<TPr_Condition>(aID, aName, aParentObject);
     case pkCardinal:
       return std::make_unique<TPr_Cardinal>(aID, aName, aParentObject);
+    case pkError:
+      return std::make_unique<TPr_Error>(aParentObject);
+    case pkGraphicLink:
+      return std::make_unique<TPr_GraphicLink>(aID, aParentObject);
+    case pkImage:
+      return std::make_unique<TPr_Image>(aID, aName, aParentObject);
+    case pkStream:
+      return std::make_unique<TPr_Stream>(aID, aName, aParentObject);
+    case pkChoose:
+      return std::make_unique<TPr_Choose>(aID, aName, aParentObject);
     case pkZOLTUser:
     case pkMultiBit:
     case pkTableFormel:
@@ -108,6 +119,14 @@ std::unique_ptr<TPropertyObject_Short> CreateShortPropertyClass(TPropertyKind aK
       return std::make_unique<TPr_Condition_Short>(aSourceProperty, aParentObject);
     case pkCardinal:
       return std::make_unique<TPr_Cardinal_Short>(aSourceProperty, aParentObject);
+    case pkGraphicLink:
+      return std::make_unique<TPr_GraphicLink_Short>(aSourceProperty, aParentObject);
+    case pkImage:
+      return std::make_unique<TPr_Image_Short>(aSourceProperty, aParentObject);
+    case pkStream:
+      return std::make_unique<TPr_Stream_Short>(aSourceProperty, aParentObject);
+    case pkChoose:
+      return std::make_unique<TPr_Choose_Short>(aSourceProperty, aParentObject);
     case pkZOLTUser:
     case pkMultiBit:
     case pkTableFormel:
