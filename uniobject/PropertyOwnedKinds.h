@@ -60,7 +60,9 @@ class TGraphicLinkValue {
  public:
   virtual ~TGraphicLinkValue() = default;
 
+  // The list itself is open to change; every change marks the property changed.
   const TIntegerList& ConstructionIDList() const { return FConstructionIDList; }
+  TIntegerList& ConstructionIDList() { return FConstructionIDList; }
   // The first ID, 0 for an empty list; writing leaves the list holding only the ID.
   std::int32_t ConstructionID() const;
   void SetConstructionID(std::int32_t aValue);
@@ -292,7 +294,9 @@ class TComboItemSource {
 class TChoiceIDs {
  public:
   virtual ~TChoiceIDs() = default;
+  // The list itself is open to change; every change marks the property changed.
   const TIntegerList& IDList() const { return FIDs; }
+  TIntegerList& IDList() { return FIDs; }
   // The first ID, 0 for an empty list; writing leaves the list holding only the ID.
   std::int32_t FirstID() const { return FIDs.Count() > 0 ? FIDs.At(0) : 0; }
   void SetFirstID(std::int32_t aValue);
@@ -320,6 +324,7 @@ class TPr_Choose final : public TPropertyObject, public TChoiceIDs {
   TUniversalObject* ChooseObjectRef() const { return FChooseObjectRef; }
   void SetChooseObjectRef(TUniversalObject* aValue) { FChooseObjectRef = aValue; }
   const TIntegerList& DefaultValueIDList() const { return IDList(); }
+  TIntegerList& DefaultValueIDList() { return IDList(); }
   std::int32_t DefaultValueID() const { return FirstID(); }
   void SetDefaultValueID(std::int32_t aValue) { SetFirstID(aValue); }
 
@@ -350,6 +355,7 @@ class TPr_Choose_Short final : public TPropertyObject_Short, public TChoiceIDs {
   TPr_Choose_Short(TPropertyObject* aSourceProperty, TUniversalObject* aParent);
 
   const TIntegerList& ValueIDList() const { return IDList(); }
+  TIntegerList& ValueIDList() { return IDList(); }
   std::int32_t ValueID() const { return FirstID(); }
   void SetValueID(std::int32_t aValue) { SetFirstID(aValue); }
   TPropertyObject_Short* SourceValueRef() const { return FSourceValueRef; }
