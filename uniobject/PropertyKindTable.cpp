@@ -67,6 +67,8 @@ std::unique_ptr<TPropertyObject> CreatePropertyClass(TPropertyKind aKind, std::i
       return std::make_unique<TPr_Stream>(aID, aName, aParentObject);
     case pkChoose:
       return std::make_unique<TPr_Choose>(aID, aName, aParentObject);
+    case pkMultilist:
+      return std::make_unique<TPr_MultiList>(aID, aName, aParentObject);
     case pkZOLTUser:
     case pkMultiBit:
     case pkTableFormel:
@@ -127,6 +129,8 @@ std::unique_ptr<TPropertyObject_Short> CreateShortPropertyClass(TPropertyKind aK
       return std::make_unique<TPr_Stream_Short>(aSourceProperty, aParentObject);
     case pkChoose:
       return std::make_unique<TPr_Choose_Short>(aSourceProperty, aParentObject);
+    case pkMultilist:
+      return std::make_unique<TPr_MultiList_Short>(aSourceProperty, aParentObject);
     case pkZOLTUser:
     case pkMultiBit:
     case pkTableFormel:

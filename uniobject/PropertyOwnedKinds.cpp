@@ -37,6 +37,25 @@ void TieToOwner(TIntegerList& aList, TCustomPropertyObject& aOwner) {
   aList.OnChange = [&aOwner](TIntegerList*) { aOwner.SetStatus_Changed(true); };
 }
 
+// The universal list's own section (tag 1 ... tag 2); lists without an image of their own cannot
+// be written into a multi-list and refuse it.
+template <class List>
+void SaveUniListSection(List& aList, TUniMemoryStream& aStream, int aVersion) {
+  if constexpr (requires { aList.SaveTo_Stream(aStream, aVersion); })
+    aList.SaveTo_Stream(aStream, aVersion);
+  else
+    throw EUniListWriteError("Die Universalliste der Multiliste kann nicht gespeichert werden.");
+}
+
+// Reads the section after its tag 1.
+template <class List>
+void LoadUniListSection(List& aList, TUniMemoryStream& aStream, int aVersion) {
+  if constexpr (requires { aList.LoadFrom_Stream(aStream, aVersion); })
+    aList.LoadFrom_Stream(aStream, aVersion);
+  else
+    throw EStreamReadError("universal list section cannot be read");
+}
+
 }  // namespace
 
 // ----- Error --------------------------------------------------------------------------------------
@@ -564,6 +583,164 @@ void TPr_Choose_Short::LoadFrom_Stream(TUniMemoryStream& aStream, int aVersion) 
   TPropertyObject_Short::LoadFrom_Stream(aStream, aVersion);
   LoadIDs(aStream, aVersion);
   FSourceValueRef = nullptr;
+}
+
+// ----- Multi-list ---------------------------------------------------------------------------------
+
+TMultiListValue::TMultiListValue() = default;
+TMultiListValue::~TMultiListValue() = default;
+
+TUniversalList& TMultiListValue::PrepareUniList() {
+  if (!FUniListValue) FUniListValue = std::make_unique<TUniversalList>(nullptr);
+  return *FUniListValue;
+}
+
+TIntegerList& TMultiListValue::PrepareIntegerList() {
+  if (!FIntegerListValue) FIntegerListValue = std::make_unique<TIntegerList>();
+  return *FIntegerListValue;
+}
+
+TIntegerList2D& TMultiListValue::PrepareIntegerList2D(int aCountOfCol) {
+  if (!FIntegerList2DValue) FIntegerList2DValue = std::make_unique<TIntegerList2D>(aCountOfCol);
+  return *FIntegerList2DValue;
+}
+
+TDoubleList& TMultiListValue::PrepareDoubleList() {
+  if (!FDoubleListValue) FDoubleListValue = std::make_unique<TDoubleList>();
+  return *FDoubleListValue;
+}
+
+TDoubleList2D& TMultiListValue::PrepareDoubleList2D(int aCountOfCol) {
+  if (!FDoubleList2DValue) FDoubleList2DValue = std::make_unique<TDoubleList2D>(aCountOfCol);
+  return *FDoubleList2DValue;
+}
+
+TIntegerDoubleList& TMultiListValue::PrepareIntegerDoubleList() {
+  if (!FIntegerDoubleValue) FIntegerDoubleValue = std::make_unique<TIntegerDoubleList>();
+  return *FIntegerDoubleValue;
+}
+
+void TMultiListValue::MultiListPropValuesResetStatus() {
+  if (!FUniListValue) return;
+  for (int i = 0; i < FUniListValue->Count(); ++i) FUniListValue->Get(i)->ResetStatus(true);
+}
+
+void TMultiListValue::AssignLists(const TMultiListValue& aSource) {
+  if (FUniListValue) FUniListValue->Clear();
+  if (FIntegerListValue) FIntegerListValue->Clear();
+  if (FIntegerList2DValue) FIntegerList2DValue->Clear();
+  if (FDoubleListValue) FDoubleListValue->Clear();
+  if (FDoubleList2DValue) FDoubleList2DValue->Clear();
+  if (FIntegerDoubleValue) FIntegerDoubleValue->Clear();
+  if (aSource.FUniListValue) PrepareUniList().Assign(aSource.FUniListValue.get(), false, true, 0, false);
+  if (aSource.FIntegerListValue) PrepareIntegerList().Assign(aSource.FIntegerListValue.get());
+  if (aSource.FIntegerList2DValue)
+    PrepareIntegerList2D(aSource.FIntegerList2DValue->ColCount()).Assign(aSource.FIntegerList2DValue.get());
+  if (aSource.FDoubleListValue) PrepareDoubleList().Assign(aSource.FDoubleListValue.get());
+  if (aSource.FDoubleList2DValue)
+    PrepareDoubleList2D(aSource.FDoubleList2DValue->ColCount()).Assign(aSource.FDoubleList2DValue.get());
+  if (aSource.FIntegerDoubleValue) PrepareIntegerDoubleList().Assign(aSource.FIntegerDoubleValue.get());
+}
+
+int TMultiListValue::ListsSaveSize() const {
+  int size = 0;
+  if (FUniListValue) size += FUniListValue->GetSaveSize();
+  if (FIntegerListValue) size += FIntegerListValue->GetSaveSize();
+  if (FIntegerList2DValue) size += FIntegerList2DValue->GetSaveSize();
+  if (FDoubleListValue) size += FDoubleListValue->GetSaveSize();
+  if (FDoubleList2DValue) size += FDoubleList2DValue->GetSaveSize();
+  if (FIntegerDoubleValue) size += FIntegerDoubleValue->GetSaveSize();
+  return size;
+}
+
+void TMultiListValue::SaveLists(TUniMemoryStream& aStream, int aVersion) const {
+  if (FUniListValue) SaveUniListSection(*FUniListValue, aStream, aVersion);
+  if (FIntegerListValue) FIntegerListValue->SaveTo_MemoryStream(aStream, false);
+  if (FIntegerList2DValue) FIntegerList2DValue->SaveTo_MemoryStream(aStream, false);
+  if (FDoubleListValue) FDoubleListValue->SaveTo_MemoryStream(aStream, false);
+  if (FDoubleList2DValue) FDoubleList2DValue->SaveTo_MemoryStream(aStream, false);
+  if (FIntegerDoubleValue) FIntegerDoubleValue->SaveTo_MemoryStream(aStream, false);
+  aStream.WriteByte(cTagMultiListEnd);
+}
+
+void TMultiListValue::LoadLists(TUniMemoryStream& aStream, int aVersion) {
+  // Each list in the fixed order reads when the tag in hand is its own; the last tag read is
+  // the end tag and is not checked.
+  std::uint8_t tag = aStream.ReadByte();
+  if (tag == cTagUniListSection) {
+    LoadUniListSection(PrepareUniList(), aStream, aVersion);
+    tag = aStream.ReadByte();
+  }
+  if (tag == cTagIntegerList) {
+    PrepareIntegerList().LoadBodyFrom_MemoryStream(aStream);
+    tag = aStream.ReadByte();
+  }
+  if (tag == cTagIntegerList2D) {
+    PrepareIntegerList2D(1).LoadBodyFrom_MemoryStream(aStream);
+    tag = aStream.ReadByte();
+  }
+  if (tag == cTagDoubleList) {
+    PrepareDoubleList().LoadBodyFrom_MemoryStream(aStream);
+    tag = aStream.ReadByte();
+  }
+  if (tag == cTagDoubleList2D) {
+    PrepareDoubleList2D(1).LoadBodyFrom_MemoryStream(aStream);
+    tag = aStream.ReadByte();
+  }
+  if (tag == cTagIntegerDoubleList) {
+    PrepareIntegerDoubleList().LoadBodyFrom_MemoryStream(aStream);
+    aStream.ReadByte();
+  }
+}
+
+TPr_MultiList::TPr_MultiList(std::int32_t aID, std::u16string_view aName, TUniversalObject* aParent)
+    : TPropertyObject(aID, aName, aParent, TPropertyKind::pkMultilist) {}
+
+void TPr_MultiList::ResetStatus(bool aReset_Without_TableValues, bool aResetMultiListPropValues) {
+  TPropertyObject::ResetStatus(aReset_Without_TableValues, aResetMultiListPropValues);
+  if (aResetMultiListPropValues) MultiListPropValuesResetStatus();
+}
+
+std::u16string TPr_MultiList::GetValueAsString() const { return ReportValueText(u"Multiliste"); }
+
+void TPr_MultiList::Assign(const TPropertyObject& aSource) {
+  AssignLists(dynamic_cast<const TPr_MultiList&>(aSource));
+  TPropertyObject::Assign(aSource);
+}
+
+void TPr_MultiList::SaveTo_Stream(TUniMemoryStream& aStream, int aVersion) const {
+  TPropertyObject::SaveTo_Stream(aStream, aVersion);
+  SaveLists(aStream, aVersion);
+}
+
+void TPr_MultiList::LoadFrom_Stream(TUniMemoryStream& aStream, int aVersion) {
+  TPropertyObject::LoadFrom_Stream(aStream, aVersion);
+  LoadLists(aStream, aVersion);
+}
+
+TPr_MultiList_Short::TPr_MultiList_Short(TPropertyObject* aSourceProperty, TUniversalObject* aParent)
+    : TPropertyObject_Short(aSourceProperty, aParent, TPropertyKind::pkMultilist) {}
+
+void TPr_MultiList_Short::ResetStatus(bool aReset_Without_TableValues, bool aResetMultiListPropValues) {
+  TPropertyObject_Short::ResetStatus(aReset_Without_TableValues, aResetMultiListPropValues);
+  if (aResetMultiListPropValues) MultiListPropValuesResetStatus();
+}
+
+std::u16string TPr_MultiList_Short::GetValueAsString() const { return ReportValueText(u"Multiliste"); }
+
+void TPr_MultiList_Short::Assign(const TPropertyObject_Short& aSource) {
+  AssignLists(dynamic_cast<const TPr_MultiList_Short&>(aSource));
+  TPropertyObject_Short::Assign(aSource);
+}
+
+void TPr_MultiList_Short::SaveTo_Stream(TUniMemoryStream& aStream, int aVersion) const {
+  TPropertyObject_Short::SaveTo_Stream(aStream, aVersion);
+  SaveLists(aStream, aVersion);
+}
+
+void TPr_MultiList_Short::LoadFrom_Stream(TUniMemoryStream& aStream, int aVersion) {
+  TPropertyObject_Short::LoadFrom_Stream(aStream, aVersion);
+  LoadLists(aStream, aVersion);
 }
 
 }  // namespace korvant

@@ -377,4 +377,77 @@ class TPr_Choose_Short final : public TPropertyObject_Short, public TChoiceIDs {
   TPropertyObject_Short* FSourceValueRef = nullptr;
 };
 
+// ----- Multi-list ---------------------------------------------------------------------------------
+
+// Tag of the universal list's section and the end tag of a multi-list record.
+inline constexpr std::uint8_t cTagUniListSection = 1;
+inline constexpr std::uint8_t cTagMultiListEnd = 26;
+
+// The bundle of lists of a multi-list, full or short: each list absent until prepared.
+class TMultiListValue {
+ public:
+  TMultiListValue();
+  virtual ~TMultiListValue();
+
+  TUniversalList* Value_UniList() const { return FUniListValue.get(); }
+  TIntegerList* Value_IntegerList() const { return FIntegerListValue.get(); }
+  TIntegerList2D* Value_IntegerList2D() const { return FIntegerList2DValue.get(); }
+  TDoubleList* Value_DoubleList() const { return FDoubleListValue.get(); }
+  TDoubleList2D* Value_DoubleList2D() const { return FDoubleList2DValue.get(); }
+  TIntegerDoubleList* Value_IntegerDoubleList() const { return FIntegerDoubleValue.get(); }
+
+  // Each answers its list, created when absent (the universal list without parent object; a
+  // two-dimensional list with aCountOfCol columns, which only matters at creation).
+  TUniversalList& PrepareUniList();
+  TIntegerList& PrepareIntegerList();
+  TIntegerList2D& PrepareIntegerList2D(int aCountOfCol);
+  TDoubleList& PrepareDoubleList();
+  TDoubleList2D& PrepareDoubleList2D(int aCountOfCol);
+  TIntegerDoubleList& PrepareIntegerDoubleList();
+  // Resets the status of every object of the universal list.
+  void MultiListPropValuesResetStatus();
+
+ protected:
+  // Own lists are cleared; each list the source has is prepared and assigned; lists the source
+  // lacks stay, empty.
+  void AssignLists(const TMultiListValue& aSource);
+  int ListsSaveSize() const;
+  // Every present list in the fixed order with its own tag, then the end tag.
+  void SaveLists(TUniMemoryStream& aStream, int aVersion) const;
+  void LoadLists(TUniMemoryStream& aStream, int aVersion);
+
+ private:
+  std::unique_ptr<TUniversalList> FUniListValue;
+  std::unique_ptr<TIntegerList> FIntegerListValue;
+  std::unique_ptr<TIntegerList2D> FIntegerList2DValue;
+  std::unique_ptr<TDoubleList> FDoubleListValue;
+  std::unique_ptr<TDoubleList2D> FDoubleList2DValue;
+  std::unique_ptr<TIntegerDoubleList> FIntegerDoubleValue;
+};
+
+class TPr_MultiList final : public TPropertyObject, public TMultiListValue {
+ public:
+  TPr_MultiList(std::int32_t aID, std::u16string_view aName, TUniversalObject* aParent);
+
+  // The lists' objects are reset too when aResetMultiListPropValues.
+  void ResetStatus(bool aReset_Without_TableValues, bool aResetMultiListPropValues) override;
+  std::u16string GetValueAsString() const override;
+  void Assign(const TPropertyObject& aSource) override;
+  int GetSaveSize() const override { return TPropertyObject::GetSaveSize() + ListsSaveSize(); }
+  void SaveTo_Stream(TUniMemoryStream& aStream, int aVersion) const override;
+  void LoadFrom_Stream(TUniMemoryStream& aStream, int aVersion) override;
+};
+
+class TPr_MultiList_Short final : public TPropertyObject_Short, public TMultiListValue {
+ public:
+  TPr_MultiList_Short(TPropertyObject* aSourceProperty, TUniversalObject* aParent);
+
+  void ResetStatus(bool aReset_Without_TableValues, bool aResetMultiListPropValues) override;
+  std::u16string GetValueAsString() const override;
+  void Assign(const TPropertyObject_Short& aSource) override;
+  int GetSaveSize() const override { return TPropertyObject_Short::GetSaveSize() + ListsSaveSize(); }
+  void SaveTo_Stream(TUniMemoryStream& aStream, int aVersion) const override;
+  void LoadFrom_Stream(TUniMemoryStream& aStream, int aVersion) override;
+};
+
 }  // namespace korvant

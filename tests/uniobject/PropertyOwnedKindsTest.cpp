@@ -494,3 +494,68 @@ TEST(OwnedKinds, ChoiceValuesCompareTransferAndRecords) {
 
 }  // namespace
 }  // namespace korvant
+
+namespace korvant {
+namespace {
+
+TEST(OwnedKinds, MultiListRecordsAndCopies) {
+  TPropertyList list;
+  auto* multi = dynamic_cast<TPr_MultiList*>(list.NewItem(3, u"", TPropertyKind::pkMultilist));
+  ASSERT_NE(multi, nullptr);
+  EXPECT_EQ(multi->GetValueAsString(), u"Multiliste");
+  EXPECT_EQ(multi->Value_IntegerList(), nullptr);
+  // Only the end tag while no list is prepared.
+  EXPECT_EQ(Hex(OwnedFullBytes(*multi, 17)), "1A");
+  multi->PrepareIntegerList().NewItem(7);
+  multi->PrepareDoubleList2D(2).NewItem();
+  multi->Value_DoubleList2D()->Put(0, 0, 0.5);
+  multi->PrepareIntegerDoubleList().NewItem(4, 1.0);
+  EXPECT_EQ(&multi->PrepareDoubleList2D(5), multi->Value_DoubleList2D());
+  EXPECT_EQ(multi->Value_DoubleList2D()->ColCount(), 2);
+  // The lists in their fixed order, each with its tag, then 26.
+  const std::string bytes = OwnedFullBytes(*multi, 17);
+  EXPECT_EQ(Hex(bytes.substr(0, 9)), "15 01 00 00 00 07 00 00 00");
+  EXPECT_EQ(static_cast<std::uint8_t>(bytes[9]), 25);
+  // The pair is stored as its aligned record: the integer, four filler bytes, the double.
+  EXPECT_EQ(Hex(bytes.substr(bytes.size() - 22)),
+            "17 01 00 00 00 04 00 00 00 00 00 00 00 00 00 00 00 00 00 F0 3F 1A");
+
+  auto back = OwnedRoundTrip(list, 17);
+  auto* b = dynamic_cast<TPr_MultiList*>((*back)[0]);
+  ASSERT_NE(b, nullptr);
+  ASSERT_NE(b->Value_IntegerList(), nullptr);
+  EXPECT_EQ(b->Value_IntegerList()->Items(), std::vector<std::int32_t>{7});
+  EXPECT_EQ(b->Value_IntegerList2D(), nullptr);
+  EXPECT_EQ(b->Value_DoubleList(), nullptr);
+  ASSERT_NE(b->Value_DoubleList2D(), nullptr);
+  EXPECT_EQ(b->Value_DoubleList2D()->ColCount(), 2);
+  EXPECT_EQ(b->Value_DoubleList2D()->Get(0, 0), 0.5);
+  ASSERT_NE(b->Value_IntegerDoubleList(), nullptr);
+  EXPECT_EQ(b->Value_IntegerDoubleList()->Get(0), (TIntDbl{4, 1.0}));
+
+  // Assign: own lists cleared, the source's taken, lists the source lacks stay empty.
+  TPr_MultiList_Short own(nullptr, nullptr), source(nullptr, nullptr);
+  own.PrepareDoubleList().NewItem(9.0);
+  own.PrepareIntegerList().NewItem(1);
+  source.PrepareIntegerList().NewItem(2);
+  source.PrepareIntegerList2D(3);
+  own.Assign(source);
+  ASSERT_NE(own.Value_DoubleList(), nullptr);
+  EXPECT_EQ(own.Value_DoubleList()->Count(), 0);
+  EXPECT_EQ(own.Value_IntegerList()->Items(), std::vector<std::int32_t>{2});
+  ASSERT_NE(own.Value_IntegerList2D(), nullptr);
+  EXPECT_EQ(own.Value_IntegerList2D()->ColCount(), 3);
+  TPr_Image image(1, u"", nullptr);
+  EXPECT_THROW(multi->Assign(image), std::bad_cast);
+
+  // The universal list's objects are reset only on request.
+  TUniversalObject* o = own.PrepareUniList().NewItem(-1, 0, 1, u"neu");
+  o->SetStatus_Changed(true);
+  own.ResetStatus(false, false);
+  EXPECT_TRUE(o->Status_Changed());
+  own.ResetStatus(false, true);
+  EXPECT_FALSE(o->Status_Changed());
+}
+
+}  // namespace
+}  // namespace korvant
