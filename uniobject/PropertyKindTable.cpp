@@ -6,6 +6,7 @@
 #include "uniobject/PropertyDateKinds.h"
 #include "uniobject/PropertyNumberKinds.h"
 #include "uniobject/PropertyOwnedKinds.h"
+#include "uniobject/PropertyTableKinds.h"
 #include "uniobject/PropertyTextKinds.h"
 #include "uniobject/UniListServices.h"
 
@@ -69,6 +70,8 @@ std::unique_ptr<TPropertyObject> CreatePropertyClass(TPropertyKind aKind, std::i
       return std::make_unique<TPr_Choose>(aID, aName, aParentObject);
     case pkMultilist:
       return std::make_unique<TPr_MultiList>(aID, aName, aParentObject);
+    case pkTable:
+      return std::make_unique<TPr_Table>(aID, aName, aParentObject);
     case pkZOLTUser:
     case pkMultiBit:
     case pkTableFormel:
@@ -131,6 +134,8 @@ std::unique_ptr<TPropertyObject_Short> CreateShortPropertyClass(TPropertyKind aK
       return std::make_unique<TPr_Choose_Short>(aSourceProperty, aParentObject);
     case pkMultilist:
       return std::make_unique<TPr_MultiList_Short>(aSourceProperty, aParentObject);
+    case pkTable:
+      return std::make_unique<TPr_Table_Short>(aSourceProperty, aParentObject);
     case pkZOLTUser:
     case pkMultiBit:
     case pkTableFormel:
