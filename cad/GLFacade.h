@@ -79,6 +79,14 @@ inline constexpr GLenum ONE = 1;
 inline constexpr GLenum SRC_ALPHA = 0x0302;
 inline constexpr GLenum ONE_MINUS_SRC_ALPHA = 0x0303;
 
+inline constexpr GLenum S = 0x2000;
+inline constexpr GLenum T = 0x2001;
+inline constexpr GLenum TEXTURE_GEN_S = 0x0C60;
+inline constexpr GLenum TEXTURE_GEN_T = 0x0C61;
+inline constexpr GLenum TEXTURE_GEN_MODE = 0x2500;
+inline constexpr GLenum EYE_LINEAR = 0x2400;
+inline constexpr GLenum EYE_PLANE = 0x2502;
+
 inline constexpr GLenum RGBA = 0x1908;
 inline constexpr GLenum BGR = 0x80E0;  // the byte order of a device-independent bitmap
 inline constexpr GLenum VIEWPORT = 0x0BA2;
@@ -197,6 +205,9 @@ class IGLFacade {
   virtual void BindTexture(GLenum target, GLuint texture) = 0;
   virtual void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
                           GLenum format, GLenum type, const void* pixels) = 0;
+  // Texture coordinates generated from planes (walls textured along their own axes).
+  virtual void TexGeni(GLenum coord, GLenum pname, GLint param) = 0;
+  virtual void TexGenfv(GLenum coord, GLenum pname, const GLfloat* params) = 0;
 
   // Picking: GL_SELECT mode and the name stack. RenderMode answers the hit count of the mode it
   // leaves.

@@ -123,6 +123,12 @@ void RecordingGL::TexImage2D(GLenum target, GLint level, GLint internalFormat, G
   Record("TexImage2D", {double(target), double(level), double(internalFormat), double(width), double(height),
                         double(format), double(type)});
 }
+void RecordingGL::TexGeni(GLenum coord, GLenum pname, GLint param) {
+  Record("TexGeni", {double(coord), double(pname), double(param)});
+}
+void RecordingGL::TexGenfv(GLenum coord, GLenum pname, const GLfloat* params) {
+  RecordArray("TexGenfv", {double(coord), double(pname)}, params, 4);
+}
 void RecordingGL::SelectBuffer(GLsizei size, GLuint* buffer) {
   Record("SelectBuffer", {double(size)});
   FSelectBuffer = buffer;

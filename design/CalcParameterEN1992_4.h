@@ -144,4 +144,13 @@ class TCalcParameterEN1992_4 : public TCalcParameterBetonEC {
 KORVANT_PERSIST_CLASS(CalcParameter, TCalcParameterEN1992_4, TCalcParameterBetonEC, FShortTimeTemperature,
                       FLongTimeTemperature, FWithSustainedLoads, FCalcAlphaSus, FAlphaSus);
 
+// The parameter classes of the calculations, registered by name so that a class chosen at run
+// time can be created.
+inline const bool KorvantRegisteredCalcParameterClasses = [] {
+  TCalcParameterClasses::Register("TCalcParameterForces", &CreateCalcParameterOf<TCalcParameterForces>);
+  TCalcParameterClasses::Register("TCalcParameterBetonEC", &CreateCalcParameterOf<TCalcParameterBetonEC>);
+  TCalcParameterClasses::Register("TCalcParameterEN1992_4", &CreateCalcParameterOf<TCalcParameterEN1992_4>);
+  return true;
+}();
+
 }  // namespace korvant

@@ -1,5 +1,6 @@
 #include "design/ColumnUtils.h"
 
+#include "design/ColumnNachweiseReinforcement.h"
 #include "persist/TranslationProvider.h"
 
 namespace korvant {
@@ -41,6 +42,13 @@ std::string TColumnUtils::ProofName(const std::string& aProof) {
     return text;
   }
   return aProof;
+}
+
+std::string TColumnUtils::ProofName(const TCustomNachweisColumnReinforcement& aProof) {
+  if (dynamic_cast<const TNachweisOverlapJointColumn*>(&aProof)) return "OverlapJointColumn";
+  if (dynamic_cast<const TNachweisAsvColumn*>(&aProof)) return "AsvColumn";
+  if (dynamic_cast<const TNachweisAswColumn*>(&aProof)) return "AswColumn";
+  return aProof.ClassName();
 }
 
 }  // namespace korvant

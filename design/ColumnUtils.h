@@ -6,6 +6,8 @@
 
 namespace korvant {
 
+class TCustomNachweisColumnReinforcement;
+
 class TColumnUtils {
  public:
   TColumnUtils() = delete;
@@ -13,6 +15,9 @@ class TColumnUtils {
   // The display text of a column proof by its stored class name (compared exactly); a name
   // that is not listed is returned unchanged.
   static std::string ProofName(const std::string& aProof);
+  // A reinforcement proof by its kind (descendants included): "OverlapJointColumn",
+  // "AsvColumn", "AswColumn" as they stand; any other its class name.
+  static std::string ProofName(const TCustomNachweisColumnReinforcement& aProof);
 };
 
 }  // namespace korvant

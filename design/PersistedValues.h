@@ -31,17 +31,20 @@ constexpr auto UnitNames() {
 [[maybe_unused]] constexpr auto KorvantEnumNames(TForceUnit) { return unit_persist_detail::UnitNames<TForceUnit>(); }
 [[maybe_unused]] constexpr auto KorvantEnumNames(TMomentUnit) { return unit_persist_detail::UnitNames<TMomentUnit>(); }
 [[maybe_unused]] constexpr auto KorvantEnumNames(TStressUnit) { return unit_persist_detail::UnitNames<TStressUnit>(); }
+[[maybe_unused]] constexpr auto KorvantEnumNames(TSurfaceUnit) { return unit_persist_detail::UnitNames<TSurfaceUnit>(); }
 
 KORVANT_PERSIST_ENUM(Units, TLengthUnit);
 KORVANT_PERSIST_ENUM(Units, TLengthUnit_Large);
 KORVANT_PERSIST_ENUM(Units, TForceUnit);
 KORVANT_PERSIST_ENUM(Units, TMomentUnit);
 KORVANT_PERSIST_ENUM(Units, TStressUnit);
+KORVANT_PERSIST_ENUM(Units, TSurfaceUnit);
 
 KORVANT_PERSIST_RECORD(Units, TLengthRecord, FValue, FUnit);
 KORVANT_PERSIST_RECORD(Units, TLengthRecord_Large, FValue, FUnit);
 KORVANT_PERSIST_RECORD(Units, TForceRecord, FValue, FUnit);
 KORVANT_PERSIST_RECORD(Units, TMomentRecord, FValue, FUnit);
 KORVANT_PERSIST_RECORD(Units, TStressRecord, FValue, FUnit);
+KORVANT_PERSIST_RECORD(Units, TSurfaceRecord, FValue, FUnit);
 
 }  // namespace korvant

@@ -49,6 +49,13 @@ TPlatformFolders TPlatformFolders::FromEnvironment() {
   f.UserDataHome = EnvFolder("XDG_DATA_HOME", ".local/share");
   f.MachineDataHome = "/var/lib";
   f.RuntimeHome = "/run";
+  // One variable moves the machine folders (settings, data, runtime) below a root, so that the
+  // update programs can run as child processes of a test in a temporary tree.
+  if (const char* root = std::getenv(cMachineRootVariable); root != nullptr && root[0] == '/') {
+    f.MachineConfigHome = fs::path(root) / "etc-xdg";
+    f.MachineDataHome = fs::path(root) / "var-lib";
+    f.RuntimeHome = fs::path(root) / "run";
+  }
   return f;
 }
 

@@ -14,6 +14,9 @@ namespace korvant {
 
 // The base folders the program's paths derive from. The folders are the XDG base folders
 // themselves; "KORVANT" is appended by the users of each.
+// The environment variable that moves the machine folders below a root (see FromEnvironment).
+inline constexpr const char* cMachineRootVariable = "KORVANT_MACHINE_ROOT";
+
 struct TPlatformFolders {
   std::filesystem::path ExecutableFile;     // the running program
   std::filesystem::path UserConfigHome;     // $XDG_CONFIG_HOME, else ~/.config

@@ -56,6 +56,8 @@ struct ContextGL::TTable {
   void (*DeleteTextures)(GLsizei, const GLuint*) = nullptr;
   void (*BindTexture)(GLenum, GLuint) = nullptr;
   void (*TexImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*) = nullptr;
+  void (*TexGeni)(GLenum, GLenum, GLint) = nullptr;
+  void (*TexGenfv)(GLenum, GLenum, const GLfloat*) = nullptr;
   void (*SelectBuffer)(GLsizei, GLuint*) = nullptr;
   GLint (*RenderMode)(GLenum) = nullptr;
   void (*InitNames)() = nullptr;
@@ -124,6 +126,8 @@ ContextGL::ContextGL(const TGLProcResolver& aResolver) : F(std::make_unique<TTab
   Resolve(aResolver, "glDeleteTextures", F->DeleteTextures);
   Resolve(aResolver, "glBindTexture", F->BindTexture);
   Resolve(aResolver, "glTexImage2D", F->TexImage2D);
+  Resolve(aResolver, "glTexGeni", F->TexGeni);
+  Resolve(aResolver, "glTexGenfv", F->TexGenfv);
   Resolve(aResolver, "glSelectBuffer", F->SelectBuffer);
   Resolve(aResolver, "glRenderMode", F->RenderMode);
   Resolve(aResolver, "glInitNames", F->InitNames);
@@ -184,6 +188,8 @@ void ContextGL::GenTextures(GLsizei n, GLuint* textures) { F->GenTextures(n, tex
 void ContextGL::DeleteTextures(GLsizei n, const GLuint* textures) { F->DeleteTextures(n, textures); }
 void ContextGL::BindTexture(GLenum target, GLuint texture) { F->BindTexture(target, texture); }
 void ContextGL::TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLenum format, GLenum type, const void* pixels) { F->TexImage2D(target, level, internalFormat, width, height, format, type, pixels); }
+void ContextGL::TexGeni(GLenum coord, GLenum pname, GLint param) { F->TexGeni(coord, pname, param); }
+void ContextGL::TexGenfv(GLenum coord, GLenum pname, const GLfloat* params) { F->TexGenfv(coord, pname, params); }
 void ContextGL::SelectBuffer(GLsizei size, GLuint* buffer) { F->SelectBuffer(size, buffer); }
 GLint ContextGL::RenderMode(GLenum mode) { return F->RenderMode(mode); }
 void ContextGL::InitNames() { F->InitNames(); }

@@ -69,6 +69,8 @@ class ContextGL final : public IGLFacade {
   void BindTexture(GLenum target, GLuint texture) override;
   void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLenum format,
                   GLenum type, const void* pixels) override;
+  void TexGeni(GLenum coord, GLenum pname, GLint param) override;
+  void TexGenfv(GLenum coord, GLenum pname, const GLfloat* params) override;
   void SelectBuffer(GLsizei size, GLuint* buffer) override;
   GLint RenderMode(GLenum mode) override;
   void InitNames() override;

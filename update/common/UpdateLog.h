@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <string_view>
 
 namespace korvant {
@@ -43,6 +44,18 @@ bool Log_TrimFile(const std::filesystem::path& aFileName);
 // The paths in force; empty before Log_Init.
 std::filesystem::path Log_ServiceLogFile();
 std::filesystem::path Log_FilesLogFile();
+
+// The entering ("+" name) and leaving ("-" name) lines of an operation.
+class TLogScope {
+ public:
+  explicit TLogScope(std::string aName) : fName(std::move(aName)) { Log_Write("+" + fName); }
+  ~TLogScope() { Log_Write("-" + fName); }
+  TLogScope(const TLogScope&) = delete;
+  TLogScope& operator=(const TLogScope&) = delete;
+
+ private:
+  std::string fName;
+};
 
 // "ClassName: message" of an exception, the form every caught error is logged in.
 std::string ExceptionText(const std::exception& e);

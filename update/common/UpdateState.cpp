@@ -103,7 +103,8 @@ void TUpdateState::LoadFromJson(std::string_view aJson) {
 }
 
 void TUpdateState::Save(const TUpdateState& aUpdateState) {
-  SaveStringToFile(StateFile(), aUpdateState.SaveToJson(true));
+  // Only the service reads it.
+  SaveBytesToFileAtomic(StateFile(), aUpdateState.SaveToJson(true), 0600);
 }
 
 void TUpdateState::Load(TUpdateState& aUpdateState) {

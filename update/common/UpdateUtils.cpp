@@ -1,6 +1,10 @@
 #include "update/common/UpdateUtils.h"
 
+#include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
+#include <spawn.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -149,6 +153,44 @@ bool TUpdateUtils::IsAppRunning(const std::string& aExePath) {
     if (state != 'Z' && state != 'X' && state != '\0') return true;
   }
   return false;
+}
+
+bool TUpdateUtils::IsProcessAlive(int aPid) {
+  if (aPid <= 0) return false;
+  const char state = ProcessState(fs::path("/proc") / std::to_string(aPid));
+  return state != 'Z' && state != 'X' && state != '\0';
+}
+
+int TUpdateUtils::SpawnDetached(const std::vector<std::string>& aArgv) {
+  if (aArgv.empty() || aArgv[0].empty()) {
+    errno = EINVAL;
+    return -1;
+  }
+  std::vector<char*> argv;
+  for (const std::string& arg : aArgv) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attr);
+  for (int fd = 0; fd <= 2; ++fd)
+    posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+  // A new session: a signal to the caller's group (or its end) does not reach the program.
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    errno = rc;
+    return -1;
+  }
+  return pid;
 }
 
 bool TUpdateUtils::DeleteDirectory(const std::string& aPath) {

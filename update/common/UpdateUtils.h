@@ -49,6 +49,11 @@ class TUpdateUtils {
   static std::string GetLongPathName(const std::string& aPathName) { return aPathName; }
   // Whether a live process runs the program at this path.
   static bool IsAppRunning(const std::string& aExePath);
+  // Whether the process lives (a zombie does not).
+  static bool IsProcessAlive(int aPid);
+  // Starts a program from an argument vector (no shell) in a session of its own, its standard
+  // streams on /dev/null, so that it outlives the caller; the pid, or -1 with errno set.
+  static int SpawnDetached(const std::vector<std::string>& aArgv);
   // True when the folder is gone afterwards (also when it never existed).
   static bool DeleteDirectory(const std::string& aPath);
   static bool GetBoolFromBuffer(const std::vector<std::uint8_t>& aBuffer);

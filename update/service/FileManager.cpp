@@ -5,22 +5,6 @@
 
 namespace korvant {
 
-namespace {
-
-// The entering and leaving lines of an operation.
-class TLogScope {
- public:
-  explicit TLogScope(std::string aName) : fName(std::move(aName)) { Log_Write("+" + fName); }
-  ~TLogScope() { Log_Write("-" + fName); }
-  TLogScope(const TLogScope&) = delete;
-  TLogScope& operator=(const TLogScope&) = delete;
-
- private:
-  std::string fName;
-};
-
-}  // namespace
-
 TFileManager::TFileManager(TUpdateFileList& aFiles, TProgramCollection& aDLCSPrograms, TServiceEventLoop& aLoop)
     : fFiles(aFiles), fDLCSPrograms(aDLCSPrograms), fLoop(aLoop) {}
 

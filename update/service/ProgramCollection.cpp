@@ -765,6 +765,12 @@ TPackedFileResult TProgramCollection::VerifyDownloadedFile(TStructItem* aFileIte
 
 TPackedFileResult TProgramCollection::InstallFile(TStructItem* aFileItem, std::string& aOutputFileName,
                                                   TZlibResult& aUnCompressResult) {
+  const std::string target = aFileItem != nullptr && aFileItem->Inst() != nullptr ? aFileItem->Inst()->Target : "";
+  return InstallFileTo(aFileItem, target, aOutputFileName, aUnCompressResult);
+}
+
+TPackedFileResult TProgramCollection::InstallFileTo(TStructItem* aFileItem, const std::string& aOutput,
+                                                    std::string& aOutputFileName, TZlibResult& aUnCompressResult) {
   aOutputFileName.clear();
   aUnCompressResult = TZlibResult::zrOK;
   if (fZip == nullptr || aFileItem == nullptr || aFileItem->Inst() == nullptr) return pfrNoEngine;
@@ -772,11 +778,11 @@ TPackedFileResult TProgramCollection::InstallFile(TStructItem* aFileItem, std::s
   std::error_code ec;
   if (!fs::exists(inst.SourceFile, ec)) return pfrFileNotFound;
   fZip->SetInput(inst.SourceFile);
-  fZip->SetOutput(inst.Target);
+  fZip->SetOutput(aOutput);
   aUnCompressResult = fZip->UnCompress(aOutputFileName);
   if (aUnCompressResult == TZlibResult::zrOK) return pfrOK;
   switch (aUnCompressResult) {
-    case TZlibResult::zrInputFailed: aOutputFileName = inst.Target; break;
+    case TZlibResult::zrInputFailed: aOutputFileName = aOutput; break;
     case TZlibResult::zrUnCompressionFailed:
     case TZlibResult::zrCheckInputFailed:
     case TZlibResult::zrIdentFailed:
@@ -787,12 +793,16 @@ TPackedFileResult TProgramCollection::InstallFile(TStructItem* aFileItem, std::s
   return pfrAccessDenied;
 }
 
-void TProgramCollection::HandleDeleteMe() {
+bool TProgramCollection::HandleDeleteMe(const std::function<bool(const std::string& aPath)>& aRemove) {
   Log_Write("+TProgramCollection.HandleDeleteMe");
+  bool all = true;
   for (const TDeleteMeItem& item : fDeleteMeList.Items()) {
     try {
       std::error_code ec;
-      if (item.Typ == TDeleteMeItem::TType::dmFile) {
+      if (aRemove) {
+        Log_Write((item.Typ == TDeleteMeItem::TType::dmFile ? "\tDelete file " : "\tDelete directory ") + item.Path);
+        if (!aRemove(item.Path)) throw std::runtime_error("Cannot delete " + item.Path);
+      } else if (item.Typ == TDeleteMeItem::TType::dmFile) {
         if (fs::exists(fs::symlink_status(item.Path, ec))) {
           Log_Write("\tDelete file " + item.Path);
           fs::remove(item.Path);  // a link is removed itself, never its target
@@ -803,10 +813,12 @@ void TProgramCollection::HandleDeleteMe() {
       }
     } catch (const std::exception& e) {
       Log_Error(ExceptionText(e));
+      all = false;
     }
   }
   fDeleteMeList.Clear();
   Log_Write("-TProgramCollection.HandleDeleteMe");
+  return all;
 }
 
 }  // namespace korvant

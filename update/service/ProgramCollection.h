@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <shared_mutex>
 #include <stdexcept>
@@ -113,7 +114,12 @@ class TProgramCollection : public TEncapsulatedObjectList<TProgramItem> {
   // A packed file counts only when its header also agrees with the script's entry.
   TPackedFileResult VerifyDownloadedFile(TStructItem* aFileItem);
   TPackedFileResult InstallFile(TStructItem* aFileItem, std::string& aOutputFileName, TZlibResult& aUnCompressResult);
-  void HandleDeleteMe();
+  // The same, unpacking to aOutput instead of the item's target (a staged name beside it).
+  TPackedFileResult InstallFileTo(TStructItem* aFileItem, const std::string& aOutput, std::string& aOutputFileName,
+                                  TZlibResult& aUnCompressResult);
+  // Removes every file and folder marked for deletion, through aRemove when given (the
+  // installer moves them to its backups), then forgets the marks; false when one failed.
+  bool HandleDeleteMe(const std::function<bool(const std::string& aPath)>& aRemove = {});
   std::string GetUrl(std::string_view aPath, bool aIsFile) const;
 
   void BeginRead() { fSync.lock_shared(); }
@@ -129,6 +135,8 @@ class TProgramCollection : public TEncapsulatedObjectList<TProgramItem> {
 
   TMainStructCollection& MergedItems() { return fMergedItems; }
   const std::vector<TStructItem*>& FilesToDownload() const { return fFilesToDownload; }
+  // The verification after a download rebuilds the list from the packed files it finds lacking.
+  std::vector<TStructItem*>& FilesToDownload() { return fFilesToDownload; }
   const std::vector<TStructItem*>& FilesToInstall() const { return fFilesToInstall; }
   const TDeleteMeList& DeleteMeList() const { return fDeleteMeList; }
   TFileCount& FileCount() { return fFileCount; }

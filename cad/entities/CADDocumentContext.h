@@ -1,0 +1,157 @@
+#pragma once
+// What the drawing entities and their lists read of the document around them, as abstract
+// classes: the document (current drawing values, colour table, materials, layers, line types,
+// header values, the snap controller's style and colours, the view's world-to-screen mapping)
+// and the tree object that owns a list. The document and the object tree implement them; tests
+// use a small fixture document.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "cad/GLMaterials.h"
+#include "cad/GLQJXObjects.h"
+#include "core/CADPoints.h"
+#include "core/ScreenPoints.h"
+
+namespace korvant {
+
+class TCAD_Entity;
+class TCAD_EntityList;
+class TCADEntityRegistry;
+
+// The GL selection names of one picking pass: names count from 1 and map back to the entity that
+// loaded them. Cleared before each pass.
+class TPickNameTable {
+ public:
+  // The entity's name in this pass (the same name when it is drawn twice). Throws
+  // std::overflow_error when a pass would need more names than 32 bits hold.
+  GLuint NameFor(const TCAD_Entity* aEntity);
+  // nullptr for a name this pass did not hand out.
+  const TCAD_Entity* EntityOf(GLuint aName) const;
+  void Clear();
+  std::size_t Count() const { return FEntities.size(); }
+
+ private:
+  std::vector<const TCAD_Entity*> FEntities;  // name n at n - 1
+  std::unordered_map<const TCAD_Entity*, GLuint> FNames;
+};
+
+// A layer as the entities see it.
+struct TCAD_Layer {
+  std::int32_t ID = 0;
+  bool Visible = true;
+  std::uint8_t ColIndex = 7;
+  // Index into the document's line types.
+  std::int32_t LinetypeIndex = 0;
+};
+
+// A line type as the entities see it: its ID and name, and the hook through which it generates
+// its dash pattern along an entity into a list (line types without a pattern draw nothing there).
+class TCAD_LType {
+ public:
+  TCAD_LType(std::int32_t aID, std::string aName) : ID(aID), Name(std::move(aName)) {}
+  virtual ~TCAD_LType() = default;
+
+  // True when the entity is drawn through its pattern list.
+  virtual bool HasPattern() const { return false; }
+  // Makes aList a line-type list and fills it with the pattern's dashes and dots along aEntity.
+  virtual void GetLTypePoints(TCAD_Entity& /*aEntity*/, TCAD_EntityList& /*aList*/) {}
+
+  std::int32_t ID;
+  std::string Name;
+};
+
+// The document's header values the entities use.
+struct TCAD_Globals {
+  // 0: outlines (GL_LINE); otherwise filled.
+  std::int16_t Fillmode = 1;
+  std::int16_t OSMode = 0;
+  std::int16_t PDMode = 0;
+  double PDSize = 0.0;
+  std::int16_t SPLFrame = 0;
+};
+
+// How the snap and selection controller shows selected and highlighted entities.
+enum class TCADFang_Style : std::uint8_t {
+  fsFangBold,
+  fsRedAndGrey,
+  fsBlinking,
+  fsRed_and_Bold,
+  fsBlendedAndBold,
+  fsBlendedAndBold_OnlyBlendTextures
+};
+
+struct TCADFangSettings {
+  TCADFang_Style FangStyle = TCADFang_Style::fsFangBold;
+  std::int16_t SelectionColor = 1;
+  std::int16_t HighlightColor = 2;
+  std::int16_t NotSelectionColor = 8;
+  std::uint8_t SelectionColorBlendIntensity = 128;
+  // The controller's list of selected constructions is not empty.
+  bool HasSelectedConstructions = false;
+};
+
+class ICADDocument {
+ public:
+  virtual ~ICADDocument() = default;
+
+  virtual TCAD_Globals& Globals() = 0;
+  virtual TCADFangSettings& Fang() = 0;
+  virtual TQJXCADColors& ColorLibrary() = 0;
+  // nullptr when the document has no material library.
+  virtual TGLMaterialLibrary* MaterialLibrary() = 0;
+
+  virtual int LayerCount() const = 0;
+  // nullptr for an index outside the list.
+  virtual const TCAD_Layer* GetLayer(int aIndex) const = 0;
+  // The last layer with that ID, nullptr when none.
+  virtual const TCAD_Layer* GetLayer_ByID(std::int32_t aID) const = 0;
+  virtual int LTypeCount() const = 0;
+  // nullptr for an index outside the list.
+  virtual TCAD_LType* GetLType(int aIndex) const = 0;
+  virtual TCAD_LType* GetLType_ByID(std::int32_t aID) const = 0;
+
+  // The values the entity builders give new entities.
+  virtual std::int16_t CurrentColIndex() const = 0;
+  virtual const TCAD_Layer* CurrentLayer() const = 0;
+  virtual void SetCurrentLayer(const TCAD_Layer* aLayer) = 0;
+  virtual TCAD_LType* CurrentLType() const = 0;
+  virtual void SetCurrentLType(TCAD_LType* aLType) = 0;
+  virtual std::string CurrentEntityhandle() const = 0;
+  // The current handle seed, then the seed advances to the next hexadecimal number.
+  virtual std::string IncHandseed() = 0;
+
+  // The view: whether there is one, its world-to-screen mapping and its size in pixels.
+  virtual bool HasView() const = 0;
+  virtual TPoint CAD_to_Screen(const TPoint3D& P, const Matrix* OCS) const = 0;
+  virtual int ViewWidth() const = 0;
+  virtual int ViewHeight() const = 0;
+
+  // The entity classes this document's lists create by kind; the process-wide registry unless a
+  // document brings its own.
+  virtual const TCADEntityRegistry& EntityRegistry() const;
+  // The picking names of the pass being drawn; nullptr when the document picks nothing.
+  virtual TPickNameTable* PickNames() { return nullptr; }
+};
+
+// The tree object (floor, group or construction) that owns an entity list.
+class ICADListParent {
+ public:
+  virtual ~ICADListParent() = default;
+  virtual bool Visible() const = 0;
+  virtual std::int32_t TypID() const = 0;
+  // The owning tree object, nullptr at the top.
+  virtual ICADListParent* ParentObject() const = 0;
+  // Marks the object's data changed.
+  virtual void SetChanged() = 0;
+};
+
+// The next handle after aSeed: hexadecimal, upper case, no leading zeros. A seed that is not a
+// hexadecimal number (or would overflow 64 bits) is returned unchanged; the result is the value
+// handed out, aSeed becomes the next one.
+std::string IncrementHandseed(std::string& aSeed);
+
+}  // namespace korvant

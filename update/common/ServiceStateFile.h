@@ -1,0 +1,39 @@
+#pragma once
+// The update daemon's pid and state file: "<runtime folder>/KORVANT/<service name>.pid", one
+// line "<pid> <state code>". The daemon writes it when its state changes and removes it when
+// it ends; the helper and the client read it to learn whether the service runs. It stays
+// readable by every user (0644): the client decides from it whether to talk to the service.
+//
+// Platform stand-in for the status the service control manager keeps of a service.
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+namespace korvant {
+
+// State codes of a service, as the service control manager numbers them.
+inline constexpr int SERVICE_STOPPED = 1;
+inline constexpr int SERVICE_START_PENDING = 2;
+inline constexpr int SERVICE_STOP_PENDING = 3;
+inline constexpr int SERVICE_RUNNING = 4;
+inline constexpr int SERVICE_CONTINUE_PENDING = 5;
+inline constexpr int SERVICE_PAUSE_PENDING = 6;
+inline constexpr int SERVICE_PAUSED = 7;
+
+struct TServiceStateRecord {
+  pid_t Pid = 0;
+  int StateCode = 0;
+};
+
+std::string ServiceStateFile(const std::string& aServiceName);
+// Writes the calling process's pid with the code, atomically; false when it cannot be written.
+bool WriteServiceState(const std::string& aServiceName, int aStateCode);
+// The record of a live process; nullopt when the file is missing, malformed, or names a
+// process that has ended (a daemon killed without clean-up).
+std::optional<TServiceStateRecord> ReadServiceState(const std::string& aServiceName);
+// Removes the file when it names the calling process.
+void RemoveServiceState(const std::string& aServiceName);
+
+}  // namespace korvant

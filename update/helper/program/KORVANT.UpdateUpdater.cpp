@@ -1,0 +1,16 @@
+// KORVANT.UpdateUpdater: replaces and restarts the update daemon ("-service") or restarts the
+// update client once its new executable is in place ("-client").
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "update/common/FileVersion.h"
+#include "update/helper/UpdateHelper.h"
+
+KORVANT_VERSION_NOTE(1, 0, 0, 0)
+
+int main(int argc, char** argv) {
+  std::vector<std::string> params(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return korvant::RunUpdateHelper(params, std::cout);
+}

@@ -1,0 +1,170 @@
+#include "update/service/InstallJournal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+#include "update/common/UpdateConfig.h"
+#include "update/common/UpdateLog.h"
+#include "update/common/UpdateUtils.h"
+
+namespace korvant {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* cJournalFileName = "install.journal";
+
+// fsync of a file or folder; the journal is only worth something once it is on the disk.
+void SyncPath(const std::string& aPath, bool aFolder) {
+  const int fd = ::open(aPath.c_str(), aFolder ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// A rename that also works across file systems (the backups may lie on another one than a
+// target): copy, sync, then remove the source.
+bool MovePath(const std::string& aFrom, const std::string& aTo) {
+  std::error_code ec;
+  fs::rename(aFrom, aTo, ec);
+  if (!ec) return true;
+  if (ec != std::errc::cross_device_link) {
+    Log_Write("\tRename failed: " + aFrom + " -> " + aTo + " (" + ec.message() + ")");
+    return false;
+  }
+  fs::copy(aFrom, aTo, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+  if (ec) {
+    fs::remove_all(aTo, ec);
+    return false;
+  }
+  SyncPath(aTo, fs::is_directory(fs::symlink_status(aTo, ec)));
+  fs::remove_all(aFrom, ec);
+  return !ec;
+}
+
+bool PathExists(const std::string& aPath) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(aPath, ec));
+}
+
+}  // namespace
+
+TInstallJournal::TInstallJournal(std::string aBackupDir) : fBackupDir(IncludeTrailingDelimiter(aBackupDir)) {}
+
+std::string TInstallJournal::DefaultBackupDir() {
+  return IncludeTrailingDelimiter(UpdateConfig().Dir_Update()) + "Backup/";
+}
+
+std::string TInstallJournal::JournalFile() const { return fBackupDir + cJournalFileName; }
+
+std::string TInstallJournal::NextBackupName() {
+  std::string name;
+  do {
+    name = fBackupDir + std::to_string(++fCounter) + ".bak";
+  } while (PathExists(name));
+  return name;
+}
+
+bool TInstallJournal::Append(const TEntry& aEntry) {
+  std::error_code ec;
+  fs::create_directories(fBackupDir, ec);
+  const bool fresh = !PathExists(JournalFile());
+  {
+    std::ofstream out(JournalFile(), std::ios::binary | std::ios::app);
+    if (!out) return false;
+    // Paths never hold a line break or a tab: the names come from checked scripts.
+    out << aEntry.Target << '\t' << aEntry.Backup << '\n';
+    out.flush();
+    if (!out) return false;
+  }
+  SyncPath(JournalFile(), false);
+  if (fresh) SyncPath(fBackupDir, true);
+  fEntries.push_back(aEntry);
+  return true;
+}
+
+bool TInstallJournal::Replace(const std::string& aStaged, const std::string& aTarget) {
+  TEntry entry{aTarget, PathExists(aTarget) ? NextBackupName() : std::string()};
+  if (!Append(entry)) return false;
+  if (!entry.Backup.empty() && !MovePath(aTarget, entry.Backup)) return false;
+  std::error_code ec;
+  fs::rename(aStaged, aTarget, ec);
+  if (ec) {
+    Log_Write("\tRename failed: " + aStaged + " -> " + aTarget + " (" + ec.message() + ")");
+    return false;
+  }
+  SyncPath(fs::path(aTarget).parent_path().string(), true);
+  return true;
+}
+
+bool TInstallJournal::Remove(const std::string& aPath) {
+  if (!PathExists(aPath)) return true;
+  TEntry entry{aPath, NextBackupName()};
+  if (!Append(entry)) return false;
+  return MovePath(aPath, entry.Backup);
+}
+
+bool TInstallJournal::Undo(const TEntry& aEntry) {
+  std::error_code ec;
+  if (aEntry.Backup.empty()) {
+    // The target is new: it goes (a crash before it arrived leaves nothing to remove).
+    fs::remove_all(aEntry.Target, ec);
+    return !ec;
+  }
+  // A backup that is missing was never made: the target is still the old one.
+  if (!PathExists(aEntry.Backup)) return true;
+  if (PathExists(aEntry.Target)) fs::remove_all(aEntry.Target, ec);
+  return MovePath(aEntry.Backup, aEntry.Target);
+}
+
+bool TInstallJournal::Rollback() {
+  bool all = true;
+  for (auto it = fEntries.rbegin(); it != fEntries.rend(); ++it) {
+    if (Undo(*it)) {
+      Log_Write("\tRolled back: " + it->Target);
+    } else {
+      Log_Write("\tRoll back failed: " + it->Target);
+      all = false;
+    }
+  }
+  // A journal that could not be undone whole stays for the next start to try again.
+  if (all) Commit();
+  else fEntries.clear();
+  return all;
+}
+
+void TInstallJournal::Commit() {
+  std::error_code ec;
+  fs::remove(JournalFile(), ec);
+  SyncPath(fBackupDir, true);
+  fs::remove_all(fBackupDir, ec);
+  fEntries.clear();
+}
+
+std::vector<TInstallJournal::TEntry> TInstallJournal::ReadJournal(const std::string& aFile) {
+  std::vector<TEntry> entries;
+  std::ifstream in(aFile, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto tab = line.find('\t');
+    // A torn last line (the process died while writing it) names no swap that happened.
+    if (tab == std::string::npos || tab == 0) continue;
+    entries.push_back({line.substr(0, tab), line.substr(tab + 1)});
+  }
+  return entries;
+}
+
+bool TInstallJournal::RecoverPending() {
+  if (!PathExists(JournalFile())) return false;
+  Log_Write("\tUnfinished installation found: rolling back");
+  fEntries = ReadJournal(JournalFile());
+  Rollback();
+  return true;
+}
+
+}  // namespace korvant

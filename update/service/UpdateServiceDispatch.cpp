@@ -1,0 +1,109 @@
+// The service's side of the message protocol: each command of the client, and the replies.
+
+#include <filesystem>
+
+#include "update/common/UpdateConfig.h"
+#include "update/common/UpdateFeatures.h"
+#include "update/common/UpdateLog.h"
+#include "update/common/UpdateUtils.h"
+#include "update/service/UpdateServiceController.h"
+
+namespace korvant {
+
+namespace fs = std::filesystem;
+
+void TdmUpdateServiceController::HandleMessage(const TIPCMessage& aMessage) {
+  if (!fManager) return;
+  const TUpdateStatus before = fCurrentStatus;
+  try {
+    const auto text = [&aMessage] { return TUpdateUtils::GetStringFromBuffer(aMessage.Data); };
+    switch (aMessage.MessageType) {
+      case MSG_Start_FileCheck:
+        fAutoStartDownload = false;
+        Start_FileCheck();
+        break;
+      case MSG_Start_DownloadForeground:
+        fAutoStartDownload = false;
+        fManager->SetForegroundDownload(true);
+        Start_Download();
+        break;
+      case MSG_Start_Install: Start_Install(); break;
+      case MSG_Start_FileCheckAutoDownload:
+        fAutoStartDownload = true;
+        Start_FileCheck();
+        break;
+      case MSG_Cancel_All: CancelAll(); break;
+      case MSG_Query_Progress: Signal_Progress(); break;
+      case MSG_Query_State: SendText(MSG_State, fManager->State().SaveToJson(false)); break;
+      case MSG_Set_DownloadForeground:
+        fManager->SetForegroundDownload(TUpdateUtils::GetBoolFromBuffer(aMessage.Data));
+        break;
+      case MSG_Set_Settings:
+        // A text that is no settings record leaves the defaults, which are saved like that.
+        fSettings.LoadFromJson(text());
+        TUpdateSettings::Save(fSettings);
+        break;
+      case MSG_Set_ProxySettings:
+        if (fCurrentStatus == TUpdateStatus::usFileChecking) fCurrentStatus = TUpdateStatus::usIdle;
+        fManager->UpdateProxySettings(TProxySettings::Create(text()));
+        break;
+      case MSG_Set_UpdateChannel: SetUpdateChannel(text()); break;
+      case MSG_Set_FeaturesToAdd: SetFeatures(text(), true); break;
+      case MSG_Set_FeaturesToRemove: SetFeatures(text(), false); break;
+      case MSG_ExecuteSpecialAction: ExecuteSpecialAction(text()); break;
+      default: Log_Write("\tUnknown MessageType " + std::to_string(aMessage.MessageType)); break;
+    }
+    if (fCurrentStatus != before) Signal_Progress();
+  } catch (const std::exception& e) {
+    Log_Error(ExceptionText(e));
+    Signal_Progress();
+  }
+}
+
+void TdmUpdateServiceController::SetUpdateChannel(const std::string& aName) {
+  TLogScope scope("TdmUpdateServiceController.SetUpdateChannel");
+  const TCustomUpdateConfig& config = UpdateConfig();
+  if (config.UpdateChannelName() != aName) {
+    Log_Write("\tNew update channel = " + aName);
+    config.SetUpdateChannelName(aName);
+    config.SetUpdateChannelSwitchPending(true);
+  } else {
+    Log_Write("\tUpdate channel already set");
+  }
+}
+
+void TdmUpdateServiceController::SetFeatures(const std::string& aJson, bool aAdd) {
+  TLogScope scope(aAdd ? "TdmUpdateServiceController.SetFeaturesToAdd" : "TdmUpdateServiceController.SetFeaturesToRemove");
+  const TCustomUpdateConfig& config = UpdateConfig();
+  const std::string file = aAdd ? config.File_FeaturesToAdd() : config.File_FeaturesToRemove();
+  TFeatureList features;
+  if (features.LoadFromJson(aJson)) {
+    std::string names;
+    for (const TFeature* feature : features) names += feature->Name + ", ";
+    Log_Write((aAdd ? "\tAdding: " : "\tRemoving: ") + names);
+    features.SaveToFile(file);
+  } else {
+    Log_Write("\tUnable to load features from JSON");
+  }
+  std::error_code ec;
+  if (features.Count() == 0 && fs::exists(file, ec)) {
+    Log_Write("\tDeleting " + file);
+    fs::remove(file, ec);
+  }
+}
+
+void TdmUpdateServiceController::ExecuteSpecialAction(const std::string& aClassName) {
+  TLogScope scope("TdmUpdateServiceController.ExecuteSpecialAction");
+  Log_Write("\tAction: " + aClassName);
+  std::unique_ptr<TCustomSpecialAction> action = UpdateConfig().SpecialActions_MakeAction(aClassName);
+  if (!action) {
+    Log_Write("\tAction not found");
+    return;
+  }
+  if (action->ShouldExecute()) {
+    Log_Write("\tExecute");
+    Log_Write(action->Execute() ? "\tSuccess" : "\tFailed");
+  }
+}
+
+}  // namespace korvant
