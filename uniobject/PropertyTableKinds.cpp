@@ -1,9 +1,11 @@
 #include "uniobject/PropertyTableKinds.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <typeinfo>
 
+#include "uniobject/PropertyDateKinds.h"
 #include "uniobject/PropertyNumberKinds.h"
 #include "uniobject/PropertyTextKinds.h"
 #include "uniobject/ShellSort.h"
@@ -26,6 +28,17 @@ constexpr std::size_t cMinRowRecordSize = 6;
 
 // ----- Row comparisons by cell class ------------------------------------------------------------
 
+// A number, date or time cell as a double; false for other values.
+bool NumericValue(const TPropertyObject_Short& aCell, double& aValue) {
+  if (const auto* pointInTime = dynamic_cast<const TPointInTimeSource*>(&aCell)) {
+    aValue = pointInTime->PointInTime();
+    return true;
+  }
+  bool success = false;
+  aValue = aCell.GetValueAsDouble(success);
+  return success;
+}
+
 // The sign of the two cells' order for one comparison: >0 when the first row must go behind the
 // second ascending; nullopt when a cell is missing or unsuitable.
 using TCellOrder = std::optional<int> (*)(const TPropertyObject_Short&, const TPropertyObject_Short&,
@@ -44,9 +57,8 @@ std::optional<int> NumberOrder(const TPropertyObject_Short& a, const TPropertyOb
   const auto* na = dynamic_cast<const TPr_CustomNum_Short*>(&a);
   const auto* nb = dynamic_cast<const TPr_CustomNum_Short*>(&b);
   if (!na || !nb) return std::nullopt;
-  bool okA = false, okB = false;
-  const double va = na->GetValueAsDouble(okA);
-  const double vb = nb->GetValueAsDouble(okB);
+  double va = 0.0, vb = 0.0;
+  if (!NumericValue(*na, va) || !NumericValue(*nb, vb)) return std::nullopt;
   return va > vb ? 1 : (va < vb ? -1 : 0);
 }
 
@@ -75,6 +87,45 @@ TCellOrder CellOrderOf(const TPropertyObject_Short* aCell) {
   if (dynamic_cast<const TPr_CustomNum_Short*>(aCell)) return NumberOrder;
   if (dynamic_cast<const TPr_Choose_Short*>(aCell)) return ChoiceOrder;
   return nullptr;
+}
+
+// The family a cell counts in for CountOfExistingValues; 0 for values that are never counted.
+int CountFamily(TPropertyKind aKind) {
+  using enum TPropertyKind;
+  switch (aKind) {
+    case pkText: case pkChar5: case pkChar10: case pkChar20: case pkChar35: case pkChar50: case pkChar75:
+    case pkChar100: case pkLink:
+      return 1;
+    case pkByte: case pkSmallInt: case pkLongInt:
+      return 2;
+    case pkSingle: case pkDouble: case pkMoney:
+      return 3;
+    case pkDate:
+      return 4;
+    case pkTime:
+      return 5;
+    case pkBoolean:
+      return 6;
+    default:
+      return 0;
+  }
+}
+
+bool CountEqual(const TPropertyObject_Short& aCell, const TPropertyObject_Short& aValue) {
+  const int family = CountFamily(aCell.PropertyKind());
+  if (family == 0 || family != CountFamily(aValue.PropertyKind())) return false;
+  if (family == 1) {
+    const auto* a = dynamic_cast<const TTextValueSource*>(&aCell);
+    const auto* b = dynamic_cast<const TTextValueSource*>(&aValue);
+    return a && b && a->TextValue() == b->TextValue();
+  }
+  if (family == 6) {
+    const auto* a = dynamic_cast<const TPr_Boolean_Short*>(&aCell);
+    const auto* b = dynamic_cast<const TPr_Boolean_Short*>(&aValue);
+    return a && b && a->Value_Boolean() == b->Value_Boolean();
+  }
+  double a = 0.0, b = 0.0;
+  return NumericValue(aCell, a) && NumericValue(aValue, b) && a == b;
 }
 
 }  // namespace
@@ -423,6 +474,79 @@ void TPr_Table_Short::RowSortByCol(std::int32_t aColID, bool aAufsteigend,
         return aAufsteigend ? *sign > 0 : !(*sign > 0);
       },
       [this](int a, int b) { std::swap(FItems[static_cast<std::size_t>(a)], FItems[static_cast<std::size_t>(b)]); });
+}
+
+void TPr_Table_Short::SortRange(int aBegin, int aEnd, const TSortColumn& aColumn,
+                                const TChooseCompareProc& aChooseCompareProc) {
+  if (aEnd - aBegin < 2) return;
+  const TPropertyObject_Short* selector = FItems[static_cast<std::size_t>(aBegin)]->Get(aColumn.Index);
+  const TCellOrder order = CellOrderOf(selector);
+  if (!order) return;
+  const auto row = [&](int i) { return FItems[static_cast<std::size_t>(aBegin + i)].get(); };
+  ShellSort(
+      aEnd - aBegin,
+      [&](int a, int b) {
+        const TPropertyObject_Short* ca = row(a)->SearchProperty(aColumn.ID);
+        const TPropertyObject_Short* cb = row(b)->SearchProperty(aColumn.ID);
+        const std::optional<int> sign = ca && cb ? order(*ca, *cb, aChooseCompareProc) : std::nullopt;
+        if (!sign) return !aColumn.Ascending;
+        return aColumn.Ascending ? *sign > 0 : !(*sign > 0);
+      },
+      [&](int a, int b) {
+        std::swap(FItems[static_cast<std::size_t>(aBegin + a)], FItems[static_cast<std::size_t>(aBegin + b)]);
+      });
+}
+
+void TPr_Table_Short::RefineRuns(const std::vector<TSortColumn>& aColumns, std::size_t aLevel, int aBegin, int aEnd,
+                                 const TChooseCompareProc& aChooseCompareProc) {
+  if (aLevel >= aColumns.size()) return;
+  const int previous = aColumns[aLevel - 1].Index;
+  int runBegin = aBegin;
+  while (runBegin < aEnd) {
+    const TPropertyObject_Short* first = FItems[static_cast<std::size_t>(runBegin)]->Get(previous);
+    int runEnd = runBegin + 1;
+    while (runEnd < aEnd && first) {
+      const TPropertyObject_Short* cell = FItems[static_cast<std::size_t>(runEnd)]->Get(previous);
+      if (!cell || cell->CompareValue(first) != 0) break;
+      ++runEnd;
+    }
+    if (runEnd - runBegin >= 2) {
+      SortRange(runBegin, runEnd, aColumns[aLevel], aChooseCompareProc);
+      RefineRuns(aColumns, aLevel + 1, runBegin, runEnd, aChooseCompareProc);
+    }
+    runBegin = runEnd;
+  }
+}
+
+void TPr_Table_Short::RowSortByTypDefinition(const TChooseCompareProc& aChooseCompareProc) {
+  const auto* table = dynamic_cast<const TPr_Table*>(SourceProperty());
+  if (RowCount() < 2 || !table) return;
+  try {
+    std::vector<std::pair<int, TSortColumn>> ranked;
+    for (int c = 0; c < table->ColCount(); ++c) {
+      const std::int32_t sortIndex = table->GetColSortIndex(c);
+      if (sortIndex != 0)
+        ranked.push_back({std::abs(sortIndex), TSortColumn{table->HeaderRow().Get(c)->ID(), c, sortIndex > 0}});
+    }
+    if (ranked.empty()) return;
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TSortColumn> columns;
+    for (const auto& entry : ranked) columns.push_back(entry.second);
+    RowSortByCol(columns[0].ID, columns[0].Ascending, aChooseCompareProc);
+    RefineRuns(columns, 1, 0, RowCount(), aChooseCompareProc);
+  } catch (...) {
+    // The sort is a display aid: the rows keep the order reached.
+  }
+}
+
+int TPr_Table_Short::CountOfExistingValues(int aColIndex, const TPropertyObject_Short* aSearchedValue) const {
+  if (!aSearchedValue) return 0;
+  int count = 0;
+  for (const auto& row : FItems) {
+    const TPropertyObject_Short* cell = aColIndex >= 0 && aColIndex < row->Count() ? row->Get(aColIndex) : nullptr;
+    if (cell && CountEqual(*cell, *aSearchedValue)) ++count;
+  }
+  return count;
 }
 
 int TPr_Table_Short::UpdateColComboItems(TComboItems& aCbxItems, std::int32_t aChoosedID,

@@ -138,6 +138,13 @@ class TPr_Table_Short final : public TPropertyObject_Short, public TComboItemSou
   // Sorts by the column's cells, the comparison chosen by the first row's cell class.
   void RowSortByCol(std::int32_t aColID, bool aAufsteigend, const TChooseCompareProc& aChooseCompareProc);
 
+  // By the definition's sort indexes: the first ranked column over all rows, each further one
+  // inside the runs that the columns before it leave equal. Failures keep the order reached.
+  void RowSortByTypDefinition(const TChooseCompareProc& aChooseCompareProc);
+  // The rows whose cell at aColIndex equals the value: texts, integers, reals, dates, times or
+  // truth values of the same family; other pairings (date-times too) are not counted.
+  int CountOfExistingValues(int aColIndex, const TPropertyObject_Short* aSearchedValue) const;
+
   int UpdateColComboItems(TComboItems& aCbxItems, std::int32_t aChoosedID,
                           const TShortPropertyValue_To_FormatedStringProc& aShortPropValueToString) const override;
   void ResetStatusTableValues();
@@ -156,6 +163,16 @@ class TPr_Table_Short final : public TPropertyObject_Short, public TComboItemSou
   // Grows the capacity by 4 while small, then by 8, when it is used up.
   void MakeRoom();
   std::unique_ptr<TRowPropertyList_Short> CreateRow();
+  struct TSortColumn {
+    std::int32_t ID;
+    int Index;
+    bool Ascending;
+  };
+  // Sorts the rows from aBegin to aEnd (exclusive) by aColumns[aLevel], then refines each run of
+  // rows equal at that column by the next level.
+  void RefineRuns(const std::vector<TSortColumn>& aColumns, std::size_t aLevel, int aBegin, int aEnd,
+                  const TChooseCompareProc& aChooseCompareProc);
+  void SortRange(int aBegin, int aEnd, const TSortColumn& aColumn, const TChooseCompareProc& aChooseCompareProc);
 
   std::vector<std::unique_ptr<TRowPropertyList_Short>> FItems;
   std::int16_t FViewHeight = -1;

@@ -4,6 +4,7 @@
 
 #include "uniobject/PropertyList.h"
 #include "uniobject/PropertyListShort.h"
+#include "uniobject/PropertyDateKinds.h"
 #include "uniobject/PropertyNumberKinds.h"
 #include "uniobject/PropertyTableKinds.h"
 #include "uniobject/PropertyTextKinds.h"
@@ -281,6 +282,57 @@ TEST(TableKinds, RecordsOfTheVersions) {
   TUniMemoryStream huge(header.AsString().substr(2) + BytesFromHex("FFFFFF7F 00"));
   EXPECT_THROW(hostile.LoadFrom_Stream(huge, 17), EStreamReadError);
   EXPECT_EQ(hostile.RowCount(), 0);
+}
+
+}  // namespace
+}  // namespace korvant
+
+namespace korvant {
+namespace {
+
+TEST(TableKinds, SortByTheDefinitionsSortIndexes) {
+  TPr_Table table(1, u"T", nullptr);
+  AddColumns(table);
+  // A ascending as second rank, B descending as first.
+  table.SetColSortIndex(0, 2);
+  table.SetColSortIndex(1, -1);
+  TPr_Table_Short rows(&table, nullptr);
+  FillRows(rows, table, {{u"d", 1}, {u"c", 2}, {u"b", 1}, {u"a", 2}, {u"e", 3}});
+  rows.RowSortByTypDefinition(nullptr);
+  EXPECT_EQ(Texts(rows), (std::vector<std::u16string>{u"e", u"a", u"c", u"b", u"d"}));
+  // Without ranked columns nothing moves.
+  table.SetColSortIndex(0, 0);
+  table.SetColSortIndex(1, 0);
+  rows.RowSortOrderSort();
+  rows.RowSortByTypDefinition(nullptr);
+  EXPECT_EQ(Texts(rows), (std::vector<std::u16string>{u"d", u"c", u"b", u"a", u"e"}));
+}
+
+TEST(TableKinds, CountOfExistingValues) {
+  TPropertyList columns;
+  TPropertyObject* date = columns.NewItem(1, u"D", TPropertyKind::pkDate);
+  TPropertyObject* stamp = columns.NewItem(2, u"S", TPropertyKind::pkDateTime);
+  TPropertyObject* text = columns.NewItem(3, u"T", TPropertyKind::pkText);
+  TPr_Table_Short rows(nullptr, nullptr);
+  const double days[] = {45000.0, 45000.0, 45001.0};
+  for (double day : days) {
+    TRowPropertyList_Short* row = rows.NewRow(true, 0);
+    dynamic_cast<TPr_Date_Short*>(row->NewItem(date, TPropertyKind::pkDate))->SetValue_Date(day);
+    dynamic_cast<TPr_DateTime_Short*>(row->NewItem(stamp, TPropertyKind::pkDateTime))->SetValue_DateTime(day);
+    dynamic_cast<TPr_Text_Short*>(row->NewItem(text, TPropertyKind::pkText))->SetValue_Text(u"Ab");
+  }
+  auto dateValue = CreateShortPropertyClass(TPropertyKind::pkDate, date, nullptr);
+  dynamic_cast<TPr_Date_Short*>(dateValue.get())->SetValue_Date(45000.0);
+  EXPECT_EQ(rows.CountOfExistingValues(0, dateValue.get()), 2);
+  auto stampValue = CreateShortPropertyClass(TPropertyKind::pkDateTime, stamp, nullptr);
+  dynamic_cast<TPr_DateTime_Short*>(stampValue.get())->SetValue_DateTime(45000.0);
+  EXPECT_EQ(rows.CountOfExistingValues(1, stampValue.get()), 0);
+  TPr_Text_Short exact(nullptr, nullptr), otherCase(nullptr, nullptr);
+  exact.SetValue_Text(u"Ab");
+  otherCase.SetValue_Text(u"ab");
+  EXPECT_EQ(rows.CountOfExistingValues(2, &exact), 3);
+  EXPECT_EQ(rows.CountOfExistingValues(2, &otherCase), 0);
+  EXPECT_EQ(rows.CountOfExistingValues(0, &exact), 0);
 }
 
 }  // namespace
