@@ -246,40 +246,15 @@ void TPr_GraphicLink_Short::LoadFrom_Stream(TUniMemoryStream& aStream, int aVers
 
 // ----- Image --------------------------------------------------------------------------------------
 
-void WritePictureRecord(TUniMemoryStream& aStream, const TUniPicture* aPicture) {
-  if (!aPicture || !aPicture->HasGraphic()) {
-    aStream.WriteInt32(-1);
-    return;
-  }
-  aStream.WriteInt32(static_cast<std::int32_t>(aPicture->Bytes.size()));
-  aStream.Write(aPicture->Bytes.data(), aPicture->Bytes.size());
-  const std::uint8_t graphicClass = aPicture->GraphicClass;
-  aStream.WriteByte(graphicClass >= cGraphicBitmap && graphicClass <= cGraphicIcon ? graphicClass : cGraphicOther);
-}
-
-std::optional<TUniPicture> ReadPictureRecord(TUniMemoryStream& aStream) {
-  if (aStream.BytesLeft() == 0) return std::nullopt;
-  const std::int32_t count = aStream.ReadInt32();
-  if (count <= 0) return std::nullopt;
-  // The bytes and the class byte must be there before anything is reserved.
-  aStream.RequireItems(static_cast<std::int64_t>(count) + 1, 1);
-  TUniPicture picture;
-  picture.Bytes.resize(static_cast<std::size_t>(count));
-  aStream.Read(picture.Bytes.data(), picture.Bytes.size());
-  picture.GraphicClass = aStream.ReadByte();
-  if (picture.GraphicClass < cGraphicBitmap || picture.GraphicClass > cGraphicIcon) return std::nullopt;
-  return picture;
-}
-
 void TImageValue::SetValue_Image(const TUniPicture* aValue) {
-  FValue = aValue ? *aValue : TUniPicture{};
+  FValue = aValue ? std::make_unique<TUniPicture>(*aValue) : std::make_unique<TUniPicture>();
   FOwner.SetStatus_Changed(true);
 }
 
 bool TImageValue::SetValue_ImageAsStream(TUniMemoryStream& aNewValueAsStream) {
   FValue.reset();
   try {
-    FValue = ReadPictureRecord(aNewValueAsStream);
+    ReadPicture(aNewValueAsStream, FValue);
     return true;
   } catch (const std::exception&) {
     FValue.reset();
@@ -290,11 +265,11 @@ bool TImageValue::SetValue_ImageAsStream(TUniMemoryStream& aNewValueAsStream) {
 void TImageValue::GetValue_ImageAsStream(TUniMemoryStream& aStream) const {
   aStream.SetSize(0);
   aStream.SetPosition(0);
-  WritePictureRecord(aStream, Value_Image());
+  WritePicture(aStream, Value_Image());
 }
 
 void TImageValue::AssignPicture(const TImageValue& aSource) {
-  FValue = aSource.FValue ? *aSource.FValue : TUniPicture{};
+  FValue = aSource.FValue ? std::make_unique<TUniPicture>(*aSource.FValue) : std::make_unique<TUniPicture>();
 }
 
 TPr_Image::TPr_Image(std::int32_t aID, std::u16string_view aName, TUniversalObject* aParent)

@@ -15,6 +15,7 @@
 #include "uniobject/NumberLists.h"
 #include "uniobject/PropertyListShort.h"
 #include "uniobject/PropertyObject.h"
+#include "uniobject/UniStreamRecords.h"
 
 namespace korvant {
 
@@ -129,35 +130,19 @@ class TPr_GraphicLink_Short final : public TPropertyObject_Short, public TGraphi
 
 // ----- Image --------------------------------------------------------------------------------------
 
-// The class byte of a graphic in the picture record.
+// The class byte of a graphic in the picture record (TUniPicture::ClassByte).
 inline constexpr std::uint8_t cGraphicBitmap = 1;
 inline constexpr std::uint8_t cGraphicMetafile = 2;
 inline constexpr std::uint8_t cGraphicJpeg = 3;
 inline constexpr std::uint8_t cGraphicIcon = 4;
 inline constexpr std::uint8_t cGraphicOther = 10;
 
-// A picture as the framework keeps it: the graphic's class and its own file image, never decoded
-// here. A picture without bytes holds no graphic (an empty picture).
-struct TUniPicture {
-  std::uint8_t GraphicClass = cGraphicOther;
-  std::string Bytes;
-  bool HasGraphic() const { return !Bytes.empty(); }
-  bool operator==(const TUniPicture&) const = default;
-};
-
-// The picture record: -1 for no picture or an empty one; else n, the n bytes and the class byte
-// (10 for a class other than 1 to 4).
-void WritePictureRecord(TUniMemoryStream& aStream, const TUniPicture* aPicture);
-// No picture for an exhausted stream, a count of 0 or less, or a class byte other than 1 to 4.
-// A count whose bytes are not all there throws EStreamReadError.
-std::optional<TUniPicture> ReadPictureRecord(TUniMemoryStream& aStream);
-
 // The picture of an image, full or short.
 class TImageValue {
  public:
   virtual ~TImageValue() = default;
   // nullptr: no picture.
-  const TUniPicture* Value_Image() const { return FValue ? &*FValue : nullptr; }
+  const TUniPicture* Value_Image() const { return FValue.get(); }
   // A copy of the picture (an empty picture for nullptr); marks changed.
   void SetValue_Image(const TUniPicture* aValue);
   // Reads a picture record from the stream's position; false, and no picture, on any failure.
@@ -169,12 +154,12 @@ class TImageValue {
  protected:
   explicit TImageValue(TCustomPropertyObject& aOwner) : FOwner(aOwner) {}
   void AssignPicture(const TImageValue& aSource);
-  void SavePicture(TUniMemoryStream& aStream) const { WritePictureRecord(aStream, Value_Image()); }
-  void LoadPicture(TUniMemoryStream& aStream) { FValue = ReadPictureRecord(aStream); }
+  void SavePicture(TUniMemoryStream& aStream) const { WritePicture(aStream, Value_Image()); }
+  void LoadPicture(TUniMemoryStream& aStream) { ReadPicture(aStream, FValue); }
 
  private:
   TCustomPropertyObject& FOwner;
-  std::optional<TUniPicture> FValue;
+  std::unique_ptr<TUniPicture> FValue;
 };
 
 class TPr_Image final : public TPropertyObject, public TImageValue {

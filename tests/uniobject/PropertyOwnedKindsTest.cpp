@@ -211,44 +211,8 @@ TEST(OwnedKinds, GraphicLinkRecordsOfTheVersions) {
   }
 }
 
-TEST(OwnedKinds, PictureRecords) {
-  struct Case {
-    const char* Name;
-    std::optional<TUniPicture> Picture;
-    const char* Hex;
-  };
-  const Case cases[] = {
-      {"none", std::nullopt, "FF FF FF FF"},
-      {"empty", TUniPicture{cGraphicJpeg, ""}, "FF FF FF FF"},
-      {"jpeg", TUniPicture{cGraphicJpeg, "\xFF\xD8\xFF"}, "03 00 00 00 FF D8 FF 03"},
-      {"icon", TUniPicture{cGraphicIcon, "I"}, "01 00 00 00 49 04"},
-      {"other class", TUniPicture{7, "ab"}, "02 00 00 00 61 62 0A"},
-  };
-  for (const Case& c : cases) {
-    TUniMemoryStream stream;
-    WritePictureRecord(stream, c.Picture ? &*c.Picture : nullptr);
-    EXPECT_EQ(Hex(stream.AsString()), c.Hex) << c.Name;
-  }
-  // Reading: only the classes 1 to 4 give a picture; counts of 0 or less and an empty stream none.
-  struct ReadCase {
-    const char* Hex;
-    bool HasPicture;
-  };
-  const ReadCase reads[] = {{"", false},
-                            {"FF FF FF FF", false},
-                            {"00 00 00 00", false},
-                            {"01 00 00 00 41 01", true},
-                            {"01 00 00 00 41 02", true},
-                            {"01 00 00 00 41 0A", false},
-                            {"01 00 00 00 41 00", false}};
-  for (const ReadCase& r : reads) {
-    TUniMemoryStream stream(BytesFromHex(r.Hex));
-    EXPECT_EQ(ReadPictureRecord(stream).has_value(), r.HasPicture) << r.Hex;
-    EXPECT_EQ(stream.BytesLeft(), 0u) << r.Hex;
-  }
-  // A count beyond the bytes present is refused before anything is reserved.
-  TUniMemoryStream hostile(BytesFromHex("FF FF FF 7F 41"));
-  EXPECT_THROW(ReadPictureRecord(hostile), EStreamReadError);
+bool SamePicture(const TUniPicture* aPicture, const TUniPicture& aExpected) {
+  return aPicture && aPicture->ClassByte == aExpected.ClassByte && aPicture->Bytes == aExpected.Bytes;
 }
 
 TEST(OwnedKinds, ImageValueTransfersAndRecords) {
@@ -260,15 +224,15 @@ TEST(OwnedKinds, ImageValueTransfersAndRecords) {
   // Setting nothing gives an empty picture, which writes as none.
   image->SetValue_Image(nullptr);
   ASSERT_NE(image->Value_Image(), nullptr);
-  EXPECT_FALSE(image->Value_Image()->HasGraphic());
+  EXPECT_TRUE(image->Value_Image()->Bytes.empty());
   EXPECT_TRUE(image->Status_Changed());
 
-  const TUniPicture jpeg{cGraphicJpeg, "JPEG"};
+  const TUniPicture jpeg{cGraphicJpeg, {'J', 'P', 'E', 'G'}};
   TUniMemoryStream in(BytesFromHex("04 00 00 00 4A 50 45 47 03"));
   image->SetStatus_Changed(false);
   EXPECT_TRUE(image->SetValue_ImageAsStream(in));
   ASSERT_NE(image->Value_Image(), nullptr);
-  EXPECT_EQ(*image->Value_Image(), jpeg);
+  EXPECT_TRUE(SamePicture(image->Value_Image(), jpeg));
   EXPECT_FALSE(image->Status_Changed());
   TUniMemoryStream out(std::string("old bytes"));
   image->GetValue_ImageAsStream(out);
@@ -285,7 +249,7 @@ TEST(OwnedKinds, ImageValueTransfersAndRecords) {
   auto* b = dynamic_cast<TPr_Image*>((*back)[0]);
   ASSERT_NE(b, nullptr);
   ASSERT_NE(b->Value_Image(), nullptr);
-  EXPECT_EQ(*b->Value_Image(), jpeg);
+  EXPECT_TRUE(SamePicture(b->Value_Image(), jpeg));
   EXPECT_EQ(b->FormatDef(), 6);
   EXPECT_EQ(b->MaxWidth(), 100);
 
@@ -303,12 +267,12 @@ TEST(OwnedKinds, ImageValueTransfersAndRecords) {
   TPr_Image_Short s(image, nullptr);
   s.SetStandardValue();
   ASSERT_NE(s.Value_Image(), nullptr);
-  EXPECT_EQ(*s.Value_Image(), jpeg);
+  EXPECT_TRUE(SamePicture(s.Value_Image(), jpeg));
   EXPECT_EQ(Hex(OwnedShortBytes(s, 17)), "04 00 00 00 4A 50 45 47 03");
   TPr_Image_Short none(nullptr, nullptr);
   s.Assign(none);
   ASSERT_NE(s.Value_Image(), nullptr);
-  EXPECT_FALSE(s.Value_Image()->HasGraphic());
+  EXPECT_TRUE(s.Value_Image()->Bytes.empty());
 }
 
 TEST(OwnedKinds, StreamRecordsFullAndShort) {
@@ -555,6 +519,43 @@ TEST(OwnedKinds, MultiListRecordsAndCopies) {
   EXPECT_TRUE(o->Status_Changed());
   own.ResetStatus(false, true);
   EXPECT_FALSE(o->Status_Changed());
+}
+
+}  // namespace
+}  // namespace korvant
+
+namespace korvant {
+namespace {
+
+TEST(OwnedKinds, StreamAssignMovesUnderTheListsMode) {
+  TUniversalList list;
+  TUniversalObject* owner = list.NewItem(1, 0, 1, u"Halter");
+  TUniMemoryStream bytes(std::string("abc"));
+  TPr_Stream source(1, u"", owner);
+  source.SetValue_Stream(&bytes);
+  TPr_Stream copy(2, u"", nullptr);
+  copy.Assign(source);
+  EXPECT_NE(source.Value_Stream(), nullptr);
+  list.SetExtendedStreamAssignMode(true);
+  const TUniMemoryStream* held = source.Value_Stream();
+  TPr_Stream taker(3, u"", nullptr);
+  taker.Assign(source);
+  EXPECT_EQ(taker.Value_Stream(), held);
+  EXPECT_EQ(source.Value_Stream(), nullptr);
+}
+
+TEST(OwnedKinds, MultiListCarriesAUniversalList) {
+  TPropertyList list;
+  auto* multi = dynamic_cast<TPr_MultiList*>(list.NewItem(3, u"", TPropertyKind::pkMultilist));
+  multi->PrepareUniList().NewItem(-4, 0, 2, u"innen");
+  multi->PrepareIntegerList().NewItem(7);
+  auto back = OwnedRoundTrip(list, 17);
+  auto* b = dynamic_cast<TPr_MultiList*>((*back)[0]);
+  ASSERT_NE(b, nullptr);
+  ASSERT_NE(b->Value_UniList(), nullptr);
+  ASSERT_EQ(b->Value_UniList()->Count(), 1);
+  EXPECT_EQ(b->Value_UniList()->Get(0)->Name(), u"innen");
+  EXPECT_EQ(b->Value_IntegerList()->Items(), std::vector<std::int32_t>{7});
 }
 
 }  // namespace
