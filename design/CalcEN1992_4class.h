@@ -5,6 +5,8 @@
 // of mechanical anchors in their four load types. The proof sequence and the failure modes
 // fill these operations; the bodies here are the defaults every design shares.
 
+#include <string>
+
 #include "design/CustomCalcBetonEC.h"
 #include "design/CustomCalcNachweise.h"
 
@@ -53,6 +55,31 @@ class TCalcEN1992_4_Mech : public TCustomCalcEN1992_4 {
 
   // The calculation anchor as the mechanical anchor it is; nil before a run.
   TCalcDuebelEN1992_4_Mech* Duebel() const;
+
+  // ---- Values of a mechanical anchor (kN, mm) ----
+  double GetNRks() const override;
+  double GetVRks() const override;
+  double GetMRks0() const override;
+  double GetNRkp() const override;
+  double GetAlphaGap(TNachweisKind aKind) const override;
+  double GetAlphaSeis(TNachweisKind aKind) const override;
+  void CalcVRkc0(TCustomNachweisBetonkantenbruch& aNachweis, double aK9, double aC1) override;
+  // Steps down from the member thickness to the deepest whole millimetre whose h_min fits.
+  int GetMaxHef() override;
+  // Under seismic loading steps up to the first depth the seismic pull-out formula covers.
+  double GetStartHef() override;
+  // c_cr,N,fi and s_cr,N,fi of the approval, else 2 h_ef and 4 h_ef.
+  double GetCcrNfi() const;
+  double GetScrNfi() const;
+  // γ_F,fat of every fatigue proof.
+  double GetGammaFfat() const { return 1.0; }
+  // N0_Rk,p,seis for the category and short-term temperature of the input; 0 when none applies.
+  double GetNRkp0Seis(const TCalcDuebelEN1992_4_Mech& aDuebel) const;
+
+ private:
+  // The seismic pull-out formula for the input's category and temperature; nil when none applies.
+  const std::string* SeismicPullOutFormula(const TCalcDuebelEN1992_4_Mech& aDuebel) const;
+  const TCalcParameterEN1992_4& EN1992Parameter() const;
 };
 
 }  // namespace korvant
