@@ -116,7 +116,10 @@ double TCalcEN1992_4_Mech::GetAlphaSeis(TNachweisKind aKind) const {
 
 void TCalcEN1992_4_Mech::CalcVRkc0(TCustomNachweisBetonkantenbruch& aNachweis, double aK9, double aC1) {
   const TCalcDuebelEN1992_4_Mech& anchor = MechSlotsAnchor(*this, "CalcVRkc0");
-  const double lf = TCalcFormula::lf(anchor.Flf, FEinschraubtiefe, 0, 0);
+  // l_f with the anchor's own h_nom and d_nom: an approval formula such as "min(hef;12*dnom)"
+  // would give l_f = 0, and with it V0_Rk,c = 0, if they were bound as 0.
+  const double hnom = Trim(anchor.Fhnom).empty() ? 0.0 : TCalcFormula::hnom(anchor.Fhnom, FEinschraubtiefe);
+  const double lf = TCalcFormula::lf(anchor.Flf, FEinschraubtiefe, hnom, aNachweis.Fdnom);
   aNachweis.Flf = lf;
   aNachweis.Fhef = lf;
   aNachweis.Falpha = 0.1 * std::pow(lf / aC1, 0.5);

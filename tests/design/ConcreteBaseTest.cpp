@@ -323,6 +323,12 @@ TEST_F(ConcreteBase, BasicEdgeResistance) {
   EXPECT_NEAR(proof.Falpha, 0.097980, 1e-6);
   EXPECT_NEAR(proof.Fbeta, 0.065439, 1e-6);
   EXPECT_NEAR(proof.FVrkc0, 14.6175, 1e-4);
+  // The approval's formula may use d_nom: bound to the record's d_nom, 12 · 8 = 96 again.
+  anchor.Flf = "min(hef;8*dnom)";
+  TNachweisBetonkantenbruchEN1992_4_Mech withDnom;
+  withDnom.Fdnom = 12;
+  calc.CalcVRkc0(withDnom, 1.7, 100);
+  EXPECT_NEAR(withDnom.FVrkc0, 14.6175, 1e-4);
   // Under fire f_ck = 20: √20 / √25 of the value.
   TNachweisBetonkantenbruchFireEN1992_4_Mech fire;
   fire.Fdnom = 12;
