@@ -133,6 +133,21 @@ TEST_F(ConcreteBase, EccentricityFactor) {
   EXPECT_DOUBLE_EQ(py, 1);
 }
 
+// ψ_ec,N of an eccentric shear load (pry-out of a group): the offset of the line of action from
+// the centroid of the sheared anchors. V_z 9 at x = 0 and 3 at x = 200: the line of action is
+// x = (200 · 3) / 12 = 50, the centroid x = 100, e = 50 → 1 / (1 + 2 · 50 / 200) = 2/3.
+TEST_F(ConcreteBase, EccentricityFactorOfShear) {
+  Anchor(0, 0)->FVziVz = 9;
+  TSchnittkraft* right = Anchor(200, 0);
+  right->FVziVz = 3;
+  double ex = 0, ey = 0;
+  EXPECT_NEAR(calc.CalcPsiEcNShear(group, 200, ex, ey), 2.0 / 3.0, 1e-12);
+  EXPECT_DOUBLE_EQ(ex, 50);
+  EXPECT_DOUBLE_EQ(ey, 0);
+  right->FVziVz = 9;  // symmetric
+  EXPECT_DOUBLE_EQ(calc.CalcPsiEcNShear(group, 200, ex, ey), 1);
+}
+
 // EN 1992-4 (7.7): ψ_M,N = 2 − z / (1.5 h_ef) ≥ 1 when c ≥ 1.5 h_ef, C/N ≥ 0.8 and z/h_ef < 1.5.
 TEST_F(ConcreteBase, CompressionZoneFactor) {
   group.FHasSchwerpunktDruck = true;
