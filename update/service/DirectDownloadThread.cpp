@@ -162,7 +162,7 @@ void TDirectDownloadThread::ProxySetup() {
   if (proxy.Manual && !TrimmedBlank(proxy.Manual_Address)) {
     if (log)
       Log_Write("\tProxyAddress (Manual) = " + proxy.Manual_Address + ":" + std::to_string(proxy.Manual_Port));
-    THttpProxy target{proxy.Manual_Address, proxy.Manual_Port, proxy.Manual_Auth, {}, {}};
+    THttpProxy target{proxy.Manual_Address, proxy.Manual_Port, proxy.Manual_Auth, 0, {}, {}};
     if (proxy.Manual_Auth) {
       if (log) Log_Write("\tManual_Auth = 1");
       target.Username = proxy.Manual_Username;
@@ -171,7 +171,7 @@ void TDirectDownloadThread::ProxySetup() {
     fHttp->SetProxy(std::move(target));
   } else if (!proxy.Manual && !TrimmedBlank(proxy.Auto_Address)) {
     if (log) Log_Write("\tProxyAddress (Auto) = " + proxy.Auto_Address + ":" + std::to_string(proxy.Auto_Port));
-    fHttp->SetProxy(THttpProxy{proxy.Auto_Address, proxy.Auto_Port, false, {}, {}});
+    fHttp->SetProxy(THttpProxy{proxy.Auto_Address, proxy.Auto_Port, false, 0, {}, {}});
   } else {
     fHttp->ClearProxy();
     if (log) Log_Write("\tNo Proxy");

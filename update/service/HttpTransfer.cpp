@@ -178,7 +178,12 @@ void THttpTransfer::SetProxy(THttpProxy aProxy) {
   curl_easy_setopt(h, CURLOPT_PROXY, aProxy.Address.c_str());
   curl_easy_setopt(h, CURLOPT_PROXYPORT, static_cast<long>(aProxy.Port));
   if (aProxy.Auth) {
-    curl_easy_setopt(h, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+    unsigned long schemes = 0;
+    if (aProxy.Schemes == 0 || (aProxy.Schemes & THttpProxy::psBasic)) schemes |= CURLAUTH_BASIC;
+    if (aProxy.Schemes & THttpProxy::psDigest) schemes |= CURLAUTH_DIGEST;
+    if (aProxy.Schemes & THttpProxy::psNTLM) schemes |= CURLAUTH_NTLM;
+    if (aProxy.Schemes & THttpProxy::psNegotiate) schemes |= CURLAUTH_NEGOTIATE;
+    curl_easy_setopt(h, CURLOPT_PROXYAUTH, schemes);
     curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, aProxy.Username.c_str());
     curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, aProxy.Password.c_str());
   }

@@ -74,9 +74,13 @@ struct THttpResume {
 };
 
 struct THttpProxy {
+  // The authentication schemes the proxy may ask for; with Auth and none of them, Basic.
+  enum TScheme : std::uint32_t { psBasic = 1, psDigest = 2, psNTLM = 4, psNegotiate = 8 };
+
   std::string Address;
   std::int32_t Port = 0;
   bool Auth = false;
+  std::uint32_t Schemes = 0;
   std::string Username;
   std::string Password;
 };

@@ -22,6 +22,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::uint32_t ProxySchemeOf(BG_AUTH_SCHEME aScheme) {
+  switch (aScheme) {
+    case BG_AUTH_SCHEME::BG_AUTH_SCHEME_BASIC: return THttpProxy::psBasic;
+    case BG_AUTH_SCHEME::BG_AUTH_SCHEME_DIGEST: return THttpProxy::psDigest;
+    case BG_AUTH_SCHEME::BG_AUTH_SCHEME_NTLM: return THttpProxy::psNTLM;
+    case BG_AUTH_SCHEME::BG_AUTH_SCHEME_NEGOTIATE: return THttpProxy::psNegotiate;
+    case BG_AUTH_SCHEME::BG_AUTH_SCHEME_PASSPORT: break;
+  }
+  return 0;
+}
+
+
 using enum BG_JOB_STATE;
 
 const char* const cJobRecordExt = ".job";
@@ -723,13 +735,17 @@ bool TTransferEngine::TransferFile(std::unique_lock<std::mutex>& aLock, TJob& aJ
     if (usage == BG_JOB_PROXY_USAGE::BG_JOB_PROXY_USAGE_OVERRIDE) {
       THttpProxy proxy;
       proxy.Address = proxyList;
-      for (BG_AUTH_CREDENTIALS& c : credentials)
-        if (c.Target == BG_AUTH_TARGET::BG_AUTH_TARGET_PROXY && c.UserName && c.Password &&
-            c.Scheme == BG_AUTH_SCHEME::BG_AUTH_SCHEME_BASIC) {
-          proxy.Auth = true;
-          proxy.Username = *c.UserName;
-          proxy.Password = *c.Password;
-        }
+      // Every proxy scheme the job has credentials for is offered; Passport has no
+      // counterpart outside Windows and is left out.
+      for (BG_AUTH_CREDENTIALS& c : credentials) {
+        if (c.Target != BG_AUTH_TARGET::BG_AUTH_TARGET_PROXY || !c.UserName || !c.Password) continue;
+        const std::uint32_t scheme = ProxySchemeOf(c.Scheme);
+        if (scheme == 0) continue;
+        proxy.Auth = true;
+        proxy.Schemes |= scheme;
+        proxy.Username = *c.UserName;
+        proxy.Password = *c.Password;
+      }
       http.SetProxy(std::move(proxy));
     } else {
       http.ClearProxy();
