@@ -21,8 +21,6 @@ namespace korvant {
 namespace {
 // Actions at or below this are no action: no proof is made.
 constexpr double cSteelActionTolerance = 1e-6;
-// γ_F,fat of EN 1992-4 8.3 when the fatigue data give none.
-constexpr double cSteelGammaFfat = 1.0;
 
 bool SteelIsAction(double aValue) { return CompareValue(aValue, 0.0, cSteelActionTolerance) > 0; }
 
@@ -342,7 +340,7 @@ void TCalcEN1992_4_Mech::AddSteelTensionProofFatigue(const TSchnittkraefte& aGro
   nachweis->FNachweisGefuehrt = true;
   const TFatiqueEN1992_4_Mech& fatigue = Duebel()->Fatique();
   nachweis->FDeltaNek = nachweis->FNsdh;
-  nachweis->FGammaFfat = cSteelGammaFfat;
+  nachweis->FGammaFfat = GetGammaFfat();
   nachweis->SetDeltaNRks(fatigue.FDeltaNRks0Inf);
   nachweis->FGammaMs = fatigue.FGammaMsNfat;
   // ψ_F,N spreads the load range over a group.
@@ -367,7 +365,7 @@ void TCalcEN1992_4_Mech::AddSteelShearProofFatigue(const TSchnittkraefte& aGroup
   // An alternating shear runs through twice its amplitude.
   const bool alternating = EN1992Parameter().FBelastung.FFatique.FDynamicType == TDynamicType::dtwechselnd;
   nachweis->FDeltaVek = alternating ? 2 * nachweis->FVsdh : nachweis->FVsdh;
-  nachweis->FGammaFfat = cSteelGammaFfat;
+  nachweis->FGammaFfat = GetGammaFfat();
   nachweis->FVrks0 = fatigue.FDeltaVRks0Inf;
   nachweis->FGammaMs = fatigue.FGammaMsVFat;
   if (!IsZero(nachweis->FVrks0) && !IsZero(nachweis->FGammaMs)) {

@@ -126,6 +126,27 @@ class TCalcEN1992_4_Mech : public TCustomCalcEN1992_4 {
   void CalcDisplacementN(TCustomNachweisVerschiebungenEN1992_4_Mech& aNachweis);
   void CalcDisplacementV(TCustomNachweisVerschiebungenEN1992_4_Mech& aNachweis);
 
+
+  // ---- Values of a mechanical anchor (kN, mm) ----
+  double GetNRks() const override;
+  double GetVRks() const override;
+  double GetMRks0() const override;
+  double GetNRkp() const override;
+  double GetAlphaGap(TNachweisKind aKind) const override;
+  double GetAlphaSeis(TNachweisKind aKind) const override;
+  void CalcVRkc0(TCustomNachweisBetonkantenbruch& aNachweis, double aK9, double aC1) override;
+  // Steps down from the member thickness to the deepest whole millimetre whose h_min fits.
+  int GetMaxHef() override;
+  // Under seismic loading steps up to the first depth the seismic pull-out formula covers.
+  double GetStartHef() override;
+  // c_cr,N,fi and s_cr,N,fi of the approval, else 2 h_ef and 4 h_ef.
+  double GetCcrNfi() const;
+  double GetScrNfi() const;
+  // γ_F,fat of every fatigue proof.
+  double GetGammaFfat() const { return 1.0; }
+  // N0_Rk,p,seis for the category and short-term temperature of the input; 0 when none applies.
+  double GetNRkp0Seis(const TCalcDuebelEN1992_4_Mech& aDuebel) const;
+
  private:
   // The reduced shear resistance factor of the seismic and fatigue steps (0.8 for short
   // anchors in weak concrete is applied to aVrks0 in place).
@@ -133,6 +154,9 @@ class TCalcEN1992_4_Mech : public TCustomCalcEN1992_4 {
   double SteelShearFactor(const TSchnittkraefte& aGroup, TRecord& aNachweis, double& aVrks0);
   template <class TRecord>
   void CalcDisplacement(const TSchnittkraefte& aGroup, bool aLongTerm);
+  // The seismic pull-out formula for the input's category and temperature; nil when none applies.
+  const std::string* SeismicPullOutFormula(const TCalcDuebelEN1992_4_Mech& aDuebel) const;
+  const TCalcParameterEN1992_4& EN1992Parameter() const;
 };
 
 }  // namespace korvant
