@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "design/CustomDataModule.h"
+#include "design/LocalPlausibilityEN1992_4Ex.h"
 #include "persist/KorvantUtils.h"
 #include "persist/TempFolder.h"
 
@@ -222,6 +223,11 @@ TEST_F(DataModule, FireTableOfTheCurrentShoe) {
   position.FLoad.FFire.FResistanceClass = TFireResistanceClassType::R240;
   EXPECT_EQ(dm->GetFireTemperature(), 10000);
   EXPECT_EQ(dm->GetFireFactor(), 0);
+  // The column-shoe checks read the same current values.
+  const TColumnShoeCheckInputs inputs = TColumnShoeCheckInputs::FromDataModule(*dm);
+  EXPECT_EQ(inputs.Position, &position);
+  EXPECT_EQ(inputs.Shoe, dm->CurrentColumnShoe());
+  EXPECT_EQ(inputs.FireFactor, 0);
 }
 
 TEST_F(DataModule, StartUpFromTheCommandLine) {
