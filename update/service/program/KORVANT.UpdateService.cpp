@@ -7,7 +7,7 @@
 #include "update/common/UpdateConfig.h"
 #include "update/common/UpdateLog.h"
 #include "update/service/ServiceHost.h"
-#include "update/service/UnavailableDownloadManager.h"
+#include "update/service/DownloadManager.h"
 #include "update/service/UpdateManager.h"
 
 KORVANT_VERSION_NOTE(1, 0, 0, 0)
@@ -16,7 +16,7 @@ int main() {
   using namespace korvant;
   try {
     TKORVANTSuiteUpdateSvc service([](TServiceEventLoop& aLoop) -> std::unique_ptr<IUpdateManager> {
-      return std::make_unique<TUpdateManager>(aLoop, UnavailableDownloadManagerFactory());
+      return std::make_unique<TUpdateManager>(aLoop, EngineDownloadManagerFactory());
     });
     const int code = service.Run();
     if (code != 0) std::cerr << "KORVANT.UpdateService: another instance runs\n";
