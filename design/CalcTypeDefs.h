@@ -64,6 +64,17 @@ struct TBendingResults2D {
   }
 };
 
+// Polygons and levels that the compression-zone integration cuts into. A solver keeps one set
+// for all its force evaluations: the cuts then reuse the storage instead of allocating on every
+// Newton step.
+struct TZoneBuffers {
+  TPolygon Cut;
+  TPolygon Zone;
+  TPolygon Constant;
+  TPolygon Slab;
+  std::vector<double> Levels;
+};
+
 // Parabola-rectangle law of the concrete; no tension.
 class TConcreteMaterial {
  public:
@@ -72,12 +83,15 @@ class TConcreteMaterial {
   // Pa; there is no cut-off beyond ecu2: that limit enters only through the utilisation.
   double SpannungByDehnung(double aEps) const;
   TBendingResult2D CalcKraftUndMomentDruck(const TPolygon& aPolygon, double aA, double aB, double aC) const;
+  // The same, cutting into aBuffers.
+  TBendingResult2D CalcKraftUndMomentDruck(const TPolygon& aPolygon, double aA, double aB, double aC,
+                                           TZoneBuffers& aBuffers) const;
   // The concrete carries no tension.
   TBendingResult2D CalcKraftUndMomentZug(const TPolygon& aPolygon, double aA, double aB, double aC) const;
 
   double ecu2() const { return Fecu2; }
   double Exponent() const { return FExponent; }
-  bool HasSquareLaw() const;
+  bool HasSquareLaw() const { return FSquareLaw; }
 
   bool UseTension = false;
   double SpannungsFaktorFcd = 0.0;  // Pa
@@ -88,10 +102,14 @@ class TConcreteMaterial {
   // Sigma / f over the parabolic zone P for the square law, from P's moment integrals.
   TBendingResult2D ParabolicZoneSquare(const TPolygon& aZone, double aA, double aB, double aShiftedC) const;
   // The same for any exponent.
-  TBendingResult2D ParabolicZoneGeneral(const TPolygon& aZone, double aA, double aB, double aShiftedC) const;
+  TBendingResult2D ParabolicZoneGeneral(const TPolygon& aZone, double aA, double aB, double aShiftedC,
+                                        TZoneBuffers& aBuffers) const;
 
   double Fecu2 = 0.0;
   double FExponent = 2.0;
+  // Whether FExponent is 2 within 1e-12; decided once, as the stress is asked for at every bar of
+  // every evaluated plane.
+  bool FSquareLaw = true;
 };
 
 // Bilinear steel law with an unlimited hardening line, alike in tension and compression.
