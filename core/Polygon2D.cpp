@@ -152,9 +152,9 @@ void TPolygon::Clip(const std::vector<TPoint2D>& src, const TGerade& ALine, std:
     vp = vc;
   }
   if (dst.empty()) return;
+  // Only a closed source asks for a closed target; an open one (the usual outline) skips both roots.
   const bool sourceClosed = IsZero(src.back().Distance(src.front()));
-  const bool targetClosed = IsZero(dst.back().Distance(dst.front()));
-  if (sourceClosed && !targetClosed) dst.push_back(dst.front());
+  if (sourceClosed && !IsZero(dst.back().Distance(dst.front()))) dst.push_back(dst.front());
 }
 
 void TPolygon::CutAboveLine(const TGerade& ALine, TPolygon& aTarget) const {

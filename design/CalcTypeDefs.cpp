@@ -31,17 +31,6 @@ void TConcreteMaterial::InitValues(double aFcd, double aEps1, double aecu1, doub
   FSquareLaw = std::fabs(aExponent - 2.0) <= 1e-12;
 }
 
-double TConcreteMaterial::SpannungByDehnung(double aEps) const {
-  const double k = SpannungKonstantAb;
-  const double f = SpannungsFaktorFcd;
-  const double a = aEps + EpsShift;
-  if (a <= -k) return -f;
-  if (a > 0.0) return 0.0;
-  const double u = 1.0 + a / k;
-  if (HasSquareLaw()) return -f * (1.0 - u * u);
-  return -f * (1.0 - std::pow(u, FExponent));
-}
-
 TBendingResult2D TConcreteMaterial::CalcKraftUndMomentZug(const TPolygon&, double, double, double) const {
   return {};
 }
@@ -213,12 +202,6 @@ void TSteelMaterial::InitValues(double aEModul, double aSigma1, double aSigmaMax
   Ffyd = afyd;
   Eps1 = aSigma1 / aEModul;
   EModul2 = SameValue(aEpsMax, Eps1) ? 0.0 : (aSigmaMax - aSigma1) / (aEpsMax - Eps1);
-}
-
-double TSteelMaterial::SpannungByDehnung(double aEps) const {
-  if (std::fabs(aEps) <= Eps1) return EModul * aEps;
-  const double sign = aEps < 0.0 ? -1.0 : 1.0;
-  return sign * (Sigma1 + EModul2 * (std::fabs(aEps) - Eps1));
 }
 
 TSteelItem& TSteelItemList::Add() {

@@ -3,6 +3,7 @@
 // newton-metres. Compression is negative. They live in a namespace of their own, because the
 // anchor input model has a concrete class of the same name.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -148,5 +149,23 @@ class TSteelItemList : public std::vector<std::unique_ptr<TSteelItem>> {
   // Largest |Force / CrossSection| against f_yd, in per cent; 0 for an empty list.
   double Utilisation() const;
 };
+
+// The laws are inline: the solver asks for them at every bar of every plane it evaluates.
+inline double TConcreteMaterial::SpannungByDehnung(double aEps) const {
+  const double k = SpannungKonstantAb;
+  const double f = SpannungsFaktorFcd;
+  const double a = aEps + EpsShift;
+  if (a <= -k) return -f;
+  if (a > 0.0) return 0.0;
+  const double u = 1.0 + a / k;
+  if (HasSquareLaw()) return -f * (1.0 - u * u);
+  return -f * (1.0 - std::pow(u, FExponent));
+}
+
+inline double TSteelMaterial::SpannungByDehnung(double aEps) const {
+  if (std::fabs(aEps) <= Eps1) return EModul * aEps;
+  const double sign = aEps < 0.0 ? -1.0 : 1.0;
+  return sign * (Sigma1 + EModul2 * (std::fabs(aEps) - Eps1));
+}
 
 }  // namespace korvant::bending
