@@ -35,10 +35,6 @@ class TSystemUniClock final : public TUniClock {
 const TSystemUniClock gSystemUniClock;
 const TUniClock* gUniClock = &gSystemUniClock;
 
-// 1 January 0001 and 31 December 9999 as day counts.
-constexpr double cFirstTextDay = -693593.0;
-constexpr double cLastTextDay = 2958466.0;
-
 // The default limits of dates and date-times: 1 January 1753 and 31 December 9999.
 constexpr double cDateMin = -53688.0;
 constexpr double cDateMax = 2958465.0;
@@ -76,7 +72,7 @@ double ClockNowWithoutMSec() {
 }
 
 std::u16string PointInTimeText(int aValueKind, double aValue) {
-  if (!std::isfinite(aValue) || aValue < cFirstTextDay || aValue >= cLastTextDay)
+  if (!IsDateTextRange(aValue))
     return Utf8ToUtf16(FormatGeneral(aValue));
   switch (aValueKind) {
     case 1: return Utf8ToUtf16(DateToStr(aValue));

@@ -70,11 +70,16 @@ class TPropertySlots {
   std::vector<std::unique_ptr<T>> ReleaseAll() {
     std::vector<std::unique_ptr<T>> items;
     for (int i = 0; i < FCount; ++i) items.push_back(std::move(FItems[static_cast<std::size_t>(i)]));
-    const int slots = std::max(0, std::min(4, Capacity() - 1));
+    const int kept = std::max(0, std::min(4, Capacity() - 1));
     FItems.clear();
-    FItems.resize(static_cast<std::size_t>(slots));
+    FItems.resize(static_cast<std::size_t>(kept));
     FCount = 0;
     return items;
+  }
+  // The capacity becomes the count.
+  void Trim() {
+    FItems.resize(static_cast<std::size_t>(FCount));
+    FItems.shrink_to_fit();
   }
   void DropAllSlots() {
     ReleaseAll();

@@ -10,6 +10,7 @@
 
 #include "core/DateTimeUtils.h"
 #include "core/FormatSettings.h"
+#include "core/UnitFormat.h"
 
 namespace korvant {
 
@@ -67,9 +68,18 @@ bool IsFileReadOnly(const std::string& aFileName) {
   return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+bool IsDateTextRange(double aValue) {
+  // 1 January 0001 and the day after 31 December 9999 as day counts.
+  constexpr double cFirstTextDay = -693593.0;
+  constexpr double cEndTextDay = 2958466.0;
+  return std::isfinite(aValue) && aValue >= cFirstTextDay && aValue < cEndTextDay;
+}
+
 namespace {
 
 std::string ValueText(int aValueKind, double aValue) {
+  const bool pointInTime = aValueKind >= 1 && aValueKind <= 3;
+  if (pointInTime && !IsDateTextRange(aValue)) return FormatGeneral(aValue);
   switch (aValueKind) {
     case 1: return DateToStr(aValue);
     case 2: return TimeToStr(aValue);

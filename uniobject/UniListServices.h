@@ -127,7 +127,11 @@ bool CheckListIndex(int aIndex, int aMaxIndex);
 bool CheckSaveVersion(int& aVersion);
 // True when the file exists and its mode has no write bit (so the rule holds under root too).
 bool IsFileReadOnly(const std::string& aFileName);
-// ValueKind 1 date, 2 time, 3 date and time, anything else a number with three decimals.
+// Whether a stored day count is finite and lies in the years 1 to 9999, so that it has a date
+// text; values read from files are taken unchecked and may lie anywhere.
+bool IsDateTextRange(double aValue);
+// ValueKind 1 date, 2 time, 3 date and time, anything else a number with three decimals. Dates
+// and times outside the date text range show the number.
 bool CheckMinValue(int aValueKind, double aNewValue, double aMinValue);
 bool CheckMaxValue(int aValueKind, double aNewValue, double aMaxValue);
 

@@ -34,10 +34,18 @@ void TUniMemoryStream::SetSize(std::size_t aSize) {
 
 void TUniMemoryStream::Write(const void* aData, std::size_t aCount) {
   if (aCount == 0) return;
-  if (FPosition + aCount > FData.size()) FData.resize(FPosition + aCount);
-  std::memcpy(FData.data() + FPosition, aData, aCount);
+  const auto* bytes = static_cast<const std::uint8_t*>(aData);
+  // Appending is the common case: no zero fill of bytes that are overwritten at once.
+  if (FPosition == FData.size()) {
+    FData.insert(FData.end(), bytes, bytes + aCount);
+  } else {
+    if (FPosition + aCount > FData.size()) FData.resize(FPosition + aCount);
+    std::memcpy(FData.data() + FPosition, bytes, aCount);
+  }
   FPosition += aCount;
 }
+
+void TUniMemoryStream::Reserve(std::size_t aCapacity) { FData.reserve(aCapacity); }
 
 void TUniMemoryStream::WriteWord(std::uint16_t aValue) { PutLittleEndian(*this, aValue); }
 void TUniMemoryStream::WriteInt32(std::int32_t aValue) { PutLittleEndian(*this, static_cast<std::uint32_t>(aValue)); }

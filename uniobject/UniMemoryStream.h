@@ -24,6 +24,8 @@ class TUniMemoryStream {
   std::size_t Size() const { return FData.size(); }
   // Grows with zeros or cuts; the position stays unless it lies beyond the new end.
   void SetSize(std::size_t aSize);
+  // Room for aCapacity bytes, so that writing up to it does not reallocate.
+  void Reserve(std::size_t aCapacity);
   std::size_t Position() const { return FPosition; }
   void SetPosition(std::size_t aPosition) { FPosition = aPosition; }
   std::size_t BytesLeft() const { return FPosition < FData.size() ? FData.size() - FPosition : 0; }
@@ -50,9 +52,38 @@ class TUniMemoryStream {
   // refused too. Loaders call it before they reserve room for a stored count.
   void RequireItems(std::int64_t aCount, std::size_t aItemSize) const;
 
+  // Nested sections a loader is inside (child lists, and every section that holds further
+  // sections); TUniNestingGuard keeps the count and refuses what nests too deep.
+  int NestingDepth() const { return FNestingDepth; }
+  // Set by a loader that reported damage and went on (message mode), so the operation that
+  // started the load does not answer success.
+  bool Damaged() const { return FDamaged; }
+  void SetDamaged(bool aValue) { FDamaged = aValue; }
+
  private:
+  friend class TUniNestingGuard;
   std::vector<std::uint8_t> FData;
   std::size_t FPosition = 0;
+  int FNestingDepth = 0;
+  bool FDamaged = false;
+};
+
+// Sections nested deeper than this are damage: a hostile image must not exhaust the stack.
+inline constexpr int cMaxSectionNesting = 256;
+
+// Counts one nested section for its lifetime; throws EStreamReadError beyond cMaxSectionNesting.
+class TUniNestingGuard {
+ public:
+  explicit TUniNestingGuard(TUniMemoryStream& aStream) : FStream(aStream) {
+    if (FStream.FNestingDepth >= cMaxSectionNesting) throw EStreamReadError("Die Abschnitte sind zu tief verschachtelt.");
+    ++FStream.FNestingDepth;
+  }
+  ~TUniNestingGuard() { --FStream.FNestingDepth; }
+  TUniNestingGuard(const TUniNestingGuard&) = delete;
+  TUniNestingGuard& operator=(const TUniNestingGuard&) = delete;
+
+ private:
+  TUniMemoryStream& FStream;
 };
 
 }  // namespace korvant

@@ -21,8 +21,12 @@ int ReadUniString(TUniMemoryStream& aStream, std::u16string& aText, int aVersion
   if (count <= 0) return count;
   if (aVersion >= cFirstUtf16Version) {
     aStream.RequireItems(count, 2);
+    std::string bytes(static_cast<std::size_t>(count) * 2, '\0');
+    aStream.Read(bytes.data(), bytes.size());
     std::u16string text(static_cast<std::size_t>(count), u'\0');
-    for (char16_t& unit : text) unit = static_cast<char16_t>(aStream.ReadWord());
+    for (std::size_t i = 0; i < text.size(); ++i)
+      text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                      static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
     aText = std::move(text);
   } else {
     aStream.RequireItems(count, 1);
@@ -62,6 +66,27 @@ int ReadStreamBlock(TUniMemoryStream& aStream, std::unique_ptr<TUniMemoryStream>
     aBlock->SetPosition(0);
   }
   return count;
+}
+
+void WritePicture(TUniMemoryStream& aStream, const TUniPicture* aPicture) {
+  if (!aPicture || aPicture->Bytes.empty()) {
+    aStream.WriteInt32(-1);
+    return;
+  }
+  aStream.WriteInt32(static_cast<std::int32_t>(aPicture->Bytes.size()));
+  aStream.Write(aPicture->Bytes.data(), aPicture->Bytes.size());
+  aStream.WriteByte(aPicture->ClassByte);
+}
+
+void ReadPicture(TUniMemoryStream& aStream, std::unique_ptr<TUniPicture>& aPicture) {
+  aPicture.reset();
+  std::unique_ptr<TUniMemoryStream> block;
+  if (ReadStreamBlock(aStream, block) < 1) return;
+  const std::uint8_t classByte = aStream.ReadByte();
+  if (classByte < 1 || classByte > 4) return;
+  aPicture = std::make_unique<TUniPicture>();
+  aPicture->ClassByte = classByte;
+  aPicture->Bytes = block->Bytes();
 }
 
 void SkipLegacyObjectBlock(TUniMemoryStream& aStream, int aVersion) {

@@ -8,11 +8,18 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/ValueTypes.h"
 #include "uniobject/UniMemoryStream.h"
 
 namespace korvant {
+
+// Tags of the list section and the object record.
+inline constexpr std::uint8_t cTagUniListBegin = 1;
+inline constexpr std::uint8_t cTagUniListEnd = 2;
+inline constexpr std::uint8_t cTagUniObjectBegin = 3;
+inline constexpr std::uint8_t cTagUniObjectEnd = 4;
 
 // The first format that stores texts as UTF-16 code units.
 inline constexpr int cFirstUtf16Version = 17;
@@ -43,6 +50,21 @@ void WriteStreamBlock(TUniMemoryStream& aStream, const TUniMemoryStream* aBlock)
 // missing (also for n = 0), appends the n bytes and sets the block's position to 0. A count whose
 // bytes are not all there throws EStreamReadError before anything is appended.
 int ReadStreamBlock(TUniMemoryStream& aStream, std::unique_ptr<TUniMemoryStream>& aBlock);
+
+// A picture as the images hold it: the graphic's own file image and its class byte (1 bitmap,
+// 2 metafile, 3 JPEG image, 4 icon, 10 any other graphic). The framework keeps the bytes as they
+// are; showing them is the caller's business.
+struct TUniPicture {
+  std::uint8_t ClassByte = 10;
+  std::vector<std::uint8_t> Bytes;
+};
+
+// The picture record: the stream block of the graphic's bytes and, only when there are bytes,
+// the class byte after it. No picture or an empty one is the block -1 alone.
+void WritePicture(TUniMemoryStream& aStream, const TUniPicture* aPicture);
+// Frees the old picture first. A block of fewer than one byte gives no picture and no class byte
+// is read; classes 1 to 4 give the picture, any other class none.
+void ReadPicture(TUniMemoryStream& aStream, std::unique_ptr<TUniPicture>& aPicture);
 
 // Reads and discards the block that tag 20 opens in old records: an Integer m, then m entries of
 // one byte and two Integers, plus a third Integer from version 8 on.

@@ -1,17 +1,26 @@
 #pragma once
-// The universal list as an owning container of universal objects: it keeps them in order, gives
-// them their parent list and parent IDs, removes and frees them, and copies whole trees. Searches,
-// sorting, merging and the list's images build on this container.
+// The universal list: an owning, ordered container of universal objects whose objects may carry
+// child lists, so that lists form trees. It adds and removes objects, finds them on one level or
+// through the tree, hands out local identifiers and unique names, sorts, copies trees, and saves
+// and loads itself as the binary UniList image (optionally packed and enciphered).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "uniobject/PropertySlots.h"
+#include "uniobject/UniMemoryStream.h"
 #include "uniobject/UniversalObject.h"
 
 namespace korvant {
+
+class TIntegerList;
+
+// True when aItem1 must come after aItem2.
+using TUOCustomSortProc = std::function<bool(const TUniversalObject* aItem1, const TUniversalObject* aItem2, int aParam)>;
 
 class TUniversalList {
  public:
@@ -20,49 +29,200 @@ class TUniversalList {
   TUniversalList(const TUniversalList&) = delete;
   TUniversalList& operator=(const TUniversalList&) = delete;
 
+  // ----- Plain properties ----------------------------------------------------------------------------
   TUniversalObject* ParentObject() const { return FParentObject; }
   void SetParentObject(TUniversalObject* aValue) { FParentObject = aValue; }
   int Count() const { return FSlots.Count(); }
   int Capacity() const { return FSlots.Capacity(); }
   TUniListStatus ListStatus() const { return FListStatus; }
+  std::int32_t GetParentID() const { return FParentObject ? FParentObject->ID() : 0; }
+  std::uint8_t GetParentID2() const { return FParentObject ? FParentObject->ID2() : 0; }
+  TDateTime LastUpdate() const { return FLastUpdate; }
+  void SetLastUpdate(TDateTime aValue) { FLastUpdate = aValue; }
+  std::int16_t UpdateNr() const { return FUpdateNr; }
+  void SetUpdateNr(std::int16_t aValue) { FUpdateNr = aValue; }
+  std::int32_t ZuordnungNr() const { return FZuordnungNr; }
+  void SetZuordnungNr(std::int32_t aValue) { FZuordnungNr = aValue; }
+  const std::string& FileName() const { return FFileName; }
+  void SetFileName(std::string aValue) { FFileName = std::move(aValue); }
+  bool SuperProtection() const { return FSuperProtection; }
+  void SetSuperProtection(bool aValue) { FSuperProtection = aValue; }
+  bool ExtendedStreamAssignMode() const { return FExtendedStreamAssignMode; }
+  void SetExtendedStreamAssignMode(bool aValue) { FExtendedStreamAssignMode = aValue; }
+  // Called by SaveTo_File with the finished image's list just before the file is written.
+  std::function<void(TUniversalList*)> BeforeDirectSaveToFile;
 
+  // ----- Adding and removing -------------------------------------------------------------------------
   // A new object with this list as parent list and the parent object's IDs as parent IDs.
   TUniversalObject* NewItem(std::int32_t aID, std::uint8_t aID2, std::int32_t aTypID, std::u16string_view aName);
+  // The same with the next free local identifier of aListForStartAutoIDSearch (the top list when nullptr).
+  TUniversalObject* NewItem(TUniversalList* aListForStartAutoIDSearch, std::int32_t aTypID, std::u16string_view aName);
   // Appends the object, which the list owns from then on.
   TUniversalObject* Add(std::unique_ptr<TUniversalObject> aItem);
   // A new object that takes over the source by Assign.
   TUniversalObject* CopyItem(const TUniversalObject* aItemToCopy, bool aCopyProperties, bool aCopyChildLists,
                              std::uint16_t aMaxChildLevel);
+  // Moves the object to aIndex (0 to Count); false for nullptr or a bad index.
+  bool Insert(int aIndex, std::unique_ptr<TUniversalObject> aItem);
   bool ReserveCapacity(int aNewItemCount_ToReserve);
+  // Trims the capacity of this list and every child list below to their counts.
+  void ResetAllCapacity(bool aWithProps);
   // Removes and frees the object; false (reported) for a bad index.
   bool Delete(int aIndex);
   // Removes the object and hands it to the caller.
   std::unique_ptr<TUniversalObject> Extract(int aIndex);
+  // Frees the first object of the tree with the three values; its former index there, -1 when none.
+  int Remove(std::int32_t aID, std::uint8_t aID2, std::int32_t aTypID);
   // The former index, -1 when absent; the object is freed.
   int Remove_Objekt(const TUniversalObject* aItem);
+  bool Exchange(int aIndex1, int aIndex2);
+  bool Exchange(const TUniversalObject* aObject1, const TUniversalObject* aObject2);
+  void Move(int aCurIndex, int aNewIndex);
+  // Moves the object from its list into the destination child list, marked moved and changed.
+  bool MoveObjectIntoOtherChildList(TUniversalObject* aObjectToMove, TUniversalList* aDestinationChildList);
   void Clear();
+  // Forgets the objects and hands them to the caller; the list's own values return to their start.
+  std::vector<std::unique_ptr<TUniversalObject>> ClearListOnly();
   TUniversalObject* Get(int aIndex) const;
   TUniversalObject* operator[](int aIndex) const { return Get(aIndex); }
+
+  // ----- Positions and names -------------------------------------------------------------------------
   // The cached index when it still holds, else a search that refreshes it.
   int IndexOfObject(const TUniversalObject* aUniObject) const;
+  // ASCII letters compared without regard to case; this level only.
+  int IndexOfName(std::u16string_view aItem_Name) const;
+  int IndexOfID(std::int32_t aID, std::uint8_t aID2) const;
+  std::u16string NameOfTypID(std::int32_t aTypID, bool aOnlyOneLevel) const;
+  std::int32_t TypIDOfName(std::u16string_view aName, bool aOnlyOneLevel) const;
+  int Level() const;
+  int MaxLevel() const;
+  TUniversalList* TopList();
+  const TUniversalList* TopList() const;
+  TUniversalObject* TopItem() const;
+  TUniversalObject* LastItem() const;
+  int CountOfAllObjects() const;
+  double MaxItemDate(bool aTestOnlyObjects, bool aOnlyOneLevel) const;
+  double MaxItemDateByParent(std::int32_t aParentID) const;
 
+  // ----- Searches (first hit in tree order; this list only with aOnlyOneLevel) ---------------------
+  TUniversalObject* SearchObject(std::int32_t aID, std::uint8_t aID2, std::int32_t aTypID, bool aOnlyOneLevel) const;
+  TUniversalObject* SearchObjectByID(std::int32_t aID, std::uint8_t aID2, bool aOnlyOneLevel) const;
+  TUniversalObject* SearchObjectByParentID(std::int32_t aParentID, std::uint8_t aParentID2, bool aOnlyOneLevel) const;
+  TUniversalObject* SearchObjectByParent(std::int32_t aParentID, std::uint8_t aParentID2, std::int32_t aTypID,
+                                         bool aOnlyOneLevel) const;
+  TUniversalObject* SearchObjectByTypID(std::int32_t aTypID, bool aOnlyOneLevel) const;
+  TUniversalObject* SearchObjectBySecurityValue(std::int32_t aValue, bool aOnlyOneLevel) const;
+  TUniversalObject* SearchObjectBySortOrder(std::int32_t aValue, bool aOnlyOneLevel) const;
+  TUniversalObject* SearchObjectByZuordnungNr(std::int32_t aValue, bool aOnlyOneLevel) const;
+  TUniversalObject* SearchObjectByImageIndex(std::uint16_t aValue, bool aOnlyOneLevel) const;
+  TUniversalObject* SearchObjectBySelectedIndex(std::uint16_t aValue, bool aOnlyOneLevel) const;
+  TUniversalObject* SearchObjectByData(const void* aValue, bool aOnlyOneLevel) const;
+  // With aCompareLowerCase both names are folded by Latin-1 case rules first.
+  TUniversalObject* SearchObjectByName(std::u16string_view aItem_Name, bool aOnlyOneLevel,
+                                       bool aCompareLowerCase) const;
+  TUniversalObject* SearchObjectByNameAndParentID(std::u16string_view aItem_Name, std::int32_t aItem_ParentID,
+                                                  bool aOnlyOneLevel, bool aCompareLowerCase) const;
+  TUniversalObject* SearchObjectByNameAndSelectedIndex(std::u16string_view aItem_Name, std::uint16_t aSelectedIndex,
+                                                       bool aOnlyOneLevel, bool aCompareLowerCase) const;
+  // The first object whose references equal aRef_'s items position by position: texts exactly,
+  // numbers, truth values, dates, times and money by their numbers; other kinds are not compared.
+  TUniversalObject* SearchObjectByRef(const TPropertyList_Short* aRef_, bool aOnlyOneLevel) const;
+  // The property of the first object in tree order that has one (of type aTypID for the ID search;
+  // for short values only with aUseTypID).
+  TPropertyObject* SearchPropertyByName(std::u16string_view aPropertyName, bool aOnlyOneLevel) const;
+  TPropertyObject* SearchPropertyByID(std::int32_t aTypID, std::int32_t aPropID, bool aOnlyOneLevel) const;
+  TPropertyObject_Short* SearchShortPropertyByID(std::int32_t aTypID, std::int32_t aPropID, bool aOnlyOneLevel,
+                                                 bool aUseTypID) const;
+  // The first object in tree order for which aWanted holds.
+  TUniversalObject* FindInTree(const std::function<bool(const TUniversalObject&)>& aWanted, bool aOnlyOneLevel) const;
+
+  // ----- Identifiers and names -----------------------------------------------------------------------
+  // Local identifiers count down from -2 per ID2; an exhausted range raises ID2 and restarts at -1.
+  void FindNextFreeID(std::int32_t& aID, std::uint8_t& aID2) const;
+  std::int32_t FindNextFreeID_OnlyID1() const;
+  std::int32_t FindNextFreeTypID() const;
+  std::u16string FindName_AlsEindeutig(std::u16string_view aCurName, bool aOnlyOneLevel, bool aCompareLowerCase,
+                                       bool aMustNumberExtensionToFirstName) const;
+  std::u16string FindName_AlsEindeutig_WithParentID(std::u16string_view aCurName, std::int32_t aCurParentID,
+                                                    bool aOnlyOneLevel) const;
+  std::u16string FindName_AlsEindeutig_WithSelectedIndex(std::u16string_view aCurName, std::uint16_t aCurSelectedIndex,
+                                                         bool aOnlyOneLevel) const;
+  void GetAllTypID(TIntegerList* aTypIDList, bool aOnlyOneLevel) const;
+
+  // ----- Find and replace ----------------------------------------------------------------------------
+  bool FindAndReplace_ObjectID(std::int32_t aOldID, std::int32_t aNewID, std::uint8_t aOldID2, std::uint8_t aNewID2,
+                               bool aSetStatus_Changed);
+  bool FindAndReplace_TypID(std::int32_t aOldTypID, std::int32_t aNewTypID, bool aSetStatus_Changed);
+  bool FindAndReplace_ZuordnungNr(std::int32_t aOld, std::int32_t aNew, bool aSetStatus_Changed);
+  bool FindAndReplace_ParentID(std::int32_t aOldParentID, std::uint8_t aOldParentID2, std::int32_t aNewParentID,
+                               std::uint8_t aNewParentID2, bool aSetStatus_Changed, bool aStopAfterFirstObject);
+  bool FindAndReplace_SortOrder(std::int32_t aTypID, std::int32_t aOldSortOrder, std::int32_t aNewSortOrder,
+                                bool aSetStatus_Changed);
+
+  // ----- Visiting and sorting ------------------------------------------------------------------------
+  void EnumItems(const TUniEnumProc& aUniEnumProc, bool aWithChilds, bool aWithProps, std::u16string* aUniTxt);
+  void CustomSort(const TUOCustomSortProc& aProc, bool aOnlyOneLevel, int aParam);
+  void AlphaSort(bool aA_to_Z, bool aOnlyOneLevel);
+  void SortOrderSort(bool aOnlyOneLevel, bool aSortAscending);
+
+  // ----- Changes -------------------------------------------------------------------------------------
   // Clears (unless only appending), then copies every object of the source with its tree down to
   // aMaxChildLevel levels (0: all); one level only with aOnlyOneLevel.
   void Assign(const TUniversalList* aSource, bool aOnlyOneLevel, bool aCopyProperties, std::uint16_t aMaxChildLevel,
               bool aOnlyAppendNewItems);
   bool HasListChanges(TSearchTyp aSearchTyp, bool aTestChildLists) const;
   bool HasListServerInfo(TServerInfos aServerInfos, bool aTestChildLists) const;
+  int CalcListWithChanges(TSearchTyp aSearchTyp) const;
+
+  // ----- The binary image --------------------------------------------------------------------------
   int GetSaveSize() const;
+  // The list section: tag 1, time stamp, update number, protection flag, assignment number,
+  // count, the object records, tag 2.
+  void SaveTo_Stream(TUniMemoryStream& aStream, int aVersion);
+  // Reads the list section after its tag 1.
+  void LoadFrom_Stream(TUniMemoryStream& aStream, int aVersion);
+  // Reads the version and the top list section from offset 10: 0, or -2 ... -5.
+  int ReadVersionAndList(TUniMemoryStream& aImage, std::int16_t& aVersion);
+
+  // Passwords: empty for none. Version 0 asks for the current version.
+  bool SaveTo_File(const std::string& aFileName, bool aUsePacker, std::u16string_view aPasswort, bool aSaveFileName,
+                   int aSaveToVersion);
+  bool SaveTo_ExternMemoryStream(TUniMemoryStream& aExternStream, bool aUsePacker, std::u16string_view aPasswort,
+                                 int aSaveToVersion);
+  bool SaveTo_OleVariantEx(std::vector<std::uint8_t>& aOleVarList, bool aUsePacker, std::u16string_view aPasswort,
+                           int aSaveToVersion);
+  std::vector<std::uint8_t> SaveTo_OleVariant(bool aUsePacker, std::u16string_view aPasswort, int aSaveToVersion);
+  bool SaveTo_DefaultFile(bool aUsePacker, std::u16string_view aPasswort);
+  bool LoadFrom_FileEx(const std::string& aFileName, std::u16string_view aPasswort, std::int16_t& aStreamVersion,
+                       bool aSaveFileName);
+  bool LoadFrom_File(const std::string& aFileName, std::u16string_view aPasswort, bool aSaveFileName);
+  bool LoadFrom_ExternMemoryStream(TUniMemoryStream& aExternStream, std::u16string_view aPasswort,
+                                   bool aModifyStreamAllowed);
+  int LoadFrom_OleVariant(const std::vector<std::uint8_t>& aOleVarArray, std::u16string_view aPasswort);
+  std::vector<std::uint8_t> CopyUniListFile_ToOleVariant(const std::string& aFileName, int& aErrorCode);
 
  private:
+  friend class TUniversalObject;
   TUniversalObject* Append(std::unique_ptr<TUniversalObject> aItem);
   std::unique_ptr<TUniversalObject> TakeAt(int aIndex);
   void RefreshIndexesFrom(int aIndex);
   TUniversalObject* At(int aIndex) const { return FSlots.At(aIndex); }
+  void ReadSection(TUniMemoryStream& aStream, int aVersion);
+  // Header and top list section into a fresh image with the trailing room of the format.
+  void BuildImage(TUniMemoryStream& aImage, std::u16string_view aPasswort, int aVersion);
+  // Steps 4 to 6 of every load on an image: 0 when loaded, else the failing step's code.
+  int LoadImage(TUniMemoryStream& aImage, std::u16string_view aPasswort, std::int16_t& aVersion);
+  bool IsBusy() const { return FListStatus == TUniListStatus::lsLoading || FListStatus == TUniListStatus::lsSaving; }
 
   TUniversalObject* FParentObject = nullptr;
   TPropertySlots<TUniversalObject> FSlots;
+  TDateTime FLastUpdate{36526.0};
+  std::int16_t FUpdateNr = 0;
+  std::int32_t FZuordnungNr = 0;
+  std::string FFileName;
+  bool FSuperProtection = false;
   TUniListStatus FListStatus = TUniListStatus::lsReady;
+  bool FExtendedStreamAssignMode = false;
 };
 
 }  // namespace korvant

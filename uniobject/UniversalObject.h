@@ -13,6 +13,7 @@
 #include "core/ValueTypes.h"
 #include "uniobject/PropertyKinds.h"
 #include "uniobject/UniListServices.h"
+#include "uniobject/UniMemoryStream.h"
 
 namespace korvant {
 
@@ -149,6 +150,14 @@ class TUniversalObject {
   TUniversalObject* ParentObject() const;
   int GetListIndex() const;
   int GetSaveSize() const;
+  // The object record: tag 3, the fixed fields (texts in the version's encoding), the containers
+  // that exist, tag 4.
+  void SaveTo_Stream(TUniMemoryStream& aStream, int aVersion) const;
+  // Reads the record after its tag 3. Damage raises EUniListReadError, or in message mode is shown
+  // and marks the stream damaged, the object keeping what was read.
+  void LoadFrom_Stream(TUniMemoryStream& aStream, int aVersion);
+  // The object's visit: start, references, properties (aWithProps), children (aWithChilds), end.
+  void EnumItems(const TUniEnumProc& aUniEnumProc, bool aWithChilds, bool aWithProps, std::u16string* aUniTxt);
   // Whether this object is older than aOther: by update number, the time stamps deciding when
   // ours is higher; by time stamp alone with aTestOnlyLastUpdate.
   bool IsOlderThan(const TUniversalObject& aOther, bool aTestOnlyLastUpdate) const;
@@ -215,6 +224,8 @@ class TUniversalObject {
       if (aWanted(o)) return o;
     return nullptr;
   }
+  void ReadFixedFields(TUniMemoryStream& aStream, int aVersion);
+  void ReadContainers(TUniMemoryStream& aStream, int aVersion);
   void MergeNewerProperties(const TUniversalObject& aSource, bool aResetStatus, bool& aListObjectChanged);
   void MergeNewerShortValues(const TUniversalObject& aSource, bool aResetStatus, bool& aListObjectChanged);
 

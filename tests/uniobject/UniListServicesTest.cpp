@@ -141,6 +141,17 @@ TEST(UniListServices, ValueLimitWarnings) {
     EXPECT_EQ(hook.LastText(),
               "Der neue Wert (12:00:00) ist größer als der maximal zulässige Wert von 06:00:00. Der Wert wird nicht "
               "übernommen.");
+    // Values from a file outside the years 1 to 9999, or not finite, show the number.
+    EXPECT_FALSE(CheckMaxValue(3, 3e6, 2958465.0));
+    EXPECT_EQ(hook.LastText(),
+              "Der neue Wert (3000000) ist größer als der maximal zulässige Wert von 31.12.9999. Der Wert wird nicht "
+              "übernommen.");
+    EXPECT_FALSE(CheckMinValue(1, -1e9, -693593.0));
+    EXPECT_EQ(hook.LastText(),
+              "Der neue Wert (-1000000000) ist kleiner als der minimal erforderliche Wert von 01.01.0001. Der Wert "
+              "wird nicht übernommen.");
+    EXPECT_FALSE(CheckMaxValue(1, std::numeric_limits<double>::infinity(), 0));
+    EXPECT_EQ(hook.LastText().substr(0, 20), "Der neue Wert (\u221E) ");
   }
   // Without questions the check refuses silently.
   hook.Clear();

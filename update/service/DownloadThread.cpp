@@ -4,10 +4,19 @@
 
 namespace korvant {
 
-TDownloadThread::~TDownloadThread() { WaitFor(); }
+TDownloadThread::~TDownloadThread() {
+  WaitFor();
+  // A thread that frees itself ends right after this destructor, on its own thread.
+  if (fThread.joinable()) fThread.detach();
+}
 
-void TDownloadThread::Start() {
-  fThread = std::thread([this] {
+void TDownloadThread::SetOnTerminate(std::function<void(TDownloadThread&)> aOnTerminate) {
+  std::lock_guard lock(fTerminateLock);
+  fOnTerminate = std::move(aOnTerminate);
+}
+
+void TDownloadThread::Start(std::shared_ptr<TDownloadThread> aKeepAlive) {
+  fThread = std::thread([this, keepAlive = std::move(aKeepAlive)]() mutable {
     // Nothing may leave the worker: an escaped exception would end the whole service.
     try {
       if (!Terminated()) Execute();
@@ -17,13 +26,17 @@ void TDownloadThread::Start() {
       Log_Error("Untyped Exception");
     }
     fFinished = true;
-    try {
-      if (OnTerminate) OnTerminate(*this);
-    } catch (const std::exception& e) {
-      Log_Error(ExceptionText(e));
-    } catch (...) {
-      Log_Error("Untyped Exception");
+    {
+      std::lock_guard lock(fTerminateLock);
+      try {
+        if (fOnTerminate) fOnTerminate(*this);
+      } catch (const std::exception& e) {
+        Log_Error(ExceptionText(e));
+      } catch (...) {
+        Log_Error("Untyped Exception");
+      }
     }
+    keepAlive.reset();  // may free this object: nothing of it is touched afterwards
   });
 }
 

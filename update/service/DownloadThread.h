@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,8 +23,9 @@ class TDownloadThread {
   TDownloadThread(const TDownloadThread&) = delete;
   TDownloadThread& operator=(const TDownloadThread&) = delete;
 
-  // Runs Execute on a thread of its own, then OnTerminate (on that thread).
-  void Start();
+  // Runs Execute on a thread of its own, then the end notification (on that thread). With
+  // aKeepAlive the thread owns itself until it has ended and frees itself then.
+  void Start(std::shared_ptr<TDownloadThread> aKeepAlive = nullptr);
   // Blocks until the worker has ended; nothing happens when it never started.
   void WaitFor();
   bool Finished() const { return fFinished; }
@@ -39,8 +41,11 @@ class TDownloadThread {
   TUpdateFileList& Files() { return fFiles; }
   const TUpdateFileList& Files() const { return fFiles; }
   TJobType JobType = TJobType::jtUnknown;
-  bool Foreground = false;
-  std::function<void(TDownloadThread&)> OnTerminate;
+  // Written by the manager at any time.
+  std::atomic<bool> Foreground{false};
+  // The end notification; clearing it waits for one that is running, so a detached owner hears
+  // nothing more after the call.
+  void SetOnTerminate(std::function<void(TDownloadThread&)> aOnTerminate);
 
   // Written by the manager at any time, read by the worker.
   std::atomic<bool> Canceled{false};
@@ -74,6 +79,8 @@ class TDownloadThread {
   std::atomic<std::int64_t> fBytesTotal{0};
   std::atomic<bool> fTerminated{false};
   std::atomic<bool> fFinished{false};
+  std::recursive_mutex fTerminateLock;  // the handler may clear itself
+  std::function<void(TDownloadThread&)> fOnTerminate;
   std::thread fThread;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 
@@ -52,6 +53,12 @@ struct THttpTransfer::TImpl {
   std::int64_t Received = 0;
   bool TooLarge = false;
   std::FILE* File = nullptr;
+  // A resumed GET opens its file only when the answer shows whether it appends or starts anew.
+  const THttpResume* Resume = nullptr;
+  std::string ResumeFile;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> ResumeHandle{nullptr, &std::fclose};
+  bool BadRange = false;
+  bool HeadersReported = false;
   THttpTransfer* Owner = nullptr;
   char ErrorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -70,18 +77,79 @@ struct THttpTransfer::TImpl {
       const std::string name = LowerCase(line.substr(0, colon));
       const std::string value = LowerCase(line.substr(colon + 1));
       if (name == "transfer-encoding" && value.find("chunked") != std::string::npos) self->Response.Chunked = true;
+      const std::string raw = Trimmed(line.substr(colon + 1));
+      if (name == "etag") self->Response.ETag = raw;
+      if (name == "last-modified") self->Response.LastModified = raw;
+      if (name == "content-range") ParseContentRange(raw, self->Response);
     }
     return length;
+  }
+
+  static std::string Trimmed(const std::string& aText) {
+    const auto first = aText.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return aText.substr(first, aText.find_last_not_of(" \t") - first + 1);
+  }
+
+  // "bytes <first>-<last>/<total>" or ".../*".
+  static void ParseContentRange(const std::string& aValue, THttpResponse& aResponse) {
+    if (aValue.rfind("bytes ", 0) != 0) return;
+    const char* begin = aValue.data() + 6;
+    const char* end = aValue.data() + aValue.size();
+    std::int64_t first = -1;
+    const auto [afterFirst, firstError] = std::from_chars(begin, end, first);
+    if (firstError != std::errc{}) return;
+    aResponse.RangeStart = first;
+    const char* slash = std::find(afterFirst, end, '/');
+    std::int64_t total = -1;
+    if (slash != end && std::from_chars(slash + 1, end, total).ec == std::errc{}) aResponse.RangeTotal = total;
+  }
+
+  void ReportHeaders() {
+    if (HeadersReported) return;
+    HeadersReported = true;
+    curl_easy_getinfo(Handle, CURLINFO_RESPONSE_CODE, &Response.ResponseCode);
+    if (Owner->OnHeaders) Owner->OnHeaders(Response);
+  }
+
+  // Opens the resumed file on the first body byte: appends to a 206 from the stored offset,
+  // starts anew on a 200; false when the answer does not fit the stored bytes.
+  bool OpenResumeFile(long aCode) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (aCode == 206) {
+      if (Response.RangeStart != Resume->Offset) {
+        BadRange = true;
+        return false;
+      }
+      fs::resize_file(ResumeFile, static_cast<std::uintmax_t>(Resume->Offset), ec);
+      if (ec) return false;
+      ResumeHandle.reset(std::fopen(ResumeFile.c_str(), "ab"));
+    } else {
+      ResumeHandle.reset(std::fopen(ResumeFile.c_str(), "wb"));
+    }
+    File = ResumeHandle.get();
+    return File != nullptr;
+  }
+
+  static int OnProgress(void* aUser, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* self = static_cast<TImpl*>(aUser);
+    return self->Owner->OnAbort && self->Owner->OnAbort() ? 1 : 0;
   }
 
   static std::size_t OnBody(char* aData, std::size_t aSize, std::size_t aCount, void* aUser) {
     auto* self = static_cast<TImpl*>(aUser);
     const std::size_t length = aSize * aCount;
-    if (self->File == nullptr) return length;
     long code = 0;
     curl_easy_getinfo(self->Handle, CURLINFO_RESPONSE_CODE, &code);
     if (code >= 400) return length;  // an error page is not written into the file
-    if (self->Received + static_cast<std::int64_t>(length) > cMaxDownloadSize) {
+    if (self->Resume != nullptr && self->File == nullptr) {
+      self->ReportHeaders();
+      if (!self->OpenResumeFile(code)) return 0;
+    }
+    if (self->File == nullptr) return length;
+    const std::int64_t before = code == 206 && self->Resume != nullptr ? self->Resume->Offset : 0;
+    if (before + self->Received + static_cast<std::int64_t>(length) > cMaxDownloadSize) {
       self->TooLarge = true;
       return 0;  // aborts the transfer
     }
@@ -130,11 +198,11 @@ void THttpTransfer::CheckUrl(std::string_view aUrl) {
   std::unique_ptr<CURLU, TCurlUrlDeleter> url(curl_url());
   const std::string text(aUrl);
   if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
-    throw EHttpTransferError("Not a valid URL: " + text);
+    throw EHttpRefusedUrl("Not a valid URL: " + text);
   const std::string scheme = LowerCase(UrlPart(url.get(), CURLUPART_SCHEME));
   if (scheme == "https") return;
   if (scheme == "http" && IsLoopbackHost(UrlPart(url.get(), CURLUPART_HOST))) return;
-  throw EHttpTransferError("Downloads are only accepted over https: " + text);
+  throw EHttpRefusedUrl("Downloads are only accepted over https: " + text);
 }
 
 std::string THttpTransfer::EncodeUrl(std::string_view aUrl) {
@@ -174,12 +242,43 @@ THttpResponse THttpTransfer::Get(const std::string& aUrl, const std::string& aFi
   }
 }
 
-THttpResponse THttpTransfer::Perform(const std::string& aUrl, bool aHead, std::FILE* aFile) {
+THttpResponse THttpTransfer::Resume(const std::string& aUrl, const std::string& aFileName,
+                                   const THttpResume& aResume) {
+  fImpl->ResumeFile = aFileName;
+  THttpResponse response;
+  try {
+    response = Perform(aUrl, false, nullptr, &aResume);
+  } catch (...) {
+    fImpl->ResumeHandle.reset();
+    fImpl->Resume = nullptr;
+    throw;
+  }
+  const bool opened = fImpl->ResumeHandle != nullptr;
+  const bool flushed = !opened || std::fflush(fImpl->ResumeHandle.get()) == 0;
+  fImpl->ResumeHandle.reset();
+  fImpl->Resume = nullptr;
+  if (!flushed) throw EHttpTransferError("Cannot write " + aFileName);
+  if (response.ResponseCode >= 300)
+    throw EHttpProtocolError(response.ResponseCode,
+                             "HTTP " + std::to_string(response.ResponseCode) + " " + response.ResponseText);
+  // An empty body never opened the file: a 200 still means "the file is empty".
+  if (!opened && response.ResponseCode == 200) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> empty(std::fopen(aFileName.c_str(), "wb"), &std::fclose);
+    if (!empty) throw EHttpTransferError("Cannot create " + aFileName);
+  }
+  return response;
+}
+
+THttpResponse THttpTransfer::Perform(const std::string& aUrl, bool aHead, std::FILE* aFile,
+                                     const THttpResume* aResume) {
   CheckUrl(aUrl);
   CURL* h = fImpl->Handle;
   fImpl->Response = THttpResponse{};
   fImpl->Received = 0;
   fImpl->TooLarge = false;
+  fImpl->BadRange = false;
+  fImpl->HeadersReported = false;
+  fImpl->Resume = aResume;
   fImpl->File = aFile;
   fImpl->ErrorBuffer[0] = '\0';
   const bool secureOnly = LowerCase(aUrl.substr(0, 6)) == "https:";
@@ -203,11 +302,30 @@ THttpResponse THttpTransfer::Perform(const std::string& aUrl, bool aHead, std::F
   curl_easy_setopt(h, CURLOPT_WRITEDATA, fImpl.get());
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, fImpl->ErrorBuffer);
   if (!fImpl->HasProxy) curl_easy_setopt(h, CURLOPT_PROXY, "");
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &TImpl::OnProgress);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, fImpl.get());
+  curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 512L * 1024L);
+  std::unique_ptr<curl_slist, void (*)(curl_slist*)> headers(nullptr, &curl_slist_free_all);
+  if (aResume != nullptr && aResume->Offset > 0) {
+    const std::string range = std::to_string(aResume->Offset) + "-";  // curl adds "bytes="
+    curl_easy_setopt(h, CURLOPT_RANGE, range.c_str());
+    if (!aResume->IfRange.empty())
+      headers.reset(curl_slist_append(nullptr, ("If-Range: " + aResume->IfRange).c_str()));
+  } else {
+    curl_easy_setopt(h, CURLOPT_RANGE, nullptr);
+  }
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
 
   const CURLcode result = curl_easy_perform(h);
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
   fImpl->File = nullptr;
+  if (result == CURLE_ABORTED_BY_CALLBACK && !fImpl->BadRange) throw EHttpAborted("The transfer was stopped: " + aUrl);
+  if (fImpl->BadRange) throw EHttpTransferError("The server answered with another range than asked for: " + aUrl);
+  if (result == CURLE_PEER_FAILED_VERIFICATION || result == CURLE_SSL_CERTPROBLEM)
+    throw EHttpCertificateError(std::string(curl_easy_strerror(result)) + ": " + aUrl);
   if (fImpl->TooLarge || result == CURLE_FILESIZE_EXCEEDED)
-    throw EHttpTransferError("The download is larger than " + std::to_string(cMaxDownloadSize) + " bytes: " + aUrl);
+    throw EHttpTooLarge("The download is larger than " + std::to_string(cMaxDownloadSize) + " bytes: " + aUrl);
   if (result != CURLE_OK) {
     std::string message = curl_easy_strerror(result);
     if (fImpl->ErrorBuffer[0] != '\0') message += std::string(" (") + fImpl->ErrorBuffer + ")";
@@ -217,6 +335,7 @@ THttpResponse THttpTransfer::Perform(const std::string& aUrl, bool aHead, std::F
   char* effective = nullptr;
   if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective != nullptr)
     CheckUrl(effective);
+  if (aResume != nullptr) fImpl->ReportHeaders();
   THttpResponse response = fImpl->Response;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.ResponseCode);
   curl_off_t announced = -1;

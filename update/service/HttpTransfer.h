@@ -21,6 +21,30 @@ class EHttpTransferError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// OnAbort asked the transfer to end.
+class EHttpAborted : public EHttpTransferError {
+ public:
+  using EHttpTransferError::EHttpTransferError;
+};
+
+// The server's certificate did not verify.
+class EHttpCertificateError : public EHttpTransferError {
+ public:
+  using EHttpTransferError::EHttpTransferError;
+};
+
+// The body is larger than the largest file the service fetches.
+class EHttpTooLarge : public EHttpTransferError {
+ public:
+  using EHttpTransferError::EHttpTransferError;
+};
+
+// The URL is not one the service downloads from.
+class EHttpRefusedUrl : public EHttpTransferError {
+ public:
+  using EHttpTransferError::EHttpTransferError;
+};
+
 // The server answered the GET with an error status.
 class EHttpProtocolError : public std::runtime_error {
  public:
@@ -37,6 +61,16 @@ struct THttpResponse {
   std::string ResponseText;         // the status line's reason phrase
   std::int64_t ContentLength = -1;  // -1 when the response announced none
   bool Chunked = false;             // Transfer-Encoding contains "chunked"
+  std::string ETag;                 // validators of the body, for a later resume with If-Range
+  std::string LastModified;
+  std::int64_t RangeStart = -1;     // first byte of a 206 answer (Content-Range), else -1
+  std::int64_t RangeTotal = -1;     // the whole file's size a 206 answer names, -1 when "*"
+};
+
+// Where a resumed GET starts and the validator that must still hold for the stored bytes.
+struct THttpResume {
+  std::int64_t Offset = 0;
+  std::string IfRange;  // ETag or Last-Modified of the stored bytes; empty sends no If-Range
 };
 
 struct THttpProxy {
@@ -59,6 +93,10 @@ class THttpTransfer {
 
   // Called on every chunk of a GET body with the bytes received so far for this request.
   std::function<void(std::int64_t aBytesReceived, const THttpResponse& aResponse)> OnWork;
+  // Called with the response's headers before the first body byte is written.
+  std::function<void(const THttpResponse& aResponse)> OnHeaders;
+  // Polled during a transfer: answering true ends it with EHttpAborted.
+  std::function<bool()> OnAbort;
   std::chrono::seconds ConnectTimeout{30};
   std::chrono::seconds StallLimit{60};  // an attempt ends when no byte arrived for this long
 
@@ -72,6 +110,11 @@ class THttpTransfer {
   // EHttpProtocolError, a failed transfer EHttpTransferError; in both cases aFileName is removed.
   THttpResponse Get(const std::string& aUrl, const std::string& aFileName);
 
+  // Continues aFileName from aResume.Offset with a Range request; a 206 that starts at that
+  // offset appends, a 200 starts the file again from zero. The bytes already in the file stay on
+  // a failed transfer (so the next attempt continues), an error status raises EHttpProtocolError.
+  THttpResponse Resume(const std::string& aUrl, const std::string& aFileName, const THttpResume& aResume);
+
   // Raises EHttpTransferError unless the URL is https, or http to 127.0.0.0/8 or ::1.
   static void CheckUrl(std::string_view aUrl);
   // Percent-encodes the bytes a URL may not hold as they are (blanks, controls, non-ASCII ...);
@@ -82,7 +125,7 @@ class THttpTransfer {
   struct TImpl;
   std::unique_ptr<TImpl> fImpl;
 
-  THttpResponse Perform(const std::string& aUrl, bool aHead, std::FILE* aFile);
+  THttpResponse Perform(const std::string& aUrl, bool aHead, std::FILE* aFile, const THttpResume* aResume = nullptr);
 };
 
 }  // namespace korvant

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -21,12 +22,22 @@ enum class TServedFault {
   DropMidBody,      // announces the whole length, sends half, closes the connection
   Chunked,          // no Content-Length, chunked transfer encoding
   Redirect,         // 302 to the URL in Body
+  Slow,             // the body (or its range) in chunks of ChunkSize, ChunkDelay apart
+  IgnoreRange,      // answers a Range request with the whole body and 200
+  StallFirst,       // sends nothing until the server is released or stopped
 };
 
 struct TServedFile {
+  TServedFile() = default;
+  TServedFile(std::string aBody, TServedFault aFault = TServedFault::None, int aStatus = 200, std::string aETag = {})
+      : Body(std::move(aBody)), Fault(aFault), Status(aStatus), ETag(std::move(aETag)) {}
+
   std::string Body;
   TServedFault Fault = TServedFault::None;
   int Status = 200;
+  std::string ETag;  // sent when not empty
+  std::size_t ChunkSize = 65536;
+  std::chrono::milliseconds ChunkDelay{0};
 };
 
 class TLoopbackServer {
@@ -42,8 +53,26 @@ class TLoopbackServer {
     while (!fServer.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~TLoopbackServer() {
+    Release();
     fServer.stop();
     fThread.join();
+  }
+  // Ends every stall.
+  void Release() {
+    {
+      std::lock_guard lock(fLock);
+      fReleased = true;
+    }
+    fWake.notify_all();
+  }
+  // The Range and If-Range headers of the latest GET ("" when none).
+  std::string LastRange() const {
+    std::lock_guard lock(fLock);
+    return fLastRange;
+  }
+  std::string LastIfRange() const {
+    std::lock_guard lock(fLock);
+    return fLastIfRange;
   }
 
   void Add(const std::string& aPath, TServedFile aFile) {
@@ -61,7 +90,11 @@ class TLoopbackServer {
   httplib::Server fServer;
   int fPort = 0;
   std::thread fThread;
-  std::mutex fLock;
+  mutable std::mutex fLock;
+  std::condition_variable fWake;
+  bool fReleased = false;
+  std::string fLastRange;
+  std::string fLastIfRange;
   std::map<std::string, TServedFile> fFiles;
   std::atomic<int> fRequests{0};
 
@@ -77,8 +110,37 @@ class TLoopbackServer {
         return;
       }
       file = found->second;
+      if (aRequest.method != "HEAD") {
+        fLastRange = aRequest.get_header_value("Range");
+        fLastIfRange = aRequest.get_header_value("If-Range");
+      }
     }
     const bool head = aRequest.method == "HEAD";
+    if (!file.ETag.empty()) aResponse.set_header("ETag", file.ETag);
+    // A validator that no longer matches means the whole file, from the start.
+    const std::string ifRange = aRequest.get_header_value("If-Range");
+    if (file.Fault == TServedFault::IgnoreRange || (!ifRange.empty() && ifRange != file.ETag))
+      const_cast<httplib::Request&>(aRequest).ranges.clear();
+    if (file.Fault == TServedFault::StallFirst && !head) {
+      std::unique_lock lock(fLock);
+      fWake.wait_for(lock, std::chrono::seconds(30), [this] { return fReleased; });
+      aResponse.status = 503;
+      return;
+    }
+    if (file.Fault == TServedFault::Slow) {
+      const auto body = std::make_shared<std::string>(file.Body);
+      aResponse.set_content_provider(
+          body->size(), "application/octet-stream",
+          [this, body, file](std::size_t aOffset, std::size_t aLength, httplib::DataSink& aSink) {
+            {
+              std::unique_lock lock(fLock);
+              if (fWake.wait_for(lock, file.ChunkDelay, [this] { return fReleased; })) return false;
+            }
+            aSink.write(body->data() + aOffset, std::min(aLength, file.ChunkSize));
+            return true;
+          });
+      return;
+    }
     if (file.Fault == TServedFault::Status || (file.Fault == TServedFault::HeadStatus && head)) {
       aResponse.status = file.Status;
       aResponse.set_content("fault", "text/plain");
@@ -100,8 +162,13 @@ class TLoopbackServer {
     }
     if (file.Fault == TServedFault::Chunked) {
       const auto body = std::make_shared<std::string>(file.Body);
+      const auto delay = file.ChunkDelay;
       aResponse.set_chunked_content_provider("application/octet-stream",
-                                             [body](std::size_t aOffset, httplib::DataSink& aSink) {
+                                             [this, body, delay](std::size_t aOffset, httplib::DataSink& aSink) {
+                                               if (delay.count() > 0) {
+                                                 std::unique_lock lock(fLock);
+                                                 if (fWake.wait_for(lock, delay, [this] { return fReleased; })) return false;
+                                               }
                                                if (aOffset >= body->size()) {
                                                  aSink.done();
                                                  return true;
