@@ -43,6 +43,6 @@ static void BM_TemperatureRange(benchmark::State& state) {
     ranges.back()->LangzeitTemperatur = 24 + 12 * i;
     list.Add(ranges.back().get());
   }
-  for (auto _ : state) benchmark::DoNotOptimize(list.GetTemperaturbereich(95, 40));
+  for (auto _ : state) benchmark::DoNotOptimize(list.GetTemperaturbereich(TKurzzeitTemperatur(95), TLangzeitTemperatur(40)));
 }
 BENCHMARK(BM_TemperatureRange);

@@ -42,8 +42,8 @@ double TCalcFormula::ccrn(std::string_view aFormula, double hef) {
   return Calculate("ccrn", aFormula, {{"hef", &hef}});
 }
 
-double TCalcFormula::scrn(std::string_view aFormula, double ccrn, double hef) {
-  return Calculate("scrn", aFormula, {{"ccrn", &ccrn}, {"hef", &hef}});
+double TCalcFormula::scrn(std::string_view aFormula, TCcrN ccrn, THef hef) {
+  return Calculate("scrn", aFormula, {{"ccrn", &ccrn.Value}, {"hef", &hef.Value}});
 }
 
 double TCalcFormula::ccrsp(std::string_view aFormula, double hef, double h, double dnom,
@@ -53,8 +53,8 @@ double TCalcFormula::ccrsp(std::string_view aFormula, double hef, double h, doub
                     {"Asp", &Asp}, {"hmin", &hmin}});
 }
 
-double TCalcFormula::scrsp(std::string_view aFormula, double ccrsp, double hef) {
-  return Calculate("scrsp", aFormula, {{"ccrsp", &ccrsp}, {"hef", &hef}});
+double TCalcFormula::scrsp(std::string_view aFormula, TCcrSp ccrsp, THef hef) {
+  return Calculate("scrsp", aFormula, {{"ccrsp", &ccrsp.Value}, {"hef", &hef.Value}});
 }
 
 double TCalcFormula::hmin(std::string_view aFormula, double hef, double h0, double d0) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <initializer_list>
 
+#include "catalog/NamedArguments.h"
 #include "catalog/ParseExpr.ParseClass.h"
 
 namespace korvant {
@@ -27,13 +28,13 @@ class TCalcFormula {
  public:
   // c_cr,N: "hef".
   static double ccrn(std::string_view aFormula, double hef);
-  // s_cr,N: "ccrn", "hef".
-  static double scrn(std::string_view aFormula, double ccrn, double hef);
+  // s_cr,N: "ccrn", "hef". The distinct argument types keep c_cr,N and h_ef from being swapped.
+  static double scrn(std::string_view aFormula, TCcrN ccrn, THef hef);
   // c_cr,sp: "hef", "h", "d" and "dnom" (both dnom), "hsp", "Asp", "hmin".
   static double ccrsp(std::string_view aFormula, double hef, double h, double dnom, double hsp,
                       double Asp, double hmin);
-  // s_cr,sp: "ccrsp", "hef".
-  static double scrsp(std::string_view aFormula, double ccrsp, double hef);
+  // s_cr,sp: "ccrsp", "hef"; distinct argument types as for scrn.
+  static double scrsp(std::string_view aFormula, TCcrSp ccrsp, THef hef);
   // h_min: "hef", "h0" and "h1" (both h0), "d0", "do" and "d" (all d0).
   static double hmin(std::string_view aFormula, double hef, double h0, double d0);
   // Drill hole depth: "hef", "hnom", "tfix".

@@ -8,6 +8,7 @@
 
 #include "catalog/CustomDuebel.h"
 #include "catalog/DBBaseLists.h"
+#include "catalog/NamedArguments.h"
 #include "core/FloatCompare.h"
 
 namespace korvant {
@@ -96,11 +97,15 @@ class TCustomTemperaturbereichList : public TExtendedList<T> {
   // Among the ranges that cover both temperatures (tolerant comparison), a later one replaces
   // the candidate when the candidate's short- or long-term limit is higher; nil when none
   // covers them.
-  T* GetTemperaturbereich(double aKurzzeit, double aLangzeit) const {
+  // Distinct argument types: both are temperatures, and a swap must not compile.
+  T* GetTemperaturbereich(TKurzzeitTemperatur aKurzzeitTemperatur,
+                          TLangzeitTemperatur aLangzeitTemperatur) const {
+    const double kurzzeit = aKurzzeitTemperatur.Value;
+    const double langzeit = aLangzeitTemperatur.Value;
     T* candidate = nullptr;
     for (T* range : *this) {
-      if (CompareValue(aKurzzeit, range->KurzzeitTemperatur) > 0 ||
-          CompareValue(aLangzeit, range->LangzeitTemperatur) > 0)
+      if (CompareValue(kurzzeit, range->KurzzeitTemperatur) > 0 ||
+          CompareValue(langzeit, range->LangzeitTemperatur) > 0)
         continue;
       if (candidate == nullptr ||
           CompareValue(candidate->KurzzeitTemperatur, range->KurzzeitTemperatur) > 0 ||

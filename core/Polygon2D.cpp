@@ -102,6 +102,20 @@ TMomentValues TPolygon::AllMomentValues(const TPoint2D& APoint) const {
   return m;
 }
 
+TMomentValues TPolygon::FirstMomentValues() const {
+  TMomentValues m;
+  ForEachEdge(FItems, ZeroPoint2D, [&m](double x0, double y0, double x1, double y1) {
+    const double dx = x1 - x0, dy = y1 - y0;
+    m.INTx0y0 += (x0 + x1) * dy;
+    m.INTx1y0 += dy * (x0 * x0 + x0 * x1 + x1 * x1);
+    m.INTx0y1 -= dx * (y0 * y0 + y0 * y1 + y1 * y1);
+  });
+  m.INTx0y0 /= 2.0;
+  m.INTx1y0 /= 6.0;
+  m.INTx0y1 /= 6.0;
+  return m;
+}
+
 TPointInPolygonRelationship TPolygon::IsPointInPolygon(const TPoint2D& aPoint) const {
   if (FItems.empty()) return piOutside;
   bool inside = false;
@@ -138,9 +152,9 @@ void TPolygon::Clip(const std::vector<TPoint2D>& src, const TGerade& ALine, std:
     vp = vc;
   }
   if (dst.empty()) return;
+  // Only a closed source asks for a closed target; an open one (the usual outline) skips both roots.
   const bool sourceClosed = IsZero(src.back().Distance(src.front()));
-  const bool targetClosed = IsZero(dst.back().Distance(dst.front()));
-  if (sourceClosed && !targetClosed) dst.push_back(dst.front());
+  if (sourceClosed && !IsZero(dst.back().Distance(dst.front()))) dst.push_back(dst.front());
 }
 
 void TPolygon::CutAboveLine(const TGerade& ALine, TPolygon& aTarget) const {

@@ -75,6 +75,9 @@ class TPolygon : public TValueList<TPoint2D> {
   double Iy(const TPoint2D& APoint) const;
   double Ixy(const TPoint2D& APoint) const;
   TMomentValues AllMomentValues(const TPoint2D& APoint) const;
+  // Only INTx0y0, INTx1y0 and INTx0y1 about the origin, the same values as AllMomentValues gives
+  // them, at a third of the cost; the other integrals and SchwerPunkt stay 0.
+  TMomentValues FirstMomentValues() const;
   TPointInPolygonRelationship IsPointInPolygon(const TPoint2D& aPoint) const;
 
   // aTarget becomes the part where ALine.Value <= 0; this polygon is unchanged (aTarget may be

@@ -32,12 +32,12 @@ void NewtonSingleEquation(double aResidual, double d1, double d2, double d3, dou
 
 }  // namespace
 
-TBendingResults2D TCalc2AxisNonLinear::CalcKraftUndMoment(double aA, double aB, double aC) const {
+TBendingResults2D TCalc2AxisNonLinear::CalcKraftUndMoment(double aA, double aB, double aC) {
   TBendingResults2D s;
   s.NulllinieA = aA;
   s.NulllinieB = aB;
   s.NulllinieC = aC;
-  s.BetonDruckresult = FConcrete->CalcKraftUndMomentDruck(*FPlattenPoints, aA, aB, aC);
+  s.BetonDruckresult = FConcrete->CalcKraftUndMomentDruck(*FPlattenPoints, aA, aB, aC, FZoneBuffers);
   const bool hasConcrete = FPlattenPoints->Count() > 0;
   for (const auto& item : *FSteelItemList) {
     const TPoint2D& p = item->Position;

@@ -16,7 +16,8 @@ class TCalc2AxisNonLinear {
  public:
   // True when a state matching KraftInput is found; it is then in KraftResults.
   bool Calc();
-  TBendingResults2D CalcKraftUndMoment(double aA, double aB, double aC) const;
+  // Not const: the evaluation cuts the outline into the solver's zone buffers.
+  TBendingResults2D CalcKraftUndMoment(double aA, double aB, double aC);
   bool Iterate(TIterationMode aMode);
   // One step from the newest state aS0 and three older ones; false when the plane did not move.
   bool IterationStep(const TBendingResults2D& aS0, const TBendingResults2D& aS1, const TBendingResults2D& aS2,
@@ -39,6 +40,9 @@ class TCalc2AxisNonLinear {
   std::unique_ptr<TSteelItemList> FSteelItemList = std::make_unique<TSteelItemList>();
   std::unique_ptr<TPolygon> FPlattenPoints = std::make_unique<TPolygon>();
   TBendingResults2D FKraftResults;
+  // Scratch polygons of the zone cuts, kept for the solver's lifetime: a run evaluates hundreds
+  // of planes, and fresh polygons would allocate on every one of them.
+  TZoneBuffers FZoneBuffers;
 };
 
 }  // namespace korvant::bending

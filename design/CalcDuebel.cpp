@@ -7,11 +7,13 @@
 
 namespace korvant {
 
-const TTemperatureRange* TTemperatureRangeList::GetByTemperature(double aLongTermTemperature,
-                                                                 double aShortTermTemperature) const {
+const TTemperatureRange* TTemperatureRangeList::GetByTemperature(TLangzeitTemperatur aLongTerm,
+                                                                 TKurzzeitTemperatur aShortTerm) const {
+  const double longTerm = aLongTerm.Value;
+  const double shortTerm = aShortTerm.Value;
   const TTemperatureRange* best = nullptr;
   for (const auto& range : *this) {
-    if (range->FLongTermTemperature < aLongTermTemperature || range->FShortTermTemperature < aShortTermTemperature)
+    if (range->FLongTermTemperature < longTerm || range->FShortTermTemperature < shortTerm)
       continue;
     // Strictly smaller keeps the earlier range on a tie.
     if (best == nullptr || range->FShortTermTemperature < best->FShortTermTemperature) best = range.get();

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/NamedArguments.h"
 #include "design/AnchorTypes.h"
 #include "persist/PersistDeclare.h"
 #include "persist/xPersTypes.h"
@@ -40,7 +41,8 @@ class TTemperatureRangeList : public TObjectList<TTemperatureRange> {
  public:
   // The range that covers both temperatures with the smallest short-term temperature (the
   // earlier one on a tie); nullptr when no range covers them.
-  const TTemperatureRange* GetByTemperature(double aLongTermTemperature, double aShortTermTemperature) const;
+  // Distinct argument types: both are temperatures, and a swap must not compile.
+  const TTemperatureRange* GetByTemperature(TLangzeitTemperatur aLongTerm, TKurzzeitTemperatur aShortTerm) const;
 };
 KORVANT_PERSIST_CLASS(CalcDuebel, TTemperatureRangeList, TObjectList<TTemperatureRange>);
 

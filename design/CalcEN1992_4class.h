@@ -5,6 +5,9 @@
 // of mechanical anchors in their four load types. The proof sequence and the failure modes
 // fill these operations; the bodies here are the defaults every design shares.
 
+#include <string>
+#include <vector>
+
 #include "design/CustomCalcBetonEC.h"
 #include "design/CustomCalcNachweise.h"
 
@@ -14,6 +17,13 @@ class TCalcParameterEN1992_4;
 class TCustomCalcDuebelEN1992_4;
 class TCalcDuebelEN1992_4_Mech;
 class TCustomNachweisInteraktion;
+class TCustomNachweisStahlversagenEN1992_4;
+class TCustomNachweisStahlversagenVEN1992_4;
+class TCustomNachweisSpaltenEN1992_4;
+class TCustomNachweisSpaltenSeismicEN1992_4;
+class TCustomNachweisVerschiebungenEN1992_4;
+class TCustomNachweisVerschiebungenEN1992_4_Mech;
+class TClassType;
 
 class TCustomCalcEN1992_4 : public TCustomCalcBetonEC {
  public:
@@ -22,8 +32,6 @@ class TCustomCalcEN1992_4 : public TCustomCalcBetonEC {
   // All proofs of one combination into the current proof lists; may raise the embedment depth.
   virtual void CalcCombination(TSchnittkraftList& aForces, DuebelTypes::TLoadType aLoadType,
                                bool aLastanteilKleiner20Prozent) = 0;
-  virtual void CalcInteractionSteel(TCustomNachweisInteraktion& aNachweis) = 0;
-  virtual void CalcInteractionConcrete(TCustomNachweisInteraktion& aNachweis) = 0;
   // N_Rk,p for the concrete state of the input, kN.
   virtual double GetNRkp() const = 0;
   // The largest embedment depth the iteration tries, whole mm.
@@ -35,12 +43,55 @@ class TCustomCalcEN1992_4 : public TCustomCalcBetonEC {
   virtual bool Calc(TCalcParameterEN1992_4& aCalcParameter, TCustomCalcDuebelEN1992_4& aDuebel,
                     TDuebelResult& aResult) = 0;
 
+  // The EN 1992-4 bodies of the factor and partial-factor slots (shared by every anchor kind).
+  double GetK1(bool aCracked) const override;
+  double GetPsiReV(double aC1) const override;
+  double GetPsiHSp(const TCustomNachweisSpalten& aNachweis) const override;
+  void GetGammaMsN(TSteelGamma& aGamma) override;
+  void GetGammaMsV(TSteelGamma& aGamma) override;
+  void GetGammaMsVH(TSteelGamma& aGamma) override;
+  void GetGammaMp(TConcreteGamma& aGamma) override;
+  void GetGammaMc(TConcreteGamma& aGamma) override;
+  void GetGammaMsp(TConcreteGamma& aGamma) override;
+  void GetGammaMcV(TConcreteGamma& aGamma) override;
+  void GetGammaMcp(TConcreteGamma& aGamma) override;
+  double GetDnom() const override;
+  double GetPsiAlphaV(double aAlphaV) const override;
+  bool IsSplittingOmitted(const TSchnittkraefte& aGroup, double aCcrSp) const override;
+  // The steel and the concrete interaction of the current proof list into aNachweis.
+  virtual void CalcInteractionSteel(TCustomNachweisInteraktion& aNachweis);
+  virtual void CalcInteractionConcrete(TCustomNachweisInteraktion& aNachweis);
+
+  // Steel failure of the group on a record the caller appended: tension; shear without lever
+  // arm (the caller has set V0_Rk,s); shear with lever arm, one record of aClass per anchor and
+  // a copy of the decisive one appended to the current list.
+  void CalcSteelTension(const TSchnittkraefte& aGroup, TCustomNachweisStahlversagenEN1992_4& aNachweis);
+  void CalcSteelShear(const TSchnittkraefte& aGroup, TCustomNachweisStahlversagenVEN1992_4& aNachweis);
+  bool IsGroutReductionCase(const TSchnittkraefte& aGroup) const;
+  void CalcSteelShearLeverArm(const TSchnittkraefte& aGroup, const TClassType& aClass);
+  // The splitting reinforcement A_s,re of the group's tension, static and under fire.
+  void AddSplittingReinforcementProof(const TSchnittkraefte& aGroup);
+  void AddSplittingReinforcementProofFire(const TSchnittkraefte& aGroup);
+  static void CalcTotalDisplacement(TCustomNachweisVerschiebungenEN1992_4& aNachweis);
+
+  // A proof whose resistance is zero: sets the error flag and keeps a message naming the
+  // proof, so the run goes on with the other proofs and ends as failed.
+  void ReportZeroResistance(const std::string& aMessage);
+  // The messages of ReportZeroResistance, in order, for the run's result.
+  const std::vector<std::string>& Diagnostics() const { return FDiagnostics; }
+  // The EN 1992-4 input and the anchor of the run; programming errors before the run set them.
+  const TCalcParameterEN1992_4& EN1992Parameter() const;
+  const TCustomCalcDuebelEN1992_4& EN1992Duebel() const;
+
   // The calculation anchor of the run; not owned.
   TCustomCalcDuebelEN1992_4* FDuebel = nullptr;
   // The embedment depth of the current pass is fixed.
   bool FFesteEinschraubtiefe = false;
   // Pry-out proofs of single anchors of the combination being computed; owned.
   TNachweisList FNachweisPryoutDuebelList;
+
+ private:
+  std::vector<std::string> FDiagnostics;
 };
 
 class TCalcEN1992_4_Mech : public TCustomCalcEN1992_4 {
@@ -53,6 +104,59 @@ class TCalcEN1992_4_Mech : public TCustomCalcEN1992_4 {
 
   // The calculation anchor as the mechanical anchor it is; nil before a run.
   TCalcDuebelEN1992_4_Mech* Duebel() const;
+
+  // Steel failure, one step per proof of the sequence: each appends its record (the seismic
+  // tension record goes first in the list) and fills it.
+  void AddSteelTensionProof(const TSchnittkraefte& aGroup);
+  void AddSteelShearProof(const TSchnittkraefte& aGroup);
+  void AddSteelShearLeverArmProof(const TSchnittkraefte& aGroup);
+  void AddSteelTensionProofFire(const TSchnittkraefte& aGroup);
+  void AddSteelShearProofFire(const TSchnittkraefte& aGroup);
+  void AddSteelShearLeverArmProofFire(const TSchnittkraefte& aGroup);
+  void AddSteelTensionProofSeismic(const TSchnittkraefte& aGroup);
+  void AddSteelShearProofSeismic(const TSchnittkraefte& aGroup);
+  void AddSteelTensionProofFatigue(const TSchnittkraefte& aGroup);
+  void AddSteelShearProofFatigue(const TSchnittkraefte& aGroup);
+
+  // Drops the concrete variants that do not govern and duplicate pry-out proofs.
+  void ReduceCombinationProofs(DuebelTypes::TLoadType aLoadType, bool aLastanteilKleiner20Prozent) override;
+  // One displacement record per period: the anchor with the largest δ_NV.
+  void CalcDisplacementShortTerm(const TSchnittkraefte& aGroup) override;
+  void CalcDisplacementLongTerm(const TSchnittkraefte& aGroup) override;
+  void CalcDisplacementN(TCustomNachweisVerschiebungenEN1992_4_Mech& aNachweis);
+  void CalcDisplacementV(TCustomNachweisVerschiebungenEN1992_4_Mech& aNachweis);
+
+
+  // ---- Values of a mechanical anchor (kN, mm) ----
+  double GetNRks() const override;
+  double GetVRks() const override;
+  double GetMRks0() const override;
+  double GetNRkp() const override;
+  double GetAlphaGap(TNachweisKind aKind) const override;
+  double GetAlphaSeis(TNachweisKind aKind) const override;
+  void CalcVRkc0(TCustomNachweisBetonkantenbruch& aNachweis, double aK9, double aC1) override;
+  // Steps down from the member thickness to the deepest whole millimetre whose h_min fits.
+  int GetMaxHef() override;
+  // Under seismic loading steps up to the first depth the seismic pull-out formula covers.
+  double GetStartHef() override;
+  // c_cr,N,fi and s_cr,N,fi of the approval, else 2 h_ef and 4 h_ef.
+  double GetCcrNfi() const;
+  double GetScrNfi() const;
+  // γ_F,fat of every fatigue proof.
+  double GetGammaFfat() const { return 1.0; }
+  // N0_Rk,p,seis for the category and short-term temperature of the input; 0 when none applies.
+  double GetNRkp0Seis(const TCalcDuebelEN1992_4_Mech& aDuebel) const;
+
+ private:
+  // The reduced shear resistance factor of the seismic and fatigue steps (0.8 for short
+  // anchors in weak concrete is applied to aVrks0 in place).
+  template <class TRecord>
+  double SteelShearFactor(const TSchnittkraefte& aGroup, TRecord& aNachweis, double& aVrks0);
+  template <class TRecord>
+  void CalcDisplacement(const TSchnittkraefte& aGroup, bool aLongTerm);
+  // The seismic pull-out formula for the input's category and temperature; nil when none applies.
+  const std::string* SeismicPullOutFormula(const TCalcDuebelEN1992_4_Mech& aDuebel) const;
+  const TCalcParameterEN1992_4& EN1992Parameter() const;
 };
 
 }  // namespace korvant

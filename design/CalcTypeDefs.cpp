@@ -28,19 +28,7 @@ void TConcreteMaterial::InitValues(double aFcd, double aEps1, double aecu1, doub
   Fecu2 = aecu1 + aEpsShift;
   EpsShift = aEpsShift;
   FExponent = aExponent;
-}
-
-bool TConcreteMaterial::HasSquareLaw() const { return std::fabs(FExponent - 2.0) <= 1e-12; }
-
-double TConcreteMaterial::SpannungByDehnung(double aEps) const {
-  const double k = SpannungKonstantAb;
-  const double f = SpannungsFaktorFcd;
-  const double a = aEps + EpsShift;
-  if (a <= -k) return -f;
-  if (a > 0.0) return 0.0;
-  const double u = 1.0 + a / k;
-  if (HasSquareLaw()) return -f * (1.0 - u * u);
-  return -f * (1.0 - std::pow(u, FExponent));
+  FSquareLaw = std::fabs(aExponent - 2.0) <= 1e-12;
 }
 
 TBendingResult2D TConcreteMaterial::CalcKraftUndMomentZug(const TPolygon&, double, double, double) const {
@@ -49,6 +37,12 @@ TBendingResult2D TConcreteMaterial::CalcKraftUndMomentZug(const TPolygon&, doubl
 
 TBendingResult2D TConcreteMaterial::CalcKraftUndMomentDruck(const TPolygon& aPolygon, double aA, double aB,
                                                            double aC) const {
+  TZoneBuffers buffers;
+  return CalcKraftUndMomentDruck(aPolygon, aA, aB, aC, buffers);
+}
+
+TBendingResult2D TConcreteMaterial::CalcKraftUndMomentDruck(const TPolygon& aPolygon, double aA, double aB, double aC,
+                                                           TZoneBuffers& aBuffers) const {
   if (aPolygon.Count() == 0) return {};
   const double k = SpannungKonstantAb;
   const double f = SpannungsFaktorFcd;
@@ -61,15 +55,16 @@ TBendingResult2D TConcreteMaterial::CalcKraftUndMomentDruck(const TPolygon& aPol
     return {sigma * m.INTx0y0, sigma * m.INTx0y1, -sigma * m.INTx1y0};
   }
 
-  TPolygon zone;
-  aPolygon.CutAboveLine(TGerade(aA, aB, c), zone);
-  zone.CutAboveLine(TGerade(-aA, -aB, -c - k));
+  TPolygon& zone = aBuffers.Zone;
+  aPolygon.CutAboveLine(TGerade(aA, aB, c), aBuffers.Cut);
+  aBuffers.Cut.CutAboveLine(TGerade(-aA, -aB, -c - k), zone);
   const TBendingResult2D parabolic =
-      HasSquareLaw() ? ParabolicZoneSquare(zone, aA, aB, c) : ParabolicZoneGeneral(zone, aA, aB, c);
+      HasSquareLaw() ? ParabolicZoneSquare(zone, aA, aB, c) : ParabolicZoneGeneral(zone, aA, aB, c, aBuffers);
 
-  TPolygon constant;
+  TPolygon& constant = aBuffers.Constant;
   aPolygon.CutAboveLine(TGerade(aA, aB, c + k), constant);
-  const TMomentValues r = constant.AllMomentValues(TPoint2D());
+  // The constant zone needs only its area and first moments.
+  const TMomentValues r = constant.FirstMomentValues();
   return {f * (parabolic.N - r.INTx0y0), f * (parabolic.Mx - r.INTx0y1), f * (parabolic.My + r.INTx1y0)};
 }
 
@@ -169,7 +164,7 @@ double SlabDot(const std::array<double, 3>& a, const std::array<double, 3>& b) {
 }  // namespace
 
 TBendingResult2D TConcreteMaterial::ParabolicZoneGeneral(const TPolygon& aZone, double aA, double aB,
-                                                        double aShiftedC) const {
+                                                        double aShiftedC, TZoneBuffers& aBuffers) const {
   if (aZone.Count() == 0) return {};
   const double k = SpannungKonstantAb;
   const double n = FExponent;
@@ -177,17 +172,17 @@ TBendingResult2D TConcreteMaterial::ParabolicZoneGeneral(const TPolygon& aZone, 
   // sigma / f = u^n - 1 with u = 1 + eps'/k in [0, 1].
   // The caller handles a zero gradient, so the strain varies across the zone.
   double pn0 = 0.0, pnx = 0.0, pny = 0.0;
-  std::vector<double> levels;
-  levels.reserve(static_cast<std::size_t>(aZone.Count()));
+  std::vector<double>& levels = aBuffers.Levels;
+  levels.clear();
   for (int i = 0; i < aZone.Count(); ++i) levels.push_back(aA * aZone[i].x + aB * aZone[i].y + aShiftedC);
   std::sort(levels.begin(), levels.end());
   const double range = levels.back() - levels.front();
-  TPolygon slab;
+  TPolygon& slab = aBuffers.Slab;
   for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
     const double lo = levels[i], hi = levels[i + 1];
     if (hi - lo <= 1e-14 * range) continue;
-    aZone.CutAboveLine(TGerade(-aA, -aB, lo - aShiftedC), slab);
-    slab.CutAboveLine(TGerade(aA, aB, aShiftedC - hi));
+    aZone.CutAboveLine(TGerade(-aA, -aB, lo - aShiftedC), aBuffers.Cut);
+    aBuffers.Cut.CutAboveLine(TGerade(aA, aB, aShiftedC - hi), slab);
     if (slab.Count() == 0) continue;
     const double h = hi - lo;
     const TSlabMoments sm = SlabMoments(slab, aA / h, aB / h, (aShiftedC - lo) / h);
@@ -207,12 +202,6 @@ void TSteelMaterial::InitValues(double aEModul, double aSigma1, double aSigmaMax
   Ffyd = afyd;
   Eps1 = aSigma1 / aEModul;
   EModul2 = SameValue(aEpsMax, Eps1) ? 0.0 : (aSigmaMax - aSigma1) / (aEpsMax - Eps1);
-}
-
-double TSteelMaterial::SpannungByDehnung(double aEps) const {
-  if (std::fabs(aEps) <= Eps1) return EModul * aEps;
-  const double sign = aEps < 0.0 ? -1.0 : 1.0;
-  return sign * (Sigma1 + EModul2 * (std::fabs(aEps) - Eps1));
 }
 
 TSteelItem& TSteelItemList::Add() {

@@ -3,6 +3,7 @@
 // newton-metres. Compression is negative. They live in a namespace of their own, because the
 // anchor input model has a concrete class of the same name.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -64,6 +65,17 @@ struct TBendingResults2D {
   }
 };
 
+// Polygons and levels that the compression-zone integration cuts into. A solver keeps one set
+// for all its force evaluations: the cuts then reuse the storage instead of allocating on every
+// Newton step.
+struct TZoneBuffers {
+  TPolygon Cut;
+  TPolygon Zone;
+  TPolygon Constant;
+  TPolygon Slab;
+  std::vector<double> Levels;
+};
+
 // Parabola-rectangle law of the concrete; no tension.
 class TConcreteMaterial {
  public:
@@ -72,12 +84,15 @@ class TConcreteMaterial {
   // Pa; there is no cut-off beyond ecu2: that limit enters only through the utilisation.
   double SpannungByDehnung(double aEps) const;
   TBendingResult2D CalcKraftUndMomentDruck(const TPolygon& aPolygon, double aA, double aB, double aC) const;
+  // The same, cutting into aBuffers.
+  TBendingResult2D CalcKraftUndMomentDruck(const TPolygon& aPolygon, double aA, double aB, double aC,
+                                           TZoneBuffers& aBuffers) const;
   // The concrete carries no tension.
   TBendingResult2D CalcKraftUndMomentZug(const TPolygon& aPolygon, double aA, double aB, double aC) const;
 
   double ecu2() const { return Fecu2; }
   double Exponent() const { return FExponent; }
-  bool HasSquareLaw() const;
+  bool HasSquareLaw() const { return FSquareLaw; }
 
   bool UseTension = false;
   double SpannungsFaktorFcd = 0.0;  // Pa
@@ -88,10 +103,14 @@ class TConcreteMaterial {
   // Sigma / f over the parabolic zone P for the square law, from P's moment integrals.
   TBendingResult2D ParabolicZoneSquare(const TPolygon& aZone, double aA, double aB, double aShiftedC) const;
   // The same for any exponent.
-  TBendingResult2D ParabolicZoneGeneral(const TPolygon& aZone, double aA, double aB, double aShiftedC) const;
+  TBendingResult2D ParabolicZoneGeneral(const TPolygon& aZone, double aA, double aB, double aShiftedC,
+                                        TZoneBuffers& aBuffers) const;
 
   double Fecu2 = 0.0;
   double FExponent = 2.0;
+  // Whether FExponent is 2 within 1e-12; decided once, as the stress is asked for at every bar of
+  // every evaluated plane.
+  bool FSquareLaw = true;
 };
 
 // Bilinear steel law with an unlimited hardening line, alike in tension and compression.
@@ -130,5 +149,23 @@ class TSteelItemList : public std::vector<std::unique_ptr<TSteelItem>> {
   // Largest |Force / CrossSection| against f_yd, in per cent; 0 for an empty list.
   double Utilisation() const;
 };
+
+// The laws are inline: the solver asks for them at every bar of every plane it evaluates.
+inline double TConcreteMaterial::SpannungByDehnung(double aEps) const {
+  const double k = SpannungKonstantAb;
+  const double f = SpannungsFaktorFcd;
+  const double a = aEps + EpsShift;
+  if (a <= -k) return -f;
+  if (a > 0.0) return 0.0;
+  const double u = 1.0 + a / k;
+  if (HasSquareLaw()) return -f * (1.0 - u * u);
+  return -f * (1.0 - std::pow(u, FExponent));
+}
+
+inline double TSteelMaterial::SpannungByDehnung(double aEps) const {
+  if (std::fabs(aEps) <= Eps1) return EModul * aEps;
+  const double sign = aEps < 0.0 ? -1.0 : 1.0;
+  return sign * (Sigma1 + EModul2 * (std::fabs(aEps) - Eps1));
+}
 
 }  // namespace korvant::bending

@@ -5,8 +5,11 @@
 // cone geometry, edge resistance). Operations without a body here are given by the design
 // classes; the bodies here are the Eurocode base values.
 
+#include <string>
+
 #include "design/CustomCalc.h"
 #include "design/CustomCalcNachweise.h"
+#include "design/NachweisClassesConcrete.h"
 #include "design/NachweisKind.h"
 
 namespace korvant {
@@ -40,8 +43,55 @@ struct TSplittingParameters {
   double hsp = 0;
 };
 
+// ψ_M,N of a group with a compression zone, the values it came from and why it stayed 1.
+struct TPsiMNResult {
+  double PsiMN = 1;
+  double z = 0;  // lever arm between the compression and the tension centroid, mm
+  double C = 0;  // resultant compression force, kN
+  double N = 0;  // resultant tension force, kN
+  TPsiMnConditions Conditions;
+};
+
+// A_c,V or A_c,Nb of the anchors along one edge with the distances of the outer anchors from the
+// ends of that edge.
+struct TEdgeAreaResult {
+  double Area = 0;  // mm²
+  double c2Left = 0;
+  double c2Right = 0;
+  bool Narrow = false;  // only A_c,V: the modified c1 of a narrow thin member applies
+};
+
 class TCustomCalcBetonEC : public TCustomCalcBeton {
  public:
+  // ---- Projected areas (mm²) and ψ factors of the concrete proofs ----
+  // A_c,N: the union of the squares of side aScrN around the anchors within the member.
+  double CalcAcN(const TSchnittkraefte& aGroup, double aScrN) const;
+  // The part of aAnchor's square of side aS (within the member) nearer to it than to the others.
+  double CalcAcNAnchor(const TSchnittkraft& aAnchor, const TSchnittkraefte& aGroup, double aS) const;
+  // ψ_s,N with the smallest edge distance c of the group (+∞ without edges).
+  double CalcPsiSN(const TSchnittkraefte& aGroup, double aCcrN, double& aC) const;
+  double CalcPsiReN(double aHef) const;
+  double CalcPsiEcN(const TSchnittkraefte& aGroup, double aScrN, double& aeNx, double& aeNy, double& aPsiEcNx,
+                    double& aPsiEcNy) const;
+  double CalcPsiEcNShear(const TSchnittkraefte& aGroup, double aScrN, double& aex, double& aey) const;
+  TPsiMNResult CalcPsiMN(const TSchnittkraefte& aGroup, double aHef, double aC) const;
+  // A_c,V of the edge row aGroup (its FSKType names the edge) on an edge of length aEdgeLength.
+  double Calc_Acv_Betonkantenbruch(const TSchnittkraefte& aGroup, double aEdgeLength, double& ac2Left,
+                                   double& ac2Right, bool& aNarrow) const;
+  // A_c,Nb of local blow-out of aGroup at edge aEdgeIndex.
+  double CalcAcNb(int aEdgeIndex, const TSchnittkraefte& aGroup, double aEdgeLength, double& ac2Left,
+                  double& ac2Right) const;
+  // c1, c2, A_c,Nb (cm²) and whether the local blow-out proof is needed at aEdge.
+  void CalcBlowOutGeometry(const TCalcEdge& aEdge, const TSchnittkraefte& aGroup,
+                           TCustomNachweisBetonausbruchLokal& aNachweis) const;
+  // Appends non-owning groups of anchors whose edge failure zones along the edge touch.
+  static void GroupAnchorsAlongEdge(const TSchnittkraefte& aGroup, TSchnittkraftList& aGroups);
+  // Drops the shear components that do not act on the edge side considered.
+  static void ClipEdgeShear(TSchnittkraft& aAnchor, bool aPositiveSide);
+  // Displacement limits of the seismic proofs, mm; aApprovalValue is the approval's.
+  double GetSeismicDisplacementLimitN(double aApprovalValue) const;
+  double GetSeismicDisplacementLimitV(double aApprovalValue) const;
+
   // Displacement proofs of a force group, short-term and long-term.
   virtual void CalcDisplacementShortTerm(const TSchnittkraefte& aGroup) = 0;
   virtual void CalcDisplacementLongTerm(const TSchnittkraefte& aGroup) = 0;

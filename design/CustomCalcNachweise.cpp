@@ -168,6 +168,20 @@ void TNachweisList::Add(TCustomNachweis* aNachweis) {
   FItems.push_back(aNachweis);
 }
 
+void TNachweisList::Insert(int aIndex, std::unique_ptr<TCustomNachweis> aNachweis) {
+  KORVANT_ASSERT(FOwnsObjects, "A list that does not own its proofs cannot take one over");
+  KORVANT_ASSERT(aIndex >= 0 && aIndex <= Count(), "Proof list insert index out of range");
+  FItems.insert(FItems.begin() + aIndex, aNachweis.get());
+  aNachweis.release();
+}
+
+void TNachweisList::Remove(TCustomNachweis* aNachweis) {
+  const auto it = std::find(FItems.begin(), FItems.end(), aNachweis);
+  if (it == FItems.end()) return;
+  FItems.erase(it);
+  if (FOwnsObjects) delete aNachweis;
+}
+
 TCustomNachweis* TNachweisList::AddNew(const TClassType& aCustomNachweisClass) {
   auto item = TCustomNachweis::CreateByClass(aCustomNachweisClass);
   TCustomNachweis* result = item.get();

@@ -149,6 +149,11 @@ class TNachweisList {
   // Appends a record; an owning list takes it over.
   void Add(std::unique_ptr<TCustomNachweis> aNachweis);
   void Add(TCustomNachweis* aNachweis);  // non-owning lists only
+  // Inserts a record of an owning list at aIndex (0: first).
+  void Insert(int aIndex, std::unique_ptr<TCustomNachweis> aNachweis);
+  // Takes the record out of the list, freeing it when the list owns it; a record that is not
+  // in the list is left alone.
+  void Remove(TCustomNachweis* aNachweis);
   // A new record of the class aClass describes, appended and returned.
   TCustomNachweis* AddNew(const TClassType& aCustomNachweisClass);
   template <class T>

@@ -85,8 +85,8 @@ void Tdm::OpenStartupProject(const std::vector<std::string>& aArguments) {
 TAnchorParameterPosition* Tdm::CurrentPosition() const { return FProject ? FProject->CurrentPosition() : nullptr; }
 
 TColumnCalcResultItem* Tdm::CurrentColumnResult() const {
-  if (!FResult || FResult->Items().empty()) return nullptr;
-  return FResult->Items().front().get();
+  if (!FResult || FResult->ResultList.empty()) return nullptr;
+  return FResult->ResultList.front().get();
 }
 
 const TDbColumnShoe* Tdm::CurrentColumnShoe() const {
@@ -117,8 +117,10 @@ TLengthRecord Tdm::GetSelectedOverlapLength() const {
   const TDbColumnShoe* shoe = CurrentColumnShoe();
   if (!shoe) return Millimetres(0);
   const TColumnCalcResultItem* result = CurrentColumnResult();
-  if (!result) return Millimetres(shoe->OverlapLength());
-  return Millimetres(std::max(shoe->OverlapLength(), result->GetReinforcementResult().l0Column));
+  const TAnchorParameterPosition* position = CurrentPosition();
+  if (!result || !position) return Millimetres(shoe->OverlapLength());
+  const double lap = InMm(result->GetReinforcementResult(*position, FCurrentAnchor).l0Column);
+  return Millimetres(std::max(shoe->OverlapLength(), lap));
 }
 
 TLengthRecord Tdm::GetSelectedAnchorLength() const {
@@ -133,7 +135,8 @@ TLengthRecord Tdm::GetSelectedAnchorLength() const {
   // A bonded anchor must reach through the cover into the lap of the base reinforcement; when
   // its free length does that and still fits the member, the full article is used.
   const TBaseReinforcement& reinforcement = position->FBase.FReinforcement;
-  const double d = InMm(reinforcement.FCoverTop) + result->GetReinforcementResult().Base_OverlapLength;
+  const double d =
+      InMm(reinforcement.FCoverTop) + InMm(result->GetReinforcementResult(*position, FCurrentAnchor).Base_OverlapLength);
   const double free = article.l - article.HoeheUScheibe;
   if (CompareValue(free, d) >= 0 &&
       CompareValue(InMm(reinforcement.FCoverBottom) + free, InMm(position->FBase.TotalThickness())) <= 0)
@@ -189,7 +192,8 @@ double Tdm::GetFireFactorE() const { return FireFactorE(GetFireTemperature()); }
 
 bool Tdm::ReportEnabled() const {
   const TColumnCalcResultItem* result = CurrentColumnResult();
-  return !FResult->HasError() && result && result->IsReportRequired();
+  const TAnchorParameterPosition* position = CurrentPosition();
+  return !FResult->HasError() && result && position && result->IsReportRequired(*position);
 }
 
 bool Tdm::IsReportTag(std::int32_t aTag) { return aTag >= 6000 && aTag <= 6009; }

@@ -284,10 +284,10 @@ void TEN1992_4LocalPlausibilities::CheckSmin() {
 void TEN1992_4LocalPlausibilities::CheckTemperature() {
   const double shortTime = CalcParameter().FShortTimeTemperature;
   const double longTime = CalcParameter().FLongTimeTemperature;
-  if (CalcAnchor() && CalcAnchor()->Temperaturbereiche().GetByTemperature(longTime, shortTime) == nullptr)
+  if (CalcAnchor() && CalcAnchor()->Temperaturbereiche().GetByTemperature(TLangzeitTemperatur(longTime), TKurzzeitTemperatur(shortTime)) == nullptr)
     AddMessage(TSeverityType::Error, TDuebelPlausibilityType::ptAnchorTemperature, 60244);
   const TDuebel_EN1992_4Mechanical* mechanical = EN1992AsMechanical(FDuebel);
-  if (mechanical && mechanical->Temperaturbereiche().GetTemperaturbereich(shortTime, longTime) == nullptr)
+  if (mechanical && mechanical->Temperaturbereiche().GetTemperaturbereich(TKurzzeitTemperatur(shortTime), TLangzeitTemperatur(longTime)) == nullptr)
     AddMessage(TSeverityType::Error, TDuebelPlausibilityType::ptAnchorTemperature, 60244);
 }
 

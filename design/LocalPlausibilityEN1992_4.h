@@ -44,6 +44,8 @@ class TEN1992_4LocalPlausibilities : public TCustomLocalPlausibilitiesBetonEC {
   const TCustomDuebelEN1992_4* Duebel() const;
 
  protected:
+  // The member thickness against h_min at aHef.
+  virtual void CheckHmin(double aHef);
   void CheckCminSminLine();
   void CheckCmin();
   void CheckSmin();
@@ -64,7 +66,6 @@ class TEN1992_4LocalPlausibilities : public TCustomLocalPlausibilitiesBetonEC {
   TMinValues MinValues() const;
   // The anchor's embedment depth, mm (calculation anchor first); 0 without an anchor.
   double AnchorHef() const;
-  void CheckHmin(double aHef);
 };
 
 }  // namespace korvant

@@ -5,6 +5,8 @@
 
 #include "uniobject/PropertyDateKinds.h"
 #include "uniobject/PropertyNumberKinds.h"
+#include "uniobject/PropertyOwnedKinds.h"
+#include "uniobject/PropertyTableKinds.h"
 #include "uniobject/PropertyTextKinds.h"
 #include "uniobject/UniListServices.h"
 
@@ -56,6 +58,20 @@ std::unique_ptr<TPropertyObject> CreatePropertyClass(TPropertyKind aKind, std::i
       return std::make_unique<TPr_Condition>(aID, aName, aParentObject);
     case pkCardinal:
       return std::make_unique<TPr_Cardinal>(aID, aName, aParentObject);
+    case pkError:
+      return std::make_unique<TPr_Error>(aParentObject);
+    case pkGraphicLink:
+      return std::make_unique<TPr_GraphicLink>(aID, aParentObject);
+    case pkImage:
+      return std::make_unique<TPr_Image>(aID, aName, aParentObject);
+    case pkStream:
+      return std::make_unique<TPr_Stream>(aID, aName, aParentObject);
+    case pkChoose:
+      return std::make_unique<TPr_Choose>(aID, aName, aParentObject);
+    case pkMultilist:
+      return std::make_unique<TPr_MultiList>(aID, aName, aParentObject);
+    case pkTable:
+      return std::make_unique<TPr_Table>(aID, aName, aParentObject);
     case pkZOLTUser:
     case pkMultiBit:
     case pkTableFormel:
@@ -108,6 +124,18 @@ std::unique_ptr<TPropertyObject_Short> CreateShortPropertyClass(TPropertyKind aK
       return std::make_unique<TPr_Condition_Short>(aSourceProperty, aParentObject);
     case pkCardinal:
       return std::make_unique<TPr_Cardinal_Short>(aSourceProperty, aParentObject);
+    case pkGraphicLink:
+      return std::make_unique<TPr_GraphicLink_Short>(aSourceProperty, aParentObject);
+    case pkImage:
+      return std::make_unique<TPr_Image_Short>(aSourceProperty, aParentObject);
+    case pkStream:
+      return std::make_unique<TPr_Stream_Short>(aSourceProperty, aParentObject);
+    case pkChoose:
+      return std::make_unique<TPr_Choose_Short>(aSourceProperty, aParentObject);
+    case pkMultilist:
+      return std::make_unique<TPr_MultiList_Short>(aSourceProperty, aParentObject);
+    case pkTable:
+      return std::make_unique<TPr_Table_Short>(aSourceProperty, aParentObject);
     case pkZOLTUser:
     case pkMultiBit:
     case pkTableFormel:

@@ -38,7 +38,8 @@
 --   * Splitting: headed ccr,sp = 1.5 hef; bonded ccr,sp = 1.0 hef for h/hef >= 2,
 --     4.6 hef - 1.8 h between, 2.26 hef for h/hef <= 1.3 (typical ETA formula).
 --   * Effective length lf (EN 1992-4, concrete edge failure): min(hef; 12 dnom) for
---     dnom <= 24 mm, min(hef; max(8 dnom; 300)) above.
+--     dnom <= 24 mm, min(hef; max(8 dnom; 300)) above, written per size with hef as the only
+--     variable (as is the minimum thickness of the bonded rods).
 --   * Displacements: typical ETA ranges, delta_N0 0.3 to 1.0 mm, delta_Ninf 0.8 to 2 mm
 --     under N = NRk/(gamma_M 1.4); delta_V0 2 to 5 mm, delta_Vinf 1.5 x delta_V0.
 --   * Fire (EN 1992-4 Annex D, simplified): sigma_Rk,s,fi = 30/25/20/16 N/mm² for
@@ -221,9 +222,9 @@ SELECT id, id, cmin, smin,
   CASE WHEN cast_in THEN '1,5*hef' ELSE 'if(h/hef>=2;1,0*hef;if(h/hef>1,3;4,6*hef-1,8*h;2,26*hef))' END,
   '2*ccrn', '1,5*hef', 200000,
   CASE WHEN cast_in THEN NULL ELSE '(fck/20)^0,1' END,
-  CASE WHEN cast_in THEN 'hef+' || CAST(head_t + 50 AS INTEGER) ELSE 'max(hef+2*d0;100)' END,
+  CASE WHEN cast_in THEN 'hef+' || CAST(head_t + 50 AS INTEGER) ELSE 'max(hef+' || CAST(2 * d0 AS INTEGER) || ';100)' END,
   CASE WHEN cast_in THEN 'hnom' ELSE 'hef' END,
-  CASE WHEN d <= 24 THEN 'min(hef;12*dnom)' ELSE 'min(hef;max(8*dnom;300))' END,
+  'min(hef;' || CAST(CASE WHEN d <= 24 THEN 12 * d ELSE max(8 * d, 300) END AS INTEGER) || ')',
   0,
   CASE WHEN cast_in THEN 3.0 * hef ELSE round(4.52 * hef, 0) END,
   CASE WHEN cast_in THEN 1.5 * hef ELSE round(2.26 * hef, 0) END,

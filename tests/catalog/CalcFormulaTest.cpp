@@ -5,11 +5,19 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "catalog/CalcFormula.h"
 #include "catalog/ParseExpr.h"
 
 using namespace korvant;
+
+// c_cr and h_ef cannot be swapped, nor passed as bare numbers: such a call does not compile.
+static_assert(!std::is_invocable_v<decltype(&TCalcFormula::scrn), std::string_view, THef, TCcrN>);
+static_assert(!std::is_invocable_v<decltype(&TCalcFormula::scrn), std::string_view, double, double>);
+static_assert(!std::is_invocable_v<decltype(&TCalcFormula::scrsp), std::string_view, THef, TCcrSp>);
+static_assert(!std::is_invocable_v<decltype(&TCalcFormula::scrsp), std::string_view, double, double>);
 
 TEST(CalcFormula, ValuesWorkedOutByHand) {
   using F = TCalcFormula;
@@ -18,12 +26,14 @@ TEST(CalcFormula, ValuesWorkedOutByHand) {
       {"1,5*hef", [] { return F::ccrn("1,5*hef", 100); }, 150},
       {"1.5*hef", [] { return F::ccrn("1.5*hef", 100); }, 150},
       {"HEF*3 (case)", [] { return F::ccrn("HEF*3", 10); }, 30},
-      {"scrn order", [] { return F::scrn("ccrn-hef", 150, 100); }, 50},
-      {"scrn", [] { return F::scrn("2*ccrn", 150, 0); }, 300},
+      {"scrn order", [] { return F::scrn("ccrn-hef", TCcrN(150), THef(100)); }, 50},
+      // s_cr,N = 2 c_cr,N = 300; with c_cr,N and h_ef swapped it would be 200 (2 h_ef), a
+      // smaller group cone than the approval gives.
+      {"scrn", [] { return F::scrn("2*ccrn", TCcrN(150), THef(100)); }, 300},
       // 2*1 + 2 + 4 + 8 + 16 + 32, with d and dnom both 4
       {"ccrsp", [] { return F::ccrsp("2*hef+h+dnom+hsp+asp+hmin", 1, 2, 4, 8, 16, 32); }, 64},
       {"ccrsp d", [] { return F::ccrsp("d-dnom", 1, 2, 4, 8, 16, 32); }, 0},
-      {"scrsp order", [] { return F::scrsp("2*ccrsp+hef", 100, 5); }, 205},
+      {"scrsp order", [] { return F::scrsp("2*ccrsp+hef", TCcrSp(100), THef(5)); }, 205},
       {"hmin max", [] { return F::hmin("max(2*hef;100)", 80, 0, 0); }, 160},
       {"hmin h1 do", [] { return F::hmin("h1+do", 80, 120, 14); }, 134},
       {"hmin h0 d d0", [] { return F::hmin("h0+d+d0", 80, 120, 14); }, 148},

@@ -133,7 +133,7 @@ TEST_F(TemperatureFixture, GoverningRange) {
       {40 + 1e-14, 24, true, r40},  // within the tolerance equal temperatures qualify
   };
   for (const auto& c : cases) {
-    const auto* got = c.two ? list.GetTemperaturbereich(c.kurz, c.lang) : list.GetTemperaturbereich(c.kurz);
+    const auto* got = c.two ? list.GetTemperaturbereich(TKurzzeitTemperatur(c.kurz), TLangzeitTemperatur(c.lang)) : list.GetTemperaturbereich(c.kurz);
     EXPECT_EQ(got, c.expected) << c.kurz << "/" << c.lang;
   }
 }
@@ -142,7 +142,7 @@ TEST_F(TemperatureFixture, TiesAndReplacement) {
   auto* first = Range(80, 50);
   Range(80, 50);
   EXPECT_EQ(list.GetTemperaturbereich(60), first);
-  EXPECT_EQ(list.GetTemperaturbereich(60, 30), first);
+  EXPECT_EQ(list.GetTemperaturbereich(TKurzzeitTemperatur(60), TLangzeitTemperatur(30)), first);
 
   TTemperaturbereichEN1992_4MechanicalList other;
   TTemperaturbereichEN1992_4Mechanical high, low;  // 60/60 and 80/40
@@ -153,7 +153,7 @@ TEST_F(TemperatureFixture, TiesAndReplacement) {
   other.Add(&high);
   other.Add(&low);
   // Both qualify; the second replaces the first, whose long-term limit is higher.
-  EXPECT_EQ(other.GetTemperaturbereich(50, 30), &low);
+  EXPECT_EQ(other.GetTemperaturbereich(TKurzzeitTemperatur(50), TLangzeitTemperatur(30)), &low);
 }
 
 TEST_F(TemperatureFixture, ListAssignMakesOwnCopies) {

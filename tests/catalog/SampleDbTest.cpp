@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "catalog/CalcFormula.h"
+
 #ifdef KORVANT_SAMPLE_DB
 
 namespace {
@@ -429,6 +431,28 @@ TEST_F(SampleDb, AnchorDataArePlausible) {
   ExpectNoRows("anchor article whose greatest fixture thickness is not its tfix",
                "SELECT da.Artikel_ID FROM DuebelArtikel da JOIN Artikel_Duebel ad ON ad.Artikel_ID = da.Artikel_ID "
                "JOIN Duebel d ON d.ID = ad.Duebel_ID WHERE abs(da.l - d.hef - da.MSU - da.tfix) > 1e-9");
+}
+
+// The design evaluates the catalogue formulas with h_ef and, for l_f and h_min, at most the
+// values it binds as 0 (h_nom, d, d_nom, h0, d0); every formula must then still give a finite,
+// positive distance or length. "min(hef;12*dnom)" would give l_f = 0 and with it a zero concrete
+// edge resistance.
+TEST_F(SampleDb, FormulasGivePositiveValuesWithTheCalculationsBindings) {
+  const auto rows = Rows(
+      "SELECT d.Name, d.hef, m.lf_Formula, m.hmin_Formula, m.c_cr_N_Formula, m.s_cr_N_Formula "
+      "FROM DuebelEN1992_4Mechanical m JOIN Duebel d ON d.ID = m.Duebel_ID");
+  ASSERT_FALSE(rows.empty());
+  for (const auto& row : rows) {
+    const double hef = std::stod(row[1]);
+    SCOPED_TRACE(row[0] + " hef " + row[1]);
+    const double lf = korvant::TCalcFormula::lf(row[2], hef, 0, 0);
+    EXPECT_GT(lf, 0) << row[2];
+    EXPECT_LE(lf, hef) << row[2];
+    EXPECT_GT(korvant::TCalcFormula::hmin(row[3], hef, 0, 0), hef) << row[3];
+    const double ccrn = korvant::TCalcFormula::ccrn(row[4], hef);
+    EXPECT_GT(ccrn, 0) << row[4];
+    EXPECT_GT(korvant::TCalcFormula::scrn(row[5], korvant::TCcrN(ccrn), korvant::THef(hef)), 0) << row[5];
+  }
 }
 
 TEST_F(SampleDb, ColumnShoesMatchTheBolts) {

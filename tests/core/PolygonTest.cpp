@@ -79,6 +79,21 @@ TEST(Polygon, AllMomentValuesMatchClosedForms) {
   ExpectNear(TPolygon{{0, 0}, {1, 1}, {2, 2}}.AllMomentValues({5, 5}).SchwerPunkt, {0, 0}, 0);
 }
 
+TEST(Polygon, FirstMomentValuesAreThoseOfAllMomentValues) {
+  // The bending zone integration swaps one for the other, so the values must be the same bits.
+  const TPolygon shapes[] = {TPolygon{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 2.5}, {0, 2.5}},  // an L, not convex
+                             TPolygon{{-0.2, 0.1}, {-0.2, -0.2}, {0.3, -0.2}},                // clockwise
+                             TPolygon{}};
+  for (const TPolygon& shape : shapes) {
+    const TMomentValues all = shape.AllMomentValues({0, 0});
+    const TMomentValues first = shape.FirstMomentValues();
+    EXPECT_EQ(first.INTx0y0, all.INTx0y0);
+    EXPECT_EQ(first.INTx1y0, all.INTx1y0);
+    EXPECT_EQ(first.INTx0y1, all.INTx0y1);
+  }
+  EXPECT_DOUBLE_EQ(shapes[0].FirstMomentValues().INTx0y0, 4.5);
+}
+
 TEST(Polygon, CutAboveLine) {
   const TGerade xBelow1(1, 0, -1);  // x - 1 <= 0 is kept
   struct Case { const char* name; TPolygon source; TGerade line; std::vector<TPoint2D> expected; };

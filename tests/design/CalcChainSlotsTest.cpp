@@ -65,12 +65,12 @@ TEST(CalcChainSlots, DefaultsOfTheConcreteCalculation) {
   EXPECT_EQ(base.TCustomCalcBetonEC::GetK1(false), 10.1);
   EXPECT_EQ(base.GetKEdge(true), 1.7);
   EXPECT_EQ(base.GetKEdge(false), 2.4);
-  EXPECT_FALSE(base.IsSplittingOmitted(TSchnittkraefte(), 100));
+  EXPECT_FALSE(base.TCustomCalcBetonEC::IsSplittingOmitted(TSchnittkraefte(), 100));
   // ψ_α,V = max(1, √(1 / (cos² α + (sin α / 2.5)²))): 1 at 0, 2.5 at 90°; at 60°
   // cos² = 0.25, (0.866025 / 2.5)² = 0.12, so √(1 / 0.37) = 1.643990.
-  EXPECT_DOUBLE_EQ(base.GetPsiAlphaV(0), 1);
-  EXPECT_NEAR(base.GetPsiAlphaV(std::numbers::pi / 2), 2.5, 1e-12);
-  EXPECT_NEAR(base.GetPsiAlphaV(std::numbers::pi / 3), 1.643990, 1e-6);
+  EXPECT_DOUBLE_EQ(base.TCustomCalcBetonEC::GetPsiAlphaV(0), 1);
+  EXPECT_NEAR(base.TCustomCalcBetonEC::GetPsiAlphaV(std::numbers::pi / 2), 2.5, 1e-12);
+  EXPECT_NEAR(base.TCustomCalcBetonEC::GetPsiAlphaV(std::numbers::pi / 3), 1.643990, 1e-6);
   // ψ_re,V by the edge reinforcement in cracked concrete; 1.0 in uncracked concrete.
   struct Row {
     TBetonType Concrete;
@@ -84,7 +84,7 @@ TEST(CalcChainSlots, DefaultsOfTheConcreteCalculation) {
   for (const Row& row : rows) {
     input.FConcrete.FTyp = row.Concrete;
     input.FReinforcement.FEdgeReinforcement = row.Edge;
-    EXPECT_EQ(base.GetPsiReV(100), row.Psi) << static_cast<int>(row.Edge);
+    EXPECT_EQ(base.TCustomCalcBetonEC::GetPsiReV(100), row.Psi) << static_cast<int>(row.Edge);
   }
 }
 

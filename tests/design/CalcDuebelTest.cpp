@@ -58,14 +58,14 @@ TEST(CalcDuebel, TemperatureRangeLookup) {
   TTemperatureRangeList ranges;
   const auto* first = ranges.Add(std::make_unique<TTemperatureRange>(50, 80));
   const auto* second = ranges.Add(std::make_unique<TTemperatureRange>(72, 120));
-  EXPECT_EQ(ranges.GetByTemperature(40, 70), first);
-  EXPECT_EQ(ranges.GetByTemperature(60, 70), second);
-  EXPECT_EQ(ranges.GetByTemperature(50, 80), first);  // the limits themselves are covered
-  EXPECT_EQ(ranges.GetByTemperature(40, 130), nullptr);
+  EXPECT_EQ(ranges.GetByTemperature(TLangzeitTemperatur(40), TKurzzeitTemperatur(70)), first);
+  EXPECT_EQ(ranges.GetByTemperature(TLangzeitTemperatur(60), TKurzzeitTemperatur(70)), second);
+  EXPECT_EQ(ranges.GetByTemperature(TLangzeitTemperatur(50), TKurzzeitTemperatur(80)), first);  // the limits themselves are covered
+  EXPECT_EQ(ranges.GetByTemperature(TLangzeitTemperatur(40), TKurzzeitTemperatur(130)), nullptr);
   const auto* twin = ranges.Add(std::make_unique<TTemperatureRange>(90, 80));
-  EXPECT_EQ(ranges.GetByTemperature(40, 70), first);  // a tie keeps the earlier range
-  EXPECT_EQ(ranges.GetByTemperature(80, 70), twin);
-  EXPECT_EQ(TTemperatureRangeList().GetByTemperature(0, 0), nullptr);
+  EXPECT_EQ(ranges.GetByTemperature(TLangzeitTemperatur(40), TKurzzeitTemperatur(70)), first);  // a tie keeps the earlier range
+  EXPECT_EQ(ranges.GetByTemperature(TLangzeitTemperatur(80), TKurzzeitTemperatur(70)), twin);
+  EXPECT_EQ(TTemperatureRangeList().GetByTemperature(TLangzeitTemperatur(0), TKurzzeitTemperatur(0)), nullptr);
 }
 
 TEST(CalcDuebel, FatigueExponentsAreDistinct) {

@@ -85,10 +85,15 @@ inline void AddFinalLoad(TAnchorParameterPosition& aPosition, const TLoadValues&
                                    l.Mz, 1.0);
 }
 
+// The three sets of minimum bolt spacings of a shoe, geometric and approved, mm.
+struct TShoeSpacings {
+  double Geo1 = 0, Eta1 = 0, Geo2 = 0, Eta2 = 0, Geo3 = 0, Eta3 = 0;
+};
+
 // A column shoe read from a one-row query, as the catalogue would read it: steel resistance in
-// kN, thread size and minimum edge distance in mm; every other value 0.
+// kN, thread size, minimum edge distance and minimum spacings in mm; every other value 0.
 inline std::unique_ptr<TDbColumnShoe> ColumnShoe(double aResistanceSteel, double aThreadSize = 24,
-                                                 double aMinEdgeDistance = 0) {
+                                                 double aMinEdgeDistance = 0, const TShoeSpacings& aSpacings = {}) {
   sqlite3* db = nullptr;
   sqlite3_open(":memory:", &db);
   std::unique_ptr<sqlite3, decltype(&sqlite3_close)> guard(db, &sqlite3_close);
@@ -96,9 +101,9 @@ inline std::unique_ptr<TDbColumnShoe> ColumnShoe(double aResistanceSteel, double
                     " '' AS RefNoBush, '' AS ModelFile";
   const std::pair<const char*, double> values[] = {
       {"ThreadSize", aThreadSize}, {"StirrupPos1_2", 0}, {"OverlapLength", 0},
-      {"ResistanceSteel", aResistanceSteel}, {"MinEdgeDistance", aMinEdgeDistance}, {"MinSpacing1ETA", 0},
-      {"MinSpacing1Geo", 0}, {"MinSpacing2ETA", 0}, {"MinSpacing2Geo", 0}, {"MinSpacing3ETA", 0},
-      {"MinSpacing3Geo", 0}, {"MinJointHeight", 0}, {"StdJointHeight", 0}, {"Thickness", 0}, {"Height", 0},
+      {"ResistanceSteel", aResistanceSteel}, {"MinEdgeDistance", aMinEdgeDistance},
+      {"MinSpacing1ETA", aSpacings.Eta1}, {"MinSpacing1Geo", aSpacings.Geo1}, {"MinSpacing2ETA", aSpacings.Eta2},
+      {"MinSpacing2Geo", aSpacings.Geo2}, {"MinSpacing3ETA", aSpacings.Eta3}, {"MinSpacing3Geo", aSpacings.Geo3}, {"MinJointHeight", 0}, {"StdJointHeight", 0}, {"Thickness", 0}, {"Height", 0},
       {"FrontBarDiameter", 0}, {"FrontBarTop", 0}, {"FrontBarEdgeDistance", 0}, {"FrontBarCornerDistance", 0},
       {"FrontBarRadialDistance", 0}, {"RearBarDiameter", 0}, {"RearBarBottom", 0}, {"RearBarDistance", 0}};
   std::vector<TDBParam> params;

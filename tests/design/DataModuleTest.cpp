@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "design/CustomDataModule.h"
+#include "design/LocalPlausibilityEN1992_4Ex.h"
 #include "persist/KorvantUtils.h"
 #include "persist/TempFolder.h"
 
@@ -177,21 +178,33 @@ TEST_F(DataModule, TwoShoesGiveSixBarsCounterClockwise) {
   }
 }
 
+// A column lap of aLength mm (the shoe's anchor bar) in the load case; returns its item.
+TNachweisOverlapJointItem& SetColumnLap(TColumnCalcResultS1& aLoadCase, double aLength) {
+  auto* lap = aLoadCase.ColumnReinforcement.New<TNachweisOverlapJointColumn>();
+  TNachweisOverlapJointItem* item = lap->FList.Add(std::make_unique<TNachweisOverlapJointItem>());
+  item->FL0_AnchorBar = Millimetres(aLength);
+  return *item;
+}
+
 TEST_F(DataModule, LapLengthAndReport) {
   auto dm = Start();
   dm->NotifyChange(1000);
   // Shoe 3: lap length 50 × 16 = 800 mm.
   EXPECT_EQ(InMm(dm->GetSelectedOverlapLength()), 800);
   EXPECT_FALSE(dm->ReportEnabled());
-  TColumnCalcResultItem* item = dm->Result().Add();
-  item->GetReinforcementResult().l0Column = 950;
+  TColumnCalcResultItem* item = dm->Result().ResultList.New();
+  TColumnCalcResultS1* loadCase = item->ColumnResultListS1.New();
+  TNachweisOverlapJointItem& lap = SetColumnLap(*loadCase, 950);
   EXPECT_EQ(InMm(dm->GetSelectedOverlapLength()), 950);
-  item->GetReinforcementResult().l0Column = 600;
+  lap.FL0_AnchorBar = Millimetres(600);
   EXPECT_EQ(InMm(dm->GetSelectedOverlapLength()), 800);
-  EXPECT_FALSE(dm->ReportEnabled());
-  item->SetReportRequired(true);
   EXPECT_TRUE(dm->ReportEnabled());
-  dm->Result().SetHasError(true);
+  // A bolt proof above 105 % blocks the report; an error of the run blocks it as well.
+  loadCase->ColumnShoeProofs.New<TNachweisBolzen>()->FUtilisation = 106;
+  EXPECT_FALSE(dm->ReportEnabled());
+  loadCase->ColumnShoeProofs.clear();
+  EXPECT_TRUE(dm->ReportEnabled());
+  dm->Result().GlobalPlausibilities.AddError("stop");
   EXPECT_FALSE(dm->ReportEnabled());
 }
 
@@ -210,6 +223,11 @@ TEST_F(DataModule, FireTableOfTheCurrentShoe) {
   position.FLoad.FFire.FResistanceClass = TFireResistanceClassType::R240;
   EXPECT_EQ(dm->GetFireTemperature(), 10000);
   EXPECT_EQ(dm->GetFireFactor(), 0);
+  // The column-shoe checks read the same current values.
+  const TColumnShoeCheckInputs inputs = TColumnShoeCheckInputs::FromDataModule(*dm);
+  EXPECT_EQ(inputs.Position, &position);
+  EXPECT_EQ(inputs.Shoe, dm->CurrentColumnShoe());
+  EXPECT_EQ(inputs.FireFactor, 0);
 }
 
 TEST_F(DataModule, StartUpFromTheCommandLine) {
@@ -255,13 +273,15 @@ TEST_F(DataModule, AnchorLengthOfBondedAndHeadedAnchors) {
   EXPECT_EQ(InMm(dm->GetSelectedAnchorLength()), l);
   // The free length reaches through the 35 mm cover into a lap of 0 mm and fits the 650 mm
   // member (35 + free <= 650): the article's length.
-  TColumnCalcResultItem* item = dm->Result().Add();
+  TColumnCalcResultItem* item = dm->Result().ResultList.New();
   EXPECT_EQ(InMm(dm->GetSelectedAnchorLength()), l);
   // A lap of 2000 mm is beyond the free length: washer height + 35 + 2000.
-  item->GetReinforcementResult().Base_OverlapLength = 2000;
+  TColumnCalcResultS1* loadCase = item->ColumnResultListS1.New();
+  auto* baseLap = loadCase->ColumnReinforcement.New<TNachweisOverlapJointBase>();
+  baseLap->FList.Add(std::make_unique<TNachweisOverlapJointItem>())->FL0_AnchorBar = Millimetres(2000);
   EXPECT_EQ(InMm(dm->GetSelectedAnchorLength()), washer + 2035);
   // A member too thin for the free length: the same shortened length.
-  item->GetReinforcementResult().Base_OverlapLength = 0;
+  baseLap->FList.front()->FL0_AnchorBar = Millimetres(0);
   position.FBase.FThickness = Millimetres(l - washer + 34);
   EXPECT_EQ(InMm(dm->GetSelectedAnchorLength()), washer + 35);
   // Headed bolts always take the article's length.

@@ -61,10 +61,6 @@ TEST(PropertyList, CreationThroughTheKindTable) {
       {TPropertyKind::pkWideString,
        "Die Programmseitige Unterstützung für Unicode ist nicht aktiviert!\r\nBeim Erzeugen einer Eigenschaft vom Typ "
        "pkWideString ist ein Fehler aufgetreten."},
-      // A kind whose class is not in this program yet.
-      {TPropertyKind::pkMultilist,
-       "Die Eigenschaftsart pkMultiList wird von diesem Programm nicht unterstützt.\r\nBeim Erzeugen einer "
-       "Eigenschaft vom Typ pkMultiList ist ein Fehler aufgetreten."},
   };
   for (const Case& c : refused) {
     hook.Clear();
