@@ -185,7 +185,7 @@ TEST_F(DaemonUpdateFixture, KilledDuringTheDownload) {
 // A daemon killed while it installs: started again, the tree is the old one whole or, when the
 // run had ended, the new one whole; never a mix. The kill lands once the install began, once its
 // journal appeared and once some file of the run was swapped.
-TEST_F(DaemonUpdateFixture, DISABLED_KilledDuringTheInstall) {
+TEST_F(DaemonUpdateFixture, KilledDuringTheInstall) {
   ServeFeed(cNewFiles);
   const TTree before = Snapshot();
   TTree after = cNewFiles;
@@ -202,8 +202,12 @@ TEST_F(DaemonUpdateFixture, DISABLED_KilledDuringTheInstall) {
     Write(install, before);
     UpdateConfig().SetUpdateVersion(TFileVersion::Create(1, 0, 0, 0));
     StartDaemon();
-    EXPECT_EQ(Command(MSG_Start_FileCheck, {MSG_UpdateDownloadable}).back(), MSG_UpdateDownloadable) << DaemonLog();
-    EXPECT_EQ(Command(MSG_Start_DownloadForeground, {MSG_UpdateInstallable}).back(), MSG_UpdateInstallable);
+    // The files fetched in an earlier round are still whole: then the check finds them installable.
+    const std::int32_t checked = Command(MSG_Start_FileCheck, {MSG_UpdateDownloadable, MSG_UpdateInstallable}).back();
+    if (checked == MSG_UpdateDownloadable)
+      EXPECT_EQ(Command(MSG_Start_DownloadForeground, {MSG_UpdateInstallable}).back(), MSG_UpdateInstallable);
+    else
+      ASSERT_EQ(checked, MSG_UpdateInstallable) << DaemonLog();
     node.Send(MSG_Start_Install);
     for (int i = 0; i < 100000 && !point(); ++i) std::this_thread::sleep_for(std::chrono::microseconds(100));
     ::kill(Pid(), SIGKILL);
