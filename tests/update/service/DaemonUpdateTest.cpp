@@ -10,6 +10,7 @@
 #include "LoopbackServer.h"
 #include "persist/SettingsStore.h"
 #include "update/common/RegistryHelpers.h"
+#include "update/common/UpdateFeatures.h"
 #include "update/common/UpdateSettings.h"
 #include "update/service/InstallJournal.h"
 
@@ -220,6 +221,31 @@ TEST_F(DaemonUpdateFixture, KilledDuringTheInstall) {
     ::kill(Pid(), SIGKILL);
     ASSERT_TRUE(WaitState(SERVICE_STOPPED));
   }
+}
+
+// A feature list sent to the daemon whose actions aim at the root or above the installation:
+// the daemon refuses each with its log line and the run installs only what the feed holds.
+TEST_F(DaemonUpdateFixture, HostileFeatureActionsAreRefused) {
+  ServeFeed(cNewFiles);
+  WriteAll(temp.Root / "outside/keep.txt", "keep");
+  StartDaemon();
+  TFeatureList features;
+  TFeature* feature = features.New();
+  feature->Name = "Hostile";
+  for (const char* target : {"/", "../..", "../../outside"}) {
+    TSetupAction* action = feature->SetupActions().New();
+    action->Typ = TSetupActionType::DeleteFolder;
+    action->Target = target;
+  }
+  node.SendText(MSG_Set_FeaturesToAdd, features.SaveToJson());
+  KORVANT_EXPECT_FULL_RUN();
+  TTree expected = cNewFiles;
+  expected["notes.txt"] = "the engineer's notes";
+  EXPECT_EQ(Snapshot(), expected);
+  EXPECT_EQ(ReadAll(temp.Root / "outside/keep.txt"), "keep");
+  const std::string log = DaemonLog();
+  for (const char* line : {"\tRefused: target outside the installation folder: /", "../.."})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 }  // namespace
