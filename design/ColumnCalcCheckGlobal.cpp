@@ -4,6 +4,7 @@
 
 #include "core/FormatText.h"
 #include "design/AnchorParameterPosition.h"
+#include "design/ColumnCalcWindLoads.h"
 #include "design/LengthValues.h"
 #include "persist/TranslationProvider.h"
 
@@ -13,6 +14,10 @@ namespace {
 
 constexpr double cMaxMortarThicknessMm = 50.0;
 constexpr double cMaxStrengthStepNmm2 = 10.0;
+const char* const cWindZoneMissing = "Wind ist eingeschaltet, aber keine Windzone oder Geländekategorie gewählt.";
+const char* const cWindHeightAbove300m =
+    "Der Stützenkopf liegt mehr als 300 m über Gelände, jenseits der Windprofile der EN 1991-1-4; die Windlast "
+    "kann nicht ermittelt werden.";
 
 struct TOutlineBox {
   double MinX, MaxX, MinY, MaxY;
@@ -88,6 +93,18 @@ void CheckSystemGeometry(TDuebelPlausibilityList& aList, const TAnchorParameterP
     aList.AddError(GetResText("TResCommon.SystemGeometryNotPlausible"));
 }
 
+// Wind that the mounting state would compute must be computable: a terrain category, a wind
+// zone where the category needs one, and a column top within the profiles.
+void CheckWind(TDuebelPlausibilityList& aList, const TAnchorParameterPosition& aPosition) {
+  if (!WindLoadsApply(aPosition)) return;
+  const TWindLoad& wind = aPosition.FLoad.FWind;
+  if (wind.FCategory == TTerrainCategoryType::None ||
+      (wind.FZone == TWindZoneType::None && wind.FCategory != TTerrainCategoryType::NorthIsland))
+    aList.AddError(GetResText("TResColumn.WindZoneMissing", cWindZoneMissing));
+  if (ColumnTopAboveGround(aPosition) > windloads::cProfileTopM)
+    aList.AddError(GetResText("TResColumn.WindHeightAbove300m", cWindHeightAbove300m));
+}
+
 }  // namespace
 
 double TColumnCalcCheckGlobal::MinHalfDimensionForFire(TFireResistanceClassType aClass) {
@@ -114,6 +131,7 @@ void TColumnCalcCheckGlobal::Check(TDuebelPlausibilityList& aList, const TAnchor
   CheckMortarThickness(aList, aPosition);
   CheckStrengths(aList, aPosition);
   CheckSystemGeometry(aList, aPosition);
+  CheckWind(aList, aPosition);
 }
 
 }  // namespace korvant

@@ -95,7 +95,7 @@ void CreateLoadCasesMounting(TColumnCalcResultItem& aItem, const TAnchorParamete
 
   aItem.Windloads.reset();
   const TAnchorParameterLoad& load = aPosition.FLoad;
-  if (load.FWind.FConsider && aPosition.FDesignStandard == TDesignStandardType::EN1992_DEU) {
+  if (WindLoadsApply(aPosition)) {
     switch (aPosition.FFixture.Shape()) {
       case TAnchorPlateShape::apsViereck: {
         auto wind = std::make_unique<TWindLoadsColumnRect>(aPosition);

@@ -33,6 +33,8 @@ double BasicVelocityPressure(TWindZoneType aZone) {
 }
 
 double PeakVelocityPressure(TTerrainCategoryType aCategory, double aQb, double aHeight) {
+  if (aCategory != TTerrainCategoryType::None && aHeight > cProfileTopM)
+    throw EWindLoadError("The wind profiles end at 300 m above ground; the wind load cannot be determined");
   const double zRatio = aHeight / 10.0;
   switch (aCategory) {
     case TTerrainCategoryType::NorthIsland:
@@ -141,6 +143,9 @@ void TWindLoadsColumnRect::CalcWindLoads() {
   const double h = InMm(Height) / 1000.0;
   const double length = InMm(Length) / 1000.0;
   const double width = InMm(Width) / 1000.0;
+  Vxk = Vyk = Mxk = Myk = 0;
+  // A column without extent catches no wind (and its ratios have no value).
+  if (length <= 0 || width <= 0) return;
   LambdaX = windloads::EffectiveSlenderness(h, width, false);
   LambdaY = windloads::EffectiveSlenderness(h, length, false);
   PsiLambdaX = windloads::PsiLambda(LambdaX);
@@ -150,7 +155,6 @@ void TWindLoadsColumnRect::CalcWindLoads() {
   Cf0Y = windloads::RectangleForceCoefficient(width / length);
   CfX = Cf0X * PsiR * PsiLambdaX;
   CfY = PsiR * Cf0Y * PsiLambdaY;
-  Vxk = Vyk = Mxk = Myk = 0;
   ForEachStrip([&](double, double q, double dz, double lever) {
     const double fx = q * dz * width * CfX * CsCd;
     const double fy = q * dz * length * CfY * CsCd;
@@ -181,11 +185,24 @@ void TWindLoadsColumnCirc::CalcWindLoads() {
   CalcBasicPressure();
   const double b = InMm(Diameter) / 1000.0;
   Vk = Mk = 0;
+  if (b <= 0) return;
   ForEachStrip([&](double z, double q, double dz, double lever) {
     const double force = q * dz * b * CalcCf(z) * CsCd;
     Vk += force;
     Mk += force * lever;
   });
+}
+
+bool WindLoadsApply(const TAnchorParameterPosition& aPosition) {
+  const TAnchorPlateShape shape = aPosition.FFixture.Shape();
+  return aPosition.FLoad.FWind.FConsider && aPosition.FDesignStandard == TDesignStandardType::EN1992_DEU &&
+         (shape == TAnchorPlateShape::apsViereck || shape == TAnchorPlateShape::apsKreis) &&
+         aPosition.FFixture.Layout() != TAnchorGroupLayout::agl_2;
+}
+
+double ColumnTopAboveGround(const TAnchorParameterPosition& aPosition) {
+  return aPosition.FLoad.FWind.FHeightAboveGround.GetValueIn(TLengthUnit_Large::lu_m) +
+         ColumnLengthMm(aPosition) / 1000.0;
 }
 
 std::unique_ptr<TCustomWindLoadsColumn> CreateWindLoadsColumn(const TAnchorParameterPosition& aPosition) {

@@ -8,6 +8,7 @@
 // pressures in kN/m², density in kg/m³, forces in kN, moments in kNm.
 
 #include <memory>
+#include <stdexcept>
 
 #include "core/CustomUnitsRecords.h"
 #include "design/AnchorTypes.h"
@@ -15,6 +16,11 @@
 namespace korvant {
 
 class TAnchorParameterPosition;
+
+class EWindLoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 namespace windloads {
 
@@ -24,9 +30,11 @@ inline constexpr int cStripCount = 100;
 // both 0 for no zone.
 double BasicVelocity(TWindZoneType aZone);
 double BasicVelocityPressure(TWindZoneType aZone);
+inline constexpr double cProfileTopM = 300.0;
+
 // Peak velocity pressure q_p(z) in kN/m² at aHeight m above ground (the annex's simplified
-// mixed profiles), before any reduction; 0 for no category. Above 300 m the 50–300 m profile
-// is carried on: it grows with the height, so the pressure is never understated.
+// mixed profiles), before any reduction; 0 for no category. The profiles end at 300 m: above
+// that EWindLoadError is raised (the global checks refuse such a column before).
 double PeakVelocityPressure(TTerrainCategoryType aCategory, double aQb, double aHeight);
 // End-effect factor ψ_λ of the effective slenderness. Below λ = 2 the fit's value at 2 is
 // taken (the standard's curve falls towards smaller λ, so this is on the safe side); from 70 on
@@ -124,6 +132,12 @@ class TWindLoadsColumnCirc : public TCustomWindLoadsColumn {
   double Vk = 0;  // kN
   double Mk = 0;  // kNm
 };
+
+// Whether the mounting state of the position gets wind cases: wind on, German annex, a
+// rectangular or circular column, and not two column shoes (which have no mounting state).
+bool WindLoadsApply(const TAnchorParameterPosition& aPosition);
+// Height of the column's top above ground, m.
+double ColumnTopAboveGround(const TAnchorParameterPosition& aPosition);
 
 // The wind object for the position's column: circular for a circular outline, else rectangular.
 std::unique_ptr<TCustomWindLoadsColumn> CreateWindLoadsColumn(const TAnchorParameterPosition& aPosition);

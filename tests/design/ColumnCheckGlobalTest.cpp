@@ -16,7 +16,8 @@ const char* const cCheckTexts = R"({
   "TResColumn": {"NoLoadsSpecifiedFinal": "no loads", "NoColumnShoeAvailable": "no shoe",
                  "WarningTwoColumnShoes": "two shoes", "ColumnDimensionTooSmallForFire": "too small for fire",
                  "ColumnOutsideBaseColumn": "outside base column", "MortarTooThick": "joint thicker than %s",
-                 "StrengthMortarHigherFoundation": "mortar stronger", "StrengthColumnHigherMortar": "column stronger"},
+                 "StrengthMortarHigherFoundation": "mortar stronger", "StrengthColumnHigherMortar": "column stronger",
+                 "WindZoneMissing": "no wind zone", "WindHeightAbove300m": "above 300 m"},
   "TResAnchor": {"NoAnchorAvailable": "no anchor"},
   "TResCommon": {"SystemGeometryNotPlausible": "geometry"}})";
 
@@ -41,6 +42,20 @@ struct TExpected {
   std::string Text;
   TDuebelPlausibilityType Code = TDuebelPlausibilityType::ptNone;
 };
+
+// Wind that the mounting state computes: German annex, a rectangular column, four shoes.
+void SwitchWindOn(TAnchorParameterPosition& aPosition, TWindZoneType aZone, TTerrainCategoryType aCategory,
+                  double aFootAboveGroundM) {
+  aPosition.FDesignStandard = TDesignStandardType::EN1992_DEU;
+  aPosition.FFixture.FShape = TAnchorPlateShape::apsViereck;
+  aPosition.FFixture.FPlateThickness = Millimetres(4000);
+  auto& wind = aPosition.FLoad.FWind;
+  wind.FConsider = true;
+  wind.FZone = aZone;
+  wind.FCategory = aCategory;
+  wind.FReductionFactor = 1.0;
+  wind.FHeightAboveGround = TLengthRecord_Large(aFootAboveGroundM, TLengthUnit_Large::lu_m);
+}
 
 void AddFireLoad(TAnchorParameterPosition& aPosition, TFireResistanceClassType aClass) {
   aPosition.FLoad.FFire.FValues.New(TLoadingType::fire, TLoadType::design, 0, 0, -80, 0, 0, 0, 1.0);
@@ -118,6 +133,41 @@ TEST(ColumnCheckGlobal, EachCheckFiresOnItsConditionAndNotAtItsLimit) {
          for (auto& point : p.FFixture.FOutline) point->SetX(point->x() + 150), point->SetY(point->y() + 150);
        },
        both, {E{S::Error, "geometry"}}},
+      {"column wider than the base column on both sides",
+       [](auto& p) {
+         p.FBase.FColumn.FUse = true;
+         SetRectangle(p.FBase.FColumn.FOutline, 300, 600);
+       },
+       both, {E{S::Error, "outside base column", P::ptAnchorPlateOutsideConcrete}, E{S::Error, "geometry"}}},
+      {"off-centre base column with the column inside",
+       [](auto& p) {
+         p.FBase.FColumn.FUse = true;
+         SetRectangle(p.FBase.FColumn.FOutline, 600, 600);
+         for (auto& point : p.FBase.FColumn.FOutline) point->SetX(point->x() + 90);
+       },
+       both, {}},
+      {"wind on, inland, zone 2, 296 m: computable", [](auto& p) { SwitchWindOn(p, TWindZoneType::WZ2, TTerrainCategoryType::Inland, 296); },
+       both, {}},
+      {"wind on, column top at 300.5 m", [](auto& p) { SwitchWindOn(p, TWindZoneType::WZ2, TTerrainCategoryType::Inland, 296.5); },
+       both, {E{S::Error, "above 300 m"}}},
+      {"wind on without zone", [](auto& p) { SwitchWindOn(p, TWindZoneType::None, TTerrainCategoryType::Inland, 0); },
+       both, {E{S::Error, "no wind zone"}}},
+      {"wind on without category", [](auto& p) { SwitchWindOn(p, TWindZoneType::WZ1, TTerrainCategoryType::None, 0); },
+       both, {E{S::Error, "no wind zone"}}},
+      {"North Sea islands need no zone", [](auto& p) { SwitchWindOn(p, TWindZoneType::None, TTerrainCategoryType::NorthIsland, 0); },
+       both, {}},
+      {"wind without zone but not used: two shoes",
+       [](auto& p) {
+         SwitchWindOn(p, TWindZoneType::None, TTerrainCategoryType::None, 400);
+         p.FFixture.FLayout = TAnchorGroupLayout::agl_2;
+       },
+       both, {E{S::Hint, "two shoes"}}},
+      {"wind without zone but not used: no German annex",
+       [](auto& p) {
+         SwitchWindOn(p, TWindZoneType::None, TTerrainCategoryType::None, 400);
+         p.FDesignStandard = TDesignStandardType::EN1992_Pure;
+       },
+       both, {}},
       {"column sticks out on one side",
        [](auto& p) {
          p.FBase.FColumn.FUse = true;

@@ -137,12 +137,31 @@ TEST(ColumnWindLoads, CoefficientFitsAtAndBeyondTheirLimits) {
   EXPECT_NEAR(windloads::EffectiveSlenderness(32.5, 1.0, false), (2.0 - 17.5 * 0.6 / 35.0) * 32.5, 1e-12);
   EXPECT_NEAR(windloads::EffectiveSlenderness(60.0, 2.0, true), 0.7 * 30.0, 1e-12);
   EXPECT_EQ(windloads::EffectiveSlenderness(14.0, 0.1, false), 70.0);
-  // Above 50 m the upper profile; above 300 m it is carried on.
+  // Above 50 m the upper profile; the profiles end at 300 m.
   const double qb = 0.5;
   EXPECT_NEAR(windloads::PeakVelocityPressure(TTerrainCategoryType::CoastalBalticIsland, qb, 100.0),
               2.6 * qb * std::pow(10.0, 0.19), 1e-12);
-  EXPECT_GT(windloads::PeakVelocityPressure(TTerrainCategoryType::Inland, qb, 400.0),
-            windloads::PeakVelocityPressure(TTerrainCategoryType::Inland, qb, 300.0));
+  EXPECT_NEAR(windloads::PeakVelocityPressure(TTerrainCategoryType::Inland, qb, 300.0),
+              2.1 * qb * std::pow(30.0, 0.24), 1e-12);
+  EXPECT_THROW(windloads::PeakVelocityPressure(TTerrainCategoryType::Inland, qb, 300.5), EWindLoadError);
+}
+
+TEST(ColumnWindLoads, AColumnWithoutExtentCatchesNoWind) {
+  for (auto [x, y] : {std::pair{0.0, 400.0}, {400.0, 0.0}, {0.0, 0.0}}) {
+    auto position = WindColumn({TWindZoneType::WZ2, TTerrainCategoryType::Inland, 1.0, 0.0, 4000.0, 0.0}, x, y);
+    TWindLoadsColumnRect wind(*position);
+    wind.CalcWindLoads();
+    EXPECT_EQ(wind.Vxk, 0.0);
+    EXPECT_EQ(wind.Vyk, 0.0);
+    EXPECT_EQ(wind.Mxk, 0.0);
+    EXPECT_EQ(wind.Myk, 0.0);
+  }
+  auto position = WindColumn({TWindZoneType::WZ2, TTerrainCategoryType::Inland, 1.0, 0.0, 4000.0, 0.0}, 0, 0,
+                             TAnchorPlateShape::apsKreis);
+  TWindLoadsColumnCirc circle(*position);
+  circle.CalcWindLoads();
+  EXPECT_EQ(circle.Vk, 0.0);
+  EXPECT_EQ(circle.Mk, 0.0);
 }
 
 }  // namespace

@@ -140,12 +140,7 @@ void TFileManager::Execute(const std::shared_ptr<TCheckState>& aState, TProgramC
     }
   }
   if (aStop.stop_requested()) return;
-  aLoop.Post([aState] {
-    std::unique_lock lock(aState->Lock);
-    TFileManager* owner = aState->Owner;
-    lock.unlock();
-    if (owner != nullptr) owner->OnThreadTerminate(*aState);
-  });
+  PostThreadTerminate(aLoop, aState);
 }
 
 void TFileManager::OnThreadTerminate(TCheckState& aState) {

@@ -56,6 +56,8 @@ class TFileManager {
   static void Execute(const std::shared_ptr<TCheckState>& aState, TProgramCollection& aPrograms,
                       TServiceEventLoop& aLoop, const std::stop_token& aStop);
   void OnThreadTerminate(TCheckState& aState);
+  template <class TState>
+  friend void PostThreadTerminate(TServiceEventLoop& aLoop, std::shared_ptr<TState> aState);
   void FreeThread();
 
   TUpdateFileList& fFiles;

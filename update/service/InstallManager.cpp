@@ -327,12 +327,7 @@ void TInstallManager::Install() {
       TLogScope scope("TInstallManager.TInstallThread.Execute");
       TInstallThread(*state, programs).Execute();
     }
-    loop.Post([state] {
-      std::unique_lock lock(state->Lock);
-      TInstallManager* owner = state->Owner;
-      lock.unlock();
-      if (owner != nullptr) owner->OnThreadTerminate(*state);
-    });
+    PostThreadTerminate(loop, state);
   });
 }
 

@@ -71,6 +71,8 @@ class TInstallManager {
   struct TInstallState;
 
   void OnThreadTerminate(TInstallState& aState);
+  template <class TState>
+  friend void PostThreadTerminate(TServiceEventLoop& aLoop, std::shared_ptr<TState> aState);
   void FreeThread();
 
   TUpdateFileList& fFiles;

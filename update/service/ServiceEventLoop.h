@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace korvant {
@@ -45,5 +46,17 @@ class TServiceEventLoop {
   std::uint32_t fNextTimerId = 1;
   bool fTerminated = false;
 };
+
+// Hands a worker's end to its owner on the loop's thread. The state outlives both: the owner
+// clears `Owner` under `Lock` when it goes first, and then nobody is told.
+template <class TState>
+void PostThreadTerminate(TServiceEventLoop& aLoop, std::shared_ptr<TState> aState) {
+  aLoop.Post([state = std::move(aState)] {
+    std::unique_lock lock(state->Lock);
+    auto* owner = state->Owner;
+    lock.unlock();
+    if (owner != nullptr) owner->OnThreadTerminate(*state);
+  });
+}
 
 }  // namespace korvant
