@@ -88,6 +88,8 @@ bool TInstallJournal::Append(const TEntry& aEntry) {
   return true;
 }
 
+bool TInstallJournal::Stage(const std::string& aStaged) { return Append({aStaged, std::string()}); }
+
 bool TInstallJournal::Replace(const std::string& aStaged, const std::string& aTarget) {
   TEntry entry{aTarget, PathExists(aTarget) ? NextBackupName() : std::string()};
   if (!Append(entry)) return false;

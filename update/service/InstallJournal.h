@@ -18,6 +18,9 @@ class TInstallJournal {
   // The backup folder of this installation ("<update folder>/Backup/").
   static std::string DefaultBackupDir();
 
+  // Records a file about to be written beside its target, before it is written, so that a run
+  // that dies while unpacking leaves no stray file behind: the undo removes it.
+  bool Stage(const std::string& aStaged);
   // Puts aStaged in place of aTarget; the old target (when there is one) becomes a backup.
   // False (nothing changed that the journal cannot undo) when a rename fails.
   bool Replace(const std::string& aStaged, const std::string& aTarget);

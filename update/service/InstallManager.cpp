@@ -165,7 +165,14 @@ bool TInstallManager::TInstallThread::InstallOne(TStructItem* aItem, TUpdateFile
   const std::string target = aRecord.LocalFile;
   const std::string staged = target.empty() ? std::string() : StagedName(target);
   std::error_code ec;
-  if (!staged.empty()) fs::create_directories(fs::path(target).parent_path(), ec);
+  if (!staged.empty()) {
+    fs::create_directories(fs::path(target).parent_path(), ec);
+    if (!aJournal.Stage(staged)) {
+      aRecord.Status = TUpdateFileStatus::fsInstall_Error;
+      Log_Write(Format("\tInstallDownload Error: %s, %s", {std::string("STG_E_ACCESSDENIED"), target}));
+      return false;
+    }
+  }
   std::string outputFile;
   TZlibResult unpackResult = TZlibResult::zrOK;
   const TPackedFileResult code = fDLCSPrograms.InstallFileTo(aItem, staged, outputFile, unpackResult);

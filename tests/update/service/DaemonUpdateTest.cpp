@@ -186,11 +186,9 @@ TEST_F(DaemonUpdateFixture, KilledDuringTheDownload) {
 // A daemon killed while it installs: started again, the tree is the old one whole or, when the
 // run had ended, the new one whole; never a mix. The kill lands once the install began, once its
 // journal appeared and once some file of the run was swapped.
-// Disabled: under load a kill in the middle of the install has left a tree that is neither the
-// old nor the new one after the restart (seen once in three parallel runs). Suspected: a file
-// already unpacked under its staged name beside its target but not yet swapped is not in the
-// journal, so the undo at start leaves it behind. To be settled before this runs again.
-TEST_F(DaemonUpdateFixture, DISABLED_KilledDuringTheInstall) {
+// A file unpacked under its staged name but not yet swapped is in the journal too: a kill while
+// unpacking once left it behind beside its target.
+TEST_F(DaemonUpdateFixture, KilledDuringTheInstall) {
   ServeFeed(cNewFiles);
   const TTree before = Snapshot();
   TTree after = cNewFiles;
