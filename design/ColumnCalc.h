@@ -32,6 +32,9 @@ class TColumnCalc {
   // ---- base stirrups and the supplementary-reinforcement proofs -----------------------------
 
  private:
+  // Tests run single steps on cases from the test builders.
+  friend class TColumnCalcTestAccess;
+
   Tdm& FDm;
   // The calculation object of the current run; none between runs.
   std::unique_ptr<TCustomColumnCalcEN1992> FCalc;

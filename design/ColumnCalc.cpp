@@ -1,0 +1,12 @@
+#include "design/ColumnCalc.h"
+
+#include "design/ColumnCalcEN1992.h"
+#include "design/CustomDataModule.h"
+
+namespace korvant {
+
+TColumnCalc::TColumnCalc(Tdm& aDm) : FDm(aDm) {}
+
+TColumnCalc::~TColumnCalc() = default;
+
+}  // namespace korvant
