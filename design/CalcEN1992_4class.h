@@ -126,6 +126,11 @@ class TCalcEN1992_4_Mech : public TCustomCalcEN1992_4 {
   void CalcDisplacementN(TCustomNachweisVerschiebungenEN1992_4_Mech& aNachweis);
   void CalcDisplacementV(TCustomNachweisVerschiebungenEN1992_4_Mech& aNachweis);
 
+  // ---- The design run and its proof sequence ----
+
+  // ---- Concrete cone, local blow-out, pull-out and splitting ----
+
+  // ---- Pry-out and concrete edge ----
 
   // ---- Values of a mechanical anchor (kN, mm) ----
   double GetNRks() const override;
