@@ -319,8 +319,10 @@ TEST_F(DaemonUpdateFixture, HostileFeedsAreRefused) {
          fs::create_symlink(outside / "keep.txt", fs::path(install) / "readme.txt");
        },
        MSG_Error_FileCheck, "is a symbolic link"},
+      {"package cut in its body", {}, [&] { alterPackage([](std::string& b) { b.resize(b.size() - 16); }); }, {},
+       MSG_Error_Download, "\tToo many DownloadRetries"},
       // A package too short for its header is not fetched again; the install refuses it.
-      {"truncated package", {}, [&] { alterPackage([](std::string& b) { b.resize(b.size() / 2); }); }, {},
+      {"package cut in its header", {}, [&] { alterPackage([](std::string& b) { b.resize(100); }); }, {},
        MSG_Error_Install, "\tError: STG_E_INVALIDHEADER, "},
       {"oversize package", {}, [&] { alterPackage([](std::string& b) { b += std::string(4096, 'x'); }); }, {},
        MSG_Error_Download, "\tToo many DownloadRetries"},
