@@ -19,6 +19,9 @@ constexpr double kNewtonDelta = 1e-8;
 // wide table of columns and joints, none needed more than six steps to get below the zero plane's
 // residual; the damped runs and the convergence rule are untouched.
 constexpr int kUndampedProgressSteps = 8;
+// An undamped secant run wanders: it may pass ten steps without a better state and still converge.
+// One that finds no better state in this many steps in a row is left for the next run.
+constexpr int kUndampedSecantStallSteps = 12;
 
 double NewtonDet(double a11, double a12, double a13, double a21, double a22, double a23, double a31, double a32,
                  double a33) {
@@ -135,9 +138,11 @@ bool TCalc2AxisNonLinear::Iterate(TIterationMode aMode) {
   bool converged = IsConverged(r);
   const bool undamped = Daempfung == 0.0;
   const double startResidual = ResidualInTolerances(r);
-  bool progressed = false;
+  double bestResidual = startResidual;
+  int sinceBest = 0;
   for (int steps = 0; !converged && steps < kNewtonMaxSteps; ++steps) {
-    if (undamped && steps == kUndampedProgressSteps && !progressed) return false;
+    if (undamped && steps == kUndampedProgressSteps && bestResidual == startResidual) return false;
+    if (undamped && aMode == TIterationMode::Secant && sinceBest == kUndampedSecantStallSteps) return false;
     if (aMode == TIterationMode::FiniteDifferences) {
       p1 = r;
       p2 = CalcKraftUndMoment(r.NulllinieA + kNewtonDelta, r.NulllinieB, r.NulllinieC);
@@ -151,7 +156,9 @@ bool TCalc2AxisNonLinear::Iterate(TIterationMode aMode) {
     }
     if (!IterationStep(p1, p2, p3, p4, r)) return false;
     converged = IsConverged(r);
-    progressed = progressed || ResidualInTolerances(r) < startResidual;
+    const double residual = ResidualInTolerances(r);
+    sinceBest = residual < bestResidual ? 0 : sinceBest + 1;
+    bestResidual = std::min(bestResidual, residual);
   }
   if (converged) FKraftResults = r;
   return converged;
