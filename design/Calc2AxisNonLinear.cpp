@@ -13,15 +13,20 @@ constexpr double kNewtonToleranceN = 1.0;
 constexpr double kNewtonToleranceM = 10.0;
 constexpr int kNewtonMaxSteps = 50;
 constexpr double kNewtonDelta = 1e-8;
-// An undamped run that has not once come closer to the load than the zero plane within this many
-// steps swings between states instead of closing in (typically between two planes, for all its 50
-// steps): it is left for the next, damped run at once. Of the undamped runs that converge on a
-// wide table of columns and joints, none needed more than six steps to get below the zero plane's
-// residual; the damped runs and the convergence rule are untouched.
+// Runs that cannot converge are left early, so that the next run starts sooner. The limits lie
+// above what converging runs need (set on a wide table of columns and joints loaded up to and past
+// failure), so a converging run keeps its course and the state found stays the same; where a late
+// converging run is cut after all, a later run finds the same equilibrium within the tolerances.
+// - An undamped run that has not once come closer to the load than the zero plane within this
+//   many steps swings between states (typically between two planes, for all its 50 steps).
+//   Converging undamped runs got below the zero plane's residual within six steps.
 constexpr int kUndampedProgressSteps = 8;
-// An undamped secant run wanders: it may pass ten steps without a better state and still converge.
-// One that finds no better state in this many steps in a row is left for the next run.
-constexpr int kUndampedSecantStallSteps = 12;
+// - A run without a better state in this many steps in a row wanders. The undamped secant run
+//   wanders most; converging runs went up to 11 (finite differences, damped), 18 (secant, damped)
+//   and 10 (secant, undamped, once 34) such steps.
+constexpr int kStallStepsDamped = 16;
+constexpr int kStallStepsDampedSecant = 24;
+constexpr int kStallStepsUndampedSecant = 12;
 
 double NewtonDet(double a11, double a12, double a13, double a21, double a22, double a23, double a31, double a32,
                  double a33) {
@@ -140,9 +145,12 @@ bool TCalc2AxisNonLinear::Iterate(TIterationMode aMode) {
   const double startResidual = ResidualInTolerances(r);
   double bestResidual = startResidual;
   int sinceBest = 0;
+  const bool secant = aMode == TIterationMode::Secant;
+  const int stallLimit = undamped ? (secant ? kStallStepsUndampedSecant : kNewtonMaxSteps)
+                                  : (secant ? kStallStepsDampedSecant : kStallStepsDamped);
   for (int steps = 0; !converged && steps < kNewtonMaxSteps; ++steps) {
     if (undamped && steps == kUndampedProgressSteps && bestResidual == startResidual) return false;
-    if (undamped && aMode == TIterationMode::Secant && sinceBest == kUndampedSecantStallSteps) return false;
+    if (sinceBest == stallLimit) return false;
     if (aMode == TIterationMode::FiniteDifferences) {
       p1 = r;
       p2 = CalcKraftUndMoment(r.NulllinieA + kNewtonDelta, r.NulllinieB, r.NulllinieC);
