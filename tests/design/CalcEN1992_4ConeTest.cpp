@@ -109,6 +109,27 @@ TEST_F(CalcEN1992_4Cone, TwoDistantPairsGiveTheDecisiveCopyOnly) {
   ExpectFiniteRecords();
 }
 
+TEST_F(CalcEN1992_4Cone, PairNearAnEdgeWithUnequalTension) {
+  // Anchors at x = 0 and 100, the left edge at x = −50: A_c,N = (50 + 100 + 150) · 300 mm²
+  // = 900 cm²; ψ_s,N = 0.7 + 0.3 · 50 / 150 = 0.8. Tension 10 and 30 kN: resultant at x = 75,
+  // centroid at 50, e_N = 25, ψ_ec,N = 1 / (1 + 2 · 25 / 300) = 6/7.
+  Member(-50, -2000, 2000, 2000, 500);
+  Anchor(0, 0, 10);
+  Anchor(100, 0, 30);
+  calc.CalcConeProofs(anchors);
+  const auto* cone = Last<TNachweisBetonausbruchEN1992_4_mech>();
+  ASSERT_NE(cone, nullptr);
+  EXPECT_FALSE(cone->FSchmalesBauteil);  // one close edge
+  EXPECT_NEAR(cone->FAcn, 900, 1e-9);
+  EXPECT_NEAR(cone->FCmin, 50, 1e-9);
+  EXPECT_NEAR(cone->FPsisn, 0.8, 1e-12);
+  EXPECT_NEAR(cone->FeNx, 25, 1e-9);
+  EXPECT_NEAR(cone->FPsiecn, 6.0 / 7, 1e-12);
+  const double nrkc = 38.5 * 0.8 * 6 / 7;
+  EXPECT_NEAR(cone->FNrkc, nrkc, 1e-9);
+  EXPECT_NEAR(cone->FEta, 40 * 1.5 * 100 / nrkc, 1e-9);
+}
+
 TEST_F(CalcEN1992_4Cone, NoTensionGivesNoRecordAndZeroTensionAnUnperformedOne) {
   WideMember();
   calc.CalcConeProofs(anchors);  // no tension anchor: no group
