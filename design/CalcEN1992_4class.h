@@ -136,6 +136,7 @@ class TCalcEN1992_4_Mech : public TCustomCalcEN1992_4 {
   // ---- The design run and its proof sequence ----
 
   // ---- Concrete cone, local blow-out, pull-out and splitting ----
+  // The steps the proof sequence calls are virtual, so a test of the sequence can stand in for them.
 
   // h_ef, s_cr,N and c_cr,N of a cone record of the group (the fire values for a fire record);
   // a member with more than two edges closer than c_cr,N scales them down to h'_ef.
@@ -146,21 +147,21 @@ class TCalcEN1992_4_Mech : public TCustomCalcEN1992_4 {
   void CalcConeResistanceSeismic(const TSchnittkraefte& aGroup, TCustomNachweisBetonausbruchSeismicEN1992_4& aNachweis);
   // Concrete cone of the tension anchors: one record per group of anchors closer than s_cr,N,
   // a copy of the decisive one appended to the current proof list.
-  void CalcConeProofs(const TSchnittkraefte& aAnchors);
+  virtual void CalcConeProofs(const TSchnittkraefte& aAnchors);
   void CalcConeProofsCracked(const TSchnittkraefte& aAnchors);
-  void CalcConeProofsSeismic(const TSchnittkraefte& aAnchors);
+  virtual void CalcConeProofsSeismic(const TSchnittkraefte& aAnchors);
   void CalcConeProofsCrackedSeismic(const TSchnittkraefte& aAnchors);
-  void CalcConeProofsFire(const TSchnittkraefte& aAnchors);
-  void CalcConeProofsFatigue(const TSchnittkraefte& aAnchors);
+  virtual void CalcConeProofsFire(const TSchnittkraefte& aAnchors);
+  virtual void CalcConeProofsFatigue(const TSchnittkraefte& aAnchors);
   void CalcConeProofsCrackedFatigue(const TSchnittkraefte& aAnchors);
   // Local blow-out of headed anchors within 0.5 h_ef of an edge: one record per group and edge.
-  void CalcBlowOutProofs(const TSchnittkraefte& aAnchors);
+  virtual void CalcBlowOutProofs(const TSchnittkraefte& aAnchors);
 
   // Pull-out of the most loaded tension anchor; the record is appended before it is filled.
-  void CalcPullOutProof(const TSchnittkraefte& aAnchors);
+  virtual void CalcPullOutProof(const TSchnittkraefte& aAnchors);
   void CalcPullOutProofCracked(const TSchnittkraefte& aAnchors);
-  void CalcPullOutProofFire(const TSchnittkraefte& aAnchors);
-  void CalcPullOutProofSeismic(const TSchnittkraefte& aAnchors);
+  virtual void CalcPullOutProofFire(const TSchnittkraefte& aAnchors);
+  virtual void CalcPullOutProofSeismic(const TSchnittkraefte& aAnchors);
   // Pull-out is not verified under fatigue loading: these add nothing.
   void CalcPullOutProofFatigue(const TSchnittkraefte& aAnchors);
   void CalcPullOutProofCrackedFatigue(const TSchnittkraefte& aAnchors);
@@ -170,15 +171,15 @@ class TCalcEN1992_4_Mech : public TCustomCalcEN1992_4 {
   // Splitting of the tension anchors: the normal case, the special cases W-FAZ and W-VIZ, the
   // seismic and the fatigue W-VIZ form. A failed proof in uncracked concrete with splitting
   // reinforcement reruns pull-out and cone for cracked concrete.
-  void CalcSplittingGroups(const TSchnittkraefte& aAnchors);
-  void CalcSplittingGroupsW_FAZ(const TSchnittkraefte& aAnchors);
-  void CalcSplittingGroupsW_VIZ(const TSchnittkraefte& aAnchors);
-  void CalcSplittingGroupsSeismic(const TSchnittkraefte& aAnchors);
-  void CalcSplittingGroupsFatigueW_VIZ(const TSchnittkraefte& aAnchors);
+  virtual void CalcSplittingGroups(const TSchnittkraefte& aAnchors);
+  virtual void CalcSplittingGroupsW_FAZ(const TSchnittkraefte& aAnchors);
+  virtual void CalcSplittingGroupsW_VIZ(const TSchnittkraefte& aAnchors);
+  virtual void CalcSplittingGroupsSeismic(const TSchnittkraefte& aAnchors);
+  virtual void CalcSplittingGroupsFatigueW_VIZ(const TSchnittkraefte& aAnchors);
   // ΔN_Rk,sp and the utilisation of one fatigue splitting record whose geometry is set.
   void CalcSplittingFatigue(const TSchnittkraefte& aGroup, TCustomNachweisSpaltenDynamicEN1992_4& aNachweis);
   // The fatigue branch's splitting reinforcement: the static proof.
-  void AddSplittingReinforcementProofFatigue(const TSchnittkraefte& aGroup);
+  virtual void AddSplittingReinforcementProofFatigue(const TSchnittkraefte& aGroup);
 
   // ---- Pry-out and concrete edge ----
 
