@@ -56,6 +56,9 @@ void TColumnCalcReinforcement::CalcBaseStirrup(TCustomColumnCalcResult& aCase) c
   const std::string suffix = BaseStirrupSuffix(aCase);
   auto& proof = static_cast<TNachweisBaseStirrup&>(
       *aCase.ColumnReinforcement.Add(std::make_unique<TNachweisBaseStirrup>(FPosition)));
+  // A base concrete without strength class has no bond strength: no anchorage length can be
+  // derived from it (the bond proof then fails on its zero resistance).
+  if (!(proof.Ffbd.GetValueIn(TStressUnit::su_N_mm2) > 0.0)) proof.Flbrqd_min = Millimetres(0.0);
   const double hef = FAnchor->hef;
   double ccrN = 0.0;
   try {

@@ -16,6 +16,7 @@
 
 #include "catalog/CustomDuebel.h"
 #include "design/ColumnCalcReinforcement.h"
+#include "tests/design/CalcAnchorBuilders.h"
 #include "tests/design/ColumnBuilders.h"
 #include "tests/design/LanguageScope.h"
 
@@ -662,6 +663,187 @@ TEST(ColumnReinforcementBaseStirrups, FailedBoltsOrNoStirrupsAddNothing) {
   TColumnCalcReinforcement(*run.Position, nullptr, nullptr).CalcBaseStirrup(noAnchor);
   EXPECT_TRUE(noAnchor.ColumnReinforcement.empty());
 }
+
+// ---- no NaN on hostile positions ----
+
+template <class T>
+bool ReinforcementIsNaN(const T&) {
+  return false;
+}
+bool ReinforcementIsNaN(double aValue) { return std::isnan(aValue); }
+template <class U, class V, class C>
+bool ReinforcementIsNaN(const CustomValue<U, V, C>& aValue) {
+  return std::isnan(aValue.FValue);
+}
+
+#define KORVANT_REINFORCEMENT_NAN(type, name) \
+  if (ReinforcementIsNaN(r.name)) aBad.push_back(std::string(aWhere) + "." #name);
+
+// The NaN fields of every proof record the steps append, by their field lists.
+std::vector<std::string> ReinforcementNaNFields(const TCustomColumnCalcResult& aCase) {
+  std::vector<std::string> aBad;
+  for (const auto& proof : aCase.ColumnReinforcement) {
+    const char* aWhere = "reinforcement";
+    {
+      const auto& r = *proof;
+      KORVANT_FIELDS_TCustomNachweisColumnReinforcement(KORVANT_REINFORCEMENT_NAN)
+    }
+    if (const auto* p = dynamic_cast<const TCustomNachweisStirrup*>(proof.get())) {
+      const auto& r = *p;
+      KORVANT_FIELDS_TCustomNachweisStirrup(KORVANT_REINFORCEMENT_NAN)
+    }
+    if (const auto* p = dynamic_cast<const TCustomNachweisAsv*>(proof.get())) {
+      const auto& r = *p;
+      KORVANT_FIELDS_TCustomNachweisAsv(KORVANT_REINFORCEMENT_NAN)
+    }
+    if (const auto* p = dynamic_cast<const TCustomNachweisAsw*>(proof.get())) {
+      const auto& r = *p;
+      KORVANT_FIELDS_TCustomNachweisAsw(KORVANT_REINFORCEMENT_NAN)
+    }
+    if (const auto* p = dynamic_cast<const TNachweisSpaltZugBewehrung*>(proof.get())) {
+      const auto& r = *p;
+      KORVANT_FIELDS_TNachweisSpaltZugBewehrung(KORVANT_REINFORCEMENT_NAN)
+    }
+    if (const auto* p = dynamic_cast<const TCustomNachweisOverlapJoint*>(proof.get())) {
+      for (const auto& item : p->FList) {
+        const auto& r = *item;
+        KORVANT_FIELDS_TNachweisOverlapJointItem(KORVANT_REINFORCEMENT_NAN)
+      }
+    }
+    if (const auto* p = dynamic_cast<const TNachweisBaseStirrup*>(proof.get())) {
+      {
+        const auto& r = *p;
+        KORVANT_FIELDS_TNachweisBaseStirrup(KORVANT_REINFORCEMENT_NAN)
+      }
+      for (const auto& item : p->FList) {
+        const auto& r = *item;
+        KORVANT_FIELDS_TNachweisBaseStirrupItem(KORVANT_REINFORCEMENT_NAN)
+      }
+    }
+  }
+  for (const auto& proof : aCase.ColumnShoeProofs) {
+    const char* aWhere = "shoe";
+    {
+      const auto& r = *proof;
+      KORVANT_FIELDS_TCustomNachweisColumnShoe(KORVANT_REINFORCEMENT_NAN)
+    }
+    if (const auto* p = dynamic_cast<const TNachweisZugStahlbruch*>(proof.get())) {
+      const auto& r = *p;
+      KORVANT_FIELDS_TNachweisZugStahlbruch(KORVANT_REINFORCEMENT_NAN)
+    }
+    if (const auto* p = dynamic_cast<const TNachweisDruckStahlbruch*>(proof.get())) {
+      const auto& r = *p;
+      KORVANT_FIELDS_TNachweisDruckStahlbruch(KORVANT_REINFORCEMENT_NAN)
+    }
+    if (const auto* p = dynamic_cast<const TNachweisVerbundversagen*>(proof.get())) {
+      const auto& r = *p;
+      KORVANT_FIELDS_TNachweisVerbundversagen(KORVANT_REINFORCEMENT_NAN)
+    }
+  }
+  return aBad;
+}
+
+#undef KORVANT_REINFORCEMENT_NAN
+
+void RunAllReinforcementSteps(const TColumnCalcReinforcement& aSteps, TCustomColumnCalcResult& aCase) {
+  aSteps.CalcStirrupsColumn(aCase);
+  aSteps.CalcStirrupsBase(aCase);
+  aSteps.CalcSplittingReinforcement(aCase);
+  aSteps.CalcOverlapJointColumn(aCase);
+  aSteps.CalcOverlapJointBase(aCase);
+  aSteps.CalcBaseStirrup(aCase);
+  aSteps.CalcStirrupSteelTension(aCase);
+  aSteps.CalcStirrupSteelCompression(aCase);
+  aSteps.CheckStirrupSteel(aCase);
+  aSteps.CalcStirrupBond(aCase);
+  aSteps.CheckStirrupBond(aCase);
+}
+
+TEST(ColumnReinforcementNoNaN, HostilePositions) {
+  designtest::TLanguageScope language(cReinforcementTexts);
+  TFamilyAnchor a2("TRM/A2", "M24"), unknown("KORVANT VR", "M24");
+  const struct {
+    const char* What;
+    bool ZeroDiameters, CustomConcrete, BondNone, NoHoles;
+    TDuebel_EN1992_4Mechanical* Anchor;
+    std::vector<TBolt> Bolts;
+    double Thickness, Hef;
+  } rows[] = {
+      {"zero loads", false, false, false, false, &a2.Anchor, {{0}, {0}, {0}, {0}}, 800, 200},
+      {"no diameters", true, false, false, false, &a2.Anchor, {{100, 400}, {-50, -200}, {0}, {0}}, 800, 200},
+      {"no strength class", false, true, false, false, &a2.Anchor, {{100, 400}, {-50, -200}, {0}, {0}}, 800, 200},
+      {"no diameters, no class", true, true, false, false, &a2.Anchor, {{100, 400}, {0}, {0}, {0}}, 800, 200},
+      {"bond none", false, false, true, false, &a2.Anchor, {{100, 400}, {-50, -200}, {0}, {0}}, 800, 200},
+      {"unknown bars", false, false, false, false, &unknown.Anchor, {{100, 400}, {0}, {0}, {0}}, 800, 200},
+      {"no holes, no bolts", false, false, false, true, &a2.Anchor, {}, 800, 200},
+      {"no member, no embedment", true, false, false, false, &a2.Anchor, {{100, 400}, {0}, {0}, {0}}, 0, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.What);
+    auto position = ReinforcementPosition(TDesignStandardType::EN1992_DEU);
+    SetBaseStirrups(*position, 10, TStirrupType::none, 4, TBondConditionType::good, 30, 40);
+    position->FFixture.FReinforcement.FStirrupDiameter = Millimetres(8);
+    position->FFixture.FReinforcement.FCornerDiameter = Millimetres(16);
+    position->FBase.FThickness = Millimetres(row.Thickness);
+    if (row.ZeroDiameters) {
+      position->FFixture.FReinforcement.FStirrupDiameter = Millimetres(0);
+      position->FFixture.FReinforcement.FCornerDiameter = Millimetres(0);
+      position->FBase.FReinforcement.FStirrupDiameter = Millimetres(0);
+    }
+    if (row.CustomConcrete) {
+      position->FFixture.FConcrete.FStrength = TMemberStrengthClassType::msc_Custom;
+      position->FBase.FConcrete.FStrength = TMemberStrengthClassType::msc_Custom;
+    }
+    if (row.BondNone) {
+      position->FFixture.FReinforcement.FStirrupBond = TBondConditionType::none;
+      position->FBase.FReinforcement.FStirrupBond = TBondConditionType::none;
+    }
+    if (row.NoHoles) position->FFixture.FHoles.clear();
+    TDuebel_EN1992_4Mechanical* anchor = row.Anchor;
+    anchor->hef = row.Hef;
+    anchor->ccrn = "1,5*hef";
+    for (const bool mounting : {true, false}) {
+      TColumnCalcResultS1 s1;
+      TColumnCalcResultS2 s2;
+      TCustomColumnCalcResult& aCase = mounting ? static_cast<TCustomColumnCalcResult&>(s1) : s2;
+      aCase.Loads.FForceX = TForceRecord(row.Bolts.empty() ? 0 : 20, TForceUnit::fu_kN);
+      if (!row.NoHoles) SetBolts(aCase, row.Bolts);
+      for (const TBolt& b : row.Bolts) aCase.BendingResult.SteelResults().Add().Force = b.Nedh;
+      RunAllReinforcementSteps(TColumnCalcReinforcement(*position, nullptr, anchor), aCase);
+      EXPECT_EQ(ReinforcementNaNFields(aCase), std::vector<std::string>{});
+    }
+  }
+}
+
+#ifdef KORVANT_SAMPLE_DB
+TEST(ColumnReinforcementSample, CatalogueAnchorsGiveTheirBarsAndTheirCone) {
+  const TSampleCatalogueAnchors catalogue;
+  auto position = ReinforcementPosition(TDesignStandardType::EN1992_Pure);
+  SetBaseStirrups(*position, 10, TStirrupType::closed, 4, TBondConditionType::good, 30, 40);
+  // "TRM/A2" M24 in cracked concrete (313): two bars of 16 mm. 100 kN on 2 · 201.062 mm²:
+  // sigma = 248.680 N/mm²; f_bd = 2.25 · 1.196983 = 2.693212; l_b,rqd = 4 · 248.680 /
+  // 2.693212 = 369.343; for f_yd 645.839; l0 = max(1.5 · 369.343 = 554.014,
+  // 0.3 · 1.5 · 645.839 = 290.627, 15 · 16 = 240, 200) = 554.014 mm.
+  TColumnCalcResultS2 lap;
+  SetBolts(lap, {{100}, {0}, {0}, {0}});
+  TColumnCalcReinforcement(*position, nullptr, &catalogue.Anchor(313)).CalcOverlapJointBase(lap);
+  const auto* proof = lap.ColumnReinforcement.GetProof<TNachweisOverlapJointBase>();
+  ASSERT_TRUE(proof);
+  EXPECT_EQ(proof->FList[0]->FnRebar, 2);
+  EXPECT_EQ(Mm(proof->FList[0]->Fphi_AnchorBar), 16);
+  EXPECT_NEAR(proof->FRequirement, 554.014, 1e-3);
+  // "KORVANT HB" M24 (113): h_ef 410 mm, c_cr,N = 1.5 · 410 = 615 mm from its formula;
+  // l(75) = 410 · 540 / 615 - 30 = 330 mm, active.
+  TColumnCalcResultS2 stirrups;
+  SetBolts(stirrups, {{100, 283}, {0, 0}, {0, 0}, {0, 0}});
+  TColumnCalcReinforcement(*position, nullptr, &catalogue.Anchor(113)).CalcBaseStirrup(stirrups);
+  const auto* base = stirrups.ColumnReinforcement.GetProof<TNachweisBaseStirrup>();
+  ASSERT_TRUE(base);
+  EXPECT_NEAR(Mm(base->FCcr_N), 615, 1e-9);
+  EXPECT_NEAR(Mm(base->Fl1), 330, 1e-9);
+  EXPECT_TRUE(base->FActivity);
+}
+#endif
 
 }  // namespace
 }  // namespace korvant
