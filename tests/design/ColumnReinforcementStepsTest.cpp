@@ -29,7 +29,7 @@ using designtest::RectangularColumn;
 using designtest::SetBaseStirrups;
 using designtest::SetCornerHoles;
 
-constexpr double cInf = std::numeric_limits<double>::infinity();
+constexpr double cReinfInf = std::numeric_limits<double>::infinity();
 
 // The texts of the messages, each with its arguments visible.
 const char* const cReinforcementTexts = R"({"TResColumn": {
@@ -42,16 +42,16 @@ const char* const cReinforcementTexts = R"({"TResColumn": {
   "SupplementaryReinforcementTooSmall": "steel",
   "SupplementaryReinforcementTooShort": "bond"}})";
 
-struct TBolt {
+struct TReinfBolt {
   double Nedh = 0;  // kN
   double StressEd = 0;  // N/mm²
   double MinSpace = 300;  // mm
 };
 
-void SetBolts(TCustomColumnCalcResult& aCase, const std::vector<TBolt>& aBolts, double aUtilisation = 50) {
+void ReinfSetBolts(TCustomColumnCalcResult& aCase, const std::vector<TReinfBolt>& aBolts, double aUtilisation = 50) {
   auto& proof = *aCase.ColumnShoeProofs.New<TNachweisBolzen>();
   proof.FUtilisation = aUtilisation;
-  for (const TBolt& b : aBolts) {
+  for (const TReinfBolt& b : aBolts) {
     auto& item = *proof.FList.Add(std::make_unique<TNachweisBolzenItem>());
     item.FNedh = TForceRecord(b.Nedh, TForceUnit::fu_kN);
     item.FStressEd = TStressRecord(b.StressEd, TStressUnit::su_N_mm2);
@@ -59,14 +59,14 @@ void SetBolts(TCustomColumnCalcResult& aCase, const std::vector<TBolt>& aBolts, 
   }
 }
 
-std::vector<std::string> Texts(const TDuebelPlausibilityList& aList) {
+std::vector<std::string> ReinfTexts(const TDuebelPlausibilityList& aList) {
   std::vector<std::string> texts;
   for (int i = 0; i < aList.Count(); ++i) texts.push_back(aList[i].FText);
   return texts;
 }
 
-double Mm(const TLengthRecord& aValue) { return aValue.GetValueIn(TLengthUnit::lu_mm); }
-double Mm2(const TSurfaceRecord& aValue) { return aValue.GetValueIn(TSurfaceUnit::su_mm2); }
+double ReinfMm(const TLengthRecord& aValue) { return aValue.GetValueIn(TLengthUnit::lu_mm); }
+double ReinfMm2(const TSurfaceRecord& aValue) { return aValue.GetValueIn(TSurfaceUnit::su_mm2); }
 
 // A 400 x 400 column with bolts at (+-150, +-150).
 std::unique_ptr<TAnchorParameterPosition> ReinforcementPosition(TDesignStandardType aStandard) {
@@ -117,14 +117,14 @@ TEST(ColumnReinforcementStirrups, ColumnLegsAndAreas) {
     const auto* asw = aCase.ColumnReinforcement.GetProof<TNachweisAswColumn>();
     ASSERT_TRUE(asv && asw);
     const double leg = std::numbers::pi / 4 * row.PhiStirrup * row.PhiStirrup;
-    EXPECT_NEAR(Mm2(asv->FAsv_erf), row.AsvErf, 1e-3);
+    EXPECT_NEAR(ReinfMm2(asv->FAsv_erf), row.AsvErf, 1e-3);
     EXPECT_EQ(asv->FNsv_gew, row.Nsv);
-    EXPECT_NEAR(Mm2(asv->FAsv_gew), leg * row.Nsv, 1e-9);
+    EXPECT_NEAR(ReinfMm2(asv->FAsv_gew), leg * row.Nsv, 1e-9);
     EXPECT_NEAR(asv->FRequirement, row.AsvErf, 1e-3);
-    EXPECT_NEAR(Mm2(asw->FAsw_erf), row.AswErf, 1e-3);
+    EXPECT_NEAR(ReinfMm2(asw->FAsw_erf), row.AswErf, 1e-3);
     EXPECT_NEAR(asw->FMaxForce.GetValueIn(TForceUnit::fu_kN), row.MaxForce, 1e-9);
     EXPECT_EQ(asw->FNsw_gew, row.Nsw);
-    EXPECT_NEAR(Mm2(asw->FAsw_gew), leg * row.Nsw, 1e-9);
+    EXPECT_NEAR(ReinfMm2(asw->FAsw_gew), leg * row.Nsw, 1e-9);
     EXPECT_NEAR(asw->FRequirement, row.AswErf, 1e-3);
   }
 }
@@ -141,9 +141,9 @@ TEST(ColumnReinforcementStirrups, BaseTakesBaseStirrupAndThreadSize) {
   TColumnCalcReinforcement(*position, shoe.get(), nullptr).CalcStirrupsBase(aCase);
   const auto* asw = aCase.ColumnReinforcement.GetProof<TNachweisAswBase>();
   ASSERT_TRUE(asw && aCase.ColumnReinforcement.GetProof<TNachweisAsvBase>());
-  EXPECT_EQ(Mm(asw->Fphi_Reinforcement), 20);
-  EXPECT_EQ(Mm(asw->Fphi_AnchorBar), 20);
-  EXPECT_NEAR(Mm2(asw->FAsw_erf), 314.159, 1e-3);
+  EXPECT_EQ(ReinfMm(asw->Fphi_Reinforcement), 20);
+  EXPECT_EQ(ReinfMm(asw->Fphi_AnchorBar), 20);
+  EXPECT_NEAR(ReinfMm2(asw->FAsw_erf), 314.159, 1e-3);
   EXPECT_EQ(asw->FNsw_gew, 4);
 }
 
@@ -156,7 +156,7 @@ TEST(ColumnReinforcementStirrups, NoStirrupDiameterLeavesTheAreaAndTheLeastLegs)
   TColumnCalcReinforcement(*position, nullptr, nullptr).CalcStirrupsColumn(aCase);
   const auto* asv = aCase.ColumnReinforcement.GetProof<TNachweisAsvColumn>();
   ASSERT_TRUE(asv);
-  EXPECT_NEAR(Mm2(asv->FAsv_erf), 115.0, 1e-9);
+  EXPECT_NEAR(ReinfMm2(asv->FAsv_erf), 115.0, 1e-9);
   EXPECT_EQ(asv->FNsv_erf, 0.0);
   EXPECT_EQ(asv->FNsv_gew, 2);
 }
@@ -166,7 +166,7 @@ TEST(ColumnReinforcementStirrups, NoStirrupDiameterLeavesTheAreaAndTheLeastLegs)
 TEST(ColumnReinforcementSplitting, BarDiameterFromTheBoltForces) {
   // Four bolts in two rows and two columns: Anzahl = 2 (2 + 2) = 8 bars.
   const struct {
-    std::vector<TBolt> Bolts;
+    std::vector<TReinfBolt> Bolts;
     double NEdTot, AsreTot, PhiReq, PhiGew;
   } rows[] = {
       // 100 + 100 + |-50| = 250 kN: 250000 · 0.5 / (500 / 1.15) = 287.5 mm²;
@@ -181,15 +181,15 @@ TEST(ColumnReinforcementSplitting, BarDiameterFromTheBoltForces) {
     SCOPED_TRACE(row.NEdTot);
     auto position = ReinforcementPosition(TDesignStandardType::EN1992_Pure);
     TColumnCalcResultS2 aCase;
-    SetBolts(aCase, row.Bolts);
+    ReinfSetBolts(aCase, row.Bolts);
     TColumnCalcReinforcement(*position, nullptr, nullptr).CalcSplittingReinforcement(aCase);
     const auto* proof = aCase.ColumnReinforcement.GetProof<TNachweisSpaltZugBewehrung>();
     ASSERT_TRUE(proof);
     EXPECT_EQ(proof->FAnzahl, 8);
     EXPECT_NEAR(proof->FNEd_tot.GetValueIn(TForceUnit::fu_kN), row.NEdTot, 1e-9);
-    EXPECT_NEAR(Mm2(proof->FAsre_tot), row.AsreTot, 1e-9);
-    EXPECT_NEAR(Mm(proof->FPhi_req), row.PhiReq, 1e-4);
-    EXPECT_EQ(Mm(proof->FPhi_gew), row.PhiGew);
+    EXPECT_NEAR(ReinfMm2(proof->FAsre_tot), row.AsreTot, 1e-9);
+    EXPECT_NEAR(ReinfMm(proof->FPhi_req), row.PhiReq, 1e-4);
+    EXPECT_EQ(ReinfMm(proof->FPhi_gew), row.PhiGew);
     EXPECT_NEAR(proof->FRequirement, row.AsreTot, 1e-9);
   }
 }
@@ -198,17 +198,17 @@ TEST(ColumnReinforcementSplitting, NoHolesAndFailedBoltsGiveNoDiameterOrNoProof)
   // Without holes there are no bars: Phi_req 0, not 0 / 0.
   auto position = RectangularColumn(400, 400);
   TColumnCalcResultS2 empty;
-  SetBolts(empty, {});
+  ReinfSetBolts(empty, {});
   TColumnCalcReinforcement(*position, nullptr, nullptr).CalcSplittingReinforcement(empty);
   const auto* proof = empty.ColumnReinforcement.GetProof<TNachweisSpaltZugBewehrung>();
   ASSERT_TRUE(proof);
   EXPECT_EQ(proof->FAnzahl, 0);
-  EXPECT_EQ(Mm(proof->FPhi_req), 0.0);
-  EXPECT_EQ(Mm(proof->FPhi_gew), 6.0);
+  EXPECT_EQ(ReinfMm(proof->FPhi_req), 0.0);
+  EXPECT_EQ(ReinfMm(proof->FPhi_gew), 6.0);
   // A bolt proof that failed (+-infinite utilisation) or none at all: no proof.
-  for (double u : {cInf, -cInf}) {
+  for (double u : {cReinfInf, -cReinfInf}) {
     TColumnCalcResultS2 failed;
-    SetBolts(failed, {{100}}, u);
+    ReinfSetBolts(failed, {{100}}, u);
     TColumnCalcReinforcement(*position, nullptr, nullptr).CalcSplittingReinforcement(failed);
     EXPECT_TRUE(failed.ColumnReinforcement.empty());
   }
@@ -240,7 +240,7 @@ TEST(ColumnReinforcementLaps, FactorsByDesignStandard) {
   EXPECT_EQ(d.Alpha5ByDistance(12, 300, 130), 2.0 / 3.0);
   EXPECT_EQ(d.Alpha5ByDistance(12, 120, 130), 1.0);
   // A single bolt has no neighbour: its spacing is unlimited.
-  EXPECT_EQ(d.Alpha5ByDistance(12, cInf, 130), 2.0 / 3.0);
+  EXPECT_EQ(d.Alpha5ByDistance(12, cReinfInf, 130), 2.0 / 3.0);
   // At a hole the edge distance counts: without real edges it is unlimited; a left edge 100 mm
   // beside the bolt group is 100 mm from the left bolts and 400 mm from the right ones.
   EXPECT_EQ(d.Alpha5AtHole(12, 300, {-150, 150}), 2.0 / 3.0);
@@ -264,7 +264,7 @@ TEST(ColumnReinforcementLaps, ColumnLapWorkedByHand) {
   position->FFixture.FReinforcement.FCornerDiameter = Millimetres(20);
   auto shoe = ColumnShoe(100, 24, 0, {}, 25);
   TColumnCalcResultS2 aCase;
-  SetBolts(aCase, {{150}, {-150}});
+  ReinfSetBolts(aCase, {{150}, {-150}});
   TColumnCalcReinforcement(*position, shoe.get(), nullptr).CalcOverlapJointColumn(aCase);
   const auto* proof = aCase.ColumnReinforcement.GetProof<TNachweisOverlapJointColumn>();
   ASSERT_TRUE(proof);
@@ -275,20 +275,20 @@ TEST(ColumnReinforcementLaps, ColumnLapWorkedByHand) {
   EXPECT_NEAR(item.Ffctd.GetValueIn(TStressUnit::su_N_mm2), 1.351685, 1e-6);
   EXPECT_NEAR(item.Ffbd_Reinforcement.GetValueIn(TStressUnit::su_N_mm2), 3.041292, 1e-6);
   EXPECT_NEAR(item.FSigma_sd_Reinforcement.GetValueIn(TStressUnit::su_N_mm2), 477.465, 1e-3);
-  EXPECT_NEAR(Mm(item.Fl_brqd_Reinforcement), 784.970, 1e-3);
-  EXPECT_NEAR(Mm(item.Fl_brqd_Reinforcement_l0min), 714.902, 1e-3);
-  EXPECT_NEAR(Mm(item.FL0min_Reinforcement), 321.706, 1e-3);
-  EXPECT_NEAR(Mm(item.FL0_Reinforcement), 1177.456, 1e-3);
+  EXPECT_NEAR(ReinfMm(item.Fl_brqd_Reinforcement), 784.970, 1e-3);
+  EXPECT_NEAR(ReinfMm(item.Fl_brqd_Reinforcement_l0min), 714.902, 1e-3);
+  EXPECT_NEAR(ReinfMm(item.FL0min_Reinforcement), 321.706, 1e-3);
+  EXPECT_NEAR(ReinfMm(item.FL0_Reinforcement), 1177.456, 1e-3);
   EXPECT_NEAR(item.FSigma_sd_AnchorBar.GetValueIn(TStressUnit::su_N_mm2), 152.789, 1e-3);
-  EXPECT_NEAR(Mm(item.Fl_brqd_AnchorBar), 313.988, 1e-3);
-  EXPECT_NEAR(Mm(item.Fl0min_AnchorBar), 402.132, 1e-3);
-  EXPECT_NEAR(Mm(item.FL0_AnchorBar), 470.982, 1e-3);
+  EXPECT_NEAR(ReinfMm(item.Fl_brqd_AnchorBar), 313.988, 1e-3);
+  EXPECT_NEAR(ReinfMm(item.Fl0min_AnchorBar), 402.132, 1e-3);
+  EXPECT_NEAR(ReinfMm(item.FL0_AnchorBar), 470.982, 1e-3);
   EXPECT_EQ(item.FAlpha5_Reinforcement, 1.0);
   EXPECT_EQ(item.FAlpha6_Reinforcement, 1.5);
   EXPECT_EQ(item.FNEdh.GetValueIn(TForceUnit::fu_kN), 150);
   // The compressed bolt keeps its sign; the lengths take magnitudes.
   EXPECT_EQ(proof->FList[1]->FNEdh.GetValueIn(TForceUnit::fu_kN), -150);
-  EXPECT_NEAR(Mm(proof->FList[1]->FL0_Reinforcement), 1177.456, 1e-3);
+  EXPECT_NEAR(ReinfMm(proof->FList[1]->FL0_Reinforcement), 1177.456, 1e-3);
   EXPECT_NEAR(proof->FRequirement, 1177.456, 1e-3);
 }
 
@@ -320,14 +320,14 @@ TEST(ColumnReinforcementLaps, ColumnLapFactorsMinimumAndBond) {
     position->FFixture.FReinforcement.FStirrupBond = row.Bond;
     auto shoe = ColumnShoe(100, 24, 0, {}, 8);
     TColumnCalcResultS1 aCase;
-    SetBolts(aCase, {{row.Nedh}});
+    ReinfSetBolts(aCase, {{row.Nedh}});
     TColumnCalcReinforcement(*position, shoe.get(), nullptr).CalcOverlapJointColumn(aCase);
     const auto* proof = aCase.ColumnReinforcement.GetProof<TNachweisOverlapJointColumn>();
     ASSERT_TRUE(proof);
     const TNachweisOverlapJointItem& item = *proof->FList[0];
     EXPECT_EQ(item.Feta1, row.Eta1);
     EXPECT_EQ(item.FAlpha6_Reinforcement, row.Alpha6);
-    EXPECT_NEAR(Mm(item.FL0_Reinforcement), row.L0, 1e-3);
+    EXPECT_NEAR(ReinfMm(item.FL0_Reinforcement), row.L0, 1e-3);
   }
 }
 
@@ -337,28 +337,28 @@ TEST(ColumnReinforcementLaps, ColumnLapRefusals) {
   position->FFixture.FReinforcement.FCornerDiameter = Millimetres(20);
   // A failed bolt proof: no proof, no message.
   TColumnCalcResultS2 failed;
-  SetBolts(failed, {{150}}, cInf);
+  ReinfSetBolts(failed, {{150}}, cReinfInf);
   TColumnCalcReinforcement(*position, nullptr, nullptr).CalcOverlapJointColumn(failed);
   EXPECT_TRUE(failed.ColumnReinforcement.empty());
   EXPECT_EQ(failed.LocalPlausibilities.Count(), 0);
   // A concrete without strength class has no bond strength: refused, never an infinite lap.
   position->FFixture.FConcrete.FStrength = TMemberStrengthClassType::msc_Custom;
   TColumnCalcResultS2 custom;
-  SetBolts(custom, {{150}});
+  ReinfSetBolts(custom, {{150}});
   TColumnCalcReinforcement(*position, nullptr, nullptr).CalcOverlapJointColumn(custom);
   EXPECT_TRUE(custom.ColumnReinforcement.empty());
-  EXPECT_EQ(Texts(custom.LocalPlausibilities), std::vector<std::string>{"no bond"});
+  EXPECT_EQ(ReinfTexts(custom.LocalPlausibilities), std::vector<std::string>{"no bond"});
   EXPECT_TRUE(custom.LocalPlausibilities.HasError());
 }
 
 // ---- lap in the foundation ----
 
 // An anchor of a family, with its thread.
-struct TFamilyAnchor {
+struct TReinfFamilyAnchor {
   TFamilie Family;
   TGruppe Group;
   TDuebel_EN1992_4Mechanical Anchor;
-  TFamilyAnchor(const char* aFamily, const char* aThread) {
+  TReinfFamilyAnchor(const char* aFamily, const char* aThread) {
     Family.SetName(aFamily);
     Group.SetFamilie(&Family);
     Anchor.SetGruppe(&Group);
@@ -373,29 +373,29 @@ TEST(ColumnReinforcementLaps, FoundationLapWorkedByHandAndTheFoundationDepth) {
   // on 2 bars of 1256.637 mm²: sigma = 79.577 N/mm²; l_b,rqd = 10 · 79.577 / 2.477755 =
   // 321.168; for f_yd 1754.996; l0,min = max(0.3 · 1.5 · 1754.996 = 789.748, 600, 200);
   // l0 = max(1.5 · 321.168 = 481.751, 789.748) = 789.748 mm.
-  TFamilyAnchor a2("TRM/A2", "M48");
+  TReinfFamilyAnchor a2("TRM/A2", "M48");
   for (const double thickness : {800.0, 900.0}) {
     SCOPED_TRACE(thickness);
     auto position = ReinforcementPosition(TDesignStandardType::EN1992_Pure);
     position->FBase.FThickness = Millimetres(thickness);
     SetBaseStirrups(*position, 10, TStirrupType::closed, 0, TBondConditionType::good, 40, 40);
     TColumnCalcResultS2 aCase;
-    SetBolts(aCase, {{-200}, {50}, {0}, {0}});
+    ReinfSetBolts(aCase, {{-200}, {50}, {0}, {0}});
     TColumnCalcReinforcement(*position, nullptr, &a2.Anchor).CalcOverlapJointBase(aCase);
     const auto* proof = aCase.ColumnReinforcement.GetProof<TNachweisOverlapJointBase>();
     ASSERT_TRUE(proof);
     ASSERT_EQ(proof->FList.size(), 4u);
     const TNachweisOverlapJointItem& item = *proof->FList[0];
     EXPECT_EQ(item.FnRebar, 2);
-    EXPECT_EQ(Mm(item.Fphi_AnchorBar), 40);
+    EXPECT_EQ(ReinfMm(item.Fphi_AnchorBar), 40);
     EXPECT_NEAR(item.Feta2_AnchorBar, 0.92, 1e-15);
     EXPECT_NEAR(item.Feta2_Reinforcement, 0.92, 1e-15);
     EXPECT_EQ(item.FNEdh.GetValueIn(TForceUnit::fu_kN), 200);
     EXPECT_NEAR(item.Ffbd_AnchorBar.GetValueIn(TStressUnit::su_N_mm2), 2.477755, 1e-6);
     EXPECT_NEAR(item.FSigma_sd_AnchorBar.GetValueIn(TStressUnit::su_N_mm2), 79.577, 1e-3);
-    EXPECT_NEAR(Mm(item.Fl_brqd_AnchorBar), 321.168, 1e-3);
-    EXPECT_NEAR(Mm(item.FL0_AnchorBar), 789.748, 1e-3);
-    EXPECT_NEAR(Mm(item.FL0_Reinforcement), 789.748, 1e-3);
+    EXPECT_NEAR(ReinfMm(item.Fl_brqd_AnchorBar), 321.168, 1e-3);
+    EXPECT_NEAR(ReinfMm(item.FL0_AnchorBar), 789.748, 1e-3);
+    EXPECT_NEAR(ReinfMm(item.FL0_Reinforcement), 789.748, 1e-3);
     EXPECT_NEAR(proof->FRequirement, 789.748, 1e-3);
     // 789.748 + 40 + 40 = 869.748 mm does not fit into 800 mm; it fits into 900 mm.
     if (thickness == 800.0) {
@@ -414,28 +414,28 @@ TEST(ColumnReinforcementLaps, FoundationLapRefusesUnknownBars) {
   auto position = ReinforcementPosition(TDesignStandardType::EN1992_Pure);
   // A family without the digits 1 to 4 (no bar count), a kind without the thread in its table
   // (no bar diameter), a family the table does not know, and no anchor at all.
-  TFamilyAnchor vr("KORVANT VR", "M24"), a3("TRM/A3", "M16"), other("Other 2", "M24");
+  TReinfFamilyAnchor vr("KORVANT VR", "M24"), a3("TRM/A3", "M16"), other("Other 2", "M24");
   const std::vector<const TDuebel_EN1992_4Mechanical*> anchors = {&vr.Anchor, &a3.Anchor, &other.Anchor, nullptr};
   for (const TDuebel_EN1992_4Mechanical* anchor : anchors) {
     TColumnCalcResultS2 aCase;
-    SetBolts(aCase, {{100}});
+    ReinfSetBolts(aCase, {{100}});
     TColumnCalcReinforcement(*position, nullptr, anchor).CalcOverlapJointBase(aCase);
     EXPECT_TRUE(aCase.ColumnReinforcement.empty());
-    EXPECT_EQ(Texts(aCase.LocalPlausibilities), std::vector<std::string>{"bars unknown"});
+    EXPECT_EQ(ReinfTexts(aCase.LocalPlausibilities), std::vector<std::string>{"bars unknown"});
   }
 }
 
 // ---- base stirrups ----
 
-struct TBaseStirrupRun {
+struct TReinfBaseStirrupRun {
   std::unique_ptr<TAnchorParameterPosition> Position;
   std::unique_ptr<TDuebel_EN1992_4Mechanical> Anchor;
 };
 
 // Head anchors with h_ef and c_cr,N = 1.5 h_ef; base stirrups of 10 mm, closed, top cover
 // 30 mm (c_nom) and bottom cover 40 mm, good bond in the column.
-TBaseStirrupRun BaseStirrupRun(double aHef, int aStirrupCount, double aThickness = 800) {
-  TBaseStirrupRun run{ReinforcementPosition(TDesignStandardType::EN1992_Pure), Anchor(353, 194, 1.4, 24, aHef)};
+TReinfBaseStirrupRun ReinfBaseStirrupRun(double aHef, int aStirrupCount, double aThickness = 800) {
+  TReinfBaseStirrupRun run{ReinforcementPosition(TDesignStandardType::EN1992_Pure), Anchor(353, 194, 1.4, 24, aHef)};
   run.Anchor->ccrn = "1,5*hef";
   run.Position->FBase.FThickness = Millimetres(aThickness);
   SetBaseStirrups(*run.Position, 10, TStirrupType::closed, aStirrupCount, TBondConditionType::good, 30, 40);
@@ -470,20 +470,20 @@ TEST(ColumnReinforcementBaseStirrups, ActivityByDepthAndDistance) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Hef * 100 + row.Count);
-    auto run = BaseStirrupRun(row.Hef, row.Count);
+    auto run = ReinfBaseStirrupRun(row.Hef, row.Count);
     TColumnCalcResultS1 s1;
     TColumnCalcResultS2 s2;
     TCustomColumnCalcResult& aCase = row.S1 ? static_cast<TCustomColumnCalcResult&>(s1) : s2;
-    SetBolts(aCase, {{100, 400}, {-50, -200}, {0, 0}, {0, 0}});
+    ReinfSetBolts(aCase, {{100, 400}, {-50, -200}, {0, 0}, {0, 0}});
     TColumnCalcReinforcement(*run.Position, nullptr, run.Anchor.get()).CalcBaseStirrup(aCase);
     const auto* proof = aCase.ColumnReinforcement.GetProof<TNachweisBaseStirrup>();
     ASSERT_TRUE(proof);
-    EXPECT_NEAR(Mm(proof->FCcr_N), 1.5 * row.Hef, 1e-12);
-    EXPECT_NEAR(Mm(proof->Fl1), row.L1, 1e-9);
-    EXPECT_NEAR(Mm(proof->Fl1_out), row.L1Out, 1e-3);
+    EXPECT_NEAR(ReinfMm(proof->FCcr_N), 1.5 * row.Hef, 1e-12);
+    EXPECT_NEAR(ReinfMm(proof->Fl1), row.L1, 1e-9);
+    EXPECT_NEAR(ReinfMm(proof->Fl1_out), row.L1Out, 1e-3);
     EXPECT_EQ(proof->FActivity, row.Active);
     EXPECT_EQ(proof->FCountre, row.Countre);
-    EXPECT_EQ(Texts(aCase.LocalPlausibilities), row.Messages);
+    EXPECT_EQ(ReinfTexts(aCase.LocalPlausibilities), row.Messages);
     EXPECT_EQ(proof->FList.size(), row.Active ? 4u : 0u);
   }
 }
@@ -495,29 +495,29 @@ TEST(ColumnReinforcementBaseStirrups, AnchorageItemsAndTotalLength) {
   //   l_b,rqd = 2.5 · 50 / 2.693212 = 46.413; l_bd = max(0.7 · 46.413 = 32.489, 100) = 100.
   // Bolt 2 in compression: l_b,min = max(0.6 · 403.591 = 242.155, 100) = l_bd.
   // l_total = 242.155 + l1 120 = 362.155 mm.
-  auto run = BaseStirrupRun(200, 4);
+  auto run = ReinfBaseStirrupRun(200, 4);
   TColumnCalcResultS2 aCase;
-  SetBolts(aCase, {{100, 400}, {-50, -200}, {0, 0}, {0, 0}});
+  ReinfSetBolts(aCase, {{100, 400}, {-50, -200}, {0, 0}, {0, 0}});
   TColumnCalcReinforcement(*run.Position, nullptr, run.Anchor.get()).CalcBaseStirrup(aCase);
   const auto* proof = aCase.ColumnReinforcement.GetProof<TNachweisBaseStirrup>();
   ASSERT_TRUE(proof && proof->FList.size() == 4u);
   const TNachweisBaseStirrupItem& tension = *proof->FList[0];
   EXPECT_NEAR(tension.FSigmaSd.GetValueIn(TStressUnit::su_N_mm2), 50, 1e-12);
-  EXPECT_NEAR(Mm(tension.Flb_min), 100, 1e-9);
-  EXPECT_NEAR(Mm(tension.Flbrqd), 46.413, 1e-3);
+  EXPECT_NEAR(ReinfMm(tension.Flb_min), 100, 1e-9);
+  EXPECT_NEAR(ReinfMm(tension.Flbrqd), 46.413, 1e-3);
   EXPECT_EQ(tension.FAlpha5, 1.0);
-  EXPECT_NEAR(Mm(tension.Flbd_erf), 100, 1e-9);
-  EXPECT_NEAR(Mm(proof->FList[1]->Flbd_erf), 242.155, 1e-3);
-  EXPECT_NEAR(Mm(proof->Flbd_erf), 242.155, 1e-3);
+  EXPECT_NEAR(ReinfMm(tension.Flbd_erf), 100, 1e-9);
+  EXPECT_NEAR(ReinfMm(proof->FList[1]->Flbd_erf), 242.155, 1e-3);
+  EXPECT_NEAR(ReinfMm(proof->Flbd_erf), 242.155, 1e-3);
   EXPECT_NEAR(proof->FRequirement, 242.155, 1e-3);
-  EXPECT_NEAR(Mm(proof->Fl_total), 362.155, 1e-3);
+  EXPECT_NEAR(ReinfMm(proof->Fl_total), 362.155, 1e-3);
   // A base column of 150 mm takes the place of the shorter l1.
   run.Position->FBase.FColumn.FUse = true;
   run.Position->FBase.FColumn.FHeight = Millimetres(150);
   TColumnCalcResultS2 withColumn;
-  SetBolts(withColumn, {{100, 400}, {-50, -200}, {0, 0}, {0, 0}});
+  ReinfSetBolts(withColumn, {{100, 400}, {-50, -200}, {0, 0}, {0, 0}});
   TColumnCalcReinforcement(*run.Position, nullptr, run.Anchor.get()).CalcBaseStirrup(withColumn);
-  EXPECT_NEAR(Mm(withColumn.ColumnReinforcement.GetProof<TNachweisBaseStirrup>()->Fl_total), 392.155, 1e-3);
+  EXPECT_NEAR(ReinfMm(withColumn.ColumnReinforcement.GetProof<TNachweisBaseStirrup>()->Fl_total), 392.155, 1e-3);
 }
 
 TEST(ColumnReinforcementBaseStirrups, TooLongForTheFoundationByTheConeProofs) {
@@ -535,16 +535,16 @@ TEST(ColumnReinforcementBaseStirrups, TooLongForTheFoundationByTheConeProofs) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Cone * 1000 + row.Punching);
-    auto run = BaseStirrupRun(200, 4, 400);
+    auto run = ReinfBaseStirrupRun(200, 4, 400);
     TColumnCalcResultS1 aCase;
-    SetBolts(aCase, {{100, 400}, {-50, -200}, {0, 0}, {0, 0}});
+    ReinfSetBolts(aCase, {{100, 400}, {-50, -200}, {0, 0}, {0, 0}});
     if (row.Cone >= 0) aCase.ColumnShoeProofs.New<TNachweisBetonausbruchZug>()->FUtilisation = row.Cone;
     if (row.Punching >= 0) aCase.ColumnShoeProofs.New<TNachweisBetonDurchstanzen>()->FUtilisation = row.Punching;
     TColumnCalcReinforcement(*run.Position, nullptr, run.Anchor.get()).CalcBaseStirrup(aCase);
     EXPECT_EQ(aCase.LocalPlausibilities.HasError(), row.Error);
     EXPECT_EQ(aCase.LocalPlausibilities.HasWarning(), row.Warning);
     if (row.Error || row.Warning) {
-      EXPECT_EQ(Texts(aCase.LocalPlausibilities),
+      EXPECT_EQ(ReinfTexts(aCase.LocalPlausibilities),
                 std::vector<std::string>{"too long " + Millimetres(362.155).AsString(true, true, false) + " > " +
                                          Millimetres(330).AsString(true, true, false) + " (S1)"});
     }
@@ -555,7 +555,7 @@ TEST(ColumnReinforcementBaseStirrups, SteelProofsAndTheirCheck) {
   designtest::TLanguageScope language(cReinforcementTexts);
   // 8 legs of 10 mm: N_Rk = 78.540 · 8 · 500 = 314159 N, N_Rd = 273.182 kN.
   const struct {
-    std::vector<TBolt> Bolts;
+    std::vector<TReinfBolt> Bolts;
     double Tension, Compression;  // utilisations
     bool Error;
   } rows[] = {
@@ -568,9 +568,9 @@ TEST(ColumnReinforcementBaseStirrups, SteelProofsAndTheirCheck) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Tension);
-    auto run = BaseStirrupRun(200, 4);
+    auto run = ReinfBaseStirrupRun(200, 4);
     TColumnCalcResultS1 aCase;
-    SetBolts(aCase, row.Bolts);
+    ReinfSetBolts(aCase, row.Bolts);
     const TColumnCalcReinforcement steps(*run.Position, nullptr, run.Anchor.get());
     steps.CalcBaseStirrup(aCase);
     steps.CalcStirrupSteelTension(aCase);
@@ -585,7 +585,7 @@ TEST(ColumnReinforcementBaseStirrups, SteelProofsAndTheirCheck) {
     EXPECT_NEAR(compression->FUtilisation, row.Compression, 1e-3);
     EXPECT_EQ(aCase.LocalPlausibilities.HasError(), row.Error);
     if (row.Error) {
-      EXPECT_EQ(Texts(aCase.LocalPlausibilities), std::vector<std::string>{"steel"});
+      EXPECT_EQ(ReinfTexts(aCase.LocalPlausibilities), std::vector<std::string>{"steel"});
     }
   }
 }
@@ -607,15 +607,15 @@ TEST(ColumnReinforcementBaseStirrups, BondProofAndItsCheck) {
       // 230 - 70 = 160: min(120, 40) = 40 -> 38.679 kN; 100 kN -> 258.540 %.
       {230, 100, 40, 38.679, 258.540, true},
       // 150 - 70 = 80 leaves 80 - 120 < 0: no anchorage, +inf with a force and 0 without.
-      {150, 100, 0, 0, cInf, true},
+      {150, 100, 0, 0, cReinfInf, true},
       {150, 0, 0, 0, 0, false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Thickness + row.Nedh);
-    auto run = BaseStirrupRun(200, 4, row.Thickness);
+    auto run = ReinfBaseStirrupRun(200, 4, row.Thickness);
     TColumnCalcResultS2 aCase;
     // A second bolt in compression with a fifth of the force.
-    SetBolts(aCase, {{row.Nedh, 0}, {-row.Nedh / 5, 0}});
+    ReinfSetBolts(aCase, {{row.Nedh, 0}, {-row.Nedh / 5, 0}});
     const TColumnCalcReinforcement steps(*run.Position, nullptr, run.Anchor.get());
     steps.CalcBaseStirrup(aCase);
     aCase.LocalPlausibilities.FItems.clear();
@@ -623,31 +623,31 @@ TEST(ColumnReinforcementBaseStirrups, BondProofAndItsCheck) {
     steps.CheckStirrupBond(aCase);
     const auto* bond = aCase.ColumnShoeProofs.GetProof<TNachweisVerbundversagen>();
     ASSERT_TRUE(bond);
-    EXPECT_NEAR(Mm(bond->Fl1), row.L1, 1e-9);
+    EXPECT_NEAR(ReinfMm(bond->Fl1), row.L1, 1e-9);
     EXPECT_EQ(bond->FCountre, 8);
     EXPECT_NEAR(bond->FNRda.GetValueIn(TForceUnit::fu_kN), row.NRda, 1e-3);
     if (std::isinf(row.Utilisation)) {
-      EXPECT_EQ(bond->FUtilisation, cInf);
+      EXPECT_EQ(bond->FUtilisation, cReinfInf);
     } else {
       EXPECT_NEAR(bond->FUtilisation, row.Utilisation, 1e-3);
     }
-    EXPECT_EQ(Texts(aCase.LocalPlausibilities), row.Error ? std::vector<std::string>{"bond"} : std::vector<std::string>{});
+    EXPECT_EQ(ReinfTexts(aCase.LocalPlausibilities), row.Error ? std::vector<std::string>{"bond"} : std::vector<std::string>{});
   }
 }
 
 TEST(ColumnReinforcementBaseStirrups, FailedBoltsOrNoStirrupsAddNothing) {
   designtest::TLanguageScope language(cReinforcementTexts);
   // No stirrups: no legs, inactive and silent.
-  auto none = BaseStirrupRun(200, 0);
+  auto none = ReinfBaseStirrupRun(200, 0);
   TColumnCalcResultS1 noStirrups;
-  SetBolts(noStirrups, {{100, 400}});
+  ReinfSetBolts(noStirrups, {{100, 400}});
   TColumnCalcReinforcement(*none.Position, nullptr, none.Anchor.get()).CalcBaseStirrup(noStirrups);
   EXPECT_FALSE(noStirrups.ColumnReinforcement.GetProof<TNachweisBaseStirrup>()->FActivity);
   EXPECT_EQ(noStirrups.LocalPlausibilities.Count(), 0);
   // A failed bolt proof: the stirrups are active, but no items, no steel or bond proof.
-  auto run = BaseStirrupRun(200, 4);
+  auto run = ReinfBaseStirrupRun(200, 4);
   TColumnCalcResultS1 failed;
-  SetBolts(failed, {{100, 400}}, cInf);
+  ReinfSetBolts(failed, {{100, 400}}, cReinfInf);
   const TColumnCalcReinforcement steps(*run.Position, nullptr, run.Anchor.get());
   steps.CalcBaseStirrup(failed);
   steps.CalcStirrupSteelTension(failed);
@@ -761,12 +761,12 @@ void RunAllReinforcementSteps(const TColumnCalcReinforcement& aSteps, TCustomCol
 
 TEST(ColumnReinforcementNoNaN, HostilePositions) {
   designtest::TLanguageScope language(cReinforcementTexts);
-  TFamilyAnchor a2("TRM/A2", "M24"), unknown("KORVANT VR", "M24");
+  TReinfFamilyAnchor a2("TRM/A2", "M24"), unknown("KORVANT VR", "M24");
   const struct {
     const char* What;
     bool ZeroDiameters, CustomConcrete, BondNone, NoHoles;
     TDuebel_EN1992_4Mechanical* Anchor;
-    std::vector<TBolt> Bolts;
+    std::vector<TReinfBolt> Bolts;
     double Thickness, Hef;
   } rows[] = {
       {"zero loads", false, false, false, false, &a2.Anchor, {{0}, {0}, {0}, {0}}, 800, 200},
@@ -807,8 +807,8 @@ TEST(ColumnReinforcementNoNaN, HostilePositions) {
       TColumnCalcResultS2 s2;
       TCustomColumnCalcResult& aCase = mounting ? static_cast<TCustomColumnCalcResult&>(s1) : s2;
       aCase.Loads.FForceX = TForceRecord(row.Bolts.empty() ? 0 : 20, TForceUnit::fu_kN);
-      if (!row.NoHoles) SetBolts(aCase, row.Bolts);
-      for (const TBolt& b : row.Bolts) aCase.BendingResult.SteelResults().Add().Force = b.Nedh;
+      if (!row.NoHoles) ReinfSetBolts(aCase, row.Bolts);
+      for (const TReinfBolt& b : row.Bolts) aCase.BendingResult.SteelResults().Add().Force = b.Nedh;
       RunAllReinforcementSteps(TColumnCalcReinforcement(*position, nullptr, anchor), aCase);
       EXPECT_EQ(ReinforcementNaNFields(aCase), std::vector<std::string>{});
     }
@@ -825,22 +825,22 @@ TEST(ColumnReinforcementSample, CatalogueAnchorsGiveTheirBarsAndTheirCone) {
   // 2.693212 = 369.343; for f_yd 645.839; l0 = max(1.5 · 369.343 = 554.014,
   // 0.3 · 1.5 · 645.839 = 290.627, 15 · 16 = 240, 200) = 554.014 mm.
   TColumnCalcResultS2 lap;
-  SetBolts(lap, {{100}, {0}, {0}, {0}});
+  ReinfSetBolts(lap, {{100}, {0}, {0}, {0}});
   TColumnCalcReinforcement(*position, nullptr, &catalogue.Anchor(313)).CalcOverlapJointBase(lap);
   const auto* proof = lap.ColumnReinforcement.GetProof<TNachweisOverlapJointBase>();
   ASSERT_TRUE(proof);
   EXPECT_EQ(proof->FList[0]->FnRebar, 2);
-  EXPECT_EQ(Mm(proof->FList[0]->Fphi_AnchorBar), 16);
+  EXPECT_EQ(ReinfMm(proof->FList[0]->Fphi_AnchorBar), 16);
   EXPECT_NEAR(proof->FRequirement, 554.014, 1e-3);
   // "KORVANT HB" M24 (113): h_ef 410 mm, c_cr,N = 1.5 · 410 = 615 mm from its formula;
   // l(75) = 410 · 540 / 615 - 30 = 330 mm, active.
   TColumnCalcResultS2 stirrups;
-  SetBolts(stirrups, {{100, 283}, {0, 0}, {0, 0}, {0, 0}});
+  ReinfSetBolts(stirrups, {{100, 283}, {0, 0}, {0, 0}, {0, 0}});
   TColumnCalcReinforcement(*position, nullptr, &catalogue.Anchor(113)).CalcBaseStirrup(stirrups);
   const auto* base = stirrups.ColumnReinforcement.GetProof<TNachweisBaseStirrup>();
   ASSERT_TRUE(base);
-  EXPECT_NEAR(Mm(base->FCcr_N), 615, 1e-9);
-  EXPECT_NEAR(Mm(base->Fl1), 330, 1e-9);
+  EXPECT_NEAR(ReinfMm(base->FCcr_N), 615, 1e-9);
+  EXPECT_NEAR(ReinfMm(base->Fl1), 330, 1e-9);
   EXPECT_TRUE(base->FActivity);
 }
 #endif
