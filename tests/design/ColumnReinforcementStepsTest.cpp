@@ -664,6 +664,27 @@ TEST(ColumnReinforcementBaseStirrups, FailedBoltsOrNoStirrupsAddNothing) {
   EXPECT_TRUE(noAnchor.ColumnReinforcement.empty());
 }
 
+TEST(ColumnReinforcementBaseStirrups, AFailingConeFormulaNamesTheAnchorAndTheFormula) {
+  designtest::TLanguageScope language(cReinforcementTexts);
+  // c_cr,N cannot be evaluated: the message names the anchor and the formula; without a cone
+  // the stirrups reach nothing (l1 = -c_nom) and are inactive.
+  auto run = ReinfBaseStirrupRun(200, 4);
+  run.Anchor->Bezeichnung = "Test anchor";
+  run.Anchor->ccrn = "1,5*hx";
+  TColumnCalcResultS2 aCase;
+  ReinfSetBolts(aCase, {{100, 400}});
+  TColumnCalcReinforcement(*run.Position, nullptr, run.Anchor.get()).CalcBaseStirrup(aCase);
+  const auto* proof = aCase.ColumnReinforcement.GetProof<TNachweisBaseStirrup>();
+  ASSERT_TRUE(proof);
+  EXPECT_FALSE(proof->FActivity);
+  EXPECT_EQ(ReinfMm(proof->Fl1), -30);
+  ASSERT_EQ(aCase.LocalPlausibilities.Count(), 2);
+  const std::string text = aCase.LocalPlausibilities[0].FText;
+  EXPECT_EQ(text.rfind("Test anchor: ", 0), 0u) << text;
+  EXPECT_NE(text.find("1,5*hx"), std::string::npos) << text;
+  EXPECT_EQ(aCase.LocalPlausibilities[1].FText, "l1 -30 mm < 40 mm (S2)");
+}
+
 // ---- no NaN on hostile positions ----
 
 template <class T>
