@@ -1,7 +1,8 @@
-// The list's searches with a search object, the reference sort and the find-and-replace of short
-// value IDs.
+// The searches with a search object, the reference sort, the construction and error look-ups and
+// the find-and-replace operations that the list passes down to its objects' property lists.
 
 #include "uniobject/PropertyDateKinds.h"
+#include "uniobject/PropertyList.h"
 #include "uniobject/PropertyListShort.h"
 #include "uniobject/PropertyNumberKinds.h"
 #include "uniobject/PropertyOwnedKinds.h"
@@ -20,6 +21,17 @@ void WalkSearchTree(const TUniversalList& aList, Visit&& aVisit) {
     aVisit(*item);
     if (item->ChildList()) WalkSearchTree(*item->ChildList(), aVisit);
   }
+}
+
+// Calls aPass for every object of the tree and answers whether any call answered true; every
+// object is visited, whatever the earlier answers.
+template <class Pass>
+bool PassToEveryObject(const TUniversalList& aList, Pass&& aPass) {
+  bool any = false;
+  WalkSearchTree(aList, [&](TUniversalObject& o) {
+    if (aPass(o)) any = true;
+  });
+  return any;
 }
 
 int CompareRefSign(double aA, double aB) { return aA == aB ? 0 : (aA > aB ? 1 : -1); }
@@ -146,6 +158,137 @@ bool TUniversalList::SearchRefEx(const TUniversalObject& aSearchObject, TUnivers
     taken = true;
   });
   return taken;
+}
+
+// ----- Constructions, errors and the passed-down find and replace ---------------------------------------
+
+TUniversalObject* TUniversalList::SearchObjectByConstruction(std::int32_t aConstructionID, std::int32_t aZeichnungsID,
+                                                             bool aOnlyOneLevel) const {
+  return FindInTree(
+      [&](const TUniversalObject& o) { return o.SearchConstruction(aConstructionID, aZeichnungsID) != nullptr; },
+      aOnlyOneLevel);
+}
+
+bool TUniversalList::FindAndReplace_UnitDefID(std::int32_t aOldUnitDefID, std::int32_t aNewUnitDefID,
+                                              bool aSetStatus_Changed, bool aEditOnlyNotServerSavedProps) {
+  return PassToEveryObject(*this, [&](TUniversalObject& o) {
+    return o.Props() &&
+           o.Props()->FindAndReplace_UnitDefID(aOldUnitDefID, aNewUnitDefID, aSetStatus_Changed,
+                                               aEditOnlyNotServerSavedProps);
+  });
+}
+
+bool TUniversalList::FindAndReplace_ChooseID(std::int32_t aOldChooseObjectID, std::int32_t aNewChooseObjectID,
+                                             bool aSetStatus_Changed) {
+  return PassToEveryObject(*this, [&](TUniversalObject& o) {
+    return o.Props() && o.Props()->FindAndReplace_ChooseID(aOldChooseObjectID, aNewChooseObjectID, aSetStatus_Changed);
+  });
+}
+
+bool TUniversalList::FindAndReplace_GraphicLink_ID(std::uint8_t aGraphicTyp, std::int32_t aOldID, std::int32_t aNewID,
+                                                   bool aSetStatus_Changed, bool aEditOnlyNotServerSavedProps) {
+  return PassToEveryObject(*this, [&](TUniversalObject& o) {
+    bool changed = false;
+    if (o.Props() && o.Props()->FindAndReplace_GraphicLink_ID(aGraphicTyp, aOldID, aNewID, aSetStatus_Changed,
+                                                               aEditOnlyNotServerSavedProps))
+      changed = true;
+    if (o.ShortProps() && o.ShortProps()->FindAndReplace_GraphicLink_ID(aGraphicTyp, aOldID, aNewID,
+                                                                         aSetStatus_Changed,
+                                                                         aEditOnlyNotServerSavedProps))
+      changed = true;
+    return changed;
+  });
+}
+
+bool TUniversalList::FindAndReplace_ChooseRowIDValues(std::int32_t aChooseID, std::int32_t aTableID,
+                                                      std::int32_t aOldRowID, std::int32_t aNewRowID,
+                                                      bool aSetStatus_Changed, const TUniversalList* aTypList,
+                                                      bool aEditOnlyNotServerSavedProps) {
+  return PassToEveryObject(*this, [&](TUniversalObject& o) {
+    bool changed = false;
+    if (o.Props() && o.Props()->FindAndReplace_ChooseRowIDValues(aChooseID, aTableID, aOldRowID, aNewRowID,
+                                                                  aSetStatus_Changed, aEditOnlyNotServerSavedProps))
+      changed = true;
+    if (o.ShortProps() &&
+        o.ShortProps()->FindAndReplace_ChooseRowIDValues(aChooseID, aTableID, aOldRowID, aNewRowID,
+                                                         aSetStatus_Changed, aTypList, aEditOnlyNotServerSavedProps))
+      changed = true;
+    return changed;
+  });
+}
+
+bool TUniversalList::FindAndReplace_DocumentID(std::uint8_t aLinkTyp, std::int32_t aOldDocumentID,
+                                               std::int32_t aNewDocumentID, std::int32_t aOldDocumentID2,
+                                               std::int32_t aNewDocumentID2, bool aSetStatus_Changed,
+                                               bool aEditOnlyNotServerSavedProps) {
+  return PassToEveryObject(*this, [&](TUniversalObject& o) {
+    bool changed = false;
+    if (o.Props() && o.Props()->FindAndReplace_DocumentID(aLinkTyp, aOldDocumentID, aNewDocumentID, aOldDocumentID2,
+                                                           aNewDocumentID2, aSetStatus_Changed,
+                                                           aEditOnlyNotServerSavedProps))
+      changed = true;
+    if (o.ShortProps() &&
+        o.ShortProps()->FindAndReplace_LinkDocumentID(aLinkTyp, aOldDocumentID, aNewDocumentID, aOldDocumentID2,
+                                                      aNewDocumentID2, aSetStatus_Changed,
+                                                      aEditOnlyNotServerSavedProps))
+      changed = true;
+    return changed;
+  });
+}
+
+bool TUniversalList::ConvertPropertyKind_ImagesToStreams() {
+  return PassToEveryObject(*TopList(),
+                           [](TUniversalObject& o) { return o.Props() && o.Props()->ConvertPropertyKind_ImagesToStreams(); });
+}
+
+bool TUniversalList::ConvertPropertyKind_StreamsToImages() {
+  return PassToEveryObject(*TopList(),
+                           [](TUniversalObject& o) { return o.Props() && o.Props()->ConvertPropertyKind_StreamsToImages(); });
+}
+
+bool TUniversalList::SearchPropNameEx(const TUniversalObject& aSearchObject, TUniversalList& aResultList,
+                                      int& aResultCount, std::uint16_t aObjectArtAsSelectedIndex,
+                                      bool aSearchInTableCols) const {
+  if (aResultList.TopList() == TopList()) return false;
+  return PassToEveryObject(*this, [&](TUniversalObject& o) {
+    return o.Props() && o.Props()->SearchPropNameEx(aSearchObject, aResultList, aResultCount,
+                                                    aObjectArtAsSelectedIndex, nullptr, aSearchInTableCols);
+  });
+}
+
+// ----- The object's construction and error look-ups ---------------------------------------------------
+
+TPr_GraphicLink* TUniversalObject::SearchFirstCADConstruction() const {
+  return FProps ? FProps->FindFirstCADConstruction() : nullptr;
+}
+
+TCustomPropertyObject* TUniversalObject::SearchConstruction(std::int32_t aConstructionID,
+                                                            std::int32_t aZeichnungsID) const {
+  if (HasObjectProps())
+    if (TPr_GraphicLink* link = FProps->SearchConstruction(aConstructionID, aZeichnungsID)) return link;
+  if (HasObjectShortProps()) return FShortProps->SearchConstruction(aConstructionID, aZeichnungsID);
+  return nullptr;
+}
+
+TCustomPropertyObject* TUniversalObject::SearchConstructionByList(const TIntegerList& aConstructionList,
+                                                                  std::int32_t aZeichnungsID) const {
+  if (HasObjectProps())
+    if (TPr_GraphicLink* link = FProps->SearchConstructionByList(aConstructionList, aZeichnungsID)) return link;
+  if (HasObjectShortProps()) return FShortProps->SearchConstructionByList(aConstructionList, aZeichnungsID);
+  return nullptr;
+}
+
+TPr_Error* TUniversalObject::GetError(std::uint8_t aFehlerObjektOrt, std::int32_t aFehlerObjektIndex,
+                                      bool /*aOnFailGiveFirstError*/) const {
+  if (!FProps) return nullptr;
+  if (TPr_Error* error = FProps->GetError(aFehlerObjektOrt, aFehlerObjektIndex)) return error;
+  return FProps->GetFirstError();
+}
+
+TUniversalObject* TUniversalObject::GetPrevObject_WithGraphicLink() const {
+  for (const TUniversalObject* o = this; o; o = o->ParentObject())
+    if (o->ShortProps() && o->ShortProps()->CADConstructionCount(0) > 0) return const_cast<TUniversalObject*>(o);
+  return nullptr;
 }
 
 }  // namespace korvant

@@ -138,6 +138,9 @@ class TUniversalList {
   TPropertyObject* SearchPropertyByID(std::int32_t aTypID, std::int32_t aPropID, bool aOnlyOneLevel) const;
   TPropertyObject_Short* SearchShortPropertyByID(std::int32_t aTypID, std::int32_t aPropID, bool aOnlyOneLevel,
                                                  bool aUseTypID) const;
+  // The first object whose full properties, else short values, link the construction of the drawing.
+  TUniversalObject* SearchObjectByConstruction(std::int32_t aConstructionID, std::int32_t aZeichnungsID,
+                                               bool aOnlyOneLevel) const;
   // The first object in tree order for which aWanted holds.
   TUniversalObject* FindInTree(const std::function<bool(const TUniversalObject&)>& aWanted, bool aOnlyOneLevel) const;
 
@@ -167,6 +170,25 @@ class TUniversalList {
   bool FindAndReplace_ShortPropID(std::int32_t aTypID, std::int32_t aOldPropID, std::int32_t aNewPropID,
                                   bool aSetStatus_Changed, bool aUseTypID);
 
+  // Passed to the property lists (and, where they hold such values, the short value lists) of every
+  // object of the tree; true when any list changed something. Every list is visited.
+  bool FindAndReplace_UnitDefID(std::int32_t aOldUnitDefID, std::int32_t aNewUnitDefID, bool aSetStatus_Changed,
+                                bool aEditOnlyNotServerSavedProps);
+  bool FindAndReplace_ChooseID(std::int32_t aOldChooseObjectID, std::int32_t aNewChooseObjectID,
+                               bool aSetStatus_Changed);
+  bool FindAndReplace_GraphicLink_ID(std::uint8_t aGraphicTyp, std::int32_t aOldID, std::int32_t aNewID,
+                                     bool aSetStatus_Changed, bool aEditOnlyNotServerSavedProps);
+  // Only the short value lists bind unbound choices against aTypList.
+  bool FindAndReplace_ChooseRowIDValues(std::int32_t aChooseID, std::int32_t aTableID, std::int32_t aOldRowID,
+                                        std::int32_t aNewRowID, bool aSetStatus_Changed,
+                                        const TUniversalList* aTypList, bool aEditOnlyNotServerSavedProps);
+  bool FindAndReplace_DocumentID(std::uint8_t aLinkTyp, std::int32_t aOldDocumentID, std::int32_t aNewDocumentID,
+                                 std::int32_t aOldDocumentID2, std::int32_t aNewDocumentID2, bool aSetStatus_Changed,
+                                 bool aEditOnlyNotServerSavedProps);
+  // The property lists of the whole tree, from the top list's first object on; true when any converted.
+  bool ConvertPropertyKind_ImagesToStreams();
+  bool ConvertPropertyKind_StreamsToImages();
+
   // ----- Searches with a search object (copies into aResultList, counted in aResultCount) ----------
   // Objects whose class (ObjectStatus bit 0) the search object's bits 5 and 6 admit and whose name
   // matches the search object's name as a mask. The copies carry aObjectArtAsSelectedIndex as
@@ -174,6 +196,9 @@ class TUniversalList {
   // is refused (false): the walk would meet its own copies.
   bool SearchNameEx(const TUniversalObject& aSearchObject, TUniversalList& aResultList, int& aResultCount,
                     std::uint16_t aObjectArtAsSelectedIndex, std::int32_t aObjectZuordnungTyp) const;
+  // Every object's property list searches its property names (TPropertyList::SearchPropNameEx).
+  bool SearchPropNameEx(const TUniversalObject& aSearchObject, TUniversalList& aResultList, int& aResultCount,
+                        std::uint16_t aObjectArtAsSelectedIndex, bool aSearchInTableCols) const;
   // Objects whose references match the search object's selected references (MatchesSearchRefs);
   // the copies carry aObjectZuordnungTyp as TypID whenever aObjectArtAsSelectedIndex is not 0.
   bool SearchRefEx(const TUniversalObject& aSearchObject, TUniversalList& aResultList, int& aResultCount,

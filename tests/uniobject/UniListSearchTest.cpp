@@ -5,6 +5,7 @@
 #include "uniobject/PropertyList.h"
 #include "uniobject/PropertyListShort.h"
 #include "uniobject/PropertyNumberKinds.h"
+#include "uniobject/PropertyOwnedKinds.h"
 #include "uniobject/PropertyTextKinds.h"
 #include "uniobject/UniversalList.h"
 #include "UniListTestSupport.h"
@@ -305,6 +306,145 @@ TEST(UniListSearchObject, AResultListInsideTheSearchedTreeIsRefused) {
   EXPECT_FALSE(f.Stuetze->ChildList()->SearchRefEx(search, f.List, count, 0, 0));
   EXPECT_EQ(count, 0);
   EXPECT_EQ(f.List.CountOfAllObjects(), 3);
+}
+
+// A(full link 7 in drawing -4, type 2), A1(errors; a length in unit -7), A11(short link 8 in
+// drawing -4, type 2), A111; B(a length in unit -7, a picture).
+struct TLinkTree {
+  TUniversalList List;
+  TUniversalObject* A = List.NewItem(1, 0, 10, u"A");
+  TUniversalObject* A1 = A->PrepareChildList().NewItem(2, 0, 20, u"A1");
+  TUniversalObject* A11 = A1->PrepareChildList().NewItem(3, 0, 30, u"A11");
+  TUniversalObject* A111 = A11->PrepareChildList().NewItem(4, 0, 40, u"A111");
+  TUniversalObject* B = List.NewItem(5, 0, 50, u"B");
+  TPr_GraphicLink* FullLink = A->PreparePropertyList().NewCADConstruction(7, -4);
+  TPr_GraphicLink_Short* ShortLink =
+      dynamic_cast<TPr_GraphicLink_Short*>(A11->PreparePropertyListShort().NewItem(nullptr, TPropertyKind::pkGraphicLink));
+  TLinkTree() {
+    FullLink->SetGraphicTyp(2);
+    ShortLink->SetGraphicTyp(2);
+    ShortLink->SetZeichnungsID(-4);
+    ShortLink->ConstructionIDList().NewItem(8);
+    for (TUniversalObject* o : {A1, B})
+      dynamic_cast<TPr_Double*>(o->PreparePropertyList().NewItem(-1, u"Länge", TPropertyKind::pkDouble))->SetUnitDefID(-7);
+    B->Props()->NewItem(-2, u"Bild", TPropertyKind::pkImage);
+  }
+};
+
+TEST(UniListPassDown, ConstructionSearchesFullPropertiesFirstThenShortValues) {
+  TLinkTree t;
+  struct TCase {
+    std::int32_t Construction, Drawing;
+    bool OnlyOneLevel;
+    TUniversalObject* TLinkTree::*Expected;
+  };
+  const std::vector<TCase> cases = {
+      {7, -4, false, &TLinkTree::A}, {8, -4, false, &TLinkTree::A11}, {8, -4, true, nullptr},
+      {8, -5, false, nullptr},       {9, -4, false, nullptr},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(t.List.SearchObjectByConstruction(c.Construction, c.Drawing, c.OnlyOneLevel),
+              c.Expected ? t.*c.Expected : nullptr)
+        << c.Construction << " " << c.Drawing << " " << c.OnlyOneLevel;
+
+  EXPECT_EQ(t.A11->SearchConstruction(8, -4), t.ShortLink);
+  EXPECT_EQ(t.A->SearchFirstCADConstruction(), t.FullLink);
+  EXPECT_EQ(t.A11->SearchFirstCADConstruction(), nullptr);
+  // With a short link of the same construction the full property still wins.
+  auto* shortToo = dynamic_cast<TPr_GraphicLink_Short*>(t.A->PreparePropertyListShort().NewItem(nullptr, TPropertyKind::pkGraphicLink));
+  shortToo->SetZeichnungsID(-4);
+  shortToo->ConstructionIDList().NewItem(7);
+  EXPECT_EQ(t.A->SearchConstruction(7, -4), t.FullLink);
+  TIntegerList wanted;
+  wanted.NewItem(8);
+  EXPECT_EQ(t.A11->SearchConstructionByList(wanted, -4), t.ShortLink);
+  EXPECT_EQ(t.B->SearchConstructionByList(wanted, -4), nullptr);
+
+  // The nearest object upwards whose short values hold a graphic link.
+  EXPECT_EQ(t.A111->GetPrevObject_WithGraphicLink(), t.A11);
+  EXPECT_EQ(t.A11->GetPrevObject_WithGraphicLink(), t.A11);
+  EXPECT_EQ(t.A1->GetPrevObject_WithGraphicLink(), t.A);
+  EXPECT_EQ(t.B->GetPrevObject_WithGraphicLink(), nullptr);
+}
+
+TEST(UniListPassDown, FindAndReplaceReachesEveryObjectOfTheTree) {
+  TLinkTree t;
+  // Both links change, in the full properties of A and the short values of A11.
+  EXPECT_TRUE(t.List.FindAndReplace_GraphicLink_ID(2, -4, 40, false, false));
+  EXPECT_EQ(t.FullLink->ZeichnungsID(), 40);
+  EXPECT_EQ(t.ShortLink->ZeichnungsID(), 40);
+  EXPECT_FALSE(t.List.FindAndReplace_GraphicLink_ID(2, -4, 40, false, false));
+
+  EXPECT_TRUE(t.List.FindAndReplace_UnitDefID(-7, 70, false, false));
+  for (TUniversalObject* o : {t.A1, t.B}) EXPECT_EQ(dynamic_cast<TPr_Double*>(o->Props()->Get(0))->UnitDefID(), 70);
+  EXPECT_FALSE(t.List.FindAndReplace_UnitDefID(-7, 70, false, false));
+
+  // Document IDs: the full link of B and the short link of A111.
+  auto* fullLink = dynamic_cast<TPr_Link*>(t.B->Props()->NewItem(-5, u"Plan", TPropertyKind::pkLink));
+  auto* shortLink = dynamic_cast<TPr_Link_Short*>(t.A111->PreparePropertyListShort().NewItem(nullptr, TPropertyKind::pkLink));
+  fullLink->SetLinkTyp(3);
+  shortLink->SetLinkTyp(3);
+  fullLink->SetDocumentID(-6);
+  shortLink->SetDocumentID(-6);
+  EXPECT_TRUE(t.List.FindAndReplace_DocumentID(3, -6, 60, 0, 1, false, false));
+  EXPECT_EQ(fullLink->DocumentID(), 60);
+  EXPECT_EQ(shortLink->DocumentID(), 60);
+  EXPECT_EQ(shortLink->DocumentID2(), 1);
+  EXPECT_FALSE(t.List.FindAndReplace_DocumentID(3, -6, 60, 0, 1, false, false));
+
+  // Choice rows of a choice definition in A and of a bound short choice value in A11.
+  auto* choice = dynamic_cast<TPr_Choose*>(t.A->Props()->NewItem(-8, u"Wahl", TPropertyKind::pkChoose));
+  choice->SetChooseObjectID(-9);
+  choice->DefaultValueIDList().NewItem(-1);
+  auto* chosen = dynamic_cast<TPr_Choose_Short*>(t.A11->ShortProps()->NewItem(choice, TPropertyKind::pkChoose));
+  chosen->ValueIDList().NewItem(-1);
+  EXPECT_TRUE(t.List.FindAndReplace_ChooseRowIDValues(-9, 0, -1, 11, false, nullptr, false));
+  EXPECT_EQ(choice->DefaultValueIDList().Items(), (std::vector<std::int32_t>{11}));
+  EXPECT_EQ(chosen->ValueIDList().Items(), (std::vector<std::int32_t>{11}));
+  EXPECT_TRUE(t.List.FindAndReplace_ChooseID(-9, 90, false));
+  EXPECT_EQ(choice->ChooseObjectID(), 90);
+
+  // A child list converts the whole tree from the top.
+  EXPECT_TRUE(t.A1->ChildList()->ConvertPropertyKind_ImagesToStreams());
+  EXPECT_EQ(t.B->Props()->Get(1)->PropertyKind(), TPropertyKind::pkStream);
+  EXPECT_FALSE(t.List.ConvertPropertyKind_ImagesToStreams());
+  EXPECT_TRUE(t.List.ConvertPropertyKind_StreamsToImages());
+  EXPECT_EQ(t.B->Props()->Get(1)->PropertyKind(), TPropertyKind::pkImage);
+}
+
+TEST(UniListPassDown, PropertyNameSearchErrorsAndTheFullVisit) {
+  TLinkTree t;
+  TUniversalObject search(0, 0, 0, 0, 0, u"LÄN");
+  TUniversalList result;
+  int count = 0;
+  EXPECT_TRUE(t.List.SearchPropNameEx(search, result, count, 2, false));
+  EXPECT_EQ(SearchNames(result), (std::vector<std::u16string>{u"A1", u"B"}));
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(result[1]->Props()->Get(0)->Name(), u"Länge");
+  EXPECT_FALSE(t.List.SearchPropNameEx(search, *t.A->ChildList(), count, 2, false));
+  EXPECT_EQ(count, 2);
+
+  TPropertyList& props = *t.A1->Props();
+  TPr_Error* first = props.NewError(1, 0, u"Statik", 3, 0, u"erster", u"");
+  TPr_Error* second = props.NewError(2, 0, u"Statik", 4, 1, u"zweiter", u"");
+  EXPECT_EQ(t.A1->GetError(4, 1, false), second);
+  EXPECT_EQ(t.A1->GetError(4, 2, false), first);
+  EXPECT_EQ(t.A1->GetError(9, 9, true), first);
+  EXPECT_EQ(t.A111->GetError(4, 1, true), nullptr);
+
+  // The visit of an object passes its full properties before its short values.
+  std::vector<TUniDataDef> events;
+  t.A11->PreparePropertyList().NewItem(-3, u"x", TPropertyKind::pkLongInt);
+  t.A11->EnumItems(
+      [&](TUniDataDef aDef, TUniversalList*, TUniversalObject*, TPropertyList*, TPropertyList_Short*,
+          TCustomPropertyObject*, std::u16string*) { events.push_back(aDef); },
+      false, true, nullptr);
+  using enum TUniDataDef;
+  EXPECT_EQ(events, (std::vector<TUniDataDef>{udd_UniObject_Start, udd_PropertyList_Start, udd_PropertyObject_Start,
+                                              udd_PropertyObject_End, udd_PropertyList_End,
+                                              udd_ShortPropertyList_Start, udd_ShortPropertyObject_Start,
+                                              udd_ShortPropertyObject_End, udd_ShortPropertyList_End,
+                                              udd_UniObject_End}));
 }
 
 }  // namespace
