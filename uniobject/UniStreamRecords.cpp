@@ -1,5 +1,8 @@
 #include "uniobject/UniStreamRecords.h"
 
+#include <bit>
+#include <cstring>
+
 #include "core/TextUtils.h"
 
 namespace korvant {
@@ -8,7 +11,11 @@ void WriteUniString(TUniMemoryStream& aStream, std::u16string_view aText, int aV
   aStream.WriteInt32(static_cast<std::int32_t>(aText.size()));
   if (aText.empty()) return;
   if (aVersion >= cFirstUtf16Version) {
-    for (char16_t unit : aText) aStream.WriteWord(static_cast<std::uint16_t>(unit));
+    if constexpr (std::endian::native == std::endian::little) {
+      aStream.Write(aText.data(), aText.size() * 2);  // one write instead of one per code unit
+    } else {
+      for (char16_t unit : aText) aStream.WriteWord(static_cast<std::uint16_t>(unit));
+    }
     return;
   }
   const std::string bytes = Utf16ToCp1252(aText);
@@ -24,8 +31,12 @@ int ReadUniString(TUniMemoryStream& aStream, std::u16string& aText, int aVersion
     // Decoded straight from the stream's bytes: no copy in between.
     const std::uint8_t* bytes = aStream.ReadSpan(static_cast<std::size_t>(count) * 2);
     aText.resize(static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < aText.size(); ++i)
-      aText[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(aText.data(), bytes, aText.size() * 2);
+    } else {
+      for (std::size_t i = 0; i < aText.size(); ++i)
+        aText[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    }
   } else {
     aStream.RequireItems(count, 1);
     const std::uint8_t* bytes = aStream.ReadSpan(static_cast<std::size_t>(count));
