@@ -161,6 +161,7 @@ std::unique_ptr<TUniversalObject> TUniversalList::TakeAt(int aIndex) {
   auto item = FSlots.TakeAt(aIndex);
   RefreshIndexesFrom(aIndex);
   item->FParentList = nullptr;
+  NoteRemoval();
   return item;
 }
 
@@ -234,6 +235,7 @@ void TUniversalList::Clear() { ClearListOnly(); }
 std::vector<std::unique_ptr<TUniversalObject>> TUniversalList::ClearListOnly() {
   auto items = FSlots.ReleaseAll();
   for (auto& item : items) item->FParentList = nullptr;
+  if (!items.empty()) NoteRemoval();
   FLastUpdate = TDateTime{36526.0};
   FUpdateNr = 0;
   FZuordnungNr = 0;
