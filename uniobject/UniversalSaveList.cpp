@@ -64,7 +64,22 @@ TPr_Table_Short* AsTableContent(TCustomPropertyObject* aItem) {
 
 }  // namespace
 
+TUniversalSaveList* TUniversalSaveObject::PrepareSaveChildList() {
+  if (!ChildList()) ReplaceChildList(std::make_unique<TUniversalSaveList>(this));
+  return dynamic_cast<TUniversalSaveList*>(ChildList());
+}
+
 TUniversalSaveList::~TUniversalSaveList() { ClearMemory(); }
+
+void TMultiListValue::ReplaceUniList(std::unique_ptr<TUniversalList> aList) { FUniListValue = std::move(aList); }
+
+TUniversalSaveList& TPr_MultiList_Short::PrepareUniSaveList() {
+  if (auto* saveList = dynamic_cast<TUniversalSaveList*>(Value_UniList())) return *saveList;
+  auto created = std::make_unique<TUniversalSaveList>(nullptr);
+  TUniversalSaveList& result = *created;
+  ReplaceUniList(std::move(created));
+  return result;
+}
 
 // ----- Records ------------------------------------------------------------------------------------------
 

@@ -20,6 +20,8 @@ namespace korvant {
 class TIntegerList2D;
 class TIntegerDoubleList;
 
+class TUniversalSaveList;
+
 class TUniversalSaveObject : public TUniversalObject {
  public:
   TUniversalSaveObject(std::int32_t aID, std::uint8_t aID2, std::int32_t aTypID, std::int32_t aParentID,
@@ -29,6 +31,9 @@ class TUniversalSaveObject : public TUniversalObject {
   // The live object the copy was made from; not owned.
   TUniversalObject* SourceObject() const { return FSourceObject; }
   void SetSourceObject(TUniversalObject* aValue) { FSourceObject = aValue; }
+  // A save list as child list when the object has none; the child list when it is a save list,
+  // else nullptr.
+  TUniversalSaveList* PrepareSaveChildList();
 
  private:
   TUniversalObject* FSourceObject = nullptr;

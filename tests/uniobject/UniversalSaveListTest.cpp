@@ -9,6 +9,7 @@
 #include "uniobject/PropertyList.h"
 #include "uniobject/PropertyListShort.h"
 #include "uniobject/PropertyNumberKinds.h"
+#include "uniobject/PropertyOwnedKinds.h"
 #include "uniobject/PropertyTableKinds.h"
 #include "uniobject/PropertyTextKinds.h"
 #include "uniobject/UniversalList.h"
@@ -353,6 +354,28 @@ TEST(SaveList, CarriesReportsAndPrunes) {
   prune.Get(0)->ResetStatus(true);
   EXPECT_EQ(prune.UpdateObjectsToSaveAfterPropRemove(), 1);
   EXPECT_EQ(prune.Count(), 0);
+}
+
+TEST(SaveList, SaveListsInPlaceOfPlainLists) {
+  TRecordingHook hook;
+  TPr_MultiList_Short multi(nullptr, nullptr);
+  multi.PrepareUniList().NewItem(1, 0, 0, u"alt");
+  TUniversalSaveList& saveList = multi.PrepareUniSaveList();
+  EXPECT_EQ(saveList.Count(), 0);
+  EXPECT_EQ(multi.Value_UniList(), &saveList);
+  EXPECT_EQ(&multi.PrepareUniSaveList(), &saveList);
+
+  TUniversalSaveList saved;
+  TUniversalObject live(3, 0, 1, 0, 0, u"L");
+  TUniversalSaveObject* copy = saved.CopySaveItem(&live, false, false);
+  ASSERT_NE(copy, nullptr);
+  TUniversalSaveList* children = copy->PrepareSaveChildList();
+  ASSERT_NE(children, nullptr);
+  EXPECT_EQ(children->ParentObject(), copy);
+  EXPECT_EQ(copy->PrepareSaveChildList(), children);
+  TUniversalSaveObject* plain = saved.CopySaveItem(&live, false, false);
+  plain->PrepareChildList();
+  EXPECT_EQ(plain->PrepareSaveChildList(), nullptr);
 }
 
 }  // namespace
