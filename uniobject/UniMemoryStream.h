@@ -96,11 +96,20 @@ class TUniMemoryStream {
 // Sections nested deeper than this are damage: a hostile image must not exhaust the stack.
 inline constexpr int cMaxSectionNesting = 256;
 
-// Counts one nested section for its lifetime; throws EStreamReadError beyond cMaxSectionNesting.
+// Too deep a nesting. Sections inside another section pass it on unreported, so the outermost
+// section loader reports it once, with this text, and no loader reads on out of step.
+class EUniNestingError : public EStreamReadError {
+ public:
+  EUniNestingError() : EStreamReadError("Die Abschnitte sind zu tief verschachtelt.") {}
+};
+
+// Counts one nested section for its lifetime; throws EUniNestingError beyond cMaxSectionNesting.
+// Child lists, property sections, table columns and rows and the lists of multi-lists all count
+// on the one counter of the stream.
 class TUniNestingGuard {
  public:
   explicit TUniNestingGuard(TUniMemoryStream& aStream) : FStream(aStream) {
-    if (FStream.FNestingDepth >= cMaxSectionNesting) throw EStreamReadError("Die Abschnitte sind zu tief verschachtelt.");
+    if (FStream.FNestingDepth >= cMaxSectionNesting) throw EUniNestingError();
     ++FStream.FNestingDepth;
   }
   ~TUniNestingGuard() { --FStream.FNestingDepth; }

@@ -83,6 +83,8 @@ bool SameReference(const TPropertyObject_Short& aSearched, const TPropertyObject
 
 TUniversalList::~TUniversalList() {
   FListStatus = TUniListStatus::lsDestroying;
+  // A flat walk of the tree must not meet the objects freed here.
+  if (Count() > 0) NoteRemoval();
   FSlots.FreeAll();
 }
 
@@ -169,6 +171,7 @@ std::unique_ptr<TUniversalObject> TUniversalList::TakeAt(int aIndex) {
   RefreshIndexesFrom(aIndex);
   // An object added without changing its parent list keeps naming that list.
   if (item->FParentList == this) item->FParentList = nullptr;
+  NoteRemoval();
   return item;
 }
 
@@ -243,6 +246,7 @@ std::vector<std::unique_ptr<TUniversalObject>> TUniversalList::ClearListOnly() {
   auto items = FSlots.ReleaseAll();
   for (auto& item : items)
     if (item->FParentList == this) item->FParentList = nullptr;
+  if (!items.empty()) NoteRemoval();
   FLastUpdate = TDateTime{36526.0};
   FUpdateNr = 0;
   FZuordnungNr = 0;
@@ -262,6 +266,7 @@ std::unique_ptr<TUniversalObject> TUniversalList::Put(int aIndex, std::unique_pt
   aItem->FInternListIndex = aIndex;
   std::unique_ptr<TUniversalObject> former = FSlots.Replace(aIndex, std::move(aItem));
   if (former->FParentList == this) former->FParentList = nullptr;
+  NoteRemoval();
   return former;
 }
 

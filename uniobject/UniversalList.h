@@ -18,6 +18,7 @@
 namespace korvant {
 
 class TIntegerList;
+class TUniversalSaveList;
 
 // True when aItem1 must come after aItem2.
 using TUOCustomSortProc = std::function<bool(const TUniversalObject* aItem1, const TUniversalObject* aItem2, int aParam)>;
@@ -25,7 +26,8 @@ using TUOCustomSortProc = std::function<bool(const TUniversalObject* aItem1, con
 class TUniversalList {
  public:
   explicit TUniversalList(TUniversalObject* aParentObject = nullptr) : FParentObject(aParentObject) {}
-  ~TUniversalList();
+  // Virtual: a save list may stand where a list is owned.
+  virtual ~TUniversalList();
   TUniversalList(const TUniversalList&) = delete;
   TUniversalList& operator=(const TUniversalList&) = delete;
 
@@ -59,7 +61,8 @@ class TUniversalList {
   TUniversalObject* NewItem(TUniversalList* aListForStartAutoIDSearch, std::int32_t aTypID, std::u16string_view aName);
   // Appends the object, which the list owns from then on. With aChangeParentList false the object
   // keeps the parent list it names (a duplicate that still refers to its source's list); its
-  // parent IDs stay either way.
+  // parent IDs stay either way. The named list must outlive the object: the object's navigation
+  // and its child list's end go through it.
   TUniversalObject* Add(std::unique_ptr<TUniversalObject> aItem, bool aChangeParentList = true);
   // A new object that takes over the source by Assign.
   TUniversalObject* CopyItem(const TUniversalObject* aItemToCopy, bool aCopyProperties, bool aCopyChildLists,
@@ -221,6 +224,60 @@ class TUniversalList {
   bool HasListServerInfo(TServerInfos aServerInfos, bool aTestChildLists) const;
   int CalcListWithChanges(TSearchTyp aSearchTyp) const;
 
+  // ----- Copying, merging and change collection (UniListCopy.cpp) ---------------------------------
+  // Called once per object copied by AddAsNewItems, with the object's name.
+  using TProgressProc = std::function<void(const std::u16string& aObjectName)>;
+  // Copies the objects as new local objects (own IDs with aAutoID, unique names with
+  // aNameNichtMehrfach, new property IDs unless aPropertyID_Unveraendert); aMainTopList (the top
+  // list when nullptr) hands out the IDs.
+  void AddAsNewItems(const TUniversalList* aItemList, bool aWithProperties, bool aWithChildLists, bool aAutoID,
+                     bool aPropertyAutoID, bool aNameNichtMehrfach, bool aPropertyID_Unveraendert,
+                     const TProgressProc& aProgress, TUniversalList* aMainTopList);
+  // Updates the object of this level with the item's identity (TypID for type objects), or copies
+  // the item here; nullptr for nullptr.
+  TUniversalObject* AddOrUpdate(const TUniversalObject* aItem, bool aWithProperties, bool aIsTypObject,
+                                bool aDoResetStatus);
+  TUniversalObject* AddOrUpdate_WithTime(const TUniversalObject* aItem, bool aWithProperties,
+                                         bool aUseLastUpdateTimeProperties, bool aUseLastUpdateTimeTables,
+                                         bool aIsTypObject, bool& aNewObjectCreated, bool& aListObjectChanged,
+                                         bool aAssignImageIndex, bool& aImageIndexChanged, bool& aOnlySecurityChanged,
+                                         TUniversalObject* aSearchedObjectToUpdate, bool aTestOnlyLastUpdate);
+  // Takes every object of the other tree over by AddOrUpdate; objects without identity are
+  // refused (shown only with questions on).
+  void Update_WithOtherList(const TUniversalList* aOtherList, bool aIsTypList, bool aAcceptIDValue_0,
+                            bool aAcceptTypIDValue_0, bool aSearchParentObject);
+  void UpdateImageIndex_WithTypList(const TUniversalList* aTypList, bool aOnlyOneLevel);
+  // The ancestors of the start object, nearest first (top first with aStartAtTopList); the list
+  // refers to them, owns none.
+  static bool GetParentOfParent_ObjectList(const TUniversalObject* aStartObject,
+                                           std::vector<TUniversalObject*>* aParentOfParentList, bool aStartAtTopList);
+  // Copies the item's ancestors one inside the other into aDestinationList, the item innermost.
+  static bool CopyRetureItems(const TUniversalObject* aItem, bool aCopyProperties, TUniversalList* aDestinationList);
+  struct TObjectStatusCounts {
+    int CountOfAll_Objects = 0;
+    int CountOfAll_StatusNewObjects = 0;
+    int CountOfAll_StatusChangedObjects = 0;
+    int CountOfAll_StatusDeletedObjects = 0;
+    int CountOfAll_OnlyStatusNewObjects = 0;
+    int CountOfAll_OnlyChangedObjects = 0;
+    int CountOfAll_OnlyStatusDeletedObjects = 0;
+    int CountOfAll_OnlyDeletedChildObjects = 0;
+  };
+  TObjectStatusCounts CountOfAllObjectStatus(bool aIsTypList) const;
+  // Copies every changed object of the tree (up to aMaxSearchItemCount, none for 0 or less) with
+  // its changed properties into the save list; true when it holds any.
+  bool GetList_With_Changes(TUniversalSaveList& aDestination, TSearchTyp aSearchTyp, int aMaxSearchItemCount);
+
+  // ----- The flat walk -------------------------------------------------------------------------------
+  // A snapshot of this list's tree in tree order; orDeletedLast answers the deleted objects in a
+  // second pass. The walk ends (nullptr) at the snapshot's end, and as soon as an object left the
+  // top list's tree since the snapshot was taken, so that no freed object is handed out.
+  void InitializeSearchNext(TSearchTyp aSearchTyp, TOrderKind aSearchOrderKind);
+  TUniversalObject* GetNextObject();
+  // Passes over the objects whose ParentID leads back to the object answered last.
+  void SkipChildObjects();
+  void DeInitializeSearchNext();
+
   // ----- The binary image --------------------------------------------------------------------------
   int GetSaveSize() const;
   // The list section: tag 1, time stamp, update number, protection flag, assignment number,
@@ -264,8 +321,21 @@ class TUniversalList {
   int LoadImage(TUniMemoryStream& aImage, std::u16string_view aPasswort, std::int16_t& aVersion);
   bool IsBusy() const { return FListStatus == TUniListStatus::lsLoading || FListStatus == TUniListStatus::lsSaving; }
 
+  struct TSearchNextState {
+    std::vector<TUniversalObject*> Snapshot;
+    std::size_t Position = 0;
+    TSearchTyp SearchTyp = TSearchTyp::stAll;
+    bool TwoPasses = false;
+    bool SecondPass = false;
+    std::uint64_t RemovalStamp = 0;
+    std::size_t LastAnswered = 0;
+  };
+  // Counts every object leaving a list of the tree, on the top list.
+  void NoteRemoval();
   TUniversalObject* FParentObject = nullptr;
   TPropertySlots<TUniversalObject> FSlots;
+  std::unique_ptr<TSearchNextState> FSearchNext;
+  std::uint64_t FRemovalCount = 0;
   TDateTime FLastUpdate{36526.0};
   std::int16_t FUpdateNr = 0;
   std::int32_t FZuordnungNr = 0;

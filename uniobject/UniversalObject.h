@@ -229,6 +229,11 @@ class TUniversalObject {
   TUniversalObject* GetNextSibling(const TUOCompareProc& aCompareProc, const TUniversalObject* aValueItem) const;
   TUniversalObject* GetPrevSibling(const TUOCompareProc& aCompareProc, const TUniversalObject* aValueItem) const;
 
+ protected:
+  // Replaces the child list, freeing the old one: for objects whose children need a list class of
+  // their own (the save object's save list).
+  void ReplaceChildList(std::unique_ptr<TUniversalList> aChildList);
+
  private:
   friend class TUniversalList;
   bool Bit(int aBit) const { return ((FStatusDef >> aBit) & 1u) != 0; }

@@ -113,6 +113,10 @@ void TUniversalObject::LoadFrom_Stream(TUniMemoryStream& aStream, int aVersion) 
     aStream.SetDamaged(true);
     if (!UniListSettings().UniListErrorsAsMessages) throw EUniListReadError(e.what());
     return;
+  } catch (const EUniNestingError&) {
+    // The list that holds the object reports it; reading on would be out of step.
+    aStream.SetDamaged(true);
+    throw;
   } catch (const std::exception&) {
     aStream.SetDamaged(true);
   }
