@@ -76,6 +76,22 @@ TEST(UniListOwnership, AddPutAndExtractHandOverWithoutDoubleFrees) {
   EXPECT_EQ(source.Count(), 1);
 }
 
+TEST(UniListOwnership, ReplacingOrFreeingObjectsEndsARunningFlatWalk) {
+  for (int way : {0, 1}) {
+    TUniversalList list;
+    TUniversalObject* a = list.NewItem(1, 0, 0, u"a");
+    a->PrepareChildList().NewItem(2, 0, 0, u"a1");
+    list.NewItem(3, 0, 0, u"b");
+    list.InitializeSearchNext(TSearchTyp::stAll, TOrderKind::orNormal);
+    ASSERT_EQ(list.GetNextObject(), a);
+    std::unique_ptr<TUniversalObject> former;
+    if (way == 0) former = list.Put(1, std::make_unique<TUniversalObject>(4, 0, 0, 0, 0, u"c"));
+    else a->FreeAndNilChildList();
+    // The snapshot still names the replaced or freed object: the walk ends instead of touching it.
+    EXPECT_EQ(list.GetNextObject(), nullptr) << way;
+  }
+}
+
 TEST(UniListOwnership, ResetAllCapacityTrimsContainersAndKeepsTheirItems) {
   for (bool withProps : {false, true}) {
     TUniversalList list;
