@@ -25,6 +25,15 @@ void ForEachEdge(const std::vector<TPoint2D>& v, const TPoint2D& origin, F f) {
   }
 }
 
+// Whether the last point closes the list, within the default tolerance. The distance is at least
+// the larger coordinate difference, so most open lists are told without a square root (clips run
+// in the bending solver's inner loop).
+bool CoincidentEnds(const std::vector<TPoint2D>& v) {
+  const TPoint2D d = v.back() - v.front();
+  if (!IsZero(d.x) || !IsZero(d.y)) return false;
+  return IsZero(v.back().Distance(v.front()));
+}
+
 }  // namespace
 
 double TPolygon::Flaeche() const {
@@ -153,8 +162,7 @@ void TPolygon::Clip(const std::vector<TPoint2D>& src, const TGerade& ALine, std:
   }
   if (dst.empty()) return;
   // Only a closed source asks for a closed target; an open one (the usual outline) skips both roots.
-  const bool sourceClosed = IsZero(src.back().Distance(src.front()));
-  if (sourceClosed && !IsZero(dst.back().Distance(dst.front()))) dst.push_back(dst.front());
+  if (CoincidentEnds(src) && !CoincidentEnds(dst)) dst.push_back(dst.front());
 }
 
 void TPolygon::CutAboveLine(const TGerade& ALine, TPolygon& aTarget) const {

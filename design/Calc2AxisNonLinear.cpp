@@ -47,23 +47,33 @@ void NewtonSingleEquation(double aResidual, double d1, double d2, double d3, dou
 
 }  // namespace
 
+void TCalc2AxisNonLinear::TakeBars() {
+  FBars.clear();
+  for (const auto& item : *FSteelItemList) FBars.push_back({item->Position, item->CrossSection, &item->Steel()});
+}
+
 TBendingResults2D TCalc2AxisNonLinear::CalcKraftUndMoment(double aA, double aB, double aC) {
+  TakeBars();
+  return Evaluate(aA, aB, aC);
+}
+
+TBendingResults2D TCalc2AxisNonLinear::Evaluate(double aA, double aB, double aC) {
   // The sums run in locals: the result lives in the caller's memory, and summing there would
   // store every partial sum of every bar (the evaluation is the solver's inner loop).
   const TConcreteMaterial& concrete = *FConcrete;
   TBendingResult2D beton = concrete.CalcKraftUndMomentDruck(*FPlattenPoints, aA, aB, aC, FZoneBuffers);
   TBendingResult2D druck, zug;
   const bool hasConcrete = FPlattenPoints->Count() > 0;
-  for (const auto& item : *FSteelItemList) {
-    const TPoint2D& p = item->Position;
+  for (const TBar& bar : FBars) {
+    const TPoint2D& p = bar.Position;
     const double eps = aA * p.x + aB * p.y + aC;
-    const double f = item->Steel().SpannungByDehnung(eps) * item->CrossSection;
+    const double f = bar.Steel->SpannungByDehnung(eps) * bar.CrossSection;
     const TBendingResult2D force{f, f * p.y, -f * p.x};
     if (eps < 0.0) {
       druck = druck + force;
       if (hasConcrete) {
         // The bar displaces the concrete it sits in.
-        const double fc = concrete.SpannungByDehnung(eps) * item->CrossSection;
+        const double fc = concrete.SpannungByDehnung(eps) * bar.CrossSection;
         beton = beton - TBendingResult2D{fc, fc * p.y, -fc * p.x};
       }
     } else {
@@ -96,6 +106,12 @@ bool TCalc2AxisNonLinear::IsConverged(const TBendingResults2D& aState) const {
 bool TCalc2AxisNonLinear::IterationStep(const TBendingResults2D& aS0, const TBendingResults2D& aS1,
                                         const TBendingResults2D& aS2, const TBendingResults2D& aS3,
                                         TBendingResults2D& aNext) {
+  TakeBars();
+  return Step(aS0, aS1, aS2, aS3, aNext);
+}
+
+bool TCalc2AxisNonLinear::Step(const TBendingResults2D& aS0, const TBendingResults2D& aS1,
+                               const TBendingResults2D& aS2, const TBendingResults2D& aS3, TBendingResults2D& aNext) {
   const TBendingResult2D r = KraftInput - aS0.SummeResult;
   const TBendingResult2D d1 = aS1.SummeResult - aS0.SummeResult;
   const TBendingResult2D d2 = aS2.SummeResult - aS0.SummeResult;
@@ -126,20 +142,21 @@ bool TCalc2AxisNonLinear::IterationStep(const TBendingResults2D& aS0, const TBen
     return lambda0 * (aS0.*aField) + lambda[0] * (aS1.*aField) + lambda[1] * (aS2.*aField) +
            lambda[2] * (aS3.*aField);
   };
-  aNext = CalcKraftUndMoment(mix(&TBendingResults2D::NulllinieA), mix(&TBendingResults2D::NulllinieB),
+  aNext = Evaluate(mix(&TBendingResults2D::NulllinieA), mix(&TBendingResults2D::NulllinieB),
                              mix(&TBendingResults2D::NulllinieC));
   return moved;
 }
 
 bool TCalc2AxisNonLinear::Iterate(TIterationMode aMode) {
   FKraftResults.Clear();
+  TakeBars();
   TBendingResults2D p1, p2, p3, p4;
   if (aMode == TIterationMode::Secant) {
-    p3 = CalcKraftUndMoment(0.001, 0.0, 0.0);
-    p2 = CalcKraftUndMoment(0.0, 0.001, 0.0);
-    p1 = CalcKraftUndMoment(0.0, 0.0, 0.001);
+    p3 = Evaluate(0.001, 0.0, 0.0);
+    p2 = Evaluate(0.0, 0.001, 0.0);
+    p1 = Evaluate(0.0, 0.0, 0.001);
   }
-  TBendingResults2D r = CalcKraftUndMoment(0.0, 0.0, 0.0);
+  TBendingResults2D r = Evaluate(0.0, 0.0, 0.0);
   bool converged = IsConverged(r);
   const bool undamped = Daempfung == 0.0;
   const double startResidual = ResidualInTolerances(r);
@@ -153,16 +170,16 @@ bool TCalc2AxisNonLinear::Iterate(TIterationMode aMode) {
     if (sinceBest == stallLimit) return false;
     if (aMode == TIterationMode::FiniteDifferences) {
       p1 = r;
-      p2 = CalcKraftUndMoment(r.NulllinieA + kNewtonDelta, r.NulllinieB, r.NulllinieC);
-      p3 = CalcKraftUndMoment(r.NulllinieA, r.NulllinieB + kNewtonDelta, r.NulllinieC);
-      p4 = CalcKraftUndMoment(r.NulllinieA, r.NulllinieB, r.NulllinieC + kNewtonDelta);
+      p2 = Evaluate(r.NulllinieA + kNewtonDelta, r.NulllinieB, r.NulllinieC);
+      p3 = Evaluate(r.NulllinieA, r.NulllinieB + kNewtonDelta, r.NulllinieC);
+      p4 = Evaluate(r.NulllinieA, r.NulllinieB, r.NulllinieC + kNewtonDelta);
     } else {
       p4 = p3;
       p3 = p2;
       p2 = p1;
       p1 = r;
     }
-    if (!IterationStep(p1, p2, p3, p4, r)) return false;
+    if (!Step(p1, p2, p3, p4, r)) return false;
     converged = IsConverged(r);
     const double residual = ResidualInTolerances(r);
     sinceBest = residual < bestResidual ? 0 : sinceBest + 1;

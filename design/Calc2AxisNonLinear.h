@@ -4,6 +4,7 @@
 // with finite differences and with secant updates, at falling damping. SI units throughout.
 
 #include <memory>
+#include <vector>
 
 #include "core/Polygon2D.h"
 #include "design/CalcTypeDefs.h"
@@ -41,7 +42,21 @@ class TCalc2AxisNonLinear {
   std::unique_ptr<TConcreteMaterial> FConcrete = std::make_unique<TConcreteMaterial>();
   std::unique_ptr<TSteelItemList> FSteelItemList = std::make_unique<TSteelItemList>();
   std::unique_ptr<TPolygon> FPlattenPoints = std::make_unique<TPolygon>();
+  // A bar as the evaluation reads it: the list's items are copied into one flat array when a run
+  // starts, so the inner loop does not follow two pointers per bar.
+  struct TBar {
+    TPoint2D Position;
+    double CrossSection;
+    const TSteelMaterial* Steel;
+  };
+  void TakeBars();
+  // CalcKraftUndMoment on the bars taken last.
+  TBendingResults2D Evaluate(double aA, double aB, double aC);
+  bool Step(const TBendingResults2D& aS0, const TBendingResults2D& aS1, const TBendingResults2D& aS2,
+            const TBendingResults2D& aS3, TBendingResults2D& aNext);
+
   TBendingResults2D FKraftResults;
+  std::vector<TBar> FBars;
   // Scratch polygons of the zone cuts, kept for the solver's lifetime: a run evaluates hundreds
   // of planes, and fresh polygons would allocate on every one of them.
   TZoneBuffers FZoneBuffers;
