@@ -81,32 +81,35 @@ double TPolygon::Ixy(const TPoint2D& APoint) const {
 TMomentValues TPolygon::AllMomentValues(const TPoint2D& APoint) const {
   TMomentValues m;
   if (FItems.empty()) return m;
-  ForEachEdge(FItems, APoint, [&m](double x0, double y0, double x1, double y1) {
-    const double dx = x1 - x0, dy = y1 - y0;
+  // The x and the y integrals are mirror images (dy for -dx, x for y): each pair runs in the two
+  // lanes of one vector, the same operations in the same order, so the sums equal those of the
+  // scalar formulas to the last bit at about half the work. The bending solver's zone integration
+  // spends most of its time here.
+  using TLanes = double __attribute__((vector_size(16)));
+  TLanes s1{}, s2{}, s3{}, s21{};
+  double area = 0.0, xy = 0.0;
+  ForEachEdge(FItems, APoint, [&](double x0, double y0, double x1, double y1) {
+    const TLanes p{x0, y0}, q{x1, y1}, ps{y0, x0}, qs{y1, x1};
+    const TLanes d = TLanes{y1, x0} - TLanes{y0, x1};  // (dy, -dx)
     const double c = x0 * y1 - x1 * y0;
-    const double xx0 = x0 * x0, xx1 = x1 * x1, x01 = x0 * x1;
-    const double yy0 = y0 * y0, yy1 = y1 * y1, y01 = y0 * y1;
-    m.INTx0y0 += (x0 + x1) * dy;
-    m.INTx1y0 += dy * (xx0 + x01 + xx1);
-    m.INTx2y0 += dy * (xx0 * x0 + xx0 * x1 + x0 * xx1 + xx1 * x1);
-    m.INTx3y0 += dy * (xx0 * xx0 + xx0 * x01 + xx0 * xx1 + x01 * xx1 + xx1 * xx1);
-    m.INTx0y1 -= dx * (yy0 + y01 + yy1);
-    m.INTx0y2 -= dx * (yy0 * y0 + yy0 * y1 + y0 * yy1 + yy1 * y1);
-    m.INTx0y3 -= dx * (yy0 * yy0 + yy0 * y01 + yy0 * yy1 + y01 * yy1 + yy1 * yy1);
-    m.INTx1y1 += c * (2 * x0 * y0 + x0 * y1 + x1 * y0 + 2 * x1 * y1);
-    m.INTx2y1 += c * ((3 * xx0 + 2 * x01 + xx1) * y0 + (xx0 + 2 * x01 + 3 * xx1) * y1);
-    m.INTx1y2 += c * ((3 * yy0 + 2 * y01 + yy1) * x0 + (yy0 + 2 * y01 + 3 * yy1) * x1);
+    const TLanes pp = p * p, qq = q * q, pq = p * q;
+    area += (x0 + x1) * d[0];
+    s1 += d * (pp + pq + qq);
+    s2 += d * (pp * p + pp * q + p * qq + qq * q);
+    s3 += d * (pp * pp + pp * pq + pp * qq + pq * qq + qq * qq);
+    xy += c * (2 * x0 * y0 + x0 * y1 + x1 * y0 + 2 * x1 * y1);
+    s21 += c * ((3 * pp + 2 * pq + qq) * ps + (pp + 2 * pq + 3 * qq) * qs);
   });
-  m.INTx0y0 /= 2.0;
-  m.INTx1y0 /= 6.0;
-  m.INTx2y0 /= 12.0;
-  m.INTx3y0 /= 20.0;
-  m.INTx0y1 /= 6.0;
-  m.INTx0y2 /= 12.0;
-  m.INTx0y3 /= 20.0;
-  m.INTx1y1 /= 24.0;
-  m.INTx2y1 /= 60.0;
-  m.INTx1y2 /= 60.0;
+  m.INTx0y0 = area / 2.0;
+  m.INTx1y0 = s1[0] / 6.0;
+  m.INTx0y1 = s1[1] / 6.0;
+  m.INTx2y0 = s2[0] / 12.0;
+  m.INTx0y2 = s2[1] / 12.0;
+  m.INTx3y0 = s3[0] / 20.0;
+  m.INTx0y3 = s3[1] / 20.0;
+  m.INTx1y1 = xy / 24.0;
+  m.INTx2y1 = s21[0] / 60.0;
+  m.INTx1y2 = s21[1] / 60.0;
   if (!IsZero(m.INTx0y0)) m.SchwerPunkt = APoint + TPoint2D(m.INTx1y0, m.INTx0y1) * (1.0 / m.INTx0y0);
   return m;
 }
