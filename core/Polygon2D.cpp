@@ -82,9 +82,8 @@ TMomentValues TPolygon::AllMomentValues(const TPoint2D& APoint) const {
   TMomentValues m;
   if (FItems.empty()) return m;
   // The x and the y integrals are mirror images (dy for -dx, x for y): each pair runs in the two
-  // lanes of one vector, the same operations in the same order, so the sums equal those of the
-  // scalar formulas to the last bit at about half the work. The bending solver's zone integration
-  // spends most of its time here.
+  // lanes of one vector, with the operations and their order of the scalar formulas, at about
+  // half the work. The bending solver's zone integration spends most of its time here.
   using TLanes = double __attribute__((vector_size(16)));
   TLanes s1{}, s2{}, s3{}, s21{};
   double area = 0.0, xy = 0.0;
