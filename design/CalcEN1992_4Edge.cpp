@@ -167,10 +167,17 @@ double TCalcEN1992_4_Mech::CalcPsiEcV(const TSchnittkraefte& aRow, TCustomNachwe
 void TCalcEN1992_4_Mech::CalcEdgeResistance(const TSchnittkraefte& aRow, TCustomNachweisBetonkantenbruch& aNachweis,
                                             double aC, double aK9) {
   aNachweis.Fk1 = aK9;
+  aNachweis.Fh = BetonParameter().FGeometry.FMember.FThickness;
+  if (CompareValue(aC, 0.0) <= 0 || CompareValue(aNachweis.Fh, 0.0) <= 0) {
+    // An anchor on the edge, or a member without thickness, has no edge resistance: the proof
+    // reports a zero resistance instead of dividing by zero.
+    aNachweis.FVrkc0 = 0;
+    aNachweis.FVrkc = 0;
+    return;
+  }
   CalcVRkc0(aNachweis, aK9, aC);
   aNachweis.FAcv0 = 0.045 * aC * aC;
   aNachweis.FPsisv = std::min(1.0, 0.7 + 0.3 * aNachweis.Fc2 / (1.5 * aC));
-  aNachweis.Fh = BetonParameter().FGeometry.FMember.FThickness;
   aNachweis.FPsihv = std::max(1.0, std::sqrt(1.5 * aC / aNachweis.Fh));
   aNachweis.FPsiav = GetPsiAlphaV(aNachweis.FalphaV);
   aNachweis.FPsirev = GetPsiReV(aC);
@@ -203,8 +210,10 @@ void TCalcEN1992_4_Mech::CalcEdgeFire(const TSchnittkraefte& aRow, TNachweisBeto
   CalcEdgeResistance(aRow, aNachweis, aC, GetKEdge(true));
   const bool r120 = EN1992Parameter().FBelastung.FFire.FFeuerwiderstandsklasse > TFeuerwiderstandsklasseType::fwtR90;
   aNachweis.FVrkc0fi = aNachweis.FVrkc0 * (r120 ? 0.20 : 0.25);
-  aNachweis.FVrkc = aNachweis.FVrkc0fi * aNachweis.FAcv / aNachweis.FAcv0 * aNachweis.FPsisv * aNachweis.FPsihv *
-                    aNachweis.FPsiav * aNachweis.FPsiecv * aNachweis.FPsirev;
+  aNachweis.FVrkc = IsZero(aNachweis.FAcv0) ? 0.0
+                                             : aNachweis.FVrkc0fi * aNachweis.FAcv / aNachweis.FAcv0 * aNachweis.FPsisv *
+                                                   aNachweis.FPsihv * aNachweis.FPsiav * aNachweis.FPsiecv *
+                                                   aNachweis.FPsirev;
   aNachweis.FfwtR120 = r120;
   aNachweis.FGammaMc = 1.0;
   EdgeCalcUtilisation(*this, aNachweis, aNachweis.FVsd, aNachweis.FVrkc, aNachweis.FGammaMc, cEdgeZeroResistance);

@@ -31,6 +31,10 @@ bool PryoutIsZeroResistance(double aResistance, double aGamma) {
   return IsZero(aResistance, cPryoutTolerance) || IsZero(aGamma);
 }
 
+// a / b, 0 when b is 0: a characteristic value of 0 from the approval gives no resistance,
+// never NaN.
+double PryoutRatio(double a, double b) { return IsZero(b) ? 0.0 : a / b; }
+
 const TCalcDuebelEN1992_4_Mech& PryoutAnchor(const TCalcEN1992_4_Mech& aCalc) {
   const TCalcDuebelEN1992_4_Mech* anchor = aCalc.Duebel();
   KORVANT_ASSERT(anchor != nullptr, "Pry-out proof: no calculation anchor");
@@ -84,10 +88,10 @@ void PryoutConeGeometry(const TCalcEN1992_4_Mech& aCalc, TCustomNachweisPryout& 
   cone.FSchmalesBauteil = edges > 2;
   cone.FSmax = TCustomCalc::GetMaxHullSpacing(aHull, scr);
   if (cone.FSchmalesBauteil) {
-    const double hefReduced = hef * std::max(cone.FCmax / ccr, cone.FSmax / scr);
+    const double hefReduced = hef * std::max(PryoutRatio(cone.FCmax, ccr), PryoutRatio(cone.FSmax, scr));
     cone.Fhef = hefReduced;
-    cone.Fscr_N = scr * hefReduced / hef;
-    cone.Fccr_N = ccr * hefReduced / hef;
+    cone.Fscr_N = scr * PryoutRatio(hefReduced, hef);
+    cone.Fccr_N = ccr * PryoutRatio(hefReduced, hef);
   }
 }
 
@@ -158,7 +162,7 @@ double PryoutSingleCone(const TCalcEN1992_4_Mech& aCalc, TCustomNachweisPryout& 
     cone.FPsiecn = cone.FPsiecnx = cone.FPsiecny = 1.0;
     cone.FeNx = cone.FeNy = 0;
   }
-  cone.FNrkc = base * cone.FAcn / cone.FAcn0 * cone.FPsisn * cone.FPsiren;
+  cone.FNrkc = base * PryoutRatio(cone.FAcn, cone.FAcn0) * cone.FPsisn * cone.FPsiren;
   return cone.FNrkc;
 }
 
@@ -174,8 +178,8 @@ void PryoutGroupCone(const TCalcEN1992_4_Mech& aCalc, TCustomNachweisPryoutGrupp
   cone.FPsiren = aCalc.CalcPsiReN(aCalc.FEinschraubtiefe);
   double ex = 0, ey = 0;
   cone.FPsiecn = aCalc.CalcPsiEcNShear(aGroup, cone.Fscr_N, ex, ey);
-  cone.FPsiecnx = 1 / (1 + 2 * ex / cone.Fscr_N);
-  cone.FPsiecny = 1 / (1 + 2 * ey / cone.Fscr_N);
+  cone.FPsiecnx = 1 / (1 + 2 * PryoutRatio(ex, cone.Fscr_N));
+  cone.FPsiecny = 1 / (1 + 2 * PryoutRatio(ey, cone.Fscr_N));
   cone.FeNx = ex;
   cone.FeNy = ey;
   aNachweis.FeV = std::hypot(ex, ey);
@@ -305,7 +309,7 @@ void TCalcEN1992_4_Mech::CalcPryoutGroup(const TSchnittkraefte& aGroup, TNachwei
   PryoutGroupCone(*this, aNachweis, aGroup, TPryoutVariant::Static, false, false);
   auto& cone = *aNachweis.Betonausbruch();
   cone.FPsiMN = 1.0;
-  cone.FNrkc = cone.FNrkc0 * cone.FAcn / cone.FAcn0 * cone.FPsisn * cone.FPsiren * cone.FPsiecn;
+  cone.FNrkc = cone.FNrkc0 * PryoutRatio(cone.FAcn, cone.FAcn0) * cone.FPsisn * cone.FPsiren * cone.FPsiecn;
   aNachweis.FVrkcp = cone.FNrkc * aNachweis.Fk;
   TConcreteGamma gamma;
   GetGammaMcp(gamma);
@@ -327,7 +331,8 @@ void TCalcEN1992_4_Mech::CalcPryoutGroupFire(const TSchnittkraefte& aGroup,
   auto& cone = *aNachweis.Betonausbruch();
   cone.FNrkc0fi = PryoutFireNrkc0(*this, cone);
   aNachweis.FPsiMn = 1.0;
-  cone.FNrkc = cone.FNrkc0fi * cone.FAcn / cone.FAcn0 * cone.FPsisn * cone.FPsiren * cone.FPsiecn * aNachweis.FPsiMn;
+  cone.FNrkc = cone.FNrkc0fi * PryoutRatio(cone.FAcn, cone.FAcn0) * cone.FPsisn * cone.FPsiren * cone.FPsiecn *
+               aNachweis.FPsiMn;
   aNachweis.FVrkcp = cone.FNrkc * aNachweis.Fk;
   aNachweis.FGammaMcp = 1.0;
   PryoutUtilisation(*this, aNachweis, aNachweis.FVsdg, aNachweis.FVrkcp, aNachweis.FGammaMcp,
@@ -342,7 +347,7 @@ void TCalcEN1992_4_Mech::CalcPryoutGroupSeismic(const TSchnittkraefte& aGroup,
   PryoutGroupCone(*this, aNachweis, aGroup, TPryoutVariant::Seismic, false, false);
   auto& cone = *aNachweis.Betonausbruch();
   cone.FPsiMN = 1.0;
-  cone.FNrkc = cone.FNrkc0 * cone.FAcn / cone.FAcn0 * cone.FPsisn * cone.FPsiren * cone.FPsiecn;
+  cone.FNrkc = cone.FNrkc0 * PryoutRatio(cone.FAcn, cone.FAcn0) * cone.FPsisn * cone.FPsiren * cone.FPsiecn;
   aNachweis.FVrkcp = cone.FNrkc * aNachweis.Fk;
   TConcreteGamma gamma;
   GetGammaMcp(gamma);
@@ -394,8 +399,8 @@ void TCalcEN1992_4_Mech::CalcPryoutGroupsFatigue(const TSchnittkraefte& aShear) 
         PryoutGroupCone(*this, aNachweis, aGroup, TPryoutVariant::Fatigue, true, false);
         auto& cone = *aNachweis.Betonausbruch();
         aNachweis.FPsiMn = 1.0;
-        cone.FNrkc =
-            cone.FNrkc0 * cone.FAcn / cone.FAcn0 * cone.FPsisn * cone.FPsiren * cone.FPsiecn * aNachweis.FPsiMn;
+        cone.FNrkc = cone.FNrkc0 * PryoutRatio(cone.FAcn, cone.FAcn0) * cone.FPsisn * cone.FPsiren * cone.FPsiecn *
+                     aNachweis.FPsiMn;
         aNachweis.FVrkcp = cone.FNrkc * aNachweis.Fk;
         const TFatiqueEN1992_4_Mech& fatigue = PryoutAnchor(*this).Fatique();
         aNachweis.FDeltaVek = aNachweis.FVsdg;

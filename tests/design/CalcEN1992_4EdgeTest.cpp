@@ -336,6 +336,20 @@ TEST_F(EdgeProofs, FatigueAndZeroPartialFactors) {
   ExpectNoNaN(proofs);
 }
 
+TEST_F(EdgeProofs, AnchorOnTheEdgeHasNoResistance) {
+  // c1 = 0 would divide by zero in α, A0_c,V and ψ_ec,V: every variant reports a zero resistance.
+  Member(0, 0, 2000, 2000, 300);
+  EdgeAnchor(EdgeSet(0), 0, 1000, 5, 1);
+  calc.CalcEdgeFailure(forces);
+  calc.CalcEdgeFailureFire(forces);
+  calc.CalcEdgeFailureFatigue(forces);
+  ASSERT_EQ(proofs.Count(), 3);
+  for (const TCustomNachweis* record : proofs.Items()) EXPECT_EQ(record->FEta, 0);
+  EXPECT_TRUE(calc.HasError());
+  ExpectNoNaN(proofs);
+  ExpectNoNaN(edgeProofs);
+}
+
 TEST_F(EdgeProofs, NothingToProve) {
   Member(0, 0, 2000, 2000, 300);
   // A set of the whole group is no edge set; an edge set without shear has no row.
