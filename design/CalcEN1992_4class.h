@@ -140,19 +140,20 @@ class TCalcEN1992_4_Mech : public TCustomCalcEN1992_4 {
   // ---- Concrete cone, local blow-out, pull-out and splitting ----
 
   // ---- Pry-out and concrete edge ----
+  // The steps are virtual so that a design class may replace a failure mode.
   // Pry-out of single anchors, aShear the shear-loaded anchors of the combination: only when
   // their shear alternates, one record per anchor into FNachweisPryoutDuebelList (emptied
   // first) and a copy of the decisive one into the proof list.
-  void CalcPryoutAnchors(const TSchnittkraefte& aShear);
-  void CalcPryoutAnchorsFire(const TSchnittkraefte& aShear);
-  void CalcPryoutAnchorsSeismic(const TSchnittkraefte& aShear);
-  void CalcPryoutAnchorsFatigue(const TSchnittkraefte& aShear);
+  virtual void CalcPryoutAnchors(const TSchnittkraefte& aShear);
+  virtual void CalcPryoutAnchorsFire(const TSchnittkraefte& aShear);
+  virtual void CalcPryoutAnchorsSeismic(const TSchnittkraefte& aShear);
+  virtual void CalcPryoutAnchorsFatigue(const TSchnittkraefte& aShear);
   // Pry-out of the groups of aShear linked by s_cr,N whose own shear does not alternate; a copy
   // of the decisive group record into the proof list.
-  void CalcPryoutGroups(const TSchnittkraefte& aShear);
-  void CalcPryoutGroupsFire(const TSchnittkraefte& aShear);
-  void CalcPryoutGroupsSeismic(const TSchnittkraefte& aShear);
-  void CalcPryoutGroupsFatigue(const TSchnittkraefte& aShear);
+  virtual void CalcPryoutGroups(const TSchnittkraefte& aShear);
+  virtual void CalcPryoutGroupsFire(const TSchnittkraefte& aShear);
+  virtual void CalcPryoutGroupsSeismic(const TSchnittkraefte& aShear);
+  virtual void CalcPryoutGroupsFatigue(const TSchnittkraefte& aShear);
   // One group record; not executed while the group's resultant shear is none.
   void CalcPryoutGroup(const TSchnittkraefte& aGroup, TNachweisPryoutGruppeEN1992_4_Mech& aNachweis);
   void CalcPryoutGroupFire(const TSchnittkraefte& aGroup, TNachweisPryoutGruppeFireEN1992_4_Mech& aNachweis);
