@@ -80,6 +80,11 @@ int RemoveShortValuesWhere(TUniversalObject& aObject,
   int removed = 0;
   for (int i = values->Count() - 1; i >= 0; --i) {
     TPropertyObject_Short* value = values->Get(i);
+    if (aWanted(*value)) {
+      values->Delete(i);
+      ++removed;
+      continue;
+    }
     if (auto* table = value->PropertyKind() == TPropertyKind::pkTable ? dynamic_cast<TPr_Table_Short*>(value)
                                                                        : nullptr) {
       for (int r = table->RowCount() - 1; r >= 0; --r) {
@@ -91,11 +96,6 @@ int RemoveShortValuesWhere(TUniversalObject& aObject,
             break;
           }
       }
-      continue;
-    }
-    if (aWanted(*value)) {
-      values->Delete(i);
-      ++removed;
     }
   }
   return removed;
