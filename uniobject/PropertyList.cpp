@@ -47,7 +47,7 @@ void SkipLegacyTableFormula(TUniMemoryStream& aStream, int aVersion) {
 
 }  // namespace
 
-TPropertyList::~TPropertyList() { Clear(); }
+TPropertyList::~TPropertyList() { FSlots.FreeAll(); }
 
 void TPropertyList::Clear() {
   // The items handed back are freed here, after they have left the list.

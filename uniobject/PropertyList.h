@@ -43,6 +43,8 @@ class TPropertyList {
   std::vector<std::unique_ptr<TPropertyObject>> ClearListOnly();
   bool ReserveCapacity(int aNewItemCount_ToReserve);
   void ResetCapacity();
+  // The capacity becomes the count; the items stay.
+  void TrimCapacity() { FSlots.Trim(); }
 
   // A new property of the kind, owned by the list; nullptr when the kind creates nothing or fails.
   TPropertyObject* NewItem(std::int32_t aID, std::u16string_view aName, TPropertyKind aKind);

@@ -121,7 +121,7 @@ void TPropertyObject_Short::LoadFrom_Stream(TUniMemoryStream& aStream, int aVers
 
 // ----- TPropertyList_Short ------------------------------------------------------------------------
 
-TPropertyList_Short::~TPropertyList_Short() { Clear(); }
+TPropertyList_Short::~TPropertyList_Short() { FSlots.FreeAll(); }
 
 void TPropertyList_Short::Clear() { ClearListOnly(); }
 

@@ -91,6 +91,8 @@ class TPropertyList_Short {
   std::vector<std::unique_ptr<TPropertyObject_Short>> ClearListOnly();
   bool ReserveCapacity(int aNewItemCount_ToReserve);
   void ResetCapacity();
+  // The capacity becomes the count; the items stay.
+  void TrimCapacity() { FSlots.Trim(); }
 
   TPropertyObject_Short* NewItem(TPropertyObject* aSourceProperty, TPropertyKind aKind);
   TPropertyObject_Short* Add(std::unique_ptr<TPropertyObject_Short> aItem);

@@ -59,8 +59,11 @@ class TUniversalList {
   TUniversalObject* NewItem(std::int32_t aID, std::uint8_t aID2, std::int32_t aTypID, std::u16string_view aName);
   // The same with the next free local identifier of aListForStartAutoIDSearch (the top list when nullptr).
   TUniversalObject* NewItem(TUniversalList* aListForStartAutoIDSearch, std::int32_t aTypID, std::u16string_view aName);
-  // Appends the object, which the list owns from then on.
-  TUniversalObject* Add(std::unique_ptr<TUniversalObject> aItem);
+  // Appends the object, which the list owns from then on. With aChangeParentList false the object
+  // keeps the parent list it names (a duplicate that still refers to its source's list); its
+  // parent IDs stay either way. The named list must outlive the object: the object's navigation
+  // and its child list's end go through it.
+  TUniversalObject* Add(std::unique_ptr<TUniversalObject> aItem, bool aChangeParentList = true);
   // A new object that takes over the source by Assign.
   TUniversalObject* CopyItem(const TUniversalObject* aItemToCopy, bool aCopyProperties, bool aCopyChildLists,
                              std::uint16_t aMaxChildLevel);
@@ -86,6 +89,9 @@ class TUniversalList {
   // Forgets the objects and hands them to the caller; the list's own values return to their start.
   std::vector<std::unique_ptr<TUniversalObject>> ClearListOnly();
   TUniversalObject* Get(int aIndex) const;
+  // Puts aItem in place of the object at aIndex and hands the former one back unfreed; nothing
+  // happens (nullptr) for a bad index or a missing item.
+  std::unique_ptr<TUniversalObject> Put(int aIndex, std::unique_ptr<TUniversalObject> aItem);
   TUniversalObject* operator[](int aIndex) const { return Get(aIndex); }
 
   // ----- Positions and names -------------------------------------------------------------------------
@@ -135,6 +141,9 @@ class TUniversalList {
   TPropertyObject* SearchPropertyByID(std::int32_t aTypID, std::int32_t aPropID, bool aOnlyOneLevel) const;
   TPropertyObject_Short* SearchShortPropertyByID(std::int32_t aTypID, std::int32_t aPropID, bool aOnlyOneLevel,
                                                  bool aUseTypID) const;
+  // The first object whose full properties, else short values, link the construction of the drawing.
+  TUniversalObject* SearchObjectByConstruction(std::int32_t aConstructionID, std::int32_t aZeichnungsID,
+                                               bool aOnlyOneLevel) const;
   // The first object in tree order for which aWanted holds.
   TUniversalObject* FindInTree(const std::function<bool(const TUniversalObject&)>& aWanted, bool aOnlyOneLevel) const;
 
@@ -160,12 +169,51 @@ class TUniversalList {
                                std::uint8_t aNewParentID2, bool aSetStatus_Changed, bool aStopAfterFirstObject);
   bool FindAndReplace_SortOrder(std::int32_t aTypID, std::int32_t aOldSortOrder, std::int32_t aNewSortOrder,
                                 bool aSetStatus_Changed);
+  // The short value that SearchShortPropertyByID finds in the whole tree gets the new ID.
+  bool FindAndReplace_ShortPropID(std::int32_t aTypID, std::int32_t aOldPropID, std::int32_t aNewPropID,
+                                  bool aSetStatus_Changed, bool aUseTypID);
+
+  // Passed to the property lists (and, where they hold such values, the short value lists) of every
+  // object of the tree; true when any list changed something. Every list is visited.
+  bool FindAndReplace_UnitDefID(std::int32_t aOldUnitDefID, std::int32_t aNewUnitDefID, bool aSetStatus_Changed,
+                                bool aEditOnlyNotServerSavedProps);
+  bool FindAndReplace_ChooseID(std::int32_t aOldChooseObjectID, std::int32_t aNewChooseObjectID,
+                               bool aSetStatus_Changed);
+  bool FindAndReplace_GraphicLink_ID(std::uint8_t aGraphicTyp, std::int32_t aOldID, std::int32_t aNewID,
+                                     bool aSetStatus_Changed, bool aEditOnlyNotServerSavedProps);
+  // Only the short value lists bind unbound choices against aTypList.
+  bool FindAndReplace_ChooseRowIDValues(std::int32_t aChooseID, std::int32_t aTableID, std::int32_t aOldRowID,
+                                        std::int32_t aNewRowID, bool aSetStatus_Changed,
+                                        const TUniversalList* aTypList, bool aEditOnlyNotServerSavedProps);
+  bool FindAndReplace_DocumentID(std::uint8_t aLinkTyp, std::int32_t aOldDocumentID, std::int32_t aNewDocumentID,
+                                 std::int32_t aOldDocumentID2, std::int32_t aNewDocumentID2, bool aSetStatus_Changed,
+                                 bool aEditOnlyNotServerSavedProps);
+  // The property lists of the whole tree, from the top list's first object on; true when any converted.
+  bool ConvertPropertyKind_ImagesToStreams();
+  bool ConvertPropertyKind_StreamsToImages();
+
+  // ----- Searches with a search object (copies into aResultList, counted in aResultCount) ----------
+  // Objects whose class (ObjectStatus bit 0) the search object's bits 5 and 6 admit and whose name
+  // matches the search object's name as a mask. The copies carry aObjectArtAsSelectedIndex as
+  // SelectedIndex and, for 7, aObjectZuordnungTyp as TypID. A result list inside the searched tree
+  // is refused (false): the walk would meet its own copies.
+  bool SearchNameEx(const TUniversalObject& aSearchObject, TUniversalList& aResultList, int& aResultCount,
+                    std::uint16_t aObjectArtAsSelectedIndex, std::int32_t aObjectZuordnungTyp) const;
+  // Every object's property list searches its property names (TPropertyList::SearchPropNameEx).
+  bool SearchPropNameEx(const TUniversalObject& aSearchObject, TUniversalList& aResultList, int& aResultCount,
+                        std::uint16_t aObjectArtAsSelectedIndex, bool aSearchInTableCols) const;
+  // Objects whose references match the search object's selected references (MatchesSearchRefs);
+  // the copies carry aObjectZuordnungTyp as TypID whenever aObjectArtAsSelectedIndex is not 0.
+  bool SearchRefEx(const TUniversalObject& aSearchObject, TUniversalList& aResultList, int& aResultCount,
+                   std::uint16_t aObjectArtAsSelectedIndex, std::int32_t aObjectZuordnungTyp) const;
 
   // ----- Visiting and sorting ------------------------------------------------------------------------
   void EnumItems(const TUniEnumProc& aUniEnumProc, bool aWithChilds, bool aWithProps, std::u16string* aUniTxt);
   void CustomSort(const TUOCustomSortProc& aProc, bool aOnlyOneLevel, int aParam);
   void AlphaSort(bool aA_to_Z, bool aOnlyOneLevel);
   void SortOrderSort(bool aOnlyOneLevel, bool aSortAscending);
+  // Ascending by the reference lists (CompareRefLists).
+  void RefSort(bool aOnlyOneLevel);
 
   // ----- Changes -------------------------------------------------------------------------------------
   // Clears (unless only appending), then copies every object of the source with its tree down to
@@ -259,7 +307,10 @@ class TUniversalList {
 
  private:
   friend class TUniversalObject;
-  TUniversalObject* Append(std::unique_ptr<TUniversalObject> aItem);
+  TUniversalObject* Append(std::unique_ptr<TUniversalObject> aItem, bool aChangeParentList = true);
+  // Copies a taken object of a search-object search into aResultList.
+  static TUniversalObject* CopySearchResult(const TUniversalObject& aItem, TUniversalList& aResultList,
+                                            std::uint16_t aObjectArtAsSelectedIndex);
   std::unique_ptr<TUniversalObject> TakeAt(int aIndex);
   void RefreshIndexesFrom(int aIndex);
   TUniversalObject* At(int aIndex) const { return FSlots.At(aIndex); }
@@ -293,5 +344,11 @@ class TUniversalList {
   TUniListStatus FListStatus = TUniListStatus::lsReady;
   bool FExtendedStreamAssignMode = false;
 };
+
+// The reference comparison of two reference lists, item by item by the class of aL1's item (texts,
+// truth values, numbers, dates and times; choices compare equal, other classes end the walk with 0):
+// the first nonzero answer, 0 when all agree. Missing lists come first; an item of aL1 without
+// counterpart in a shorter aL2 counts as greater.
+int CompareRefLists(const TPropertyList_Short* aL1, const TPropertyList_Short* aL2);
 
 }  // namespace korvant

@@ -132,6 +132,7 @@ void TUniversalObject::EnumItems(const TUniEnumProc& aUniEnumProc, bool aWithChi
     FRefs->EnumItems(aUniEnumProc, aUniTxt);
     aUniEnumProc(TUniDataDef::udd_RefList_End, FParentList, this, nullptr, FRefs.get(), nullptr, aUniTxt);
   }
+  if (aWithProps && FProps) FProps->EnumItems(aUniEnumProc, aUniTxt);
   if (aWithProps && FShortProps) FShortProps->EnumItems(aUniEnumProc, aUniTxt);
   if (aWithChilds && FChildList) FChildList->EnumItems(aUniEnumProc, aWithChilds, aWithProps, aUniTxt);
   aUniEnumProc(TUniDataDef::udd_UniObject_End, FParentList, this, nullptr, nullptr, nullptr, aUniTxt);
