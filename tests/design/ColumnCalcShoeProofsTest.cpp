@@ -45,7 +45,7 @@ TEST(ColumnBoltEffectiveness, ShearDirectionAgainstTheHoleAngle) {
 // joint state set by hand: forces in kN, positions in m.
 struct TShoeCaseBench : TColumnRunBench {
   TShoeCaseBench() {
-    Shoe = designtest::ColumnShoe(200, 24, 0, {}, 20);
+    Shoe = designtest::ColumnShoe(200, 24, 0, {}, 0, 20);
     Position->FFixture.FMountingDistance = Millimetres(50);
     Position->FProduct.FSize = 24;
     const double angles[] = {45, 135, 225, 315};
