@@ -49,6 +49,23 @@ class TColumnAnchorCalcs {
                                    TDuebelResult& aResult);
 };
 
+// The locked steps on the design classes TDesign and TCone (each default-constructible with the
+// virtual Calc of the EN 1992-4 designs): one object per call, freed when the call returns.
+template <class TDesign, class TCone>
+class TColumnAnchorCalcsOf : public TColumnAnchorCalcs {
+ public:
+  bool CalcDesign(TCalcParameterEN1992_4& aParameter, TCalcDuebelEN1992_4_Mech& aAnchor,
+                  TDuebelResult& aResult) override {
+    TDesign calc;
+    return calc.Calc(aParameter, aAnchor, aResult);
+  }
+  bool CalcConeCompression(TCalcParameterEN1992_4& aParameter, TCalcDuebelEN1992_4_Mech& aAnchor,
+                           TDuebelResult& aResult) override {
+    TCone calc;
+    return calc.Calc(aParameter, aAnchor, aResult);
+  }
+};
+
 class TCustomColumnCalcEN1992 {
  public:
   explicit TCustomColumnCalcEN1992(TAnchorParameterPosition& aPosition);

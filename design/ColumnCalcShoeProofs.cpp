@@ -28,10 +28,13 @@ double ShoeUtilisation(double aLoad, double aResistance) {
   return std::abs(aLoad / aResistance) * 100.0;
 }
 
+// A resistance per area; none without an area, so that the proof fails rather than passes.
+double ShoeResistanceStress(double aForceN, double aArea) { return aArea > 0 ? aForceN / aArea : 0.0; }
+
 // A stress term force / area that stays finite for a bolt without a diameter and no force.
 double ShoeStressOf(double aNumerator, double aDenominator) {
   if (ShoeIsZero(aNumerator)) return 0.0;
-  if (ShoeIsZero(aDenominator)) return cShoeInfinity;
+  if (ShoeIsZero(aDenominator)) return std::copysign(cShoeInfinity, aNumerator);
   return aNumerator / aDenominator;
 }
 
@@ -127,7 +130,7 @@ void TColumnCalc::CalcBoltsMounting(TColumnCalcResultS1& aCase) const {
   const double nrds = BoltNrds();
   const double sq = FInputs.Anchor ? FInputs.Anchor->Spannungsquerschnitt : 0.0;
   const double db = FInputs.Anchor ? FInputs.Anchor->Kerndurchmesser : 0.0;
-  const double stressRd = std::abs(ShoeStressOf(nrds * 1000.0, sq));
+  const double stressRd = std::abs(ShoeResistanceStress(nrds * 1000.0, sq));
   const double joint = FInputs.Position ? ShoeMmOf(FInputs.Position->FFixture.FMountingDistance) : 0.0;
   const double shoeThickness = FInputs.Shoe ? FInputs.Shoe->Thickness() : 0.0;
   const double hnut = FInputs.Position ? ShoeMmOf(FInputs.Position->FProduct.ThicknessNut()) : 0.0;
@@ -165,7 +168,7 @@ void TColumnCalc::CalcBoltsMounting(TColumnCalcResultS1& aCase) const {
     item->FStressRd = ShoeStress(stressRd);
     item->FStressEd = ShoeStress(stressEd);
     item->FStrainEd = steel[i]->Strain;
-    item->FUtilisation = ShoeIsZero(stressEd) ? 0.0 : ShoeUtilisation(stressEd, stressRd);
+    item->FUtilisation = ShoeUtilisation(stressEd, stressRd);
     item->FMinSpaceToAnother = MinSpaceToAnother(aCase.BendingResultJoint, i);
     if (item->FUtilisation > nachweis->FUtilisation) nachweis->FUtilisation = item->FUtilisation;
   }
@@ -216,7 +219,7 @@ void TColumnCalc::CalcJointFinal(TColumnCalcResultS2& aCase) const {
     item->FNrks = ShoeKn(FInputs.Anchor ? FInputs.Anchor->Nrks : 0.0);
     item->FGammaMsN = FInputs.Anchor ? FInputs.Anchor->GammaMsN : 0.0;
     item->FSq = ShoeMm2(sq);
-    item->Ffyd = ShoeStress(std::abs(ShoeStressOf(nrds * 1000.0, sq)));
+    item->Ffyd = ShoeStress(std::abs(ShoeResistanceStress(nrds * 1000.0, sq)));
     item->FUtilisation = ShoeUtilisation(steel[i]->Force, nrds);
     item->FStressEd = ShoeStress(steel[i]->Stress);
     item->FStrainEd = steel[i]->Strain;
@@ -244,7 +247,7 @@ void TColumnCalc::CalcJointFire(TColumnCalcResultFire& aCase) const {
     item->FNrks = ShoeKn(nrks);
     item->FSq = ShoeMm2(sq);
     item->FStressEd = ShoeStress(ShoeStressOf(result->Force * 1000.0, sq));
-    item->FStressRd = ShoeStress(ShoeStressOf(nrds * 1000.0, sq));
+    item->FStressRd = ShoeStress(ShoeResistanceStress(nrds * 1000.0, sq));
     item->Ffyd = item->FStressRd;
     item->FUtilisation = ShoeUtilisation(result->Force, nrds);
     item->FStrainEd = result->Strain;

@@ -334,6 +334,34 @@ TEST(ColumnAnchorSteps, AThrowingCalculationLeavesTheLockFree) {
   }
 }
 
+// Design classes reduced to their Calc, counting their objects.
+struct TCountedDesign {
+  static inline int Live = 0, Calls = 0;
+  TCountedDesign() { ++Live; }
+  ~TCountedDesign() { --Live; }
+  bool Calc(TCalcParameterEN1992_4&, TCustomCalcDuebelEN1992_4&, TDuebelResult& aResult) {
+    ++Calls;
+    EXPECT_EQ(Live, 1);
+    return aResult.FLastkombinationen.Count() == 1;
+  }
+};
+struct TCountedCone : TCountedDesign {};
+
+TEST(ColumnAnchorSteps, DesignClassesLiveOnlyForTheirCall) {
+  TColumnAnchorCalcsOf<TCountedDesign, TCountedCone> calcs;
+  TCalcParameterEN1992_4 parameter;
+  TCalcDuebelEN1992_4_Mech anchor;
+  TDuebelResult result;
+  EXPECT_FALSE(calcs.CalcDesign(parameter, anchor, result));
+  result.FLastkombinationen.NewLastkombination();
+  EXPECT_TRUE(calcs.CalcConeCompression(parameter, anchor, result));
+  EXPECT_EQ(TCountedDesign::Calls, 2);
+  EXPECT_EQ(TCountedDesign::Live, 0);
+  // Without design classes installed the design step fails.
+  TColumnAnchorCalcs none;
+  EXPECT_FALSE(none.CalcDesign(parameter, anchor, result));
+}
+
 // ---- the concrete cone of the compressed anchors ----
 
 // The compression cone over a design that leaves the result as it is.

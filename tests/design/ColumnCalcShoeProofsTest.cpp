@@ -174,6 +174,37 @@ TEST(ColumnShoeMounting, NoFrictionResistanceStopsTheBoltItems) {
   EXPECT_EQ(mounting.ColumnShoeProofs.GetProof<TNachweisQmH>(), nullptr);
 }
 
+// An anchor without stress area, core diameter or γ_Ms,V: no resistance, +∞, never NaN.
+TEST(ColumnShoeMounting, MissingAnchorValuesGiveInfiniteUtilisations) {
+  TShoeCaseBench bench;
+  bench.Bolt->Spannungsquerschnitt = 0;
+  bench.Bolt->Kerndurchmesser = 0;
+  bench.Bolt->GammaMsV = 0;
+  TColumnCalcResultS1 mounting;
+  SetCaseLoads(mounting, {.Vx = 16, .N = 40});
+  bench.SetJoint(mounting, {50, 50, -30, 0});
+  TNachweisBolzen& bolts = bench.MountingBolts(mounting);
+  for (const auto& item : bolts.FList) {
+    EXPECT_EQ(ShoeTestNMm2(item->FStressRd), 0.0);
+    EXPECT_EQ(item->FUtilisation, cShoeTestInf);
+  }
+  Access::CalcShearLeverArm(*bench.Run, mounting);
+  // The proof of bolts without resistance is infinite: no lever-arm items.
+  EXPECT_EQ(mounting.ColumnShoeProofs.GetProof<TNachweisQmH>(), nullptr);
+  bench.Bolt->Spannungsquerschnitt = 353;
+  bench.Bolt->Kerndurchmesser = 20.319;
+  TColumnCalcResultS1 again;
+  SetCaseLoads(again, {.Vx = 16, .N = 40});
+  bench.SetJoint(again, {50, 50, -30, 0});
+  bench.MountingBolts(again);
+  Access::CalcShearLeverArm(*bench.Run, again);
+  const auto* qmh = again.ColumnShoeProofs.GetProof<TNachweisQmH>();
+  ASSERT_NE(qmh, nullptr);
+  EXPECT_EQ(qmh->FList[1]->FVRdsM.GetValueIn(TForceUnit::fu_N), 0.0);
+  EXPECT_EQ(qmh->FList[1]->FUtilisation, cShoeTestInf);
+  EXPECT_EQ(qmh->FList[0]->FUtilisation, 0.0);  // not sheared
+}
+
 TEST(ColumnShoeMounting, TwoBoltsThreeHundredApartAndASingleBolt) {
   TShoeCaseBench bench;
   TColumnCalcResultS1 two;
