@@ -8,6 +8,7 @@
 #include "catalog/CalcFormula.h"
 #include "design/CalcDuebelConverterEN1992_4.h"
 #include "design/CalcDuebelEN1992_4.h"
+#include "design/CalcEN1992_4FormulaGuard.h"
 #include "design/CalcForces.h"
 #include "design/CalcParameterEN1992_4.h"
 #include "design/CalcResult.h"
@@ -310,22 +311,7 @@ void TCustomColumnCalcEN1992::RunShearAnchorCalc(TResult& aResult) {
   MergeMessages(aResult);
 }
 
-}  // namespace korvant
-
 // ---- the concrete cone of the compressed anchors ----
-
-namespace korvant {
-
-namespace {
-
-// Orders cone proofs by utilisation, ascending; the decisive one ends up last.
-struct TConeEtaComparer {
-  int Compare(const TCustomNachweis* aLeft, const TCustomNachweis* aRight) const {
-    return aLeft->FEta < aRight->FEta ? -1 : (aLeft->FEta > aRight->FEta ? 1 : 0);
-  }
-};
-
-}  // namespace
 
 bool TConcreteConeCompression::Calc(TCalcParameterEN1992_4& aCalcParameter, TCustomCalcDuebelEN1992_4& aDuebel,
                                     TDuebelResult& aResult) {
@@ -374,111 +360,39 @@ std::unique_ptr<TSchnittkraefte> TConcreteConeCompression::GetDuebelDruck(const 
 
 void TConcreteConeCompression::CalcConcreteConeCompression(const TSchnittkraefte& aSchnittkraefte) {
   if (aSchnittkraefte.Count() == 0 || !FDuebel || !FCurNachweisList) return;
-  double scrN = 0;
-  try {
+  RunFormulaStep(*this, "Betonausbruch Druck", [&] {
     const double ccrN = TCalcFormula::ccrn(FDuebel->Fccrn, FEinschraubtiefe);
-    scrN = TCalcFormula::scrn(FDuebel->Fscrn, TCcrN(ccrN), THef(FEinschraubtiefe));
-  } catch (const std::exception& e) {
-    ReportZeroResistance("c_cr,N / s_cr,N of the compression cone: " + std::string(e.what()));
-    return;
-  }
-  TSchnittkraftList groups;
-  GroupAnchorsBySpacing(aSchnittkraefte, groups, scrN);
-  TNachweisList proofs;
-  for (int g = 0; g < groups.Count(); ++g) {
-    auto proof = std::make_unique<TNachweisBetonausbruchEN1992_4_mechDruck>();
-    proof->FLoadType = FConeLoadType;
-    CalcAbstandConcreteCompression(*proof, groups[g]);
-    CalcInternConcreteCompression(groups[g], *proof);
-    proof->FMassgebendeDuebel = groups[g].GetDuebelIndicesAsString();
-    proofs.Add(std::move(proof));
-  }
-  if (proofs.Count() == 0) return;
-  proofs.Sort(TConeEtaComparer());
-  FCurNachweisList->Add(proofs[proofs.Count() - 1]->Clone());
+    const double scrN = TCalcFormula::scrn(FDuebel->Fscrn, TCcrN(ccrN), THef(FEinschraubtiefe));
+    TSchnittkraftList groups;
+    GroupAnchorsBySpacing(aSchnittkraefte, groups, scrN);
+    TNachweisList proofs;
+    for (int g = 0; g < groups.Count(); ++g) {
+      auto proof = std::make_unique<TNachweisBetonausbruchEN1992_4_mechDruck>();
+      proof->FLoadType = FConeLoadType;
+      CalcAbstandConcreteCompression(*proof, groups[g]);
+      CalcInternConcreteCompression(groups[g], *proof);
+      proof->FMassgebendeDuebel = groups[g].GetDuebelIndicesAsString();
+      proofs.Add(std::move(proof));
+    }
+    if (proofs.Count() == 0) return;
+    // The decisive group, the last after the ascending sort, goes to the load case.
+    proofs.Sort(TNachweisComparer());
+    FCurNachweisList->Add(proofs[proofs.Count() - 1]->Clone());
+  });
 }
 
 void TConcreteConeCompression::CalcAbstandConcreteCompression(TCustomNachweisBetonausbruch& aNachweis,
                                                               const TSchnittkraefte& aSchnittkraefte) {
-  const double hef = FEinschraubtiefe;
-  aNachweis.Fhef = hef;
-  double scrNEta = 0;
-  double ccrNEta = 0;
-  if (aNachweis.IsFire()) {
-    scrNEta = GetScrNfi();
-    ccrNEta = GetCcrNfi();
-  } else if (FDuebel) {
-    ccrNEta = TCalcFormula::ccrn(FDuebel->Fccrn, hef);
-    scrNEta = TCalcFormula::scrn(FDuebel->Fscrn, TCcrN(ccrNEta), THef(hef));
-  }
-  aNachweis.Fscr_N_ETA = scrNEta;
-  aNachweis.Fccr_N_ETA = ccrNEta;
-  const auto& parameter = static_cast<const TCalcParameterEN1992_4&>(*FCalcParameter);
-  const TDblRect member = parameter.FGeometry.FMember.GetMemberRect(0);
-  const TConcreteRect rect{member.Left, member.Top, member.Right, member.Bottom};
-  double cmax = 0;
-  aNachweis.FSchmalesBauteil = aSchnittkraefte.GetAnzahlRaender(ccrNEta, rect, cmax) > 2;
-  aNachweis.FCmax = cmax;
-  aNachweis.FSmax = GetMaxHullSpacing(aSchnittkraefte, scrNEta);
-  aNachweis.Fscr_N = scrNEta;
-  aNachweis.Fccr_N = ccrNEta;
-  if (aNachweis.FSchmalesBauteil && scrNEta > 0 && ccrNEta > 0 && hef > 0) {
-    // Close edges on more than two sides limit the cone: a shallower effective embedment.
-    const double hefReduced = hef * std::max(aNachweis.FSmax / scrNEta, aNachweis.FCmax / ccrNEta);
-    aNachweis.Fhef = hefReduced;
-    aNachweis.Fscr_N = scrNEta * hefReduced / hef;
-    aNachweis.Fccr_N = ccrNEta * hefReduced / hef;
-  }
+  // The cone of the compressed anchors has the geometry of a tension cone, narrow members alike.
+  TCalcEN1992_4_Mech::CalcConeGeometry(aNachweis, aSchnittkraefte);
 }
 
 void TConcreteConeCompression::CalcInternConcreteCompression(const TSchnittkraefte& aSchnittkraefte,
                                                              TCustomNachweisBetonausbruchEN1992_4& aNachweis) {
   double nsdg = 0;
   for (int i = 0; i < aSchnittkraefte.Count(); ++i) nsdg += std::min(0.0, aSchnittkraefte[i].FN);
-  aNachweis.FNsdg = nsdg;
   aNachweis.FLoad = nsdg;
-  aNachweis.FMassgebendeDuebel = aSchnittkraefte.GetDuebelIndicesAsString();
-  if (nsdg >= -1e-6) {
-    aNachweis.FNachweisGefuehrt = false;
-    aNachweis.FEta = 0;
-    return;
-  }
-  aNachweis.FNachweisGefuehrt = true;
-  const auto& parameter = static_cast<const TCalcParameterEN1992_4&>(*FCalcParameter);
-  const double hef = aNachweis.Fhef;
-  const double scrN = aNachweis.Fscr_N;
-  aNachweis.Fk1 = GetK1(parameter.FConcrete.FTyp == TBetonType::btGerissen);
-  aNachweis.Ffck = parameter.FConcrete.FFck;
-  aNachweis.FNrkc0 = aNachweis.Fk1 * std::sqrt(aNachweis.Ffck) * std::pow(hef, 1.5) * 0.001;
-  aNachweis.FAcn0 = scrN * scrN * 0.01;
-  aNachweis.FAcn = CalcAcN(aSchnittkraefte, scrN) * 0.01;
-  double cmin = 0;
-  aNachweis.FPsisn = CalcPsiSN(aSchnittkraefte, aNachweis.Fccr_N, cmin);
-  aNachweis.FCmin = cmin;
-  aNachweis.FPsiren = CalcPsiReN(FEinschraubtiefe);
-  aNachweis.FPsiecn = CalcPsiEcN(aSchnittkraefte, scrN, aNachweis.FeNx, aNachweis.FeNy, aNachweis.FPsiecnx,
-                                 aNachweis.FPsiecny);
-  const TPsiMNResult psiMN = CalcPsiMN(aSchnittkraefte, hef, cmin);
-  aNachweis.FPsiMN = psiMN.PsiMN;
-  aNachweis.fz = psiMN.z;
-  aNachweis.FPsiMNConditions = psiMN.Conditions;
-  const double areaRatio = aNachweis.FAcn0 > 0 ? aNachweis.FAcn / aNachweis.FAcn0 : 0.0;
-  aNachweis.FNrkc = aNachweis.FNrkc0 * areaRatio * aNachweis.FPsisn * aNachweis.FPsiren * aNachweis.FPsiecn *
-                    aNachweis.FPsiMN;
-  TConcreteGamma gamma;
-  GetGammaMc(gamma);
-  aNachweis.FGammaInst = gamma.GammaInst;
-  aNachweis.FGammac = gamma.GammaC;
-  aNachweis.FGammaMc = gamma.GammaM;
-  aNachweis.FIsCalcedGammaMc = gamma.IsCalced;
-  if (!std::isfinite(aNachweis.FNrkc) || aNachweis.FNrkc <= 0 || gamma.GammaM <= 0) {
-    aNachweis.FEta = 0;
-    aNachweis.FCapacity = 0;
-    ReportZeroResistance("N_Rk,c of the compression cone of anchors " + aNachweis.FMassgebendeDuebel);
-    return;
-  }
-  aNachweis.FCapacity = aNachweis.FNrkc / gamma.GammaM;
-  aNachweis.FEta = std::abs(nsdg) * 100.0 / aNachweis.FCapacity;
+  CalcConeResistanceOfAction(aSchnittkraefte, aNachweis, nsdg);
 }
 
 }  // namespace korvant

@@ -367,9 +367,6 @@ TEST(ColumnAnchorSteps, DesignClassesLiveOnlyForTheirCall) {
 // The compression cone over a design that leaves the result as it is.
 class TConeProbe : public TConcreteConeCompression {
  public:
-  void CalcSplittingParameters(TSplittingParameters&) override {}
-  void CalcConeGeometry(TCustomNachweisBetonausbruch&, const TSchnittkraefte&) override {}
-  void CalcConeGeometryCracked(TCustomNachweisBetonausbruch&, const TSchnittkraefte&) override {}
   void CalcCombination(TSchnittkraftList&, DuebelTypes::TLoadType, bool) override {}
   void CalcEdgeFailure(TSchnittkraftList&) override {}
   void CalcEdgeFailureFire(TSchnittkraftList&) override {}
