@@ -13,6 +13,7 @@
 #include "design/CalcParameterEN1992_4.h"
 #include "design/CalcResult.h"
 #include "tests/design/ColumnCalcTestAccess.h"
+#include "tests/design/LanguageScope.h"
 
 namespace korvant {
 namespace {
@@ -302,6 +303,13 @@ TEST(ColumnAnchorSteps, NonFiniteProofFailsTheStepAndIsNotCopied) {
   EXPECT_TRUE(TAnchorStepBench::HasErrorText(finalCase));
   EXPECT_EQ(TAnchorStepBench::Kinds(finalCase),
             (std::vector<std::string>{"TNachweisBetonausbruchZug", "TNachweisLokalerBetonausbruch"}));
+}
+
+// The failure text follows the language; German is built in.
+TEST(ColumnAnchorSteps, FailureTextFollowsTheLanguage) {
+  EXPECT_EQ(ColumnCalculationErrorText(), "Innerhalb der Berechnung ist ein Fehler aufgetreten!");
+  designtest::TLanguageScope english(R"({"TResColumn": {"CalculationError": "An error occurred."}})");
+  EXPECT_EQ(ColumnCalculationErrorText(), "An error occurred.");
 }
 
 // An exception inside any locked step releases the lock; the run reports the failure.
