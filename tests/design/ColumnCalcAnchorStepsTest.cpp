@@ -143,7 +143,7 @@ struct TAnchorStepBench : TColumnRunBench {
   }
   static bool HasErrorText(const TCustomColumnCalcResult& aCase) {
     for (const auto& item : aCase.LocalPlausibilities.FItems)
-      if (item->FText == "Innerhalb der Berechnung ist ein Fehler aufgetreten!") return true;
+      if (item->FText == ColumnCalculationErrorText()) return true;
     return false;
   }
 };
@@ -307,7 +307,10 @@ TEST(ColumnAnchorSteps, NonFiniteProofFailsTheStepAndIsNotCopied) {
 
 // The failure text follows the language; German is built in.
 TEST(ColumnAnchorSteps, FailureTextFollowsTheLanguage) {
-  EXPECT_EQ(ColumnCalculationErrorText(), "Innerhalb der Berechnung ist ein Fehler aufgetreten!");
+  {
+    designtest::TLanguageScope untranslated("{}");
+    EXPECT_EQ(ColumnCalculationErrorText(), "Innerhalb der Berechnung ist ein Fehler aufgetreten!");
+  }
   designtest::TLanguageScope english(R"({"TResColumn": {"CalculationError": "An error occurred."}})");
   EXPECT_EQ(ColumnCalculationErrorText(), "An error occurred.");
 }
