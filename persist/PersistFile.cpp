@@ -110,7 +110,18 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& aFile) {
   if (!std::filesystem::exists(aFile, ec)) return std::nullopt;
   std::ifstream in(aFile, std::ios::binary);
   if (!in) throw EPersistFileError(fmt::format("xPersistence: cannot open \"{}\"", aFile.string()));
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // One read of the size the file reports, then on to its end for files that report none (or
+  // grew meanwhile): reading character by character into a growing string costs more than the
+  // unpacking of what was read.
+  std::string bytes;
+  std::filebuf& buffer = *in.rdbuf();
+  const std::streamoff size = buffer.pubseekoff(0, std::ios::end, std::ios::in);
+  buffer.pubseekpos(0, std::ios::in);
+  if (size > 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, buffer.sgetn(bytes.data(), size))));
+  }
+  bytes.append(std::istreambuf_iterator<char>(&buffer), std::istreambuf_iterator<char>());
   if (in.bad()) throw EPersistFileError(fmt::format("xPersistence: cannot read \"{}\"", aFile.string()));
   return bytes;
 }

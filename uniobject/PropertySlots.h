@@ -1,6 +1,8 @@
 #pragma once
 // The slot array of the property lists: owned items in the first Count slots, spare slots behind
 // them. It grows by 4 slots below 16 items and by 8 from 16 on; callers may reserve more.
+// Up to 4 slots live inside the array itself: most objects carry a few properties, short values
+// and references, and loading a file would otherwise allocate a slot block for each of those lists.
 
 #include <algorithm>
 #include <memory>
@@ -14,52 +16,56 @@ namespace korvant {
 template <class T>
 class TPropertySlots {
  public:
+  TPropertySlots() = default;
+  TPropertySlots(const TPropertySlots&) = delete;
+  TPropertySlots& operator=(const TPropertySlots&) = delete;
+
   int Count() const { return FCount; }
-  int Capacity() const { return static_cast<int>(FItems.size()); }
-  T* At(int aIndex) const { return FItems[static_cast<std::size_t>(aIndex)].get(); }
+  int Capacity() const { return FCapacity; }
+  T* At(int aIndex) const { return Slot(aIndex).get(); }
 
   // Makes room for one more item; throws std::bad_alloc when it cannot.
   void GrowForOne() {
-    if (Capacity() <= FCount) FItems.resize(static_cast<std::size_t>(GrownCapacity(FCount)));
+    if (Capacity() <= FCount) Resize(GrownCapacity(FCount));
   }
   // Room for aCount items beyond Count; throws std::bad_alloc when it cannot.
   void Reserve(int aCount) {
-    if (Capacity() - FCount < aCount) FItems.resize(static_cast<std::size_t>(FCount) + static_cast<std::size_t>(aCount));
+    if (Capacity() - FCount < aCount) Resize(static_cast<std::size_t>(FCount) + static_cast<std::size_t>(aCount));
   }
   T* Append(std::unique_ptr<T> aItem) {
     GrowForOne();
-    FItems[static_cast<std::size_t>(FCount)] = std::move(aItem);
+    Slot(FCount) = std::move(aItem);
     return At(FCount++);
   }
   // aIndex 0..Count; the items from aIndex on move up.
   T* InsertAt(int aIndex, std::unique_ptr<T> aItem) {
     GrowForOne();
-    auto first = FItems.begin();
-    FItems[static_cast<std::size_t>(FCount)] = std::move(aItem);
+    auto* first = Slots();
+    Slot(FCount) = std::move(aItem);
     std::rotate(first + aIndex, first + FCount, first + FCount + 1);
     ++FCount;
     return At(aIndex);
   }
   std::unique_ptr<T> TakeAt(int aIndex) {
-    auto item = std::move(FItems[static_cast<std::size_t>(aIndex)]);
-    auto first = FItems.begin();
+    auto item = std::move(Slot(aIndex));
+    auto* first = Slots();
     std::rotate(first + aIndex, first + aIndex + 1, first + FCount);
     --FCount;
     return item;
   }
   std::unique_ptr<T> Replace(int aIndex, std::unique_ptr<T> aItem) {
-    std::swap(FItems[static_cast<std::size_t>(aIndex)], aItem);
+    std::swap(Slot(aIndex), aItem);
     return aItem;
   }
   void MoveItem(int aCurIndex, int aNewIndex) {
-    auto first = FItems.begin();
+    auto* first = Slots();
     if (aCurIndex < aNewIndex)
       std::rotate(first + aCurIndex, first + aCurIndex + 1, first + aNewIndex + 1);
     else if (aNewIndex < aCurIndex)
       std::rotate(first + aNewIndex, first + aCurIndex, first + aCurIndex + 1);
   }
   void Swap(int aIndex1, int aIndex2) {
-    std::swap(FItems[static_cast<std::size_t>(aIndex1)], FItems[static_cast<std::size_t>(aIndex2)]);
+    std::swap(Slot(aIndex1), Slot(aIndex2));
   }
   int IndexOf(const T* aItem) const {
     for (int i = 0; i < FCount; ++i)
@@ -70,32 +76,59 @@ class TPropertySlots {
   std::vector<std::unique_ptr<T>> ReleaseAll() {
     std::vector<std::unique_ptr<T>> items;
     items.reserve(static_cast<std::size_t>(FCount));
-    for (int i = 0; i < FCount; ++i) items.push_back(std::move(FItems[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < FCount; ++i) items.push_back(std::move(Slot(i)));
     const int kept = std::max(0, std::min(4, Capacity() - 1));
     // Shrinking within the array's storage: no allocation for the kept slots.
-    FItems.resize(static_cast<std::size_t>(kept));
+    FCapacity = kept;
     FCount = 0;
     return items;
   }
   // The capacity becomes the count.
   void Trim() {
-    FItems.resize(static_cast<std::size_t>(FCount));
-    FItems.shrink_to_fit();
+    Reallocate(static_cast<std::size_t>(FCount));
   }
   void DropAllSlots() {
     ReleaseAll();
-    FItems.clear();
-    FItems.shrink_to_fit();
+    Reallocate(0);
   }
   // Frees the items in place, first to last: the end of an owner, which needs no hand-over.
   void FreeAll() {
-    for (int i = 0; i < FCount; ++i) FItems[static_cast<std::size_t>(i)].reset();
+    for (int i = 0; i < FCount; ++i) Slot(i).reset();
     FCount = 0;
-    FItems.clear();
+    FCapacity = 0;
   }
 
  private:
-  std::vector<std::unique_ptr<T>> FItems;  // its length is the capacity
+  static constexpr std::size_t cInlineSlots = 4;
+  using TSlot = std::unique_ptr<T>;
+
+  TSlot* Slots() { return FHeap ? FHeap.get() : FInline; }
+  const TSlot* Slots() const { return FHeap ? FHeap.get() : FInline; }
+  TSlot& Slot(int aIndex) { return Slots()[aIndex]; }
+  const TSlot& Slot(int aIndex) const { return Slots()[aIndex]; }
+  std::size_t Storage() const { return FHeap ? FHeapSize : cInlineSlots; }
+  // The capacity becomes aCapacity; the storage grows when it must and never shrinks here.
+  void Resize(std::size_t aCapacity) {
+    if (aCapacity > Storage()) Reallocate(aCapacity);
+    FCapacity = static_cast<int>(aCapacity);
+  }
+  // Storage for exactly aCapacity slots (the inline ones when they suffice); the items move over.
+  void Reallocate(std::size_t aCapacity) {
+    std::unique_ptr<TSlot[]> heap;
+    if (aCapacity > cInlineSlots) heap = std::make_unique<TSlot[]>(aCapacity);
+    TSlot* target = heap ? heap.get() : FInline;
+    TSlot* source = Slots();
+    if (target != source) std::move(source, source + FCount, target);
+    FHeap = std::move(heap);
+    FHeapSize = FHeap ? aCapacity : 0;
+    FCapacity = static_cast<int>(aCapacity);
+  }
+
+  // Slots at and behind Count are always empty, in whichever storage is in use.
+  TSlot FInline[cInlineSlots];
+  std::unique_ptr<TSlot[]> FHeap;
+  std::size_t FHeapSize = 0;
+  int FCapacity = 0;
   int FCount = 0;
 };
 
