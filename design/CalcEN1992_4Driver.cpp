@@ -3,6 +3,7 @@
 // a combination's proofs, the interaction proofs and the displacement phase.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "catalog/CalcFormula.h"
 #include "catalog/CustomDuebel.h"
 #include "core/FloatCompare.h"
+#include "core/FormatSettings.h"
 #include "core/TextUtils.h"
 #include "design/CalcDuebelEN1992_4.h"
 #include "design/CalcEN1992_4class.h"
@@ -30,15 +32,15 @@ std::string DriverAnchorName(const TDuebelResult& aResult) {
   return anchor->Bezeichnung;
 }
 
-// Runs one failure-mode step. A catalogue formula that fails inside it makes the records the
-// step appended "not possible" (−1) and reports it; the remaining steps still run.
+// Runs aCall; a catalogue formula that fails inside it (syntax, an unknown name, no finite
+// value, a floating-point fault) is reported and gives False. Nothing else is caught: other
+// exceptions are programming errors.
 template <class F>
-void DriverStep(TCustomCalcEN1992_4& aCalc, F&& aStep) {
-  const int before = aCalc.FCurNachweisList->Count();
+bool DriverTryFormula(TCustomCalcEN1992_4& aCalc, F&& aCall) {
   std::string what;
   try {
-    aStep();
-    return;
+    aCall();
+    return true;
   } catch (const EParserException& e) {  // syntax errors and ECalcFormulaError
     what = e.what();
   } catch (const EMathError& e) {
@@ -46,12 +48,21 @@ void DriverStep(TCustomCalcEN1992_4& aCalc, F&& aStep) {
   } catch (const EDivByZero& e) {
     what = e.what();
   }
+  aCalc.ReportFormulaError(what);
+  return false;
+}
+
+// Runs one failure-mode step. A catalogue formula that fails inside it makes the records the
+// step appended "not possible" (−1); the remaining steps still run.
+template <class F>
+void DriverStep(TCustomCalcEN1992_4& aCalc, F&& aStep) {
+  const int before = aCalc.FCurNachweisList->Count();
+  if (DriverTryFormula(aCalc, aStep)) return;
   for (int i = before; i < aCalc.FCurNachweisList->Count(); ++i) {
     TCustomNachweis* nachweis = (*aCalc.FCurNachweisList)[i];
     nachweis->FNachweisGefuehrt = true;
     nachweis->FEta = -1;
   }
-  aCalc.ReportFormulaError(what);
 }
 
 // The force groups of one pass: all groups of the load case (edge steps), the default group
@@ -63,15 +74,19 @@ struct TDriverPass {
   const TSchnittkraefte& Shear;
 };
 
-void DriverStaticSequence(TCalcEN1992_4_Mech& c, const TDriverPass& p, DuebelTypes::TLoadType aLoadType, bool aLastanteil) {
+void DriverStaticSequence(TCalcEN1992_4_Mech& c, const TDriverPass& p, DuebelTypes::TLoadType aLoadType,
+                          bool aLastanteil) {
   const TCalcDuebelEN1992_4_Mech& anchor = *c.Duebel();
   DriverStep(c, [&] { c.AddSteelTensionProof(p.Tension); });
   DriverStep(c, [&] { c.CalcPullOutProof(p.Tension); });
   DriverStep(c, [&] { c.CalcConeProofs(p.Tension); });
   DriverStep(c, [&] {
-    if (anchor.SonderfallW_FAZ().FEnabled) c.CalcSplittingGroupsW_FAZ(p.Tension);
-    else if (anchor.SonderfallW_VIZ().FEnabled) c.CalcSplittingGroupsW_VIZ(p.Tension);
-    else c.CalcSplittingGroups(p.Tension);
+    if (anchor.SonderfallW_FAZ().FEnabled)
+      c.CalcSplittingGroupsW_FAZ(p.Tension);
+    else if (anchor.SonderfallW_VIZ().FEnabled)
+      c.CalcSplittingGroupsW_VIZ(p.Tension);
+    else
+      c.CalcSplittingGroups(p.Tension);
   });
   DriverStep(c, [&] { c.CalcBlowOutProofs(p.Tension); });
   DriverStep(c, [&] { c.AddSplittingReinforcementProof(p.All); });
@@ -85,7 +100,8 @@ void DriverStaticSequence(TCalcEN1992_4_Mech& c, const TDriverPass& p, DuebelTyp
 }
 
 // No splitting and no local blow-out under fire.
-void DriverFireSequence(TCalcEN1992_4_Mech& c, const TDriverPass& p, DuebelTypes::TLoadType aLoadType, bool aLastanteil) {
+void DriverFireSequence(TCalcEN1992_4_Mech& c, const TDriverPass& p, DuebelTypes::TLoadType aLoadType,
+                        bool aLastanteil) {
   DriverStep(c, [&] { c.AddSteelTensionProofFire(p.Tension); });
   DriverStep(c, [&] { c.CalcPullOutProofFire(p.Tension); });
   DriverStep(c, [&] { c.CalcConeProofsFire(p.Tension); });
@@ -101,7 +117,8 @@ void DriverFireSequence(TCalcEN1992_4_Mech& c, const TDriverPass& p, DuebelTypes
 
 // The steel tension proof comes after the post-processing: its capping reads the decisive
 // concrete proofs. It still stands first in the list.
-void DriverSeismicSequence(TCalcEN1992_4_Mech& c, const TDriverPass& p, DuebelTypes::TLoadType aLoadType, bool aLastanteil) {
+void DriverSeismicSequence(TCalcEN1992_4_Mech& c, const TDriverPass& p, DuebelTypes::TLoadType aLoadType,
+                           bool aLastanteil) {
   const TCalcDuebelEN1992_4_Mech& anchor = *c.Duebel();
   DriverStep(c, [&] { c.CalcPullOutProofSeismic(p.Tension); });
   DriverStep(c, [&] { c.CalcConeProofsSeismic(p.Tension); });
@@ -117,7 +134,8 @@ void DriverSeismicSequence(TCalcEN1992_4_Mech& c, const TDriverPass& p, DuebelTy
 }
 
 // No pull-out proof under fatigue; splitting only for the special case W-VIZ.
-void DriverFatigueSequence(TCalcEN1992_4_Mech& c, const TDriverPass& p, DuebelTypes::TLoadType aLoadType, bool aLastanteil) {
+void DriverFatigueSequence(TCalcEN1992_4_Mech& c, const TDriverPass& p, DuebelTypes::TLoadType aLoadType,
+                           bool aLastanteil) {
   const TCalcDuebelEN1992_4_Mech& anchor = *c.Duebel();
   DriverStep(c, [&] { c.AddSteelTensionProofFatigue(p.Tension); });
   DriverStep(c, [&] { c.CalcConeProofsFatigue(p.Tension); });
@@ -147,7 +165,8 @@ int DriverSingleAnchorNumber(const std::string& aText) {
   return value;
 }
 
-void DriverMarkOnce(std::vector<TCustomNachweisBetonkantenbruch*>& aMarked, TCustomNachweisBetonkantenbruch* aNachweis) {
+void DriverMarkOnce(std::vector<TCustomNachweisBetonkantenbruch*>& aMarked,
+                    TCustomNachweisBetonkantenbruch* aNachweis) {
   if (std::find(aMarked.begin(), aMarked.end(), aNachweis) == aMarked.end()) aMarked.push_back(aNachweis);
 }
 
@@ -172,16 +191,17 @@ bool TCustomCalcEN1992_4::Calc(TCalcParameterEN1992_4& aCalcParameter, TCustomCa
     aResult.fHefNutzerdefiniert = TLengthRecord(aDuebel.Fhef, TLengthUnit::lu_mm);
   } else {
     FFesteEinschraubtiefe = false;
-    try {
-      FEinschraubtiefe = GetStartHef();
-    } catch (const EParserException& e) {  // the seismic search found no depth the approval covers
-      ReportFormulaError(e.what());
-      FEinschraubtiefe = aDuebel.Fhef;
-    }
+    // When the seismic search finds no depth the approval covers, the catalogue depth.
+    FEinschraubtiefe = aDuebel.Fhef;
+    DriverTryFormula(*this, [this] { FEinschraubtiefe = GetStartHef(); });
     RunCombinations(aResult);
     aResult.FHefOptimiert = TLengthRecord(FEinschraubtiefe, TLengthUnit::lu_mm);
     const TCalcParameterAnchorGroup& group = aCalcParameter.FGeometry.FAnchorGroup;
-    if (group.FIsUserEinbindetiefe) {
+    // A depth that is no length would make every concrete resistance 0 or divide by it.
+    if (group.FIsUserEinbindetiefe && !(std::isfinite(group.FHefNutzerdefiniert) && group.FHefNutzerdefiniert > 0)) {
+      ReportZeroResistance("Fehler: benutzerdefinierte Einbindetiefe " + FormatFixed(group.FHefNutzerdefiniert, 1) +
+                           " mm ist keine Länge");
+    } else if (group.FIsUserEinbindetiefe) {
       FFesteEinschraubtiefe = true;
       FEinschraubtiefe = group.FHefNutzerdefiniert;
       RunCombinations(aResult);
@@ -191,7 +211,8 @@ bool TCustomCalcEN1992_4::Calc(TCalcParameterEN1992_4& aCalcParameter, TCustomCa
 
   if (aCalcParameter.FConsiderDisplacement) RunDisplacements(aResult);
 
-  for (const std::string& text : FDiagnostics) aResult.FPlausibilityList.AddError(text, TDuebelPlausibilityType::ptNone);
+  for (const std::string& text : FDiagnostics)
+    aResult.FPlausibilityList.AddError(text, TDuebelPlausibilityType::ptNone);
   return !FHasError;
 }
 
@@ -231,14 +252,17 @@ void TCustomCalcEN1992_4::RunDisplacements(TDuebelResult& aResult) {
       }
       const TSchnittkraefte* group = lastfall->FSchnittkraftList.GetDefaultSchnittkraft();
       if (group == nullptr) continue;
-      if (combination->FGrenzZustand == TGrenzZustandType::gzGebrauchKurz) CalcDisplacementShortTerm(*group);
-      else if (combination->FGrenzZustand == TGrenzZustandType::gzGebrauchLang) CalcDisplacementLongTerm(*group);
+      if (combination->FGrenzZustand == TGrenzZustandType::gzGebrauchKurz)
+        CalcDisplacementShortTerm(*group);
+      else if (combination->FGrenzZustand == TGrenzZustandType::gzGebrauchLang)
+        CalcDisplacementLongTerm(*group);
     }
   }
 }
 
 void TCustomCalcEN1992_4::CalcDisplacements(const TSchnittkraftList& aForces, DuebelTypes::TLoadType aLoadType) {
-  if (aLoadType != DuebelTypes::TLoadType::ltNormal && aLoadType != DuebelTypes::TLoadType::ltStaendig && aLoadType != DuebelTypes::TLoadType::ltVeraenderlich)
+  using DuebelTypes::TLoadType;
+  if (aLoadType != TLoadType::ltNormal && aLoadType != TLoadType::ltStaendig && aLoadType != TLoadType::ltVeraenderlich)
     return;
   const TSchnittkraefte* group = aForces.GetDefaultSchnittkraft();
   if (group == nullptr) return;
@@ -247,19 +271,16 @@ void TCustomCalcEN1992_4::CalcDisplacements(const TSchnittkraftList& aForces, Du
 }
 
 void TCustomCalcEN1992_4::ReportFormulaError(const std::string& aWhat) {
-  ReportZeroResistance(FAnchorName.empty() ? fmt::format("Fehler: Formel nicht auswertbar: {}", aWhat)
-                                           : fmt::format("Fehler: Formel des Dübels {} nicht auswertbar: {}",
-                                                         FAnchorName, aWhat));
+  ReportZeroResistance(FAnchorName.empty()
+                           ? fmt::format("Fehler: Formel nicht auswertbar: {}", aWhat)
+                           : fmt::format("Fehler: Formel des Dübels {} nicht auswertbar: {}", FAnchorName, aWhat));
 }
 
 int TCustomCalcEN1992_4::MaxHefOfRun() {
   if (FMaxHefOfRun >= 0) return FMaxHefOfRun;
-  try {
-    FMaxHefOfRun = GetMaxHef();
-  } catch (const EParserException& e) {  // h_min never fits, or its formula cannot be read
-    ReportFormulaError(e.what());
+  // When h_min never fits or its formula cannot be read, no deeper pass.
+  if (!DriverTryFormula(*this, [this] { FMaxHefOfRun = GetMaxHef(); }))
     FMaxHefOfRun = std::max(0, static_cast<int>(FEinschraubtiefe));
-  }
   return FMaxHefOfRun;
 }
 
@@ -331,7 +352,8 @@ void TCustomCalcEN1992_4::AddInteractionProofs(DuebelTypes::TLoadType aLoadType)
   }
 }
 
-void TCustomCalcEN1992_4::ReduceCombinationProofs(DuebelTypes::TLoadType /*aLoadType*/, bool /*aLastanteilKleiner20Prozent*/) {
+void TCustomCalcEN1992_4::ReduceCombinationProofs(DuebelTypes::TLoadType /*aLoadType*/,
+                                                  bool /*aLastanteilKleiner20Prozent*/) {
   const TCalcParameterAnchorGroup& group = EN1992Parameter().FGeometry.FAnchorGroup;
   if (group.FPoints.Count() != 2 || FCurrentBetonkantenList == nullptr) return;
   const double s = group.GetMinS();

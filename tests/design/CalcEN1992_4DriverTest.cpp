@@ -37,7 +37,9 @@ class TDriverTestCalc : public TCalcEN1992_4_Mech {
   void CalcConeGeometryCracked(TCustomNachweisBetonausbruch&, const TSchnittkraefte&) override {}
 
   void CalcPullOutProof(const TSchnittkraefte& g) override { Step<TNachweisHerausziehenEN1992_4>("pullout", g); }
-  void CalcPullOutProofFire(const TSchnittkraefte& g) override { Step<TNachweisHerausziehenFireEN1992_4>("pullout", g); }
+  void CalcPullOutProofFire(const TSchnittkraefte& g) override {
+    Step<TNachweisHerausziehenFireEN1992_4>("pullout", g);
+  }
   void CalcPullOutProofSeismic(const TSchnittkraefte& g) override {
     Step<TNachweisHerausziehenSeismicEN1992_Mech>("pullout", g);
   }
@@ -45,7 +47,9 @@ class TDriverTestCalc : public TCalcEN1992_4_Mech {
     Step<TNachweisBetonausbruchEN1992_4_mech>("cone", g);
     if (OnCone) OnCone(*this);
   }
-  void CalcConeProofsFire(const TSchnittkraefte& g) override { Step<TNachweisBetonausbruchFireEN1992_4_mech>("cone", g); }
+  void CalcConeProofsFire(const TSchnittkraefte& g) override {
+    Step<TNachweisBetonausbruchFireEN1992_4_mech>("cone", g);
+  }
   void CalcConeProofsSeismic(const TSchnittkraefte& g) override {
     Step<TNachweisBetonausbruchSeismicEN1992_4_Mech>("cone", g);
   }
@@ -68,7 +72,9 @@ class TDriverTestCalc : public TCalcEN1992_4_Mech {
   void CalcSplittingGroupsFatigueW_VIZ(const TSchnittkraefte& g) override {
     Step<TNachweisSpaltenDynamicSonderfallW_VIZ_EN1992_4_Mech>("splitting W-VIZ", g);
   }
-  void CalcPryoutGroups(const TSchnittkraefte& g) override { Step<TNachweisPryoutGruppeEN1992_4_Mech>("pryout groups", g, 20); }
+  void CalcPryoutGroups(const TSchnittkraefte& g) override {
+    Step<TNachweisPryoutGruppeEN1992_4_Mech>("pryout groups", g, 20);
+  }
   void CalcPryoutGroupsFire(const TSchnittkraefte& g) override {
     Step<TNachweisPryoutGruppeFireEN1992_4_Mech>("pryout groups", g, 20);
   }
@@ -78,7 +84,9 @@ class TDriverTestCalc : public TCalcEN1992_4_Mech {
   void CalcPryoutGroupsFatigue(const TSchnittkraefte& g) override {
     Step<TNachweisPryoutGruppeDynamicEN1992_4_Mech>("pryout groups", g, 20);
   }
-  void CalcPryoutAnchors(const TSchnittkraefte& g) override { Step<TNachweisPryoutDuebelEN1992_4_Mech>("pryout anchors", g, 30); }
+  void CalcPryoutAnchors(const TSchnittkraefte& g) override {
+    Step<TNachweisPryoutDuebelEN1992_4_Mech>("pryout anchors", g, 30);
+  }
   void CalcPryoutAnchorsFire(const TSchnittkraefte& g) override {
     Step<TNachweisPryoutDuebelFireEN1992_4_Mech>("pryout anchors", g, 30);
   }
@@ -196,9 +204,10 @@ class CalcEN1992_4Driver : public ::testing::Test {
   }
   bool Run() { return calc.Calc(input, anchor, result); }
   // The depths of the fake cone proofs, in the order they were computed.
-  std::vector<std::string> ConeLog() const {
+  std::vector<std::string> ConeLog() const { return ConeLogOf(calc); }
+  static std::vector<std::string> ConeLogOf(const TDriverTestCalc& aCalc) {
     std::vector<std::string> cones;
-    for (const std::string& entry : calc.Log)
+    for (const std::string& entry : aCalc.Log)
       if (entry.rfind("cone@", 0) == 0) cones.push_back(entry);
     return cones;
   }
@@ -275,10 +284,14 @@ TEST_F(CalcEN1992_4Driver, SplittingSpecialCases) {
     const char* Expected;  // the splitting step logged, "" for none
   };
   const Row rows[] = {
-      {true, true, TLoadType::ltNormal, "splitting W-FAZ@60"},   {false, true, TLoadType::ltNormal, "splitting W-VIZ@60"},
-      {false, false, TLoadType::ltNormal, "splitting@60"},       {true, false, TLoadType::ltSeismic, ""},
-      {false, true, TLoadType::ltSeismic, ""},                   {false, false, TLoadType::ltSeismic, "splitting@60"},
-      {false, true, TLoadType::ltDynamic, "splitting W-VIZ@60"}, {true, false, TLoadType::ltDynamic, ""},
+      {true, true, TLoadType::ltNormal, "splitting W-FAZ@60"},
+      {false, true, TLoadType::ltNormal, "splitting W-VIZ@60"},
+      {false, false, TLoadType::ltNormal, "splitting@60"},
+      {true, false, TLoadType::ltSeismic, ""},
+      {false, true, TLoadType::ltSeismic, ""},
+      {false, false, TLoadType::ltSeismic, "splitting@60"},
+      {false, true, TLoadType::ltDynamic, "splitting W-VIZ@60"},
+      {true, false, TLoadType::ltDynamic, ""},
       {false, false, TLoadType::ltDynamic, ""},
   };
   for (const Row& row : rows) {
@@ -295,13 +308,13 @@ TEST_F(CalcEN1992_4Driver, SplittingSpecialCases) {
     std::vector<std::string> splitting;
     for (const std::string& entry : fresh.Log)
       if (entry.rfind("splitting", 0) == 0) splitting.push_back(entry);
-    EXPECT_EQ(splitting, std::string(row.Expected).empty() ? std::vector<std::string>{}
-                                                           : std::vector<std::string>{row.Expected});
+    EXPECT_EQ(splitting,
+              std::string(row.Expected).empty() ? std::vector<std::string>{} : std::vector<std::string>{row.Expected});
   }
 }
 
 TEST_F(CalcEN1992_4Driver, FixedDepthComputesEachUltimateCombinationOnce) {
-  anchor.FHefmax = 60;  // equal to h_ef: fixed
+  anchor.FHefmax = 60;                                                // equal to h_ef: fixed
   TLastKombination& first = AddCombination(TLoadType::ltNormal, 80);  // fails, but the depth is fixed
   AddCombination(TLoadType::ltNormal);
   TLastKombination& service = AddCombination(TLoadType::ltNormal, 0, TGrenzZustandType::gzGebrauchKurz);
@@ -351,6 +364,19 @@ TEST_F(CalcEN1992_4Driver, UserDepthReplacesTheOptimisedProofs) {
   EXPECT_EQ(ConeLog().back(), "cone@80");
   EXPECT_EQ(ConeLog().size(), 15u);  // 60 … 73, then once at 80
   EXPECT_EQ(Cone(first).FEta, 50);
+
+  // A user depth that is no length: an error, and the optimised proofs stay.
+  TDriverTestCalc zero;
+  TDuebelResult zeroResult;
+  TLastKombination& again = AddCombinationTo(zeroResult, zero, TLoadType::ltNormal, 73);
+  input.FGeometry.FAnchorGroup.FHefNutzerdefiniert = 0;
+  EXPECT_FALSE(zero.Calc(input, anchor, zeroResult));
+  EXPECT_EQ(zero.Log.back(), "edge groups 1");
+  EXPECT_EQ(ConeLogOf(zero).back(), "cone@73");
+  EXPECT_EQ(zeroResult.fHefNutzerdefiniert.FValue, 73);
+  EXPECT_EQ(Cone(again).FEta, 50);
+  ASSERT_EQ(zeroResult.FPlausibilityList.Count(), 1);
+  EXPECT_NE(zeroResult.FPlausibilityList[0].FText.find("Einbindetiefe 0"), std::string::npos);
 }
 
 // A combination that fails even at the deepest admissible depth keeps the proofs of that depth.
@@ -483,7 +509,7 @@ TEST_F(CalcEN1992_4Driver, ZeroResistancesReachTheResult) {
       if (item->FText == row.Message && item->FSeverity == TSeverityType::Error) ++count;
     EXPECT_EQ(count, 1);
     const TNachweisList& proofs = combination->FLastfallResultList[0].FNachweise;
-    EXPECT_GT(proofs.Count(), 3);  // the other proofs were made
+    EXPECT_GT(proofs.Count(), 3);                                       // the other proofs were made
     EXPECT_EQ(proofs.GetNachweis(TNachweisType::nwtTension)->FEta, 0);  // the steel proof comes first
   }
 }
