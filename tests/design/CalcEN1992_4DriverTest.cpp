@@ -321,6 +321,10 @@ TEST_F(CalcEN1992_4Driver, FixedDepthComputesEachUltimateCombinationOnce) {
   EXPECT_TRUE(Run());
   EXPECT_EQ(ConeLog(), (std::vector<std::string>{"cone@60", "cone@60"}));
   EXPECT_EQ(Cone(first).FEta, 150);
+  // The real steel proof of the pass: N_Ed 10 kN against N_Rk,s / γ_Ms,N = 50 / 1.5 = 33.33 kN
+  // gives 30 %; V_Ed 5 kN against V0_Rk,s · k7 / γ_Ms,V = 30 · 1.0 / 1.25 = 24 kN gives 20.83 %.
+  EXPECT_NEAR(Proofs(first).GetNachweis(TNachweisKind::nkStahlversagenEN1992_4_Mech)->FEta, 30, 1e-9);
+  EXPECT_NEAR(Proofs(first).GetNachweis(TNachweisKind::nkStahlversagenVEN1992_4_Mech)->FEta, 5 / 24.0 * 100, 1e-9);
   EXPECT_EQ(Proofs(service).Count(), 0);  // no displacement phase asked for
   EXPECT_EQ(result.FHefOptimiert.FValue, 60);
   EXPECT_EQ(result.fHefNutzerdefiniert.FValue, 60);
