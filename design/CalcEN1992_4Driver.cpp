@@ -53,15 +53,21 @@ bool DriverTryFormula(TCustomCalcEN1992_4& aCalc, F&& aCall) {
 }
 
 // Runs one failure-mode step. A catalogue formula that fails inside it makes the records the
-// step appended "not possible" (−1); the remaining steps still run.
+// step appended "not possible" (−1); the remaining steps still run. The records after the one
+// that was last before the step are the step's (a record a step inserts in front is its own
+// concern).
 template <class F>
 void DriverStep(TCustomCalcEN1992_4& aCalc, F&& aStep) {
-  const int before = aCalc.FCurNachweisList->Count();
+  TNachweisList& list = *aCalc.FCurNachweisList;
+  const TCustomNachweis* last = list.Count() > 0 ? list[list.Count() - 1] : nullptr;
   if (DriverTryFormula(aCalc, aStep)) return;
-  for (int i = before; i < aCalc.FCurNachweisList->Count(); ++i) {
-    TCustomNachweis* nachweis = (*aCalc.FCurNachweisList)[i];
-    nachweis->FNachweisGefuehrt = true;
-    nachweis->FEta = -1;
+  const auto& items = list.Items();
+  auto first = last == nullptr ? items.begin() : std::find(items.begin(), items.end(), last);
+  if (first == items.end()) return;
+  if (last != nullptr) ++first;
+  for (auto it = first; it != items.end(); ++it) {
+    (*it)->FNachweisGefuehrt = true;
+    (*it)->FEta = -1;
   }
 }
 
