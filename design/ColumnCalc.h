@@ -26,10 +26,23 @@ class TColumnCalc {
   // ---- proofs of the shoe, the bolts and the joint ----------------------------------------
 
   // ---- stirrups and splitting reinforcement -------------------------------------------------
+ private:
+  // The bodies are TColumnCalcReinforcement's, on the run's position, column shoe and anchor.
+  void CalcStirrupsColumn(TCustomColumnCalcResult& aCase) const;
+  void CalcStirrupsBase(TCustomColumnCalcResult& aCase) const;
+  void CalcSplittingReinforcement(TCustomColumnCalcResult& aCase) const;
 
   // ---- lap lengths ----------------------------------------------------------------------------
+  void CalcOverlapJointColumn(TCustomColumnCalcResult& aCase) const;
+  void CalcOverlapJointBase(TCustomColumnCalcResult& aCase) const;
 
   // ---- base stirrups and the supplementary-reinforcement proofs -----------------------------
+  void CalcBaseStirrup(TCustomColumnCalcResult& aCase) const;
+  void CalcStirrupSteelTension(TCustomColumnCalcResult& aCase) const;
+  void CalcStirrupSteelCompression(TCustomColumnCalcResult& aCase) const;
+  void CheckStirrupSteel(TCustomColumnCalcResult& aCase) const;
+  void CalcStirrupBond(TCustomColumnCalcResult& aCase) const;
+  void CheckStirrupBond(TCustomColumnCalcResult& aCase) const;
 
  private:
   // Tests run single steps on cases from the test builders.

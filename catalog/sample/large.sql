@@ -2,9 +2,9 @@
 -- data. Every sample anchor (with its articles and all its property and relation rows)
 -- is copied K times; copy k gets its own pair of groups and the anchor name suffix k, so
 -- the cracked/uncracked partners stay paired within one copy.
---   anchor keys       + k * 1000     (sample anchors are 101 .. 215)
+--   anchor keys       + k * 1000     (sample anchors are 101 .. 315)
 --   anchor-keyed rows + k * 10000    (their keys are 10 * anchor + i)
---   anchor articles   + k * 10000    (sample anchor articles are 1011 .. 2051)
+--   anchor articles   + k * 10000    (sample anchor articles are 1011 .. 2551)
 --   article-keyed rows+ k * 100000   (their keys are 10 * article + i)
 --   groups            + k * 10
 -- Accessories, washers, nuts and lookup rows are shared by all copies.

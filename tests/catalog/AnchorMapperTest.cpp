@@ -209,15 +209,17 @@ struct TAnchorLoad {
 };
 
 // Sample anchor keys: headed bolts 100 + n (uncracked) and 110 + n (cracked), bonded rods
-// 200 + n and 210 + n, n = 1 for M16 ... 7 for M39 (rods up to M30).
+// 200 + n and 210 + n, n = 1 for M16 ... 7 for M39 (rods up to M30); the anchor bars "TRM/A2"
+// 300 + n and 310 + n, n = 1 for M16 ... 5 for M36.
 TEST(AnchorMapper, SampleCatalogueLoadsWhole) {
   TAnchorLoad load;
   const IDuebelList list = load.Load();
-  // Seven bolt sizes and five rod sizes, each in cracked and in uncracked concrete, in the
-  // order of their designation and, for equal designations, of their key.
+  // Seven bolt sizes, five rod sizes and five anchor-bar sizes, each in cracked and in
+  // uncracked concrete, in the order of their designation and, for equal designations, of
+  // their key.
   std::vector<std::int32_t> expected;
   for (int base : {100, 110}) for (int n = 1; n <= 7; ++n) expected.push_back(base + n);
-  for (int base : {200, 210}) for (int n = 1; n <= 5; ++n) expected.push_back(base + n);
+  for (int base : {200, 210, 300, 310}) for (int n = 1; n <= 5; ++n) expected.push_back(base + n);
   std::vector<std::int32_t> ids;
   for (const TCustomDuebel* d : *list) ids.push_back(d->ID);
   EXPECT_EQ(ids, expected);
@@ -294,13 +296,13 @@ TEST(AnchorMapper, BondedRodInItsMortar) {
 }
 
 TEST(AnchorMapper, LoadRestrictedToAProductRange) {
-  // Ranges 1 and 2 are offered in "Column" and carry both families; range 3 only in
+  // Ranges 1 and 2 are offered in "Column" and carry all three families; range 3 only in
   // "Baseplate".
   struct Case {
     std::int32_t range;
     int anchors;
   };
-  const Case cases[] = {{1, 24}, {2, 24}, {3, 0}};
+  const Case cases[] = {{1, 34}, {2, 34}, {3, 0}};
   for (const Case& c : cases) {
     TAnchorLoad load;
     TProduktpalette range;
@@ -436,7 +438,7 @@ TEST(AnchorMapper, ReloadReplacesTheAnchorsInTheirGroups) {
   const TGruppe* group = load.Gruppe(1);
   EXPECT_EQ(group->Duebel()->Count(), 14);
   for (const TCustomDuebel* d : *group->Duebel()) EXPECT_TRUE(second->Contains(d));
-  EXPECT_EQ(second->Count(), 24);
+  EXPECT_EQ(second->Count(), 34);
   EXPECT_NE(second->GetDuebelByID(113), nullptr);
 }
 

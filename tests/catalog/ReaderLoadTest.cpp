@@ -99,7 +99,7 @@ TEST(ReaderLoad, OptionalTablesMissingStillLoad) {
       "DROP TABLE AnschlussgewindeDurchmesser; DROP TABLE Duebel_Bohrverfahren_Reinigung;"
       "DROP TABLE ZubehoerArtikel_ZubehoerArtikel; DROP TABLE Ankerstange_Produktpalette;");
   ASSERT_TRUE(r.Reader.LoadFromSQLiteDB()) << r.Reader.LastError();
-  EXPECT_EQ(r.Reader.AllDuebelList()->Count(), 24);
+  EXPECT_EQ(r.Reader.AllDuebelList()->Count(), 34);
 }
 
 TEST(ReaderLoad, HiddenAnchorsAreDroppedAndObserversStillTold) {
@@ -109,7 +109,7 @@ TEST(ReaderLoad, HiddenAnchorsAreDroppedAndObserversStillTold) {
   } cases[] = {
       {"UPDATE Duebel SET Visible = 1;", 0},
       {"UPDATE Duebel SET Visible = 1 WHERE ID >= 200;", 14},
-      {"UPDATE Duebel SET Visible = NULL;", 24},
+      {"UPDATE Duebel SET Visible = NULL;", 34},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.patch);
@@ -132,13 +132,13 @@ TEST(ReaderLoad, ObserversAreToldInRegistrationOrder) {
   r.Reader.RegisterObserver(first);
   r.Reader.RegisterObserver(second);
   ASSERT_TRUE(r.Reader.LoadFromSQLiteDB()) << r.Reader.LastError();
-  EXPECT_EQ(log, (std::vector<std::string>{"first:24", "second:24"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"first:34", "second:34"}));
 
   EXPECT_TRUE(r.Reader.UnregisterObserver(first));
   EXPECT_FALSE(r.Reader.UnregisterObserver(stranger));
   log.clear();
   ASSERT_TRUE(r.Reader.LoadAnchorTables(nullptr));
-  EXPECT_EQ(log, std::vector<std::string>{"second:24"});
+  EXPECT_EQ(log, std::vector<std::string>{"second:34"});
 }
 
 TEST(ReaderLoad, EuropeanListIsNewOnEveryCall) {
@@ -153,7 +153,8 @@ TEST(ReaderLoad, EuropeanListIsNewOnEveryCall) {
 }
 
 TEST(ReaderLoad, ProductRangeRestrictsTheAnchors) {
-  // Without the bonded family's row for range 2, only the headed bolts are in range 2.
+  // Without the bonded family's row for range 2, only the headed bolts and the anchor bars
+  // are in range 2.
   TReaderOnPatch r("DELETE FROM Familie_Produktpalette WHERE Familie_ID = 2 AND Produktpalette_ID = 2;");
   ASSERT_TRUE(r.Reader.LoadBaseTables()) << r.Reader.LastError();
   TProduktpalette* export_ = r.Reader.Produktpaletten()->GetByID(2);
@@ -161,7 +162,7 @@ TEST(ReaderLoad, ProductRangeRestrictsTheAnchors) {
   struct Case {
     TProduktpalette* range;
     int anchors;
-  } cases[] = {{export_, 14}, {nullptr, 24}};
+  } cases[] = {{export_, 24}, {nullptr, 34}};
   for (const Case& c : cases) {
     ASSERT_TRUE(r.Reader.LoadAnchorTables(c.range));
     EXPECT_EQ(r.Reader.AllDuebelList()->Count(), c.anchors);
@@ -176,7 +177,7 @@ TEST(ReaderLoad, ReloadsKeepGroupsFreeOfOldAnchors) {
   // The base tables again: the anchors that point into them go first.
   ASSERT_TRUE(r.Reader.LoadFromSQLiteDB()) << r.Reader.LastError();
   EXPECT_EQ(r.Reader.Gruppen()->GetByID(1)->Duebel()->Count(), 14);
-  EXPECT_EQ(r.Reader.AllDuebelList()->Count(), 24);
+  EXPECT_EQ(r.Reader.AllDuebelList()->Count(), 34);
 }
 
 }  // namespace

@@ -24,21 +24,22 @@ TEST(SampleLoadCatalogue, ReaderLoadsBaseTablesAndAnchors) {
   // The connection is closed between loads; the lists stay.
   EXPECT_FALSE(connection.Connected());
 
-  // Sample data: 14 headed bolts (M16 to M39, uncracked and cracked) and 10 bonded rods (M16
-  // to M30, uncracked and cracked), all visible; two product ranges of "Column".
+  // Sample data: 14 headed bolts (M16 to M39, uncracked and cracked), 10 bonded rods (M16
+  // to M30) and 10 anchor bars "TRM/A2" (M16 to M36), all visible; two product ranges of
+  // "Column".
   ASSERT_TRUE(reader.AllDuebelList());
-  EXPECT_EQ(reader.AllDuebelList()->Count(), 24);
-  EXPECT_EQ(reader.AllDuebelListEU()->Count(), 24);
+  EXPECT_EQ(reader.AllDuebelList()->Count(), 34);
+  EXPECT_EQ(reader.AllDuebelListEU()->Count(), 34);
   EXPECT_EQ(reader.Produktpaletten()->Count(), 2);
-  EXPECT_EQ(reader.Familien()->Count(), 2);
-  EXPECT_EQ(reader.Gruppen()->Count(), 2);
+  EXPECT_EQ(reader.Familien()->Count(), 3);
+  EXPECT_EQ(reader.Gruppen()->Count(), 3);
   EXPECT_EQ(reader.GetBaseMaterials()->Count(), 2);
   EXPECT_EQ(reader.Duebelkopfformen()->Count(), 2);
 
   // Anchor IDs as read, once each.
   std::set<std::int32_t> ids;
   for (const TCustomDuebel* duebel : *reader.AllDuebelList()) ids.insert(duebel->ID);
-  EXPECT_EQ(ids.size(), 24u);
+  EXPECT_EQ(ids.size(), 34u);
 
   // The cracked M27 bolt 114 and its uncracked twin 104.
   const TCustomDuebel* found = reader.AllDuebelList()->GetByID(114);
@@ -58,6 +59,18 @@ TEST(SampleLoadCatalogue, ReaderLoadsBaseTablesAndAnchors) {
   ASSERT_TRUE(cracked->DuebelArtikel);
   EXPECT_EQ(cracked->DuebelArtikel->Count(), 2);
   EXPECT_FALSE(cracked->BaseMaterialStrengths()->IsEmpty());
+
+  // The anchor bars: family "TRM/A2", bond force introduction though cast in, partners too.
+  const auto* bars = dynamic_cast<const TCustomDuebelEU*>(reader.AllDuebelList()->GetByID(313));
+  ASSERT_NE(bars, nullptr);
+  EXPECT_EQ(bars->Durchmesser, "M24");
+  ASSERT_NE(bars->Familie(), nullptr);
+  EXPECT_EQ(bars->Familie()->Name(), "TRM/A2");
+  EXPECT_EQ(bars->Familie()->Krafteinleitung, TKrafteinleitungType::Verbundanker);
+  ASSERT_NE(bars->PartnerDuebel, nullptr);
+  EXPECT_EQ(bars->PartnerDuebel->ID, 303);
+  ASSERT_TRUE(bars->DuebelArtikel);
+  EXPECT_EQ(bars->DuebelArtikel->Count(), 1);
 }
 
 TEST(SampleLoadCatalogue, ColumnShoesLoadWithTheirFireRows) {

@@ -49,13 +49,13 @@ TEST(TableMapperLoad, SampleLoadsEveryBaseTable) {
       {"Sprachen", m.Sprachen()->Count(), 4},
       {"Einheiten", m.Einheiten()->Count() > 0 ? 1 : 0, 1},
       {"Produktpaletten", m.Produktpaletten()->Count(), 2},
-      {"Artikel", m.Artikel()->Count(), 51},
+      {"Artikel", m.Artikel()->Count(), 56},
       {"ZubehoerArtikel", m.ZubehoerArtikel()->Count(), 23},
       {"MoertelArtikel", m.MoertelArtikel()->Count(), 2},
       {"MoertelFamilien", m.MoertelFamilien()->Count(), 1},
       {"DuebelKopfformen", m.DuebelKopfformen()->Count(), 2},
-      {"Familien", m.Familien()->Count(), 2},
-      {"Gruppen", m.Gruppen()->Count(), 2},
+      {"Familien", m.Familien()->Count(), 3},
+      {"Gruppen", m.Gruppen()->Count(), 3},
       {"AllProfiles", m.AllProfiles()->Count(), 4},
       {"Bilder", m.Bilder()->Count(), 10},
       {"Dokumente", m.Dokumente()->Count(), 4},
@@ -183,7 +183,7 @@ TEST(TableMapperLoad, PatchedCataloguesLoadOrFailWithAClearMessage) {
     TBaseLoad load(c.patch);
     if (c.error == nullptr) {
       EXPECT_FALSE(load.Failed) << load.Error;
-      EXPECT_EQ(load.Mapper.Artikel()->Count(), 51);
+      EXPECT_EQ(load.Mapper.Artikel()->Count(), 56);
     } else {
       ASSERT_TRUE(load.Failed);
       EXPECT_NE(load.Error.find(c.error), std::string::npos) << load.Error;
@@ -271,7 +271,7 @@ TEST(TableMapperLoad, SecondLoadReplacesTheFirst) {
     TReadTransaction transaction(load.DB);
     load.Mapper.LoadFromDB();
   }
-  EXPECT_EQ(load.Mapper.Gruppen()->Count(), 2);
+  EXPECT_EQ(load.Mapper.Gruppen()->Count(), 3);
   EXPECT_EQ(load.Mapper.Familien()->GetByID(1)->Gruppen()->Count(), 1);
   EXPECT_EQ(load.Mapper.MoertelFamilien()->First()->MoertelArtikel->Count(), 2);
 }
