@@ -1,5 +1,6 @@
 #include "design/Calc2AxisNonLinear.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/FloatCompare.h"
@@ -12,6 +13,20 @@ constexpr double kNewtonToleranceN = 1.0;
 constexpr double kNewtonToleranceM = 10.0;
 constexpr int kNewtonMaxSteps = 50;
 constexpr double kNewtonDelta = 1e-8;
+// Runs that cannot converge are left early, so that the next run starts sooner. The limits lie
+// above what converging runs need (set on a wide table of columns and joints loaded up to and past
+// failure), so a converging run keeps its course and the state found stays the same; where a late
+// converging run is cut after all, a later run finds the same equilibrium within the tolerances.
+// - An undamped run that has not once come closer to the load than the zero plane within this
+//   many steps swings between states (typically between two planes, for all its 50 steps).
+//   Converging undamped runs got below the zero plane's residual within six steps.
+constexpr int kUndampedProgressSteps = 8;
+// - A run without a better state in this many steps in a row wanders. The undamped secant run
+//   wanders most; converging runs went up to 11 (finite differences, damped), 18 (secant, damped)
+//   and 10 (secant, undamped, once 34) such steps.
+constexpr int kStallStepsDamped = 16;
+constexpr int kStallStepsDampedSecant = 24;
+constexpr int kStallStepsUndampedSecant = 12;
 
 double NewtonDet(double a11, double a12, double a13, double a21, double a22, double a23, double a31, double a32,
                  double a33) {
@@ -33,11 +48,11 @@ void NewtonSingleEquation(double aResidual, double d1, double d2, double d3, dou
 }  // namespace
 
 TBendingResults2D TCalc2AxisNonLinear::CalcKraftUndMoment(double aA, double aB, double aC) {
-  TBendingResults2D s;
-  s.NulllinieA = aA;
-  s.NulllinieB = aB;
-  s.NulllinieC = aC;
-  s.BetonDruckresult = FConcrete->CalcKraftUndMomentDruck(*FPlattenPoints, aA, aB, aC, FZoneBuffers);
+  // The sums run in locals: the result lives in the caller's memory, and summing there would
+  // store every partial sum of every bar (the evaluation is the solver's inner loop).
+  const TConcreteMaterial& concrete = *FConcrete;
+  TBendingResult2D beton = concrete.CalcKraftUndMomentDruck(*FPlattenPoints, aA, aB, aC, FZoneBuffers);
+  TBendingResult2D druck, zug;
   const bool hasConcrete = FPlattenPoints->Count() > 0;
   for (const auto& item : *FSteelItemList) {
     const TPoint2D& p = item->Position;
@@ -45,18 +60,31 @@ TBendingResults2D TCalc2AxisNonLinear::CalcKraftUndMoment(double aA, double aB, 
     const double f = item->Steel().SpannungByDehnung(eps) * item->CrossSection;
     const TBendingResult2D force{f, f * p.y, -f * p.x};
     if (eps < 0.0) {
-      s.BewehrungDruckResult = s.BewehrungDruckResult + force;
+      druck = druck + force;
       if (hasConcrete) {
         // The bar displaces the concrete it sits in.
-        const double fc = FConcrete->SpannungByDehnung(eps) * item->CrossSection;
-        s.BetonDruckresult = s.BetonDruckresult - TBendingResult2D{fc, fc * p.y, -fc * p.x};
+        const double fc = concrete.SpannungByDehnung(eps) * item->CrossSection;
+        beton = beton - TBendingResult2D{fc, fc * p.y, -fc * p.x};
       }
     } else {
-      s.BewehrungZugResult = s.BewehrungZugResult + force;
+      zug = zug + force;
     }
   }
-  s.SummeResult = (s.BewehrungDruckResult + s.BetonDruckresult) + s.BewehrungZugResult;
+  TBendingResults2D s;
+  s.NulllinieA = aA;
+  s.NulllinieB = aB;
+  s.NulllinieC = aC;
+  s.BetonDruckresult = beton;
+  s.BewehrungDruckResult = druck;
+  s.BewehrungZugResult = zug;
+  s.SummeResult = (druck + beton) + zug;
   return s;
+}
+
+double TCalc2AxisNonLinear::ResidualInTolerances(const TBendingResults2D& aState) const {
+  const TBendingResult2D r = KraftInput - aState.SummeResult;
+  return std::max({std::fabs(r.N) / kNewtonToleranceN, std::fabs(r.Mx) / kNewtonToleranceM,
+                   std::fabs(r.My) / kNewtonToleranceM});
 }
 
 bool TCalc2AxisNonLinear::IsConverged(const TBendingResults2D& aState) const {
@@ -113,7 +141,16 @@ bool TCalc2AxisNonLinear::Iterate(TIterationMode aMode) {
   }
   TBendingResults2D r = CalcKraftUndMoment(0.0, 0.0, 0.0);
   bool converged = IsConverged(r);
+  const bool undamped = Daempfung == 0.0;
+  const double startResidual = ResidualInTolerances(r);
+  double bestResidual = startResidual;
+  int sinceBest = 0;
+  const bool secant = aMode == TIterationMode::Secant;
+  const int stallLimit = undamped ? (secant ? kStallStepsUndampedSecant : kNewtonMaxSteps)
+                                  : (secant ? kStallStepsDampedSecant : kStallStepsDamped);
   for (int steps = 0; !converged && steps < kNewtonMaxSteps; ++steps) {
+    if (undamped && steps == kUndampedProgressSteps && bestResidual == startResidual) return false;
+    if (sinceBest == stallLimit) return false;
     if (aMode == TIterationMode::FiniteDifferences) {
       p1 = r;
       p2 = CalcKraftUndMoment(r.NulllinieA + kNewtonDelta, r.NulllinieB, r.NulllinieC);
@@ -127,6 +164,9 @@ bool TCalc2AxisNonLinear::Iterate(TIterationMode aMode) {
     }
     if (!IterationStep(p1, p2, p3, p4, r)) return false;
     converged = IsConverged(r);
+    const double residual = ResidualInTolerances(r);
+    sinceBest = residual < bestResidual ? 0 : sinceBest + 1;
+    bestResidual = std::min(bestResidual, residual);
   }
   if (converged) FKraftResults = r;
   return converged;

@@ -23,6 +23,8 @@ class TCalc2AxisNonLinear {
   bool IterationStep(const TBendingResults2D& aS0, const TBendingResults2D& aS1, const TBendingResults2D& aS2,
                      const TBendingResults2D& aS3, TBendingResults2D& aNext);
   bool IsConverged(const TBendingResults2D& aState) const;
+  // The largest residual component in units of its convergence tolerance.
+  double ResidualInTolerances(const TBendingResults2D& aState) const;
 
   TConcreteMaterial& Concrete() { return *FConcrete; }
   const TConcreteMaterial& Concrete() const { return *FConcrete; }

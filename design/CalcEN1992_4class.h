@@ -21,6 +21,9 @@ class TCustomNachweisStahlversagenEN1992_4;
 class TCustomNachweisStahlversagenVEN1992_4;
 class TCustomNachweisSpaltenEN1992_4;
 class TCustomNachweisSpaltenSeismicEN1992_4;
+class TCustomNachweisSpaltenDynamicEN1992_4;
+class TCustomNachweisBetonausbruchEN1992_4;
+class TCustomNachweisBetonausbruchSeismicEN1992_4;
 class TCustomNachweisVerschiebungenEN1992_4;
 class TCustomNachweisVerschiebungenEN1992_4_Mech;
 class TClassType;
@@ -73,6 +76,10 @@ class TCustomCalcEN1992_4 : public TCustomCalcBetonEC {
   // The splitting reinforcement A_s,re of the group's tension, static and under fire.
   void AddSplittingReinforcementProof(const TSchnittkraefte& aGroup);
   void AddSplittingReinforcementProofFire(const TSchnittkraefte& aGroup);
+  // The splitting resistance and utilisation of a record whose s_cr,sp, c_cr,sp, h_min, h_ef and
+  // N0_Rk,sp are set: static (with the omission test) and seismic (the caller tested omission).
+  void CalcSplitting(const TSchnittkraefte& aGroup, TCustomNachweisSpaltenEN1992_4& aNachweis);
+  void CalcSplittingSeismic(const TSchnittkraefte& aGroup, TCustomNachweisSpaltenSeismicEN1992_4& aNachweis);
   static void CalcTotalDisplacement(TCustomNachweisVerschiebungenEN1992_4& aNachweis);
 
   // ---- The design run ----
@@ -191,6 +198,50 @@ class TCalcEN1992_4_Mech : public TCustomCalcEN1992_4 {
   virtual void CalcPryoutAnchorsFatigue(const TSchnittkraefte& /*aShear*/) {}
 
   // ---- Concrete cone, local blow-out, pull-out and splitting ----
+  // The steps the proof sequence calls are virtual, so a test of the sequence can stand in for them.
+
+  // h_ef, s_cr,N and c_cr,N of a cone record of the group (the fire values for a fire record);
+  // a member with more than two edges closer than c_cr,N scales them down to h'_ef.
+  void CalcConeGeometry(TCustomNachweisBetonausbruch& aNachweis, const TSchnittkraefte& aGroup) override;
+  void CalcConeGeometryCracked(TCustomNachweisBetonausbruch& aNachweis, const TSchnittkraefte& aGroup) override;
+  // N_Rk,c and the utilisation of a cone record whose geometry is set: static and seismic.
+  void CalcConeResistance(const TSchnittkraefte& aGroup, TCustomNachweisBetonausbruchEN1992_4& aNachweis);
+  void CalcConeResistanceSeismic(const TSchnittkraefte& aGroup, TCustomNachweisBetonausbruchSeismicEN1992_4& aNachweis);
+  // Concrete cone of the tension anchors: one record per group of anchors closer than s_cr,N,
+  // a copy of the decisive one appended to the current proof list.
+  virtual void CalcConeProofs(const TSchnittkraefte& aAnchors);
+  void CalcConeProofsCracked(const TSchnittkraefte& aAnchors);
+  virtual void CalcConeProofsSeismic(const TSchnittkraefte& aAnchors);
+  void CalcConeProofsCrackedSeismic(const TSchnittkraefte& aAnchors);
+  virtual void CalcConeProofsFire(const TSchnittkraefte& aAnchors);
+  virtual void CalcConeProofsFatigue(const TSchnittkraefte& aAnchors);
+  void CalcConeProofsCrackedFatigue(const TSchnittkraefte& aAnchors);
+  // Local blow-out of headed anchors within 0.5 h_ef of an edge: one record per group and edge.
+  virtual void CalcBlowOutProofs(const TSchnittkraefte& aAnchors);
+
+  // Pull-out of the most loaded tension anchor; the record is appended before it is filled.
+  virtual void CalcPullOutProof(const TSchnittkraefte& aAnchors);
+  void CalcPullOutProofCracked(const TSchnittkraefte& aAnchors);
+  virtual void CalcPullOutProofFire(const TSchnittkraefte& aAnchors);
+  virtual void CalcPullOutProofSeismic(const TSchnittkraefte& aAnchors);
+  // Pull-out is not verified under fatigue loading: these add nothing.
+  void CalcPullOutProofFatigue(const TSchnittkraefte& aAnchors);
+  void CalcPullOutProofCrackedFatigue(const TSchnittkraefte& aAnchors);
+
+  // s_cr,sp, c_cr,sp, h_min, A_sp and h_sp from the anchor's formulas at the current h_ef.
+  void CalcSplittingParameters(TSplittingParameters& aParameters) override;
+  // Splitting of the tension anchors: the normal case, the special cases W-FAZ and W-VIZ, the
+  // seismic and the fatigue W-VIZ form. A failed proof in uncracked concrete with splitting
+  // reinforcement reruns pull-out and cone for cracked concrete.
+  virtual void CalcSplittingGroups(const TSchnittkraefte& aAnchors);
+  virtual void CalcSplittingGroupsW_FAZ(const TSchnittkraefte& aAnchors);
+  virtual void CalcSplittingGroupsW_VIZ(const TSchnittkraefte& aAnchors);
+  virtual void CalcSplittingGroupsSeismic(const TSchnittkraefte& aAnchors);
+  virtual void CalcSplittingGroupsFatigueW_VIZ(const TSchnittkraefte& aAnchors);
+  // ΔN_Rk,sp and the utilisation of one fatigue splitting record whose geometry is set.
+  void CalcSplittingFatigue(const TSchnittkraefte& aGroup, TCustomNachweisSpaltenDynamicEN1992_4& aNachweis);
+  // The fatigue branch's splitting reinforcement: the static proof.
+  virtual void AddSplittingReinforcementProofFatigue(const TSchnittkraefte& aGroup);
 
   // ---- Pry-out and concrete edge ----
 

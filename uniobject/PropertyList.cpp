@@ -47,7 +47,7 @@ void SkipLegacyTableFormula(TUniMemoryStream& aStream, int aVersion) {
 
 }  // namespace
 
-TPropertyList::~TPropertyList() { Clear(); }
+TPropertyList::~TPropertyList() { FSlots.FreeAll(); }
 
 void TPropertyList::Clear() {
   // The items handed back are freed here, after they have left the list.
@@ -362,6 +362,11 @@ bool TPropertyList::LoadFrom_Stream(TUniMemoryStream& aStream, int aVersion) {
   } catch (const EUniListError& e) {
     Clear();
     if (!UniListSettings().UniListErrorsAsMessages) throw EUniListReadError(e.what());
+  } catch (const EUniNestingError& e) {
+    Clear();
+    if (aStream.NestingDepth() > 0) throw;
+    ReportUniListError<EUniListReadError>(e.what());
+    return false;
   } catch (const std::exception&) {
     Clear();
   }

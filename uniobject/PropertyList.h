@@ -4,6 +4,7 @@
 // its properties; the slot array grows in steps of 4 (8 from 16 items on), kept apart from Count.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,8 +12,16 @@
 
 #include "uniobject/PropertyObject.h"
 #include "uniobject/PropertySlots.h"
+#include "uniobject/UniversalObject.h"
 
 namespace korvant {
+
+class TIntegerList;
+class TPr_Error;
+class TPr_GraphicLink;
+class TPr_Table;
+class TPropertyList_Short;
+class TUniversalList;
 
 class TPropertyList {
  public:
@@ -34,6 +43,8 @@ class TPropertyList {
   std::vector<std::unique_ptr<TPropertyObject>> ClearListOnly();
   bool ReserveCapacity(int aNewItemCount_ToReserve);
   void ResetCapacity();
+  // The capacity becomes the count; the items stay.
+  void TrimCapacity() { FSlots.Trim(); }
 
   // A new property of the kind, owned by the list; nullptr when the kind creates nothing or fails.
   TPropertyObject* NewItem(std::int32_t aID, std::u16string_view aName, TPropertyKind aKind);
@@ -88,6 +99,75 @@ class TPropertyList {
   bool HasListChanges(TSearchTyp aSearchTyp) const;
   bool HasListServerInfo(TServerInfos aServerInfos) const;
 
+  // ----- Find and replace (PropertyListSearch.cpp) ------------------------------------------------
+  // Each answers true when it changed a value; the change mark is set only with aSetStatus_Changed,
+  // otherwise a property keeps the mark it had. aEditOnlyNotServerSavedProps skips properties the
+  // server has stored (by ID above 0, or by a missing Status_New for links and graphic links).
+  // The unit, choice and link variants also search the columns of table properties.
+  bool FindAndReplace_UnitDefID(std::int32_t aOldUnitDefID, std::int32_t aNewUnitDefID, bool aSetStatus_Changed,
+                                bool aEditOnlyNotServerSavedProps);
+  bool FindAndReplace_ChooseID(std::int32_t aOldChooseObjectID, std::int32_t aNewChooseObjectID,
+                               bool aSetStatus_Changed);
+  bool FindAndReplace_ChooseRowIDValues(std::int32_t aChooseID, std::int32_t aTableID, std::int32_t aOldRowID,
+                                        std::int32_t aNewRowID, bool aSetStatus_Changed,
+                                        bool aEditOnlyNotServerSavedProps);
+  // Setting the cells always marks changed; without aSetStatus_Changed the former mark returns.
+  bool FindAndReplace_PropSourceID(std::int32_t aOldID, std::int32_t aOldID2, std::int32_t aNewID,
+                                   std::int32_t aNewID2, bool aSetStatus_Changed, std::int32_t aDataDef);
+  // A link type above 1 whose new document ID is 0 loses its link text.
+  bool FindAndReplace_DocumentID(std::uint8_t aLinkTyp, std::int32_t aOldDocumentID, std::int32_t aNewDocumentID,
+                                 std::int32_t aOldDocumentID2, std::int32_t aNewDocumentID2, bool aSetStatus_Changed,
+                                 bool aEditOnlyNotServerSavedProps);
+  bool FindAndReplace_LinkName(std::uint8_t aLinkTyp, std::int32_t aDocumentID, std::int32_t aDocumentID2,
+                               std::u16string_view aNewLinkCaption, bool aReplaceNameOnlyInNotServerSavedProps,
+                               bool aSetStatus_Changed);
+  bool FindAndReplace_GraphicLink_ID(std::uint8_t aGraphicTyp, std::int32_t aOldID, std::int32_t aNewID,
+                                     bool aSetStatus_Changed, bool aEditOnlyNotServerSavedProps);
+  bool FindAndReplace_ConstructionIDs(std::int32_t aZeichnungsID, std::int32_t aOldConstrID,
+                                      std::int32_t aNewConstrID, bool aSetStatus_Changed,
+                                      bool aEditOnlyNotServerSavedProps);
+  bool FindAndReplace_SourceConditionID(std::int32_t aOldValue, std::int32_t aNewValue, bool aDoSetStatus_Changed);
+
+  // ----- Kind conversion ---------------------------------------------------------------------------
+  // Each image (stream) property is replaced in place by a stream (image) property with the same
+  // ID, name, definition and status, carrying the picture record; the old one is freed. True when
+  // any was converted; a failing item stays as far as it got.
+  bool ConvertPropertyKind_ImagesToStreams();
+  bool ConvertPropertyKind_StreamsToImages();
+
+  // ----- Error properties --------------------------------------------------------------------------
+  TPr_Error* NewError(std::int32_t aFehlerNummer, std::uint8_t aSchweregrad, std::u16string_view aSender,
+                      std::uint8_t aFehlerObjektOrt, std::int32_t aFehlerObjektIndex,
+                      std::u16string_view aFehlermeldungEinfach, std::u16string_view aFehlermeldungErweitert);
+  TPr_Error* GetError(std::uint8_t aFehlerObjektOrt, std::int32_t aFehlerObjektIndex) const;
+  TPr_Error* GetFirstError() const;
+  int CountOfAllErrorProps() const;
+  // Frees every error, from the last index down; answers how many.
+  int Delete_AllErrors();
+  // Moves every error (from the last index down, so they arrive reversed) to aErrorList.
+  void Move_AllErrors_ToErrorList(TPropertyList* aErrorList);
+
+  // ----- CAD constructions -------------------------------------------------------------------------
+  int CountOfAllCADConstructions() const;
+  // A graphic link with the next free ID from -1 down, no name, the drawing and the construction.
+  TPr_GraphicLink* NewCADConstruction(std::int32_t aConstructionID, std::int32_t aZeichnungsID);
+  TPr_GraphicLink* FindFirstCADConstruction() const;
+  // The first graphic link whose ID the short list lacks; nullptr without a short list.
+  TPr_GraphicLink* FindFirstUnAssignedCADConstruction(const TPropertyList_Short* aObjectPropertyList_Short) const;
+  TPr_GraphicLink* SearchConstruction(std::int32_t aConstructionID, std::int32_t aZeichnungsID) const;
+  TPr_GraphicLink* SearchConstructionByList(const TIntegerList& aConstructionIDList, std::int32_t aZeichnungsID) const;
+
+  // ----- Name search and visit ---------------------------------------------------------------------
+  // Every property whose name the search object's mask accepts adds a copy of its parent object
+  // (without properties and children, SelectedIndex aObjectArtAsSelectedIndex) holding a copy of
+  // the property, or with aTableProp a copy of that table holding only the matching column.
+  // aSearchInTableCols searches the columns of the table properties instead.
+  bool SearchPropNameEx(const TUniversalObject& aSearchObject, TUniversalList& aResultList, int& aResultCount,
+                        std::uint16_t aObjectArtAsSelectedIndex, const TPr_Table* aTableProp, bool aSearchInTableCols);
+  // Visits the list (start and end) and every property in between; the object is the list's
+  // parent object (the property's parent for property calls) with its list.
+  void EnumItems(const TUniEnumProc& aUniEnumProc, std::u16string* aUniTxt);
+
   int GetSaveSize() const;
   // Tag 5, the count, every record, tag 6.
   void SaveTo_Stream(TUniMemoryStream& aStream, int aVersion) const;
@@ -102,6 +182,10 @@ class TPropertyList {
                                                         TPropertyKind aKind);
   void ReadSection(TUniMemoryStream& aStream, int aVersion);
   TPropertyObject* At(int aIndex) const { return FSlots.At(aIndex); }
+  template <class Kind>
+  Kind* FirstOfKind(TPropertyKind aKind, const std::function<bool(const Kind&)>& aWanted) const;
+  // Converts the item at aIndex to aNewKind; true when done.
+  bool ConvertItemKind(int aIndex, TPropertyKind aNewKind);
 
   TUniversalObject* FParentObject = nullptr;
   TPropertySlots<TPropertyObject> FSlots;

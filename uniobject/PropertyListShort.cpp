@@ -121,7 +121,7 @@ void TPropertyObject_Short::LoadFrom_Stream(TUniMemoryStream& aStream, int aVers
 
 // ----- TPropertyList_Short ------------------------------------------------------------------------
 
-TPropertyList_Short::~TPropertyList_Short() { Clear(); }
+TPropertyList_Short::~TPropertyList_Short() { FSlots.FreeAll(); }
 
 void TPropertyList_Short::Clear() { ClearListOnly(); }
 
@@ -491,6 +491,11 @@ bool TPropertyList_Short::LoadFrom_Stream(TUniMemoryStream& aStream, int aVersio
   } catch (const EUniListError& e) {
     Clear();
     if (!UniListSettings().UniListErrorsAsMessages) throw EUniListReadError(e.what());
+  } catch (const EUniNestingError& e) {
+    Clear();
+    if (aStream.NestingDepth() > 0) throw;
+    ReportUniListError<EUniListReadError>(e.what());
+    return false;
   } catch (const std::exception&) {
     Clear();
   }
@@ -648,6 +653,11 @@ bool TRowPropertyList_Short::LoadFrom_Stream(TUniMemoryStream& aStream, int aVer
   } catch (const EUniListError& e) {
     Clear();
     if (!UniListSettings().UniListErrorsAsMessages) throw EUniListReadError(e.what());
+  } catch (const EUniNestingError& e) {
+    Clear();
+    if (aStream.NestingDepth() > 0) throw;
+    ReportUniListError<EUniListReadError>(e.what());
+    return false;
   } catch (const std::exception&) {
     Clear();
   }

@@ -16,6 +16,9 @@
 namespace korvant {
 
 class TPropertyList_Short;
+class TIntegerList;
+class TPr_GraphicLink_Short;
+class TUniversalList;
 
 // Record tags of the short value and the short-list section.
 inline constexpr std::uint8_t cTagShortListBegin = 9;
@@ -88,6 +91,8 @@ class TPropertyList_Short {
   std::vector<std::unique_ptr<TPropertyObject_Short>> ClearListOnly();
   bool ReserveCapacity(int aNewItemCount_ToReserve);
   void ResetCapacity();
+  // The capacity becomes the count; the items stay.
+  void TrimCapacity() { FSlots.Trim(); }
 
   TPropertyObject_Short* NewItem(TPropertyObject* aSourceProperty, TPropertyKind aKind);
   TPropertyObject_Short* Add(std::unique_ptr<TPropertyObject_Short> aItem);
@@ -130,6 +135,44 @@ class TPropertyList_Short {
   // Visits the list (start and end) and every value in between; the object is the list's parent
   // object (the value's parent for value calls) with its list.
   void EnumItems(const TUniEnumProc& aUniEnumProc, std::u16string* aUniTxt);
+
+  // ----- Find and replace (PropertyListSearch.cpp) ------------------------------------------------
+  // The rules of the full list's family: true when a value changed, the change mark only with
+  // aSetStatus_Changed. Short tables pass the choice-row, document and link-name variants to
+  // their rows.
+  // A choice value without definition first binds the list against the Props of aTypList's object
+  // of the parent's type.
+  bool FindAndReplace_ChooseRowIDValues(std::int32_t aChooseID, std::int32_t aTableID, std::int32_t aOldRowID,
+                                        std::int32_t aNewRowID, bool aSetStatus_Changed,
+                                        const TUniversalList* aTypList, bool aEditOnlyNotServerSavedProps);
+  bool FindAndReplace_LinkDocumentID(std::uint8_t aLinkTyp, std::int32_t aOldDocumentID,
+                                     std::int32_t aNewDocumentID, std::int32_t aOldDocumentID2,
+                                     std::int32_t aNewDocumentID2, bool aSetStatus_Changed,
+                                     bool aEditOnlyNotServerSavedProps);
+  bool FindAndReplace_LinkName(std::uint8_t aLinkTyp, std::int32_t aDocumentID, std::int32_t aDocumentID2,
+                               std::u16string_view aNewLinkCaption, bool aReplaceNameOnlyInNotServerSavedProps,
+                               bool aSetStatus_Changed);
+  bool FindAndReplace_GraphicLink_ID(std::uint8_t aGraphicTyp, std::int32_t aOldID, std::int32_t aNewID,
+                                     bool aSetStatus_Changed, bool aEditOnlyNotServerSavedProps);
+  bool FindAndReplace_ConstructionIDs(std::int32_t aZeichnungsID, std::int32_t aOldConstrID,
+                                      std::int32_t aNewConstrID, bool aSetStatus_Changed,
+                                      bool aEditOnlyNotServerSavedProps);
+  bool FindAndReplace_GraphicLinkPropertyPageID(std::int32_t aOldPageID, std::int32_t aNewPageID,
+                                                bool aSetStatus_Changed);
+  // The ID setter always marks the value changed.
+  bool FindAndReplacePropertyID(std::int32_t aOldID, std::int32_t aNewID, bool aSetStatus_Changed);
+
+  // ----- CAD constructions -------------------------------------------------------------------------
+  // Graphic links of the graphic type; every one for type 0.
+  int CADConstructionCount(std::uint8_t aGraphicTyp) const;
+  TPr_GraphicLink_Short* SearchConstruction(std::int32_t aConstructionID, std::int32_t aZeichnungsID) const;
+  TPr_GraphicLink_Short* SearchConstructionByList(const TIntegerList& aConstructionIDList,
+                                                  std::int32_t aZeichnungsID) const;
+  TPr_GraphicLink_Short* GetFirstGraphicLink(std::int32_t aZeichnungsID) const;
+  // Fills the destination (emptied first; it refers to this list's values, owns none) with the
+  // graphic links by ascending Priority, list order among equals; answers their number, -1
+  // without a destination.
+  int GetSortedCADConstructionList(std::vector<TPr_GraphicLink_Short*>* aDestination) const;
 
   virtual int GetSaveSize() const;
   // Tag 9, the count, every record, tag 10.

@@ -643,6 +643,9 @@ void TMultiListValue::LoadLists(TUniMemoryStream& aStream, int aVersion) {
   // the end tag and is not checked.
   std::uint8_t tag = aStream.ReadByte();
   if (tag == cTagUniListSection) {
+    // The inner list's objects hold properties that may be multi-lists or tables again: one
+    // nesting cap for all of them.
+    TUniNestingGuard nested(aStream);
     LoadUniListSection(PrepareUniList(), aStream, aVersion);
     tag = aStream.ReadByte();
   }

@@ -20,6 +20,7 @@
 namespace korvant {
 
 class TUniversalList;
+class TUniversalSaveList;
 
 // ----- Error --------------------------------------------------------------------------------------
 
@@ -393,6 +394,8 @@ class TMultiListValue {
   void MultiListPropValuesResetStatus();
 
  protected:
+  // Replaces the universal list, freeing the old one and its objects.
+  void ReplaceUniList(std::unique_ptr<TUniversalList> aList);
   // Own lists are cleared; each list the source has is prepared and assigned; lists the source
   // lacks stay, empty.
   void AssignLists(const TMultiListValue& aSource);
@@ -426,6 +429,10 @@ class TPr_MultiList final : public TPropertyObject, public TMultiListValue {
 class TPr_MultiList_Short final : public TPropertyObject_Short, public TMultiListValue {
  public:
   TPr_MultiList_Short(TPropertyObject* aSourceProperty, TUniversalObject* aParent);
+
+  // The universal list as a save list: a list of another class is freed with its objects and a
+  // new empty save list (without parent) takes its place.
+  TUniversalSaveList& PrepareUniSaveList();
 
   void ResetStatus(bool aReset_Without_TableValues, bool aResetMultiListPropValues) override;
   std::u16string GetValueAsString() const override;

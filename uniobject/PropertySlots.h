@@ -69,9 +69,10 @@ class TPropertySlots {
   // Hands every item over; the array keeps min(4, slots - 1) slots, never below 0.
   std::vector<std::unique_ptr<T>> ReleaseAll() {
     std::vector<std::unique_ptr<T>> items;
+    items.reserve(static_cast<std::size_t>(FCount));
     for (int i = 0; i < FCount; ++i) items.push_back(std::move(FItems[static_cast<std::size_t>(i)]));
     const int kept = std::max(0, std::min(4, Capacity() - 1));
-    FItems.clear();
+    // Shrinking within the array's storage: no allocation for the kept slots.
     FItems.resize(static_cast<std::size_t>(kept));
     FCount = 0;
     return items;
@@ -85,6 +86,12 @@ class TPropertySlots {
     ReleaseAll();
     FItems.clear();
     FItems.shrink_to_fit();
+  }
+  // Frees the items in place, first to last: the end of an owner, which needs no hand-over.
+  void FreeAll() {
+    for (int i = 0; i < FCount; ++i) FItems[static_cast<std::size_t>(i)].reset();
+    FCount = 0;
+    FItems.clear();
   }
 
  private:

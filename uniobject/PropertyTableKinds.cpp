@@ -272,8 +272,13 @@ void TPr_Table::LoadFrom_Stream(TUniMemoryStream& aStream, int aVersion) {
   TPropertyObject::LoadFrom_Stream(aStream, aVersion);
   FFormatDef = aStream.ReadInt32();
   aStream.ReadByte();
-  // A damaged column section would leave the rest of the record out of step.
-  if (!FColValue->LoadFrom_Stream(aStream, aVersion)) throw EStreamReadError("table columns damaged");
+  {
+    // Columns may be tables or multi-lists again: the section counts towards the stream's one
+    // nesting cap, shared with child lists and multi-lists.
+    TUniNestingGuard nested(aStream);
+    // A damaged column section would leave the rest of the record out of step.
+    if (!FColValue->LoadFrom_Stream(aStream, aVersion)) throw EStreamReadError("table columns damaged");
+  }
   LoadIntListImage(aStream, FColWidths);
   FColSortIndexes.Clear();
   if (aVersion >= 13)
@@ -604,6 +609,8 @@ void TPr_Table_Short::LoadFrom_Stream(TUniMemoryStream& aStream, int aVersion) {
   // The stored count must fit the bytes present before any room is reserved.
   aStream.RequireItems(count, cMinRowRecordSize);
   ReserveRowCapacity(count);
+  // Cells may be tables or multi-lists again (see the definition's record).
+  TUniNestingGuard nested(aStream);
   for (std::int32_t i = 0; i < count; ++i) {
     aStream.ReadByte();
     // A damaged row would leave the rest of the record out of step.

@@ -149,6 +149,19 @@ class TPr_Table_Short final : public TPropertyObject_Short, public TComboItemSou
                           const TShortPropertyValue_To_FormatedStringProc& aShortPropValueToString) const override;
   void ResetStatusTableValues();
 
+  // The row list's operations of the same names on every row; true when any row changed.
+  bool FindAndReplace_LinkDocumentID(std::uint8_t aLinkTyp, std::int32_t aOldDocumentID,
+                                     std::int32_t aNewDocumentID, std::int32_t aOldDocumentID2,
+                                     std::int32_t aNewDocumentID2, bool aSetStatus_Changed,
+                                     bool aEditOnlyNotServerSavedProps);
+  bool FindAndReplace_ChooseRowIDValues(std::int32_t aChooseID, std::int32_t aTableID, std::int32_t aOldRowID,
+                                        std::int32_t aNewRowID, bool aSetStatus_Changed,
+                                        const TUniversalList* aTypList, bool aEditOnlyNotServerSavedProps);
+  // Aligns every row's cells with the columns of the definition (a TPr_Table): cells moved to
+  // their column's place, missing ones added with defaults, surplus ones freed, sources bound.
+  // False when a cell's kind differs from its column's (reported once per cell) or it failed.
+  bool ReferenzUpdate(const TPropertyObject* aReferenzTableProperty);
+
   // The rows are reset too unless aReset_Without_TableValues.
   void ResetStatus(bool aReset_Without_TableValues, bool aResetMultiListPropValues) override;
   std::u16string GetValueAsString() const override;

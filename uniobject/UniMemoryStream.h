@@ -3,7 +3,9 @@
 // A read past the end throws EStreamReadError and leaves the position where it was, so a loader
 // never sees a half-read number.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,16 +43,23 @@ class TUniMemoryStream {
   void WriteDouble(double aValue);
 
   void Read(void* aData, std::size_t aCount);
-  std::uint8_t ReadByte();
-  std::uint16_t ReadWord();
-  std::int32_t ReadInt32();
-  std::int64_t ReadInt64();
-  float ReadSingle();
-  double ReadDouble();
+  // The next aCount bytes in place, the position moved past them; throws like Read. The pointer
+  // holds until the next write.
+  const std::uint8_t* ReadSpan(std::size_t aCount);
+  // Inline: loaders read many small numbers, and a call per number costs more than the read.
+  std::uint8_t ReadByte() { return ReadLittleEndian<std::uint8_t>(); }
+  std::uint16_t ReadWord() { return ReadLittleEndian<std::uint16_t>(); }
+  std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadLittleEndian<std::uint32_t>()); }
+  std::int64_t ReadInt64() { return static_cast<std::int64_t>(ReadLittleEndian<std::uint64_t>()); }
+  float ReadSingle() { return std::bit_cast<float>(ReadLittleEndian<std::uint32_t>()); }
+  double ReadDouble() { return std::bit_cast<double>(ReadLittleEndian<std::uint64_t>()); }
 
   // Throws EStreamReadError unless aCount items of aItemSize bytes are left; a negative count is
   // refused too. Loaders call it before they reserve room for a stored count.
-  void RequireItems(std::int64_t aCount, std::size_t aItemSize) const;
+  void RequireItems(std::int64_t aCount, std::size_t aItemSize) const {
+    if (aCount < 0 || (aItemSize != 0 && static_cast<std::uint64_t>(aCount) > BytesLeft() / aItemSize))
+      ThrowItemsMissing(aCount, aItemSize);
+  }
 
   // Nested sections a loader is inside (child lists, and every section that holds further
   // sections); TUniNestingGuard keeps the count and refuses what nests too deep.
@@ -62,6 +71,22 @@ class TUniMemoryStream {
 
  private:
   friend class TUniNestingGuard;
+  template <class U>
+  U ReadLittleEndian() {
+    if (sizeof(U) > BytesLeft()) ThrowShortRead(sizeof(U));
+    const std::uint8_t* bytes = FData.data() + FPosition;
+    U value = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&value, bytes, sizeof(U));
+    } else {
+      for (std::size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
+    }
+    FPosition += sizeof(U);
+    return value;
+  }
+  [[noreturn]] void ThrowShortRead(std::size_t aCount) const;
+  [[noreturn]] void ThrowItemsMissing(std::int64_t aCount, std::size_t aItemSize) const;
+
   std::vector<std::uint8_t> FData;
   std::size_t FPosition = 0;
   int FNestingDepth = 0;
@@ -71,11 +96,20 @@ class TUniMemoryStream {
 // Sections nested deeper than this are damage: a hostile image must not exhaust the stack.
 inline constexpr int cMaxSectionNesting = 256;
 
-// Counts one nested section for its lifetime; throws EStreamReadError beyond cMaxSectionNesting.
+// Too deep a nesting. Sections inside another section pass it on unreported, so the outermost
+// section loader reports it once, with this text, and no loader reads on out of step.
+class EUniNestingError : public EStreamReadError {
+ public:
+  EUniNestingError() : EStreamReadError("Die Abschnitte sind zu tief verschachtelt.") {}
+};
+
+// Counts one nested section for its lifetime; throws EUniNestingError beyond cMaxSectionNesting.
+// Child lists, property sections, table columns and rows and the lists of multi-lists all count
+// on the one counter of the stream.
 class TUniNestingGuard {
  public:
   explicit TUniNestingGuard(TUniMemoryStream& aStream) : FStream(aStream) {
-    if (FStream.FNestingDepth >= cMaxSectionNesting) throw EStreamReadError("Die Abschnitte sind zu tief verschachtelt.");
+    if (FStream.FNestingDepth >= cMaxSectionNesting) throw EUniNestingError();
     ++FStream.FNestingDepth;
   }
   ~TUniNestingGuard() { --FStream.FNestingDepth; }

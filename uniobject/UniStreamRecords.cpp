@@ -1,5 +1,8 @@
 #include "uniobject/UniStreamRecords.h"
 
+#include <bit>
+#include <cstring>
+
 #include "core/TextUtils.h"
 
 namespace korvant {
@@ -8,7 +11,11 @@ void WriteUniString(TUniMemoryStream& aStream, std::u16string_view aText, int aV
   aStream.WriteInt32(static_cast<std::int32_t>(aText.size()));
   if (aText.empty()) return;
   if (aVersion >= cFirstUtf16Version) {
-    for (char16_t unit : aText) aStream.WriteWord(static_cast<std::uint16_t>(unit));
+    if constexpr (std::endian::native == std::endian::little) {
+      aStream.Write(aText.data(), aText.size() * 2);  // one write instead of one per code unit
+    } else {
+      for (char16_t unit : aText) aStream.WriteWord(static_cast<std::uint16_t>(unit));
+    }
     return;
   }
   const std::string bytes = Utf16ToCp1252(aText);
@@ -21,18 +28,19 @@ int ReadUniString(TUniMemoryStream& aStream, std::u16string& aText, int aVersion
   if (count <= 0) return count;
   if (aVersion >= cFirstUtf16Version) {
     aStream.RequireItems(count, 2);
-    std::string bytes(static_cast<std::size_t>(count) * 2, '\0');
-    aStream.Read(bytes.data(), bytes.size());
-    std::u16string text(static_cast<std::size_t>(count), u'\0');
-    for (std::size_t i = 0; i < text.size(); ++i)
-      text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                      static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
-    aText = std::move(text);
+    // Decoded straight from the stream's bytes: no copy in between.
+    const std::uint8_t* bytes = aStream.ReadSpan(static_cast<std::size_t>(count) * 2);
+    aText.resize(static_cast<std::size_t>(count));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(aText.data(), bytes, aText.size() * 2);
+    } else {
+      for (std::size_t i = 0; i < aText.size(); ++i)
+        aText[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    }
   } else {
     aStream.RequireItems(count, 1);
-    std::string bytes(static_cast<std::size_t>(count), '\0');
-    aStream.Read(bytes.data(), bytes.size());
-    aText = Cp1252ToUtf16(bytes);
+    const std::uint8_t* bytes = aStream.ReadSpan(static_cast<std::size_t>(count));
+    aText = Cp1252ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count)));
   }
   return count;
 }

@@ -83,19 +83,21 @@ bool SameReference(const TPropertyObject_Short& aSearched, const TPropertyObject
 
 TUniversalList::~TUniversalList() {
   FListStatus = TUniListStatus::lsDestroying;
-  Clear();
+  // A flat walk of the tree must not meet the objects freed here.
+  if (Count() > 0) NoteRemoval();
+  FSlots.FreeAll();
 }
 
 // ----- Adding and removing ------------------------------------------------------------------------------
 
-TUniversalObject* TUniversalList::Append(std::unique_ptr<TUniversalObject> aItem) {
+TUniversalObject* TUniversalList::Append(std::unique_ptr<TUniversalObject> aItem, bool aChangeParentList) {
   try {
     FSlots.GrowForOne();
   } catch (const std::bad_alloc& e) {
     ReportUniListError<EUniListError>(e.what());
     return nullptr;
   }
-  aItem->FParentList = this;
+  if (aChangeParentList) aItem->FParentList = this;
   aItem->FInternListIndex = Count();
   return FSlots.Append(std::move(aItem));
 }
@@ -114,8 +116,8 @@ TUniversalObject* TUniversalList::NewItem(TUniversalList* aListForStartAutoIDSea
   return NewItem(id, id2, aTypID, aName);
 }
 
-TUniversalObject* TUniversalList::Add(std::unique_ptr<TUniversalObject> aItem) {
-  return aItem ? Append(std::move(aItem)) : nullptr;
+TUniversalObject* TUniversalList::Add(std::unique_ptr<TUniversalObject> aItem, bool aChangeParentList) {
+  return aItem ? Append(std::move(aItem), aChangeParentList) : nullptr;
 }
 
 TUniversalObject* TUniversalList::CopyItem(const TUniversalObject* aItemToCopy, bool aCopyProperties,
@@ -148,9 +150,16 @@ bool TUniversalList::ReserveCapacity(int aNewItemCount_ToReserve) {
 
 void TUniversalList::ResetAllCapacity(bool aWithProps) {
   FSlots.Trim();
-  // The property containers keep their capacity: their own trimming drops their items.
-  for (int i = 0; i < Count(); ++i)
-    if (At(i)->ChildList()) At(i)->ChildList()->ResetAllCapacity(aWithProps);
+  for (int i = 0; i < Count(); ++i) {
+    TUniversalObject* item = At(i);
+    // The containers' own ResetCapacity frees their items; trimming keeps them.
+    if (aWithProps) {
+      if (item->Props()) item->Props()->TrimCapacity();
+      if (item->ShortProps()) item->ShortProps()->TrimCapacity();
+      if (item->Refs()) item->Refs()->TrimCapacity();
+    }
+    if (item->ChildList()) item->ChildList()->ResetAllCapacity(aWithProps);
+  }
 }
 
 void TUniversalList::RefreshIndexesFrom(int aIndex) {
@@ -160,7 +169,9 @@ void TUniversalList::RefreshIndexesFrom(int aIndex) {
 std::unique_ptr<TUniversalObject> TUniversalList::TakeAt(int aIndex) {
   auto item = FSlots.TakeAt(aIndex);
   RefreshIndexesFrom(aIndex);
-  item->FParentList = nullptr;
+  // An object added without changing its parent list keeps naming that list.
+  if (item->FParentList == this) item->FParentList = nullptr;
+  NoteRemoval();
   return item;
 }
 
@@ -233,7 +244,9 @@ void TUniversalList::Clear() { ClearListOnly(); }
 
 std::vector<std::unique_ptr<TUniversalObject>> TUniversalList::ClearListOnly() {
   auto items = FSlots.ReleaseAll();
-  for (auto& item : items) item->FParentList = nullptr;
+  for (auto& item : items)
+    if (item->FParentList == this) item->FParentList = nullptr;
+  if (!items.empty()) NoteRemoval();
   FLastUpdate = TDateTime{36526.0};
   FUpdateNr = 0;
   FZuordnungNr = 0;
@@ -244,6 +257,17 @@ std::vector<std::unique_ptr<TUniversalObject>> TUniversalList::ClearListOnly() {
 TUniversalObject* TUniversalList::Get(int aIndex) const {
   if (!CheckListIndex(aIndex, Count() - 1)) return nullptr;
   return At(aIndex);
+}
+
+std::unique_ptr<TUniversalObject> TUniversalList::Put(int aIndex, std::unique_ptr<TUniversalObject> aItem) {
+  // An empty slot would break every walk over the list.
+  if (!aItem || !CheckListIndex(aIndex, Count() - 1)) return nullptr;
+  aItem->FParentList = this;
+  aItem->FInternListIndex = aIndex;
+  std::unique_ptr<TUniversalObject> former = FSlots.Replace(aIndex, std::move(aItem));
+  if (former->FParentList == this) former->FParentList = nullptr;
+  NoteRemoval();
+  return former;
 }
 
 // ----- Positions and names ------------------------------------------------------------------------------

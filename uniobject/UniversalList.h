@@ -18,6 +18,7 @@
 namespace korvant {
 
 class TIntegerList;
+class TUniversalSaveList;
 
 // True when aItem1 must come after aItem2.
 using TUOCustomSortProc = std::function<bool(const TUniversalObject* aItem1, const TUniversalObject* aItem2, int aParam)>;
@@ -25,7 +26,8 @@ using TUOCustomSortProc = std::function<bool(const TUniversalObject* aItem1, con
 class TUniversalList {
  public:
   explicit TUniversalList(TUniversalObject* aParentObject = nullptr) : FParentObject(aParentObject) {}
-  ~TUniversalList();
+  // Virtual: a save list may stand where a list is owned.
+  virtual ~TUniversalList();
   TUniversalList(const TUniversalList&) = delete;
   TUniversalList& operator=(const TUniversalList&) = delete;
 
@@ -57,8 +59,11 @@ class TUniversalList {
   TUniversalObject* NewItem(std::int32_t aID, std::uint8_t aID2, std::int32_t aTypID, std::u16string_view aName);
   // The same with the next free local identifier of aListForStartAutoIDSearch (the top list when nullptr).
   TUniversalObject* NewItem(TUniversalList* aListForStartAutoIDSearch, std::int32_t aTypID, std::u16string_view aName);
-  // Appends the object, which the list owns from then on.
-  TUniversalObject* Add(std::unique_ptr<TUniversalObject> aItem);
+  // Appends the object, which the list owns from then on. With aChangeParentList false the object
+  // keeps the parent list it names (a duplicate that still refers to its source's list); its
+  // parent IDs stay either way. The named list must outlive the object: the object's navigation
+  // and its child list's end go through it.
+  TUniversalObject* Add(std::unique_ptr<TUniversalObject> aItem, bool aChangeParentList = true);
   // A new object that takes over the source by Assign.
   TUniversalObject* CopyItem(const TUniversalObject* aItemToCopy, bool aCopyProperties, bool aCopyChildLists,
                              std::uint16_t aMaxChildLevel);
@@ -84,6 +89,9 @@ class TUniversalList {
   // Forgets the objects and hands them to the caller; the list's own values return to their start.
   std::vector<std::unique_ptr<TUniversalObject>> ClearListOnly();
   TUniversalObject* Get(int aIndex) const;
+  // Puts aItem in place of the object at aIndex and hands the former one back unfreed; nothing
+  // happens (nullptr) for a bad index or a missing item.
+  std::unique_ptr<TUniversalObject> Put(int aIndex, std::unique_ptr<TUniversalObject> aItem);
   TUniversalObject* operator[](int aIndex) const { return Get(aIndex); }
 
   // ----- Positions and names -------------------------------------------------------------------------
@@ -133,6 +141,9 @@ class TUniversalList {
   TPropertyObject* SearchPropertyByID(std::int32_t aTypID, std::int32_t aPropID, bool aOnlyOneLevel) const;
   TPropertyObject_Short* SearchShortPropertyByID(std::int32_t aTypID, std::int32_t aPropID, bool aOnlyOneLevel,
                                                  bool aUseTypID) const;
+  // The first object whose full properties, else short values, link the construction of the drawing.
+  TUniversalObject* SearchObjectByConstruction(std::int32_t aConstructionID, std::int32_t aZeichnungsID,
+                                               bool aOnlyOneLevel) const;
   // The first object in tree order for which aWanted holds.
   TUniversalObject* FindInTree(const std::function<bool(const TUniversalObject&)>& aWanted, bool aOnlyOneLevel) const;
 
@@ -158,12 +169,51 @@ class TUniversalList {
                                std::uint8_t aNewParentID2, bool aSetStatus_Changed, bool aStopAfterFirstObject);
   bool FindAndReplace_SortOrder(std::int32_t aTypID, std::int32_t aOldSortOrder, std::int32_t aNewSortOrder,
                                 bool aSetStatus_Changed);
+  // The short value that SearchShortPropertyByID finds in the whole tree gets the new ID.
+  bool FindAndReplace_ShortPropID(std::int32_t aTypID, std::int32_t aOldPropID, std::int32_t aNewPropID,
+                                  bool aSetStatus_Changed, bool aUseTypID);
+
+  // Passed to the property lists (and, where they hold such values, the short value lists) of every
+  // object of the tree; true when any list changed something. Every list is visited.
+  bool FindAndReplace_UnitDefID(std::int32_t aOldUnitDefID, std::int32_t aNewUnitDefID, bool aSetStatus_Changed,
+                                bool aEditOnlyNotServerSavedProps);
+  bool FindAndReplace_ChooseID(std::int32_t aOldChooseObjectID, std::int32_t aNewChooseObjectID,
+                               bool aSetStatus_Changed);
+  bool FindAndReplace_GraphicLink_ID(std::uint8_t aGraphicTyp, std::int32_t aOldID, std::int32_t aNewID,
+                                     bool aSetStatus_Changed, bool aEditOnlyNotServerSavedProps);
+  // Only the short value lists bind unbound choices against aTypList.
+  bool FindAndReplace_ChooseRowIDValues(std::int32_t aChooseID, std::int32_t aTableID, std::int32_t aOldRowID,
+                                        std::int32_t aNewRowID, bool aSetStatus_Changed,
+                                        const TUniversalList* aTypList, bool aEditOnlyNotServerSavedProps);
+  bool FindAndReplace_DocumentID(std::uint8_t aLinkTyp, std::int32_t aOldDocumentID, std::int32_t aNewDocumentID,
+                                 std::int32_t aOldDocumentID2, std::int32_t aNewDocumentID2, bool aSetStatus_Changed,
+                                 bool aEditOnlyNotServerSavedProps);
+  // The property lists of the whole tree, from the top list's first object on; true when any converted.
+  bool ConvertPropertyKind_ImagesToStreams();
+  bool ConvertPropertyKind_StreamsToImages();
+
+  // ----- Searches with a search object (copies into aResultList, counted in aResultCount) ----------
+  // Objects whose class (ObjectStatus bit 0) the search object's bits 5 and 6 admit and whose name
+  // matches the search object's name as a mask. The copies carry aObjectArtAsSelectedIndex as
+  // SelectedIndex and, for 7, aObjectZuordnungTyp as TypID. A result list inside the searched tree
+  // is refused (false): the walk would meet its own copies.
+  bool SearchNameEx(const TUniversalObject& aSearchObject, TUniversalList& aResultList, int& aResultCount,
+                    std::uint16_t aObjectArtAsSelectedIndex, std::int32_t aObjectZuordnungTyp) const;
+  // Every object's property list searches its property names (TPropertyList::SearchPropNameEx).
+  bool SearchPropNameEx(const TUniversalObject& aSearchObject, TUniversalList& aResultList, int& aResultCount,
+                        std::uint16_t aObjectArtAsSelectedIndex, bool aSearchInTableCols) const;
+  // Objects whose references match the search object's selected references (MatchesSearchRefs);
+  // the copies carry aObjectZuordnungTyp as TypID whenever aObjectArtAsSelectedIndex is not 0.
+  bool SearchRefEx(const TUniversalObject& aSearchObject, TUniversalList& aResultList, int& aResultCount,
+                   std::uint16_t aObjectArtAsSelectedIndex, std::int32_t aObjectZuordnungTyp) const;
 
   // ----- Visiting and sorting ------------------------------------------------------------------------
   void EnumItems(const TUniEnumProc& aUniEnumProc, bool aWithChilds, bool aWithProps, std::u16string* aUniTxt);
   void CustomSort(const TUOCustomSortProc& aProc, bool aOnlyOneLevel, int aParam);
   void AlphaSort(bool aA_to_Z, bool aOnlyOneLevel);
   void SortOrderSort(bool aOnlyOneLevel, bool aSortAscending);
+  // Ascending by the reference lists (CompareRefLists).
+  void RefSort(bool aOnlyOneLevel);
 
   // ----- Changes -------------------------------------------------------------------------------------
   // Clears (unless only appending), then copies every object of the source with its tree down to
@@ -173,6 +223,60 @@ class TUniversalList {
   bool HasListChanges(TSearchTyp aSearchTyp, bool aTestChildLists) const;
   bool HasListServerInfo(TServerInfos aServerInfos, bool aTestChildLists) const;
   int CalcListWithChanges(TSearchTyp aSearchTyp) const;
+
+  // ----- Copying, merging and change collection (UniListCopy.cpp) ---------------------------------
+  // Called once per object copied by AddAsNewItems, with the object's name.
+  using TProgressProc = std::function<void(const std::u16string& aObjectName)>;
+  // Copies the objects as new local objects (own IDs with aAutoID, unique names with
+  // aNameNichtMehrfach, new property IDs unless aPropertyID_Unveraendert); aMainTopList (the top
+  // list when nullptr) hands out the IDs.
+  void AddAsNewItems(const TUniversalList* aItemList, bool aWithProperties, bool aWithChildLists, bool aAutoID,
+                     bool aPropertyAutoID, bool aNameNichtMehrfach, bool aPropertyID_Unveraendert,
+                     const TProgressProc& aProgress, TUniversalList* aMainTopList);
+  // Updates the object of this level with the item's identity (TypID for type objects), or copies
+  // the item here; nullptr for nullptr.
+  TUniversalObject* AddOrUpdate(const TUniversalObject* aItem, bool aWithProperties, bool aIsTypObject,
+                                bool aDoResetStatus);
+  TUniversalObject* AddOrUpdate_WithTime(const TUniversalObject* aItem, bool aWithProperties,
+                                         bool aUseLastUpdateTimeProperties, bool aUseLastUpdateTimeTables,
+                                         bool aIsTypObject, bool& aNewObjectCreated, bool& aListObjectChanged,
+                                         bool aAssignImageIndex, bool& aImageIndexChanged, bool& aOnlySecurityChanged,
+                                         TUniversalObject* aSearchedObjectToUpdate, bool aTestOnlyLastUpdate);
+  // Takes every object of the other tree over by AddOrUpdate; objects without identity are
+  // refused (shown only with questions on).
+  void Update_WithOtherList(const TUniversalList* aOtherList, bool aIsTypList, bool aAcceptIDValue_0,
+                            bool aAcceptTypIDValue_0, bool aSearchParentObject);
+  void UpdateImageIndex_WithTypList(const TUniversalList* aTypList, bool aOnlyOneLevel);
+  // The ancestors of the start object, nearest first (top first with aStartAtTopList); the list
+  // refers to them, owns none.
+  static bool GetParentOfParent_ObjectList(const TUniversalObject* aStartObject,
+                                           std::vector<TUniversalObject*>* aParentOfParentList, bool aStartAtTopList);
+  // Copies the item's ancestors one inside the other into aDestinationList, the item innermost.
+  static bool CopyRetureItems(const TUniversalObject* aItem, bool aCopyProperties, TUniversalList* aDestinationList);
+  struct TObjectStatusCounts {
+    int CountOfAll_Objects = 0;
+    int CountOfAll_StatusNewObjects = 0;
+    int CountOfAll_StatusChangedObjects = 0;
+    int CountOfAll_StatusDeletedObjects = 0;
+    int CountOfAll_OnlyStatusNewObjects = 0;
+    int CountOfAll_OnlyChangedObjects = 0;
+    int CountOfAll_OnlyStatusDeletedObjects = 0;
+    int CountOfAll_OnlyDeletedChildObjects = 0;
+  };
+  TObjectStatusCounts CountOfAllObjectStatus(bool aIsTypList) const;
+  // Copies every changed object of the tree (up to aMaxSearchItemCount, none for 0 or less) with
+  // its changed properties into the save list; true when it holds any.
+  bool GetList_With_Changes(TUniversalSaveList& aDestination, TSearchTyp aSearchTyp, int aMaxSearchItemCount);
+
+  // ----- The flat walk -------------------------------------------------------------------------------
+  // A snapshot of this list's tree in tree order; orDeletedLast answers the deleted objects in a
+  // second pass. The walk ends (nullptr) at the snapshot's end, and as soon as an object left the
+  // top list's tree since the snapshot was taken, so that no freed object is handed out.
+  void InitializeSearchNext(TSearchTyp aSearchTyp, TOrderKind aSearchOrderKind);
+  TUniversalObject* GetNextObject();
+  // Passes over the objects whose ParentID leads back to the object answered last.
+  void SkipChildObjects();
+  void DeInitializeSearchNext();
 
   // ----- The binary image --------------------------------------------------------------------------
   int GetSaveSize() const;
@@ -203,7 +307,10 @@ class TUniversalList {
 
  private:
   friend class TUniversalObject;
-  TUniversalObject* Append(std::unique_ptr<TUniversalObject> aItem);
+  TUniversalObject* Append(std::unique_ptr<TUniversalObject> aItem, bool aChangeParentList = true);
+  // Copies a taken object of a search-object search into aResultList.
+  static TUniversalObject* CopySearchResult(const TUniversalObject& aItem, TUniversalList& aResultList,
+                                            std::uint16_t aObjectArtAsSelectedIndex);
   std::unique_ptr<TUniversalObject> TakeAt(int aIndex);
   void RefreshIndexesFrom(int aIndex);
   TUniversalObject* At(int aIndex) const { return FSlots.At(aIndex); }
@@ -214,8 +321,21 @@ class TUniversalList {
   int LoadImage(TUniMemoryStream& aImage, std::u16string_view aPasswort, std::int16_t& aVersion);
   bool IsBusy() const { return FListStatus == TUniListStatus::lsLoading || FListStatus == TUniListStatus::lsSaving; }
 
+  struct TSearchNextState {
+    std::vector<TUniversalObject*> Snapshot;
+    std::size_t Position = 0;
+    TSearchTyp SearchTyp = TSearchTyp::stAll;
+    bool TwoPasses = false;
+    bool SecondPass = false;
+    std::uint64_t RemovalStamp = 0;
+    std::size_t LastAnswered = 0;
+  };
+  // Counts every object leaving a list of the tree, on the top list.
+  void NoteRemoval();
   TUniversalObject* FParentObject = nullptr;
   TPropertySlots<TUniversalObject> FSlots;
+  std::unique_ptr<TSearchNextState> FSearchNext;
+  std::uint64_t FRemovalCount = 0;
   TDateTime FLastUpdate{36526.0};
   std::int16_t FUpdateNr = 0;
   std::int32_t FZuordnungNr = 0;
@@ -224,5 +344,11 @@ class TUniversalList {
   TUniListStatus FListStatus = TUniListStatus::lsReady;
   bool FExtendedStreamAssignMode = false;
 };
+
+// The reference comparison of two reference lists, item by item by the class of aL1's item (texts,
+// truth values, numbers, dates and times; choices compare equal, other classes end the walk with 0):
+// the first nonzero answer, 0 when all agree. Missing lists come first; an item of aL1 without
+// counterpart in a shorter aL2 counts as greater.
+int CompareRefLists(const TPropertyList_Short* aL1, const TPropertyList_Short* aL2);
 
 }  // namespace korvant

@@ -91,6 +91,12 @@ void TUniversalList::LoadFrom_Stream(TUniMemoryStream& aStream, int aVersion) {
     aStream.SetDamaged(true);
     if (!UniListSettings().UniListErrorsAsMessages) throw EUniListReadError(e.what());
     return;
+  } catch (const EUniNestingError& e) {
+    Clear();
+    aStream.SetDamaged(true);
+    if (aStream.NestingDepth() > 0) throw;
+    ReportUniListError<EUniListReadError>(e.what());
+    return;
   } catch (const std::exception&) {
     Clear();
     aStream.SetDamaged(true);

@@ -120,6 +120,10 @@ TUniversalList& TUniversalObject::PrepareChildList() {
   return *FChildList;
 }
 
+void TUniversalObject::ReplaceChildList(std::unique_ptr<TUniversalList> aChildList) {
+  FChildList = std::move(aChildList);
+}
+
 TPropertyList& TUniversalObject::PreparePropertyList() {
   if (!FProps) FProps = std::make_unique<TPropertyList>(this);
   return *FProps;

@@ -23,6 +23,9 @@ class TPropertyList_Short;
 class TPropertyObject;
 class TPropertyObject_Short;
 class TPr_Single_Short;
+class TPr_GraphicLink;
+class TPr_Error;
+class TIntegerList;
 
 #define KORVANT_TORDERKIND(X) X(orNormal) X(orDeletedLast)
 KORVANT_DEFINE_ENUM(TOrderKind, std::uint8_t, KORVANT_TORDERKIND);
@@ -166,6 +169,19 @@ class TUniversalObject {
   TPropertyObject* SearchPropertyByName(std::u16string_view aPropertyName) const;
   TPropertyObject* SearchPropertyByID(std::int32_t aPropID) const;
   TPropertyObject_Short* SearchShortPropertyByID(std::int32_t aPropID) const;
+  // The first graphic link of the full properties; nullptr without properties.
+  TPr_GraphicLink* SearchFirstCADConstruction() const;
+  // The graphic link of the construction in the drawing: the full properties first, then the short
+  // values; nullptr when neither has one.
+  TCustomPropertyObject* SearchConstruction(std::int32_t aConstructionID, std::int32_t aZeichnungsID) const;
+  TCustomPropertyObject* SearchConstructionByList(const TIntegerList& aConstructionList,
+                                                  std::int32_t aZeichnungsID) const;
+  // The error property of the place and index, else the first error; nullptr without properties.
+  // aOnFailGiveFirstError is accepted and not consulted: the first error is always the fallback.
+  TPr_Error* GetError(std::uint8_t aFehlerObjektOrt, std::int32_t aFehlerObjektIndex,
+                      bool aOnFailGiveFirstError) const;
+  // This object or the nearest ancestor whose short values hold a graphic link; nullptr when none.
+  TUniversalObject* GetPrevObject_WithGraphicLink() const;
 
   // ----- The property bag ----------------------------------------------------------------------------
   // The short value of the ID, created with the kind when missing; nullptr when it holds another kind.
@@ -212,6 +228,11 @@ class TUniversalObject {
   TUniversalObject* GetPrev(const TUOCompareProc& aCompareProc, const TUniversalObject* aValueItem) const;
   TUniversalObject* GetNextSibling(const TUOCompareProc& aCompareProc, const TUniversalObject* aValueItem) const;
   TUniversalObject* GetPrevSibling(const TUOCompareProc& aCompareProc, const TUniversalObject* aValueItem) const;
+
+ protected:
+  // Replaces the child list, freeing the old one: for objects whose children need a list class of
+  // their own (the save object's save list).
+  void ReplaceChildList(std::unique_ptr<TUniversalList> aChildList);
 
  private:
   friend class TUniversalList;

@@ -113,6 +113,10 @@ void TUniversalObject::LoadFrom_Stream(TUniMemoryStream& aStream, int aVersion) 
     aStream.SetDamaged(true);
     if (!UniListSettings().UniListErrorsAsMessages) throw EUniListReadError(e.what());
     return;
+  } catch (const EUniNestingError&) {
+    // The list that holds the object reports it; reading on would be out of step.
+    aStream.SetDamaged(true);
+    throw;
   } catch (const std::exception&) {
     aStream.SetDamaged(true);
   }
@@ -128,6 +132,7 @@ void TUniversalObject::EnumItems(const TUniEnumProc& aUniEnumProc, bool aWithChi
     FRefs->EnumItems(aUniEnumProc, aUniTxt);
     aUniEnumProc(TUniDataDef::udd_RefList_End, FParentList, this, nullptr, FRefs.get(), nullptr, aUniTxt);
   }
+  if (aWithProps && FProps) FProps->EnumItems(aUniEnumProc, aUniTxt);
   if (aWithProps && FShortProps) FShortProps->EnumItems(aUniEnumProc, aUniTxt);
   if (aWithChilds && FChildList) FChildList->EnumItems(aUniEnumProc, aWithChilds, aWithProps, aUniTxt);
   aUniEnumProc(TUniDataDef::udd_UniObject_End, FParentList, this, nullptr, nullptr, nullptr, aUniTxt);
