@@ -168,26 +168,9 @@ class TCalcEN1992_4_Mech : public TCustomCalcEN1992_4 {
   void CalcProofSequence(TSchnittkraftList& aForces, DuebelTypes::TLoadType aLoadType,
                          bool aLastanteilKleiner20Prozent);
 
-  // The failure-mode steps the sequence calls. Tension steps get the anchors under tension,
-  // pry-out steps those under shear. The failure-mode files give the bodies; a step without
-  // one makes no proof.
-  virtual void CalcPullOutProof(const TSchnittkraefte& /*aTension*/) {}
-  virtual void CalcPullOutProofFire(const TSchnittkraefte& /*aTension*/) {}
-  virtual void CalcPullOutProofSeismic(const TSchnittkraefte& /*aTension*/) {}
-  virtual void CalcConeProofs(const TSchnittkraefte& /*aTension*/) {}
-  virtual void CalcConeProofsFire(const TSchnittkraefte& /*aTension*/) {}
-  virtual void CalcConeProofsSeismic(const TSchnittkraefte& /*aTension*/) {}
-  virtual void CalcConeProofsFatigue(const TSchnittkraefte& /*aTension*/) {}
-  virtual void CalcBlowOutProofs(const TSchnittkraefte& /*aTension*/) {}
-  virtual void CalcSplittingGroups(const TSchnittkraefte& /*aTension*/) {}
-  virtual void CalcSplittingGroupsW_FAZ(const TSchnittkraefte& /*aTension*/) {}
-  virtual void CalcSplittingGroupsW_VIZ(const TSchnittkraefte& /*aTension*/) {}
-  virtual void CalcSplittingGroupsSeismic(const TSchnittkraefte& /*aTension*/) {}
-  virtual void CalcSplittingGroupsFatigueW_VIZ(const TSchnittkraefte& /*aTension*/) {}
-  // The fatigue branch's splitting reinforcement is the static one.
-  virtual void AddSplittingReinforcementProofFatigue(const TSchnittkraefte& aGroup) {
-    AddSplittingReinforcementProof(aGroup);
-  }
+  // The pry-out steps the sequence calls (on the anchors under shear); the cone, pull-out and
+  // splitting steps are declared with their failure modes below. Until the pry-out file gives
+  // the bodies, these make no proof.
   virtual void CalcPryoutGroups(const TSchnittkraefte& /*aShear*/) {}
   virtual void CalcPryoutGroupsFire(const TSchnittkraefte& /*aShear*/) {}
   virtual void CalcPryoutGroupsSeismic(const TSchnittkraefte& /*aShear*/) {}
