@@ -3,9 +3,8 @@
 // the design run with a variable embedment depth (every proof of every combination, the
 // depth optimisation, interaction and displacements). Goal: well under 10 ms on one core.
 //
-// While the concrete failure modes are not part of the design class (it is still abstract),
-// their steps run as empty stand-ins and the figure covers the forces, the driver, the steel
-// proofs, the post-processing and the interaction only.
+// While the concrete edge failure is not part of the design class (it is still abstract), its
+// steps run as empty stand-ins (and pry-out makes no proof until its steps have bodies).
 #include <benchmark/benchmark.h>
 
 #include <type_traits>
@@ -25,9 +24,6 @@ using korvant::TSchnittkraftList;
 // Empty stand-ins for the slots that still have no body in the design class.
 class TBenchDesignStub : public korvant::TCalcEN1992_4_Mech {
  public:
-  void CalcSplittingParameters(korvant::TSplittingParameters&) override {}
-  void CalcConeGeometry(korvant::TCustomNachweisBetonausbruch&, const TSchnittkraefte&) override {}
-  void CalcConeGeometryCracked(korvant::TCustomNachweisBetonausbruch&, const TSchnittkraefte&) override {}
   void CalcEdgeFailure(TSchnittkraftList&) override {}
   void CalcEdgeFailureFire(TSchnittkraftList&) override {}
   void CalcEdgeFailureSeismic(TSchnittkraftList&) override {}
@@ -144,7 +140,7 @@ void BM_AnchorDesign4AnchorsTenCombinations(benchmark::State& aState) {
     benchmark::DoNotOptimize(design.Calc(input, anchor, result));
     aState.counters["hef"] = result.FHefOptimiert.FValue;
   }
-  aState.SetLabel(std::is_same_v<TBenchDesignCalc, TBenchDesignStub> ? "steel, interaction, displacements only"
+  aState.SetLabel(std::is_same_v<TBenchDesignCalc, TBenchDesignStub> ? "without concrete edge failure"
                                                                      : "every failure mode");
 }
 

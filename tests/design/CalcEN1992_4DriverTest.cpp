@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "catalog/CalcFormula.h"
@@ -574,6 +575,65 @@ TEST_F(CalcEN1992_4Driver, TwoAnchorEdgeRule) {
   input.FGeometry.FAnchorGroup.FPoints.Add(std::make_unique<TCalcParameterAnchorPoint2D>(300.0, 0.0));
   calc.TCustomCalcEN1992_4::ReduceCombinationProofs(TLoadType::ltNormal, false);
   EXPECT_DOUBLE_EQ(alone->FEta, 60);
+}
+
+// The optimisation with the real cone proof. One anchor with N_Ed = 40 kN in cracked C25/30 far
+// from every edge, c_cr,N = 1.5 h_ef, γ_Mc = γ_inst 1.0 · 1.5; steel and pull-out far from their
+// limits, splitting omitted (no edge within c_cr,sp, h = 500 ≥ c_cr,sp). The cone holds when
+// N0_Rk,c / γ_Mc = 7.7 · √25 · h_ef^1.5 / 1000 / 1.5 ≥ 40, that is h_ef^1.5 ≥ 1558.44:
+// 134^1.5 = 1551.2 fails, 135^1.5 = 1568.6 holds with η = 60 / 60.39 = 99.35 %.
+class TDriverConeCalc : public TCalcEN1992_4_Mech {
+ public:
+  // No edge within reach: the edge steps have nothing to prove here.
+  void CalcEdgeFailure(TSchnittkraftList&) override {}
+  void CalcEdgeFailureFire(TSchnittkraftList&) override {}
+  void CalcEdgeFailureSeismic(TSchnittkraftList&) override {}
+  void CalcEdgeFailureFatigue(TSchnittkraftList&) override {}
+};
+
+TEST(CalcEN1992_4DriverCone, DepthRisesToTheFirstWholeMillimetreTheConeHolds) {
+  TCalcParameterEN1992_4 input;
+  input.FConcrete.FFck = 25;
+  input.FConcrete.FTyp = TBetonType::btGerissen;
+  input.FReinforcement.FZugfestigkeit = 500;
+  input.FConsiderDisplacement = false;
+  TCalcParameterMember& member = input.FGeometry.FMember;
+  for (auto [x, y] : {std::pair{-2000.0, -2000.0}, {2000.0, -2000.0}, {2000.0, 2000.0}, {-2000.0, 2000.0}})
+    member.FPoints.NewPoint(x, y);
+  for (int i = 0; i < 4; ++i) member.FEdges.New(i, (i + 1) % 4, false);
+  member.FThickness = 500;
+  input.FGeometry.FAnchorGroup.FPoints.NewPoint(0, 0, false, 0);
+
+  TCalcDuebelEN1992_4_Mech anchor;
+  anchor.Fhef = 100;
+  anchor.FHefmax = 200;
+  anchor.FDurchmesserAsFloat = 16;
+  anchor.Fccrn = "1.5*hef";
+  anchor.Fscrn = "2*ccrn";
+  anchor.Fccrsp = "1.5*hef";
+  anchor.Fscrsp = "2*ccrsp";
+  anchor.Fmind = "2*hef";
+  anchor.FGammaInst_N = 1.0;
+  anchor.FFactorConcrete = 1.0;
+  anchor.FNrks = 500;
+  anchor.FGammaMsN = 1.5;
+  anchor.FNRkp_cr = 500;
+
+  TDuebelResult result;
+  TLastKombination* combination = result.FLastkombinationen.NewLastkombination();
+  combination->FGrenzZustand = TGrenzZustandType::gzTragfaehigkeit;
+  combination->FLastfallResultList[0].FSchnittkraftList.Add()->Add()->FN = 40;
+
+  TDriverConeCalc calc;
+  EXPECT_TRUE(calc.Calc(input, anchor, result));
+  EXPECT_EQ(result.FHefOptimiert.FValue, 135);
+  EXPECT_EQ(result.fHefNutzerdefiniert.FValue, 135);
+  const TNachweisList& proofs = combination->FLastfallResultList[0].FNachweise;
+  const TCustomNachweis* cone = proofs.GetNachweis(TNachweisKind::nkBetonausbruchEN1992_4_Mech);
+  ASSERT_NE(cone, nullptr);
+  EXPECT_NEAR(cone->FEta, 40 * 1.5 / (7.7 * 5 * std::pow(135.0, 1.5) / 1000) * 100, 1e-9);
+  EXPECT_NEAR(cone->FEta, 99.35, 0.01);
+  EXPECT_NEAR(proofs.MaxEta(), cone->FEta, 1e-12);
 }
 
 }  // namespace
