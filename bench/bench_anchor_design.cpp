@@ -51,7 +51,8 @@ void BenchDesignGeometry(korvant::TCalcParameterForces& p) {
 }
 
 // A bonded M16 rod of steel class 500 (f_uk 525, f_yk 500) in cracked C25/30, set from h_ef 100
-// up to 320 mm (20 d), values as the sample catalogue's KORVANT VR M16.
+// up to 320 mm (20 d), steel and formulas as the sample catalogue's KORVANT VR M16; N_Rk,p from a
+// bond strength of 12 N/mm² (cracked) and 18 N/mm² (uncracked) over the catalogue depth.
 void BenchDesignAnchor(korvant::TCalcDuebelEN1992_4_Mech& a) {
   a.Fhef = 100;
   a.FHefmax = 320;
@@ -76,8 +77,8 @@ void BenchDesignAnchor(korvant::TCalcDuebelEN1992_4_Mech& a) {
   a.Fkcr = 7.7;
   a.Fkucr = 11.0;
   a.Fk4 = 0.5;
-  a.FNRkp_cr = 40.2;
-  a.FNRkp_ucr = 60.3;
+  a.FNRkp_cr = 60.3;
+  a.FNRkp_ucr = 90.5;
   a.Fccrn = "1,5*hef";
   a.Fscrn = "2*ccrn";
   a.Fccrsp = "if(h/hef>=2;1,0*hef;if(h/hef>1,3;4,6*hef-1,8*h;2,26*hef))";
