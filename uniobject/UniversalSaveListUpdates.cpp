@@ -80,6 +80,11 @@ int RemoveShortValuesWhere(TUniversalObject& aObject,
   int removed = 0;
   for (int i = values->Count() - 1; i >= 0; --i) {
     TPropertyObject_Short* value = values->Get(i);
+    if (aWanted(*value)) {
+      values->Delete(i);
+      ++removed;
+      continue;
+    }
     if (auto* table = value->PropertyKind() == TPropertyKind::pkTable ? dynamic_cast<TPr_Table_Short*>(value)
                                                                        : nullptr) {
       for (int r = table->RowCount() - 1; r >= 0; --r) {
@@ -91,11 +96,6 @@ int RemoveShortValuesWhere(TUniversalObject& aObject,
             break;
           }
       }
-      continue;
-    }
-    if (aWanted(*value)) {
-      values->Delete(i);
-      ++removed;
     }
   }
   return removed;
@@ -131,18 +131,10 @@ void TUniversalSaveList::Update_SavedPropertyPageIDDefinitionForGraphicLinks(TUn
 
 void TUniversalSaveList::Update_SavedPropIDDefinition(TUniversalList* aObjectList_To_Update) {
   if (IsEmptyList(aObjectList_To_Update)) return;
-  for (const auto& r : FSNewProps) {
-    if (r.OldPropID == r.NewPropID) continue;
-    // One value per step, the first of the type in tree order, until none carries the old ID.
+  for (const auto& r : FSNewProps)
     Repeatedly([&] {
-      TPropertyObject_Short* value = aObjectList_To_Update->SearchShortPropertyByID(r.TypID, r.OldPropID, false, true);
-      if (!value) return false;
-      const bool wasChanged = value->Status_Changed();
-      value->SetID(r.NewPropID);
-      value->SetStatus_Changed(wasChanged);
-      return true;
+      return aObjectList_To_Update->FindAndReplace_ShortPropID(r.TypID, r.OldPropID, r.NewPropID, false, true);
     });
-  }
 }
 
 bool TUniversalSaveList::Update_SavedPropSourceIDDefinition(TUniversalList* aObjectList_To_Update,
@@ -168,29 +160,19 @@ void TUniversalSaveList::Update_SavedConditionPropIDDefinition(TUniversalList* a
 
 void TUniversalSaveList::Update_SavedUnitIDDefinition(TUniversalList* aObjectList_To_Update) {
   if (IsEmptyList(aObjectList_To_Update)) return;
-  for (const auto& r : FSNewObjects)
-    EachObjectOf(*aObjectList_To_Update, [&](TUniversalObject& o) {
-      if (o.Props()) o.Props()->FindAndReplace_UnitDefID(r.OldID, r.NewID, false, false);
-    });
+  for (const auto& r : FSNewObjects) aObjectList_To_Update->FindAndReplace_UnitDefID(r.OldID, r.NewID, false, false);
 }
 
 void TUniversalSaveList::Update_SavedGraphicIDDefinition(TUniversalList* aObjectList_To_Update) {
   if (IsEmptyList(aObjectList_To_Update)) return;
-  for (const auto& r : FSNewObjects) {
-    const auto graphicTyp = static_cast<std::uint8_t>(r.OldTypID & 0xFF);
-    EachObjectOf(*aObjectList_To_Update, [&](TUniversalObject& o) {
-      if (o.Props()) o.Props()->FindAndReplace_GraphicLink_ID(graphicTyp, r.OldID, r.NewID, false, false);
-      if (o.ShortProps()) o.ShortProps()->FindAndReplace_GraphicLink_ID(graphicTyp, r.OldID, r.NewID, false, false);
-    });
-  }
+  for (const auto& r : FSNewObjects)
+    aObjectList_To_Update->FindAndReplace_GraphicLink_ID(static_cast<std::uint8_t>(r.OldTypID & 0xFF), r.OldID,
+                                                         r.NewID, false, false);
 }
 
 void TUniversalSaveList::Update_SavedChooseIDDefinition(TUniversalList* aObjectList_To_Update) {
   if (IsEmptyList(aObjectList_To_Update)) return;
-  for (const auto& r : FSNewObjects)
-    EachObjectOf(*aObjectList_To_Update, [&](TUniversalObject& o) {
-      if (o.Props()) o.Props()->FindAndReplace_ChooseID(r.OldID, r.NewID, false);
-    });
+  for (const auto& r : FSNewObjects) aObjectList_To_Update->FindAndReplace_ChooseID(r.OldID, r.NewID, false);
 }
 
 bool TUniversalSaveList::Update_SavedZuordnungID_Definition(TUniversalList* aListToUpdate) {
@@ -220,11 +202,7 @@ void TUniversalSaveList::Update_SavedLinkDocumentIDDefinition(TUniversalList* aO
                                                               std::uint8_t aLinkTyp) {
   if (IsEmptyList(aObjectList_To_Update)) return;
   for (const auto& r : FSNewObjects)
-    EachObjectOf(*aObjectList_To_Update, [&](TUniversalObject& o) {
-      if (o.Props()) o.Props()->FindAndReplace_DocumentID(aLinkTyp, r.OldID, r.NewID, r.OldID2, r.NewID2, false, false);
-      if (o.ShortProps())
-        o.ShortProps()->FindAndReplace_LinkDocumentID(aLinkTyp, r.OldID, r.NewID, r.OldID2, r.NewID2, false, false);
-    });
+    aObjectList_To_Update->FindAndReplace_DocumentID(aLinkTyp, r.OldID, r.NewID, r.OldID2, r.NewID2, false, false);
 }
 
 bool TUniversalSaveList::Update_SavedLinkZuordnungDefinition(TUniversalList* aZuordnungList_To_Update,
@@ -250,12 +228,8 @@ void TUniversalSaveList::Update_SavedRowIDDefinition_ForChooseProps(TUniversalLi
                                                                     const TUniversalList* aTypList) {
   if (IsEmptyList(aObjectList_To_Update)) return;
   for (const auto& r : FSNewTableRows)
-    EachObjectOf(*aObjectList_To_Update, [&](TUniversalObject& o) {
-      if (o.Props()) o.Props()->FindAndReplace_ChooseRowIDValues(r.ID, r.TablePropID, r.OldRowID, r.NewRowID, false, false);
-      if (o.ShortProps())
-        o.ShortProps()->FindAndReplace_ChooseRowIDValues(r.ID, r.TablePropID, r.OldRowID, r.NewRowID, false, aTypList,
-                                                         false);
-    });
+    aObjectList_To_Update->FindAndReplace_ChooseRowIDValues(r.ID, r.TablePropID, r.OldRowID, r.NewRowID, false,
+                                                            aTypList, false);
 }
 
 void TUniversalSaveList::Update_SavedObjectIDDefinition(TUniversalList* aUniList_To_Update) {

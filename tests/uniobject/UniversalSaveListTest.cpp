@@ -356,6 +356,63 @@ TEST(SaveList, CarriesReportsAndPrunes) {
   EXPECT_EQ(prune.Count(), 0);
 }
 
+TEST(SaveList, PruningOfValuesAndCarryingIntoOtherLists) {
+  TRecordingHook hook;
+  TUniversalSaveList prune;
+  TUniversalObject* o = prune.NewItem(1, 0, 2, u"O");
+  TPropertyList& props = o->PreparePropertyList();
+  auto& graphic = dynamic_cast<TPr_GraphicLink&>(*props.NewItem(1, u"", TPropertyKind::pkGraphicLink));
+  graphic.SetZeichnungsID(-1);
+  auto& choice = dynamic_cast<TPr_Choose&>(*props.NewItem(2, u"W", TPropertyKind::pkChoose));
+  choice.SetChooseObjectID(-5);
+  auto& table = dynamic_cast<TPr_Table&>(*props.NewItem(3, u"T", TPropertyKind::pkTable));
+  table.HeaderRow().NewItem(31, u"A", TPropertyKind::pkLongInt);
+  dynamic_cast<TPr_Choose&>(*table.HeaderRow().NewItem(32, u"C", TPropertyKind::pkChoose)).SetChooseObjectID(-5);
+  TPropertyObject* number = props.NewItem(-3, u"N", TPropertyKind::pkLongInt);
+  number->SetPropSourceIDex(1, -4);
+  number->SetPropSourceIDex(2, 6);
+  TPropertyList_Short& values = o->PreparePropertyListShort();
+  values.NewItem(number, TPropertyKind::pkLongInt);  // ID -3
+  dynamic_cast<TPr_GraphicLink_Short&>(*values.NewItem(&graphic, TPropertyKind::pkGraphicLink)).SetZeichnungsID(-1);
+  auto& rows = dynamic_cast<TPr_Table_Short&>(*values.NewItem(&table, TPropertyKind::pkTable));
+  rows.NewRow_WithDefaultValues(-1);
+  rows.NewRow_WithDefaultValues(-1)->Get(0)->SetID(-2);
+
+  prune.PreparePropSourceIDs();
+  EXPECT_EQ(number->GetPropSourceIDex(1), 0);
+  EXPECT_EQ(number->GetPropSourceIDex(2), 6);
+  EXPECT_EQ(prune.RemoveGraphicLinks_WithNegativeLinkID(), 2);
+  EXPECT_TRUE(prune.RemoveProperties_WithNegativeChooseObjectID());
+  EXPECT_EQ(table.ColCount(), 1);
+  EXPECT_EQ(props.Count(), 2);  // the table and the number
+  EXPECT_EQ(prune.RemoveShortProperties_WithNegativeID(), 2);  // the number value and the second row
+  EXPECT_EQ(values.Count(), 1);
+  EXPECT_EQ(rows.RowCount(), 1);
+
+  // Carrying: units through the whole tree, parent links without the change mark, short IDs by type.
+  TUniversalSaveList saved;
+  TUniversalObject stored(40, 1, 9);
+  saved.AddNewSavedObject(-4, 1, -9, &stored);
+  TPropertyObject* definition = props.NewItem(8, u"D", TPropertyKind::pkDouble);
+  saved.AddNewSavedProp(-8, definition);
+  TUniversalList others;
+  TUniversalObject* child = others.NewItem(2, 0, 2, u"K");
+  child->SetParentID(-4);
+  child->SetParentID2(1);
+  child->ResetStatus(false);
+  auto& unit = dynamic_cast<TPr_Double&>(*child->PreparePropertyList().NewItem(1, u"U", TPropertyKind::pkDouble));
+  unit.SetUnitDefID(-4);
+  TPropertyObject* valueDef = child->Props()->NewItem(-8, u"V", TPropertyKind::pkDouble);
+  child->PreparePropertyListShort().NewItem(valueDef, TPropertyKind::pkDouble);
+  saved.Update_SavedUnitIDDefinition(&others);
+  EXPECT_EQ(unit.UnitDefID(), 40);
+  EXPECT_TRUE(saved.Update_SavedZuordnungID_Definition(&others));
+  EXPECT_EQ(child->ParentID(), 40);
+  EXPECT_FALSE(child->Status_Changed());
+  saved.Update_SavedPropIDDefinition(&others);
+  EXPECT_EQ(child->ShortProps()->Get(0)->ID(), 8);
+}
+
 TEST(SaveList, SaveListsInPlaceOfPlainLists) {
   TRecordingHook hook;
   TPr_MultiList_Short multi(nullptr, nullptr);
