@@ -27,6 +27,13 @@ class TCustomNachweisBetonausbruchSeismicEN1992_4;
 class TCustomNachweisVerschiebungenEN1992_4;
 class TCustomNachweisVerschiebungenEN1992_4_Mech;
 class TClassType;
+class TNachweisPryoutGruppeEN1992_4_Mech;
+class TNachweisPryoutGruppeFireEN1992_4_Mech;
+class TNachweisPryoutGruppeSeismicEN1992_4_Mech;
+class TNachweisBetonkantenbruchEN1992_4_Mech;
+class TNachweisBetonkantenbruchFireEN1992_4_Mech;
+class TNachweisBetonkantenbruchSeismicEN1992_4_Mech;
+class TNachweisBetonkantenbruchDynamicEN1992_4_Mech;
 
 class TCustomCalcEN1992_4 : public TCustomCalcBetonEC {
  public:
@@ -129,11 +136,13 @@ class TCustomCalcEN1992_4 : public TCustomCalcBetonEC {
 
 class TCalcEN1992_4_Mech : public TCustomCalcEN1992_4 {
  public:
-  // Concrete edge proofs of the combination's force groups by load type.
-  virtual void CalcEdgeFailure(TSchnittkraftList& aForces) = 0;
-  virtual void CalcEdgeFailureFire(TSchnittkraftList& aForces) = 0;
-  virtual void CalcEdgeFailureSeismic(TSchnittkraftList& aForces) = 0;
-  virtual void CalcEdgeFailureFatigue(TSchnittkraftList& aForces) = 0;
+  // Concrete edge proofs of the combination's force groups by load type: one record per row
+  // of anchors in front of each edge into the edge list, a copy of the decisive one into the
+  // proof list.
+  virtual void CalcEdgeFailure(TSchnittkraftList& aForces);
+  virtual void CalcEdgeFailureFire(TSchnittkraftList& aForces);
+  virtual void CalcEdgeFailureSeismic(TSchnittkraftList& aForces);
+  virtual void CalcEdgeFailureFatigue(TSchnittkraftList& aForces);
 
   // The calculation anchor as the mechanical anchor it is; nil before a run.
   TCalcDuebelEN1992_4_Mech* Duebel() const;
@@ -227,6 +236,46 @@ class TCalcEN1992_4_Mech : public TCustomCalcEN1992_4 {
   virtual void AddSplittingReinforcementProofFatigue(const TSchnittkraefte& aGroup);
 
   // ---- Pry-out and concrete edge ----
+  // The steps are virtual so that a design class may replace a failure mode.
+  // Pry-out of single anchors, aShear the shear-loaded anchors of the combination: only when
+  // their shear alternates, one record per anchor into FNachweisPryoutDuebelList (emptied
+  // first) and a copy of the decisive one into the proof list.
+  virtual void CalcPryoutAnchors(const TSchnittkraefte& aShear);
+  virtual void CalcPryoutAnchorsFire(const TSchnittkraefte& aShear);
+  virtual void CalcPryoutAnchorsSeismic(const TSchnittkraefte& aShear);
+  virtual void CalcPryoutAnchorsFatigue(const TSchnittkraefte& aShear);
+  // Pry-out of the groups of aShear linked by s_cr,N whose own shear does not alternate; a copy
+  // of the decisive group record into the proof list.
+  virtual void CalcPryoutGroups(const TSchnittkraefte& aShear);
+  virtual void CalcPryoutGroupsFire(const TSchnittkraefte& aShear);
+  virtual void CalcPryoutGroupsSeismic(const TSchnittkraefte& aShear);
+  virtual void CalcPryoutGroupsFatigue(const TSchnittkraefte& aShear);
+  // One group record; not executed while the group's resultant shear is none.
+  void CalcPryoutGroup(const TSchnittkraefte& aGroup, TNachweisPryoutGruppeEN1992_4_Mech& aNachweis);
+  void CalcPryoutGroupFire(const TSchnittkraefte& aGroup, TNachweisPryoutGruppeFireEN1992_4_Mech& aNachweis);
+  void CalcPryoutGroupSeismic(const TSchnittkraefte& aGroup, TNachweisPryoutGruppeSeismicEN1992_4_Mech& aNachweis);
+
+  // Row operations of the edge proofs (aRow: anchors of one edge set, its FSKType names the
+  // edge). Geometry: c1, c'1, c2, A_c,V, d_nom and the omission test (FNachweisGefuehrt).
+  void CalcEdgeRowGeometry(const TSchnittkraefte& aRow, TCustomNachweisBetonkantenbruch& aNachweis);
+  // V_Ed, α_V and the anchor of a two-anchor row that takes no shear towards the edge.
+  static void CalcEdgeRowShear(const TSchnittkraefte& aRow, TCustomNachweisBetonkantenbruch& aNachweis);
+  // ψ_ec,V for the edge distance aC; stores e_V.
+  static double CalcPsiEcV(const TSchnittkraefte& aRow, TCustomNachweisBetonkantenbruch& aNachweis, double aC);
+  // V0_Rk,c, A0_c,V, the ψ factors and V_Rk,c for the edge distance aC and k9.
+  void CalcEdgeResistance(const TSchnittkraefte& aRow, TCustomNachweisBetonkantenbruch& aNachweis, double aC,
+                          double aK9);
+  // The static and the seismic proof of a row, with c'1.
+  void CalcEdgeProof(const TSchnittkraefte& aRow, TNachweisBetonkantenbruchEN1992_4_Mech& aNachweis);
+  void CalcEdgeProofSeismic(const TSchnittkraefte& aRow, TNachweisBetonkantenbruchSeismicEN1992_4_Mech& aNachweis);
+  // The four proofs of a row for the edge distance aC: shear, k9, resistance, partial factors
+  // and utilisation (a zero resistance reports aZeroMessage).
+  void CalcEdgeStatic(const TSchnittkraefte& aRow, TNachweisBetonkantenbruchEN1992_4_Mech& aNachweis, double aC);
+  void CalcEdgeFire(const TSchnittkraefte& aRow, TNachweisBetonkantenbruchFireEN1992_4_Mech& aNachweis, double aC);
+  void CalcEdgeSeismic(const TSchnittkraefte& aRow, TNachweisBetonkantenbruchSeismicEN1992_4_Mech& aNachweis, double aC,
+                       const std::string& aZeroMessage);
+  void CalcEdgeFatigue(const TSchnittkraefte& aRow, TNachweisBetonkantenbruchDynamicEN1992_4_Mech& aNachweis,
+                       double aC);
 
   // ---- Values of a mechanical anchor (kN, mm) ----
   double GetNRks() const override;
