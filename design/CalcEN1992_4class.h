@@ -177,18 +177,6 @@ class TCalcEN1992_4_Mech : public TCustomCalcEN1992_4 {
   void CalcProofSequence(TSchnittkraftList& aForces, DuebelTypes::TLoadType aLoadType,
                          bool aLastanteilKleiner20Prozent);
 
-  // The pry-out steps the sequence calls (on the anchors under shear); the cone, pull-out and
-  // splitting steps are declared with their failure modes below. Until the pry-out file gives
-  // the bodies, these make no proof.
-  virtual void CalcPryoutGroups(const TSchnittkraefte& /*aShear*/) {}
-  virtual void CalcPryoutGroupsFire(const TSchnittkraefte& /*aShear*/) {}
-  virtual void CalcPryoutGroupsSeismic(const TSchnittkraefte& /*aShear*/) {}
-  virtual void CalcPryoutGroupsFatigue(const TSchnittkraefte& /*aShear*/) {}
-  virtual void CalcPryoutAnchors(const TSchnittkraefte& /*aShear*/) {}
-  virtual void CalcPryoutAnchorsFire(const TSchnittkraefte& /*aShear*/) {}
-  virtual void CalcPryoutAnchorsSeismic(const TSchnittkraefte& /*aShear*/) {}
-  virtual void CalcPryoutAnchorsFatigue(const TSchnittkraefte& /*aShear*/) {}
-
   // ---- Concrete cone, local blow-out, pull-out and splitting ----
   // The steps the proof sequence calls are virtual, so a test of the sequence can stand in for them.
 
