@@ -97,9 +97,14 @@ void TCalcEN1992_4_Mech::CalcConeGeometryCracked(TCustomNachweisBetonausbruch& a
 }
 
 void TCalcEN1992_4_Mech::CalcConeResistance(const TSchnittkraefte& aGroup, TCustomNachweisBetonausbruchEN1992_4& aNachweis) {
+  CalcConeResistanceOfAction(aGroup, aNachweis, aGroup.Nsdg());
+}
+
+void TCalcEN1992_4_Mech::CalcConeResistanceOfAction(const TSchnittkraefte& aGroup,
+                                                    TCustomNachweisBetonausbruchEN1992_4& aNachweis, double aNsdg) {
   aNachweis.FMassgebendeDuebel = aGroup.GetDuebelIndicesAsString();
-  aNachweis.FNsdg = aGroup.Nsdg();
-  if (!ConeIsAction(aNachweis.FNsdg)) {
+  aNachweis.FNsdg = aNsdg;
+  if (!ConeIsAction(std::fabs(aNachweis.FNsdg))) {
     aNachweis.FNachweisGefuehrt = false;
     aNachweis.FEta = 0;
     return;

@@ -187,6 +187,10 @@ class TCalcEN1992_4_Mech : public TCustomCalcEN1992_4 {
   // N_Rk,c and the utilisation of a cone record whose geometry is set: static and seismic.
   void CalcConeResistance(const TSchnittkraefte& aGroup, TCustomNachweisBetonausbruchEN1992_4& aNachweis);
   void CalcConeResistanceSeismic(const TSchnittkraefte& aGroup, TCustomNachweisBetonausbruchSeismicEN1992_4& aNachweis);
+  // The same for the group action aNsdg (kN): the tension of the anchors, or the compression of
+  // anchors that push a cone out of the member's far side.
+  void CalcConeResistanceOfAction(const TSchnittkraefte& aGroup, TCustomNachweisBetonausbruchEN1992_4& aNachweis,
+                                  double aNsdg);
   // Concrete cone of the tension anchors: one record per group of anchors closer than s_cr,N,
   // a copy of the decisive one appended to the current proof list.
   virtual void CalcConeProofs(const TSchnittkraefte& aAnchors);

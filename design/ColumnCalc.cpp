@@ -5,6 +5,10 @@
 
 namespace korvant {
 
+TColumnCalcInputs TColumnCalcInputs::FromDataModule(const Tdm& aDm) {
+  return {aDm.CurrentPosition(), aDm.CurrentColumnShoe(), aDm.CurrentAnchor(), TFireSteelFactors::FromDataModule(aDm)};
+}
+
 TColumnCalc::TColumnCalc(Tdm& aDm) : FDm(aDm) {}
 
 TColumnCalc::~TColumnCalc() = default;

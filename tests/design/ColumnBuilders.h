@@ -91,11 +91,11 @@ struct TShoeSpacings {
 };
 
 // A column shoe read from a one-row query, as the catalogue would read it: steel resistance in
-// kN, thread size, minimum edge distance, minimum spacings and front bar diameter in mm; every
-// other value 0.
+// kN, thread size, minimum edge distance, minimum spacings, front bar diameter and base-plate
+// thickness in mm; every other value 0.
 inline std::unique_ptr<TDbColumnShoe> ColumnShoe(double aResistanceSteel, double aThreadSize = 24,
                                                  double aMinEdgeDistance = 0, const TShoeSpacings& aSpacings = {},
-                                                 double aFrontBarDiameter = 0) {
+                                                 double aFrontBarDiameter = 0, double aThickness = 0) {
   sqlite3* db = nullptr;
   sqlite3_open(":memory:", &db);
   std::unique_ptr<sqlite3, decltype(&sqlite3_close)> guard(db, &sqlite3_close);
@@ -105,7 +105,7 @@ inline std::unique_ptr<TDbColumnShoe> ColumnShoe(double aResistanceSteel, double
       {"ThreadSize", aThreadSize}, {"StirrupPos1_2", 0}, {"OverlapLength", 0},
       {"ResistanceSteel", aResistanceSteel}, {"MinEdgeDistance", aMinEdgeDistance},
       {"MinSpacing1ETA", aSpacings.Eta1}, {"MinSpacing1Geo", aSpacings.Geo1}, {"MinSpacing2ETA", aSpacings.Eta2},
-      {"MinSpacing2Geo", aSpacings.Geo2}, {"MinSpacing3ETA", aSpacings.Eta3}, {"MinSpacing3Geo", aSpacings.Geo3}, {"MinJointHeight", 0}, {"StdJointHeight", 0}, {"Thickness", 0}, {"Height", 0},
+      {"MinSpacing2Geo", aSpacings.Geo2}, {"MinSpacing3ETA", aSpacings.Eta3}, {"MinSpacing3Geo", aSpacings.Geo3}, {"MinJointHeight", 0}, {"StdJointHeight", 0}, {"Thickness", aThickness}, {"Height", 0},
       {"FrontBarDiameter", aFrontBarDiameter}, {"FrontBarTop", 0}, {"FrontBarEdgeDistance", 0}, {"FrontBarCornerDistance", 0},
       {"FrontBarRadialDistance", 0}, {"RearBarDiameter", 0}, {"RearBarBottom", 0}, {"RearBarDistance", 0}};
   std::vector<TDBParam> params;
