@@ -31,7 +31,7 @@ void InteractionReduceCracked(TNachweisList& aList, double aUtilisationMax, TNac
 }
 }  // namespace
 
-void TCalcEN1992_4_Mech::ReduceCombinationProofs(DuebelTypes::TLoadType aLoadType, bool /*aLastanteilKleiner20Prozent*/) {
+void TCalcEN1992_4_Mech::ReduceCombinationProofs(DuebelTypes::TLoadType aLoadType, bool aLastanteilKleiner20Prozent) {
   TNachweisList& list = *FCurNachweisList;
   const double limit = EN1992Parameter().FUtilisationMax;
   using DuebelTypes::TLoadType;
@@ -72,18 +72,20 @@ void TCalcEN1992_4_Mech::ReduceCombinationProofs(DuebelTypes::TLoadType aLoadTyp
   }
 
   // Group and single-anchor pry-out with the same utilisation say the same: keep the group.
-  if (CompareValue(list.betaV(), 0.0) <= 0) return;
-  const std::pair<TNachweisKind, TNachweisKind> pairs[] = {
-      {TNachweisKind::nkPryoutGruppeEN1992_4_Mech, TNachweisKind::nkPryoutDuebelEN1992_4_Mech},
-      {TNachweisKind::nkPryoutGruppeFireEN1992_4, TNachweisKind::nkPryoutDuebelFireEN1992_4},
-      {TNachweisKind::nkPryoutGruppeSeismicEN1992_4_Mech, TNachweisKind::nkPryoutDuebelSeismicEN1992_4_Mech},
-      {TNachweisKind::nkPryoutGruppeDynamicEN1992_4_Mech, TNachweisKind::nkPryoutDuebelDynamicEN1992_4_Mech}};
-  for (const auto& [groupKind, anchorKind] : pairs) {
-    TCustomNachweis* group = list.GetNachweis(groupKind);
-    TCustomNachweis* anchor = list.GetNachweis(anchorKind);
-    if (group && anchor && CompareValue(group->FEta, anchor->FEta) == 0) list.Remove(anchor);
+  if (CompareValue(list.betaV(), 0.0) > 0) {
+    const std::pair<TNachweisKind, TNachweisKind> pairs[] = {
+        {TNachweisKind::nkPryoutGruppeEN1992_4_Mech, TNachweisKind::nkPryoutDuebelEN1992_4_Mech},
+        {TNachweisKind::nkPryoutGruppeFireEN1992_4, TNachweisKind::nkPryoutDuebelFireEN1992_4},
+        {TNachweisKind::nkPryoutGruppeSeismicEN1992_4_Mech, TNachweisKind::nkPryoutDuebelSeismicEN1992_4_Mech},
+        {TNachweisKind::nkPryoutGruppeDynamicEN1992_4_Mech, TNachweisKind::nkPryoutDuebelDynamicEN1992_4_Mech}};
+    for (const auto& [groupKind, anchorKind] : pairs) {
+      TCustomNachweis* group = list.GetNachweis(groupKind);
+      TCustomNachweis* anchor = list.GetNachweis(anchorKind);
+      if (group && anchor && CompareValue(group->FEta, anchor->FEta) == 0) list.Remove(anchor);
+    }
   }
-  // The two-anchor edge rule of the design driver follows here once the driver provides it.
+  // The two-anchor edge rule.
+  TCustomCalcEN1992_4::ReduceCombinationProofs(aLoadType, aLastanteilKleiner20Prozent);
 }
 
 void TCalcEN1992_4_Mech::CalcDisplacementN(TCustomNachweisVerschiebungenEN1992_4_Mech& aNachweis) {

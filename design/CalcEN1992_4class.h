@@ -49,9 +49,10 @@ class TCustomCalcEN1992_4 : public TCustomCalcBetonEC {
   // The embedment depth the optimisation starts from: the anchor's.
   virtual double GetStartHef();
   // The design run over every combination of aResult; False when a proof was not computable
-  // or there is no combination.
+  // or there is no combination. No catalogue formula error leaves it: each becomes a message
+  // of aResult and the run reports failure.
   virtual bool Calc(TCalcParameterEN1992_4& aCalcParameter, TCustomCalcDuebelEN1992_4& aDuebel,
-                    TDuebelResult& aResult) = 0;
+                    TDuebelResult& aResult);
 
   // The EN 1992-4 bodies of the factor and partial-factor slots (shared by every anchor kind).
   double GetK1(bool aCracked) const override;
@@ -88,6 +89,23 @@ class TCustomCalcEN1992_4 : public TCustomCalcBetonEC {
   void CalcSplittingSeismic(const TSchnittkraefte& aGroup, TCustomNachweisSpaltenSeismicEN1992_4& aNachweis);
   static void CalcTotalDisplacement(TCustomNachweisVerschiebungenEN1992_4& aNachweis);
 
+  // ---- The design run ----
+  // With two anchors an edge proof near the other anchor's pry-out or edge proof counts their
+  // interplay (capacity · 0.8, utilisation · 1.25); the combination's edge proof becomes the
+  // largest one. Later proofs are compared only, so the result depends on the list order.
+  void ReduceCombinationProofs(DuebelTypes::TLoadType aLoadType, bool aLastanteilKleiner20Prozent) override;
+  // Appends the steel and the concrete interaction proof of the load type and computes them.
+  void AddInteractionProofs(DuebelTypes::TLoadType aLoadType);
+  // The displacement proofs of a combination with design loads: short- and long-term for the
+  // static load types, none for the others.
+  void CalcDisplacements(const TSchnittkraftList& aForces, DuebelTypes::TLoadType aLoadType);
+  // A catalogue formula that could not be evaluated: error flag and a message naming the
+  // anchor and what failed.
+  void ReportFormulaError(const std::string& aWhat);
+  // The embedment-depth bound of the run: GetMaxHef once per run, as it only reads the member
+  // and the anchor; a formula that fails leaves the depth of the pass as the bound.
+  int MaxHefOfRun();
+
   // A proof whose resistance is zero: sets the error flag and keeps a message naming the
   // proof, so the run goes on with the other proofs and ends as failed.
   void ReportZeroResistance(const std::string& aMessage);
@@ -104,8 +122,16 @@ class TCustomCalcEN1992_4 : public TCustomCalcBetonEC {
   // Pry-out proofs of single anchors of the combination being computed; owned.
   TNachweisList FNachweisPryoutDuebelList;
 
+  // The name of the catalogue anchor of the run, for messages; empty without one.
+  std::string FAnchorName;
+
  private:
+  // Runs every ultimate-limit-state combination not yet computed at the current depth.
+  void RunCombinations(TDuebelResult& aResult);
+  void RunDisplacements(TDuebelResult& aResult);
+
   std::vector<std::string> FDiagnostics;
+  int FMaxHefOfRun = -1;  // -1: not yet asked in this run
 };
 
 class TCalcEN1992_4_Mech : public TCustomCalcEN1992_4 {
@@ -143,6 +169,13 @@ class TCalcEN1992_4_Mech : public TCustomCalcEN1992_4 {
   void CalcDisplacementV(TCustomNachweisVerschiebungenEN1992_4_Mech& aNachweis);
 
   // ---- The design run and its proof sequence ----
+  // All proofs of one combination; without a fixed depth h_ef rises by 1 mm until the largest
+  // utilisation is within UtilisationMax or the depth bound is passed.
+  void CalcCombination(TSchnittkraftList& aForces, DuebelTypes::TLoadType aLoadType,
+                       bool aLastanteilKleiner20Prozent) override;
+  // One pass of the proof sequence of the load type at the current depth.
+  void CalcProofSequence(TSchnittkraftList& aForces, DuebelTypes::TLoadType aLoadType,
+                         bool aLastanteilKleiner20Prozent);
 
   // ---- Concrete cone, local blow-out, pull-out and splitting ----
   // The steps the proof sequence calls are virtual, so a test of the sequence can stand in for them.

@@ -12,7 +12,8 @@
 --
 -- Where the numbers come from (as for the headed bolts unless said otherwise):
 --   * Stress areas As: ISO 898-1 coarse thread; core and pitch diameters ISO 724.
---   * Steel B500, fyk = 500, fuk = 550 N/mm²: NRk,s = As fuk, VRk,s = 0.5 As fuk,
+--   * Steel B500 of the strength class 500, fyk = 500, fuk = 525 N/mm² as the catalogue model
+--     gives the class (as the KORVANT families): NRk,s = As fuk, VRk,s = 0.5 As fuk,
 --     M0Rk,s = 1.2 Wel fuk (EN 1992-4); gamma_Ms,N = 1.4, gamma_Ms,V = 1.5 (EN 1992-4 Table 4.1).
 --   * Cast-in: gamma_inst = 1.0, gamma_Mc = gamma_Mp = gamma_Msp = 1.5; k_cr,N = 8.9,
 --     k_ucr,N = 12.7; k7 = 1.0, k8 = 2.0; ccr,N = 1.5 hef, scr,N = 2 ccr,N; splitting
@@ -68,10 +69,10 @@ SELECT
   c.cracked,
   300 + 10 * c.cracked + s.n AS id,
   'M' || CAST(s.d AS INTEGER) AS thread,
-  550.0 AS fuk, 500.0 AS fyk,
-  round(s.As_ * 550.0 / 1000.0, 1) AS nrks,
-  round(0.5 * s.As_ * 550.0 / 1000.0, 1) AS vrks,
-  round(1.2 * (pi() * pow(sqrt(4.0 * s.As_ / pi()), 3) / 32.0) * 550.0 / 1000.0, 0) AS mrks,
+  525.0 AS fuk, 500.0 AS fyk,
+  round(s.As_ * 525.0 / 1000.0, 1) AS nrks,
+  round(0.5 * s.As_ * 525.0 / 1000.0, 1) AS vrks,
+  round(1.2 * (pi() * pow(sqrt(4.0 * s.As_ / pi()), 3) / 32.0) * 525.0 / 1000.0, 0) AS mrks,
   CASE c.cracked WHEN 1 THEN 8.9 ELSE 12.7 END AS k1,
   round(2 * pi() * s.bar * s.hef * 3.375 / 1000.0, 1) AS nrkp,
   CASE WHEN s.d <= 24 THEN min(s.hef, 12 * s.d) ELSE min(s.hef, max(8 * s.d, 300)) END AS lf,
@@ -175,7 +176,7 @@ SELECT id, id,
   round(min(hef / 200.0, 1.0) * n0rkc, 1), round(min(hef / 200.0, 1.0) * n0rkc, 1),
   round(min(hef / 200.0, 1.0) * n0rkc, 1), round(0.8 * min(hef / 200.0, 1.0) * n0rkc, 1),
   round(As_ * 30 / 1000.0, 1), round(As_ * 25 / 1000.0, 1), round(As_ * 20 / 1000.0, 1), round(As_ * 16 / 1000.0, 1),
-  round(mrks * 30 / 550.0, 0), round(mrks * 25 / 550.0, 0), round(mrks * 20 / 550.0, 0), round(mrks * 16 / 550.0, 0),
+  round(mrks * 30 / 525.0, 0), round(mrks * 25 / 525.0, 0), round(mrks * 20 / 525.0, 0), round(mrks * 16 / 525.0, 0),
   4 * hef, 2 * hef, CAST(cmin AS INTEGER), smin
 FROM anchor_param ORDER BY id;
 

@@ -13,10 +13,12 @@
 -- Where the numbers come from:
 --   * Stress areas As: ISO 898-1 (coarse thread): M16 157, M20 245, M24 353, M27 459,
 --     M30 561, M36 817, M39 976 mm². Core diameter d3 and pitch diameter d2: ISO 724.
---   * Steel: B500 threaded bars, fyk = 500 N/mm², fuk = 550 N/mm² (EN 1992-1-1 Annex C
---     class B bar: ft/fyk >= 1.08). NRk,s = As fuk; VRk,s = k6 As fuk with k6 = 0.5
---     (EN 1992-4, 500 < fuk <= 1000); M0Rk,s = 1.2 Wel fuk (EN 1992-4), Wel of the
---     stress-area circle.
+--   * Steel: B500 threaded bars of the strength class 500, fyk = 500 N/mm², fuk = 525 N/mm²:
+--     the values the catalogue model gives the class (ft/fyk = 1.05, the least ratio of
+--     EN 1992-1-1 Annex C, Table C.1, class A), so the stored strengths and the strength class
+--     of a row agree. NRk,s = As fuk; VRk,s = k6 As fuk with k6 = 0.5 (EN 1992-4 7.2.2.3.1,
+--     500 < fuk <= 1000); M0Rk,s = 1.2 Wel fuk (EN 1992-4 (7.37)), Wel of the stress-area
+--     circle.
 --   * Partial factors, EN 1992-4 Table 4.1: gamma_Ms,N = 1.2 fuk/fyk >= 1.4 -> 1.4;
 --     gamma_Ms,V = 1.5 because fyk/fuk > 0.8; gamma_Mc = gamma_Mp = gamma_Msp =
 --     1.5 x gamma_inst with gamma_inst = 1.0 for cast-in anchors and 1.2 for the
@@ -25,7 +27,10 @@
 --     post-installed k_cr,N = 7.7, k_ucr,N = 11.0. k7 = 1.0 (ductile steel),
 --     k8 = 2.0 (pry-out, hef >= 60 mm). ccr,N = 1.5 hef, scr,N = 2 ccr,N.
 --   * Embedment depths: about 17 d for the headed bolts and 12 d for the bonded rods,
---     within the 12 to 25 d of anchor bolts for column shoes.
+--     within the 12 to 25 d of anchor bolts for column shoes. The headed bolts have the one
+--     depth of their length; the bonded rods may be set deeper, up to hef,max = 20 d (the
+--     upper limit of typical ETAs for injection systems, e.g. 8 d <= hef <= 20 d), so the
+--     design optimises their depth between the catalogue hef and hef,max.
 --   * Pull-out of headed bolts, EN 1992-4: NRk,p = k2 Ah fck with k2 = 7.5 cracked,
 --     10.5 uncracked, head diameter 2.5 d, fck = 20 N/mm² (C20/25).
 --   * Bond strengths of the bonded rods, typical ETA values for vinylester injection
@@ -88,10 +93,10 @@ SELECT
   (CASE s.fam WHEN 'HB' THEN 100 ELSE 200 END) + 10 * c.cracked + s.n AS id,
   'M' || CAST(s.d AS INTEGER) AS thread,
   (s.fam = 'HB') AS cast_in,
-  550.0 AS fuk, 500.0 AS fyk,
-  round(s.As_ * 550.0 / 1000.0, 1) AS nrks,
-  round(0.5 * s.As_ * 550.0 / 1000.0, 1) AS vrks,
-  round(1.2 * (pi() * pow(sqrt(4.0 * s.As_ / pi()), 3) / 32.0) * 550.0 / 1000.0, 0) AS mrks,
+  525.0 AS fuk, 500.0 AS fyk,
+  round(s.As_ * 525.0 / 1000.0, 1) AS nrks,
+  round(0.5 * s.As_ * 525.0 / 1000.0, 1) AS vrks,
+  round(1.2 * (pi() * pow(sqrt(4.0 * s.As_ / pi()), 3) / 32.0) * 525.0 / 1000.0, 0) AS mrks,
   CASE WHEN s.fam = 'HB' THEN 1.0 ELSE 1.2 END AS g_inst,
   CASE WHEN s.fam = 'HB' THEN (CASE c.cracked WHEN 1 THEN 8.9 ELSE 12.7 END)
        ELSE (CASE c.cracked WHEN 1 THEN 7.7 ELSE 11.0 END) END AS k1,
@@ -211,13 +216,13 @@ SELECT id, id, cmin, smin,
   round(1.5 * g_inst, 2), round(1.5 * g_inst, 2),
   3.0 * hef, 1.5 * hef, smin, cmin,
   k1, 1.0, 2.0, nrks, vrks, mrks,
-  1.4, 1.5, 1.5, hef, round(1.5 * g_inst, 2), 0,
+  1.4, 1.5, 1.5, CASE WHEN cast_in THEN hef ELSE 20 * d END, round(1.5 * g_inst, 2), 0,
   min(nrkp, n0rkc), min(nrkp, n0rkc), round(0.8 * min(nrkp, n0rkc), 1),
   CASE WHEN cast_in THEN 3.0 * hef ELSE 2.0 * hef END,
   CASE WHEN cast_in THEN 1.5 * hef ELSE 1.0 * hef END,
   CASE WHEN cast_in THEN 3.0 * hef ELSE round(4.52 * hef, 0) END,
   CASE WHEN cast_in THEN 1.5 * hef ELSE round(2.26 * hef, 0) END,
-  0, 0, 0, 0, 0, NULL, NULL, 0,
+  0, 0, 0, 0, NOT cast_in, NULL, NULL, 0,
   '2*ccrsp',
   CASE WHEN cast_in THEN '1,5*hef' ELSE 'if(h/hef>=2;1,0*hef;if(h/hef>1,3;4,6*hef-1,8*h;2,26*hef))' END,
   '2*ccrn', '1,5*hef', 200000,
@@ -259,7 +264,7 @@ SELECT id, id,
   round(min(hef / 200.0, 1.0) * n0rkc, 1), round(min(hef / 200.0, 1.0) * n0rkc, 1),
   round(min(hef / 200.0, 1.0) * n0rkc, 1), round(0.8 * min(hef / 200.0, 1.0) * n0rkc, 1),
   round(As_ * 30 / 1000.0, 1), round(As_ * 25 / 1000.0, 1), round(As_ * 20 / 1000.0, 1), round(As_ * 16 / 1000.0, 1),
-  round(mrks * 30 / 550.0, 0), round(mrks * 25 / 550.0, 0), round(mrks * 20 / 550.0, 0), round(mrks * 16 / 550.0, 0),
+  round(mrks * 30 / 525.0, 0), round(mrks * 25 / 525.0, 0), round(mrks * 20 / 525.0, 0), round(mrks * 16 / 525.0, 0),
   4 * hef, 2 * hef, CAST(cmin AS INTEGER), smin
 FROM anchor_param ORDER BY id;
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "catalog/CalcFormula.h"
+#include "catalog/CustomDuebel.h"
+#include "core/EnumNames.h"
 
 #ifdef KORVANT_SAMPLE_DB
 
@@ -452,6 +454,73 @@ TEST_F(SampleDb, FormulasGivePositiveValuesWithTheCalculationsBindings) {
     const double ccrn = korvant::TCalcFormula::ccrn(row[4], hef);
     EXPECT_GT(ccrn, 0) << row[4];
     EXPECT_GT(korvant::TCalcFormula::scrn(row[5], korvant::TCcrN(ccrn), korvant::THef(hef)), 0) << row[5];
+  }
+}
+
+// The steel strengths stored with an anchor are those of its strength class, so the design,
+// which takes the stored values, and the class shown to the engineer say the same.
+TEST_F(SampleDb, SteelStrengthsAgreeWithTheStrengthClass) {
+  const auto rows = Rows(
+      "SELECT d.ID, f.Value, e.fuk, e.fyk FROM Duebel d JOIN DuebelEN1992_4Mechanical e ON e.Duebel_ID = d.ID "
+      "JOIN Festigkeitsklasse f ON f.ID = d.Festigkeitsklasse_ID");
+  ASSERT_FALSE(rows.empty());
+  for (const auto& row : rows) {
+    SCOPED_TRACE("anchor " + row[0]);
+    const auto cls = korvant::EnumFromOrdinal<korvant::TFestigkeitsklasseType>(std::stoll(row[1]));
+    ASSERT_TRUE(cls.has_value());
+    const double fuk = korvant::TCustomDuebelEU::fukOf(*cls);
+    if (fuk == 0) continue;  // a class without tabulated strengths
+    EXPECT_EQ(std::stod(row[2]), fuk) << korvant::EnumToName(*cls);
+    EXPECT_EQ(std::stod(row[3]), korvant::TCustomDuebelEU::fykOf(*cls)) << korvant::EnumToName(*cls);
+  }
+}
+
+// The bonded rods may be set deeper than their catalogue depth (up to 20 d), the headed bolts
+// have the one depth of their length.
+TEST_F(SampleDb, BondedRodsHaveAVariableEmbedmentDepth) {
+  ExpectNoRows("bonded rod without a greater maximum depth",
+               "SELECT d.ID, d.hef, e.hef_max FROM Duebel d JOIN DuebelEN1992_4Mechanical e ON e.Duebel_ID = d.ID "
+               "WHERE d.Name = 'KORVANT VR' AND NOT (e.hef_max > d.hef AND e.hef_max <= 20 * e.dnom "
+               "AND e.HasVariableVerankerungstiefe)");
+  ExpectNoRows("headed bolt with a variable depth",
+               "SELECT d.ID FROM Duebel d JOIN DuebelEN1992_4Mechanical e ON e.Duebel_ID = d.ID "
+               "WHERE d.Name = 'KORVANT HB' AND (e.hef_max <> d.hef OR e.HasVariableVerankerungstiefe)");
+  EXPECT_GT(Int("SELECT count(*) FROM Duebel WHERE Name = 'KORVANT VR'"), 0);
+}
+
+// The seismic and splitting formulas as the design evaluates them, over the whole range of
+// depths the optimisation may try: finite and positive resistances, displacements and distances.
+TEST_F(SampleDb, SeismicAndSplittingFormulasGivePositiveValues) {
+  const auto seismic = Rows(
+      "SELECT d.Name, d.hef, e.hef_max, s.NrkpSeis_C1_Formula, s.NrkpSeis_C2_Formula, s.NrkpSeis_72_120_C1_Formula, "
+      "s.NrkpSeis_72_120_C2_Formula, s.VrksSeis_C1_Formula, s.VrksSeis_C2_Formula, s.DeltaNSeis_Formula, "
+      "s.DeltaVSeis_Formula FROM SeismikEN1992_4Mechanical s JOIN Duebel d ON d.ID = s.Duebel_ID "
+      "JOIN DuebelEN1992_4Mechanical e ON e.Duebel_ID = d.ID");
+  ASSERT_FALSE(seismic.empty());
+  for (const auto& row : seismic) {
+    SCOPED_TRACE(row[0] + " hef " + row[1]);
+    for (const double hef : {std::stod(row[1]), std::stod(row[2])}) {
+      for (int i = 3; i <= 6; ++i) EXPECT_GT(korvant::TCalcFormula::NRkp0_seis(row[i], hef), 0) << row[i];
+      EXPECT_GT(korvant::TCalcFormula::VRks0_seis(row[7], hef), 0) << row[7];
+      EXPECT_GT(korvant::TCalcFormula::VRks0_seis(row[8], hef), 0) << row[8];
+      EXPECT_GT(korvant::TCalcFormula::DeltaN_seis(row[9], hef), 0) << row[9];
+      EXPECT_GT(korvant::TCalcFormula::DeltaV_seis(row[10], hef), 0) << row[10];
+    }
+  }
+  const auto splitting = Rows(
+      "SELECT d.Name, d.hef, e.hef_max, e.dnom, e.c_cr_sp_Formula, e.s_cr_sp_Formula, e.hmin_Formula "
+      "FROM DuebelEN1992_4Mechanical e JOIN Duebel d ON d.ID = e.Duebel_ID");
+  for (const auto& row : splitting) {
+    SCOPED_TRACE(row[0] + " hef " + row[1]);
+    for (const double hef : {std::stod(row[1]), std::stod(row[2])}) {
+      const double hmin = korvant::TCalcFormula::hmin(row[6], hef, 0, 0);
+      // From the thinnest admissible member to a thick one.
+      for (const double h : {hmin, 3 * hef}) {
+        const double ccrsp = korvant::TCalcFormula::ccrsp(row[4], hef, h, std::stod(row[3]), 0, 0, hmin);
+        EXPECT_GT(ccrsp, 0) << row[4] << " h " << h;
+        EXPECT_GT(korvant::TCalcFormula::scrsp(row[5], korvant::TCcrSp(ccrsp), korvant::THef(hef)), 0) << row[5];
+      }
+    }
   }
 }
 

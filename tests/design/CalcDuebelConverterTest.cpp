@@ -208,12 +208,12 @@ TEST(CalcDuebelConverter, SampleCatalogueAnchors) {
   input->FInst.FBohrlochType = TBohrlochType::bltWassergefuellt;
 
   // Headed bolt M27 cracked (114) with its uncracked partner (104): cast-in k factors 8.9 and
-  // 12.7, B500 bar fyk 500, fuk 550, headed family k4 2.0, ψ_c = (30/20)^0.5 = 1.2247.
+  // 12.7, B500 bar of class 500 with fyk 500, fuk 525, headed family k4 2.0, ψ_c = (30/20)^0.5 = 1.2247.
   const auto headed = sample.CalcAnchor(114, *input);
   EXPECT_EQ(headed->Fkcr, 8.9);
   EXPECT_EQ(headed->Fkucr, 12.7);
   EXPECT_EQ(headed->Ffyf, 500);
-  EXPECT_EQ(headed->Ffuf, 550);
+  EXPECT_EQ(headed->Ffuf, 525);
   EXPECT_EQ(headed->Fk4, 2.0);
   EXPECT_EQ(headed->FGammaMsN, 1.4);
   EXPECT_EQ(headed->FGammaMsV, 1.5);
