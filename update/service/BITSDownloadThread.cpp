@@ -39,6 +39,9 @@ TBITSDownloadThread::~TBITSDownloadThread() {
   } catch (const std::exception& e) {
     Log_Error(ExceptionText(e));
   }
+  // A handler still running on the engine's worker reads fSubscriber: it must have ended before
+  // the pointer is cleared (reset clears it before the subscriber's own destructor waits).
+  if (fSubscriber) fSubscriber->StopHandlers();
   fSubscriber.reset();
   fManager.reset();
 }

@@ -422,7 +422,9 @@ class TBITSsubscriber::TBITSCallback : public ITransferCallback {
 TBITSsubscriber::TBITSsubscriber(IBITSManager aManager)
     : fManager(std::move(aManager)), fCallback(std::make_shared<TBITSCallback>(this, fManager->GetManager())) {}
 
-TBITSsubscriber::~TBITSsubscriber() { fCallback->Detach(); }
+TBITSsubscriber::~TBITSsubscriber() { StopHandlers(); }
+
+void TBITSsubscriber::StopHandlers() { fCallback->Detach(); }
 
 TBITSSubscriberResults TBITSsubscriber::Subscribe(const IBITSJob& aJob, std::uint32_t aNotifyFlags) {
   TGUID guid;

@@ -226,6 +226,9 @@ class TBITSsubscriber {
   explicit TBITSsubscriber(IBITSManager aManager);
   // Waits for a handler that is running; does not unsubscribe the jobs at the engine.
   ~TBITSsubscriber();
+  // Waits for a handler that is running; no handler runs after it. An owner whose handlers
+  // use its own members calls it before those members go.
+  void StopHandlers();
   TBITSsubscriber(const TBITSsubscriber&) = delete;
   TBITSsubscriber& operator=(const TBITSsubscriber&) = delete;
 

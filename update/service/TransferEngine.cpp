@@ -553,11 +553,29 @@ HRESULT TTransferEngine::SetNotifyInterface(const TGUID& aJob, std::shared_ptr<I
   if (job->Callback && (transferred || job->State == BG_JOB_STATE_ERROR) &&
       (job->NotifyFlags & BG_NOTIFY_DISABLE) == 0 &&
       (job->NotifyFlags & (transferred ? BG_NOTIFY_JOB_TRANSFERRED : BG_NOTIFY_JOB_ERROR)) != 0) {
-    fPending.push_back([this, guid = job->Guid, transferred, error = job->Error.value_or(TTransferError{}),
-                        callback = job->Callback] { Notify(guid, transferred, error, callback); });
+    fPending.push_back([this, guid = job->Guid, callback = job->Callback] { NotifyIfStillRegistered(guid, callback); });
     fWake.notify_all();
   }
   return S_OK;
+}
+
+void TTransferEngine::NotifyIfStillRegistered(const TGUID& aGuid, const std::shared_ptr<ITransferCallback>& aCallback) {
+  bool transferred = false;
+  TTransferError error;
+  {
+    // The client may have let go of the job (or completed it) before the worker got here: a
+    // handler called after its unsubscription would run against a client that is going away.
+    std::lock_guard lock(fLock);
+    const TJob* job = Find(aGuid);
+    if (job == nullptr || job->Callback != aCallback) return;
+    transferred = job->State == BG_JOB_STATE_TRANSFERRED;
+    if (!transferred && job->State != BG_JOB_STATE_ERROR) return;
+    if ((job->NotifyFlags & BG_NOTIFY_DISABLE) != 0 ||
+        (job->NotifyFlags & (transferred ? BG_NOTIFY_JOB_TRANSFERRED : BG_NOTIFY_JOB_ERROR)) == 0)
+      return;
+    error = job->Error.value_or(TTransferError{});
+  }
+  Notify(aGuid, transferred, error, aCallback);
 }
 
 HRESULT TTransferEngine::GetProxySettings(const TGUID& aJob, BG_JOB_PROXY_USAGE& aUsage, std::string& aProxyList,

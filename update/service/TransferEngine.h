@@ -234,6 +234,8 @@ class TTransferEngine : public std::enable_shared_from_this<TTransferEngine> {
   bool TransferFile(std::unique_lock<std::mutex>& aLock, TJob& aJob, std::size_t aIndex);
   void Notify(const TGUID& aGuid, bool aTransferred, const TTransferError& aError,
               std::shared_ptr<ITransferCallback> aCallback);
+  // The notification owed to a late registration, sent only while aCallback is still the job's.
+  void NotifyIfStillRegistered(const TGUID& aGuid, const std::shared_ptr<ITransferCallback>& aCallback);
 
   std::string fStoreDir;
   TTransferLimits fLimits;

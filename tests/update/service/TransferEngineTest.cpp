@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <utility>
 
 #include "EngineTestSupport.h"
 #include "update/service/BitsWrapper.h"
@@ -305,6 +307,58 @@ TEST_F(TransferEngineFixture, SubscriberResultSetsAndSums) {
   EXPECT_EQ(subscriber.Unsubscribe(unknownSize), TBITSSubscriberResults{srSuccess});
   unknownSize->Cancel();
   known->Cancel();
+}
+
+// Counts the notifications of the transferred jobs; a gate can hold the engine's worker inside one.
+class TGatedCallback : public ITransferCallback {
+ public:
+  explicit TGatedCallback(std::shared_future<void> aGate = {}) : fGate(std::move(aGate)) {}
+  void JobTransferred(const TGUID&) override {
+    ++Transferred;
+    if (fGate.valid()) fGate.wait();
+  }
+  void JobError(const TGUID&, const TTransferError&) override {}
+  void JobModification(const TGUID&) override {}
+  std::atomic<int> Transferred{0};
+
+ private:
+  std::shared_future<void> fGate;
+};
+
+TEST_F(TransferEngineFixture, ALateRegistrationIsNotifiedOnlyWhileItStands) {
+  IBITSJob first = NewJob({{"first.bin", {EngineBody(10, 1)}}});
+  IBITSJob second = NewJob({{"second.bin", {EngineBody(10, 2)}}});
+  ASSERT_TRUE(first->Resume());
+  ASSERT_TRUE(second->Resume());
+  ASSERT_TRUE(WaitForState(first, BG_JOB_STATE_TRANSFERRED));
+  ASSERT_TRUE(WaitForState(second, BG_JOB_STATE_TRANSFERRED));
+  const auto engine = manager->GetManager();
+
+  // The worker is held inside the first job's notification, so the second job's wait in order.
+  struct TGate {  // opened at the latest when the test ends, so the worker never stays held
+    std::promise<void> Promise;
+    bool Opened = false;
+    void Open() {
+      if (!std::exchange(Opened, true)) Promise.set_value();
+    }
+    ~TGate() { Open(); }
+  } gate;
+  auto held = std::make_shared<TGatedCallback>(gate.Promise.get_future().share());
+  ASSERT_EQ(engine->SetNotifyInterface(first->GetJob(), held), S_OK);
+  ASSERT_TRUE(WaitUntil([&] { return held->Transferred == 1; }));
+
+  // A client that registers and lets go again before the worker gets to it hears nothing: its
+  // handler may already be gone. One that stays registered hears about the job once.
+  auto withdrawn = std::make_shared<TGatedCallback>();
+  auto kept = std::make_shared<TGatedCallback>();
+  ASSERT_EQ(engine->SetNotifyInterface(second->GetJob(), withdrawn), S_OK);
+  ASSERT_EQ(engine->SetNotifyInterface(second->GetJob(), nullptr), S_OK);
+  ASSERT_EQ(engine->SetNotifyInterface(second->GetJob(), kept), S_OK);
+  gate.Open();
+  ASSERT_TRUE(WaitUntil([&] { return kept->Transferred == 1; }));
+  EXPECT_EQ(withdrawn->Transferred, 0);
+  first->Cancel();
+  second->Cancel();
 }
 
 }  // namespace
