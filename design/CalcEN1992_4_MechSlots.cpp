@@ -135,6 +135,12 @@ int TCalcEN1992_4_Mech::GetMaxHef() {
   const TCalcDuebelEN1992_4_Mech& anchor = MechSlotsAnchor(*this, "GetMaxHef");
   const double h = BetonParameter().FGeometry.FMember.FThickness;
   int hef = static_cast<int>(std::trunc(h));
+  // No depth beyond the approval's maximum is ever returned, so the search starts there: a
+  // foundation a metre thick would otherwise cost a thousand formula evaluations. Starting
+  // lower only matters for an h_min that falls with h_ef: the depth answered is then one whose
+  // h_min really fits (from the thickness down, a fitting depth above the maximum was cut to the
+  // maximum, whose own h_min may not fit).
+  if (anchor.FHefmax > 0) hef = std::min(hef, static_cast<int>(std::trunc(anchor.FHefmax)));
   // h_min with the drill hole depth and drill diameter the anchor really has: a formula such as
   // "max(hef+2*d0;100)" must not see d0 = 0 and allow a member that is too thin.
   const auto hmin = [&anchor](double aHef) {
@@ -146,7 +152,7 @@ int TCalcEN1992_4_Mech::GetMaxHef() {
   while (hef > 0 && CompareValue(hmin(hef), h) > 0) --hef;
   if (hef <= 0)
     throw ECalcFormulaError(fmt::format("h_min: the formula \"{}\" exceeds the member thickness {} mm at every "
-                                        "embedment depth",
+                                        "admissible embedment depth",
                                         anchor.Fmind, h));
   return std::min(hef, static_cast<int>(std::trunc(anchor.FHefmax)));
 }

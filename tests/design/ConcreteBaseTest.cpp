@@ -368,6 +368,15 @@ TEST_F(ConcreteBase, EmbedmentDepthBounds) {
   EXPECT_EQ(calc.GetMaxHef(), 222);
   anchor.Fmind = "hef+300";  // never fits: a clear error, no endless search
   EXPECT_THROW(calc.GetMaxHef(), ECalcFormulaError);
+  // An h_min that falls with h_ef (400 − h_ef) fits above 149.3 only; the search starts at the
+  // approval's maximum 200, which fits, and never answers a depth whose h_min is too large.
+  anchor.Fmind = "400-hef";
+  anchor.FHefmax = 200;
+  EXPECT_EQ(calc.GetMaxHef(), 200);
+  // 500 − h_ef above 100 fits only from 249.3 on, beyond the maximum: no admissible depth (a
+  // search from the thickness found 250 and answered the maximum 200, whose h_min is 300).
+  anchor.Fmind = "300+hef-2*max(hef-100;0)";
+  EXPECT_THROW(calc.GetMaxHef(), ECalcFormulaError);
 
   anchor.Fhef = 70;
   EXPECT_EQ(calc.GetStartHef(), 70);  // without seismic loading
