@@ -9,6 +9,7 @@
 #include "design/CalcDuebelConverterEN1992_4.h"
 #include "design/CalcDuebelEN1992_4.h"
 #include "design/CalcEN1992_4FormulaGuard.h"
+#include "design/CalcEN1992_4Li.h"
 #include "design/CalcForces.h"
 #include "design/CalcParameterEN1992_4.h"
 #include "design/CalcResult.h"
@@ -62,14 +63,17 @@ bool TColumnAnchorCalcs::CalcForces(const TCalcParameterForces& aParameter, cons
   return calc.Calc(aParameter, aAnchor, aResult);
 }
 
-bool TColumnAnchorCalcs::CalcDesign(TCalcParameterEN1992_4& /*aParameter*/, TCalcDuebelEN1992_4_Mech& /*aAnchor*/,
-                                    TDuebelResult& /*aResult*/) {
-  return false;
+bool TColumnAnchorCalcs::CalcDesign(TCalcParameterEN1992_4& aParameter, TCalcDuebelEN1992_4_Mech& aAnchor,
+                                    TDuebelResult& aResult) {
+  TCalcEN1992_4_LI_Mech calc;
+  TCustomCalcEN1992_4& design = calc;
+  return design.Calc(aParameter, aAnchor, aResult);
 }
 
-bool TColumnAnchorCalcs::CalcConeCompression(TCalcParameterEN1992_4& /*aParameter*/,
-                                             TCalcDuebelEN1992_4_Mech& /*aAnchor*/, TDuebelResult& /*aResult*/) {
-  return false;
+bool TColumnAnchorCalcs::CalcConeCompression(TCalcParameterEN1992_4& aParameter, TCalcDuebelEN1992_4_Mech& aAnchor,
+                                             TDuebelResult& aResult) {
+  TConcreteConeCompression calc;
+  return calc.Calc(aParameter, aAnchor, aResult);
 }
 
 // ---- the calculation object ----
@@ -315,6 +319,7 @@ void TCustomColumnCalcEN1992::RunShearAnchorCalc(TResult& aResult) {
 
 bool TConcreteConeCompression::Calc(TCalcParameterEN1992_4& aCalcParameter, TCustomCalcDuebelEN1992_4& aDuebel,
                                     TDuebelResult& aResult) {
+  // Its outcome does not decide: the compression cone is added to whatever the design left.
   CalcInheritedDesign(aCalcParameter, aDuebel, aResult);
   FDuebel = &aDuebel;
   FCalcParameter = &aCalcParameter;

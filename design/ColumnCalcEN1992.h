@@ -33,15 +33,15 @@ std::mutex& CalculationLock();
 // The text of a failed anchor step, in the user's language.
 std::string ColumnCalculationErrorText();
 
-// The three calculations of the locked anchor steps. The run's own object supplies the force
-// distribution; the EN 1992-4 designs come from the object the driver installs, and a test puts
-// fakes in their place. Each creates and frees whatever it needs within the call.
+// The three calculations of the locked anchor steps: the force distribution, the EN 1992-4
+// design for column shoes, and that design with the compression cone. A test puts fakes in
+// their place. Each creates and frees whatever it needs within the call.
 class TColumnAnchorCalcs {
  public:
   virtual ~TColumnAnchorCalcs() = default;
   virtual bool CalcForces(const TCalcParameterForces& aParameter, const TCalcDuebelForces& aAnchor,
                           TDuebelResult& aResult);
-  // The design for column shoes; without one installed the step fails.
+  // The design for column shoes (design method Li).
   virtual bool CalcDesign(TCalcParameterEN1992_4& aParameter, TCalcDuebelEN1992_4_Mech& aAnchor,
                           TDuebelResult& aResult);
   // The design again, with the concrete cone of the compressed anchors added.
@@ -157,9 +157,12 @@ class TConcreteConeCompression : public TCalcEN1992_4_Mech {
                                      TCustomNachweisBetonausbruchEN1992_4& aNachweis);
 
  protected:
-  // The whole EN 1992-4 design of the base class, which the compression cone follows.
+  // The whole EN 1992-4 design of the base class, which the compression cone follows; a test
+  // of the cone alone puts a design in its place that leaves the result as it is.
   virtual bool CalcInheritedDesign(TCalcParameterEN1992_4& aCalcParameter, TCustomCalcDuebelEN1992_4& aDuebel,
-                                   TDuebelResult& aResult) = 0;
+                                   TDuebelResult& aResult) {
+    return TCalcEN1992_4_Mech::Calc(aCalcParameter, aDuebel, aResult);
+  }
   // The catalogue anchor of the run, for the head reduction of the embedment.
   const TCustomDuebel* FCatalogueAnchor = nullptr;
   DuebelTypes::TLoadType FConeLoadType = DuebelTypes::TLoadType::ltNormal;

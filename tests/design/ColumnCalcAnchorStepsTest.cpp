@@ -368,9 +368,11 @@ TEST(ColumnAnchorSteps, DesignClassesLiveOnlyForTheirCall) {
   EXPECT_TRUE(calcs.CalcConeCompression(parameter, anchor, result));
   EXPECT_EQ(TCountedDesign::Calls, 2);
   EXPECT_EQ(TCountedDesign::Live, 0);
-  // Without design classes installed the design step fails.
-  TColumnAnchorCalcs none;
-  EXPECT_FALSE(none.CalcDesign(parameter, anchor, result));
+  // The real designs report a result without load combinations as a failure.
+  TColumnAnchorCalcs real;
+  TDuebelResult empty;
+  EXPECT_FALSE(real.CalcDesign(parameter, anchor, empty));
+  EXPECT_FALSE(real.CalcConeCompression(parameter, anchor, empty));
 }
 
 // ---- the concrete cone of the compressed anchors ----
@@ -518,6 +520,60 @@ TEST(ColumnConeCompression, OnlyCompressedAnchorsAndOnlyUltimateCombinations) {
   EXPECT_EQ(result.FLastkombinationen[1].FLastfallResultList[0].FNachweise.Count(), 0);
   // The embedment: the member thickness, no head reduction for an anchor without a family.
   EXPECT_EQ(decisive->Fhef, 200);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the anchor steps on the real EN 1992-4 design ----
+
+// The bench column on the sample catalogue's headed bolt (C25/30 cracked, k_cr,N 8.9, h_ef 410,
+// c_cr,N = 1.5 h_ef), the real design behind the steps. The final case takes the joint's bolt
+// forces 10, 20, −30, −40 kN: the two bolts in tension at (±150, 150) carry 30 kN with its
+// resultant 50 mm off their centre. The member's edges make it narrow (c_max 500 mm):
+//   h'_ef = 410 · 500 / 615 = 333.33 mm, c_cr,N = 500, s_cr,N = 1000 mm
+//   N⁰_Rk,c = 8.9 · √25 · 333.33^1.5 · 0.001 = 8.9 · 5 · 6085.81 / 1000 = 270.82 kN
+//   A⁰_c,N = 1000² mm² = 10000 cm²; A_c,N = 1300 · 1000 mm² = 13000 cm² (an edge cuts one side)
+//   ψ_ec,N = 1 / (1 + 2 · 50 / 1000) = 0.90909; ψ_s,N = ψ_re,N = ψ_M,N = 1
+//   N_Rk,c = 270.82 · 1.3 · 0.90909 = 320.06 kN; N_Rd,c = 213.37 kN (γ_Mc 1.5); 30 / 213.37 = 14.06 %
+TEST(ColumnAnchorStepsRealDesign, CatalogueHeadedBoltCopiesFiniteProofs) {
+  TAnchorStepBench bench;
+  bench.Object->SetCalcs(std::make_unique<TColumnAnchorCalcs>());
+  TColumnCalcResultS2 finalCase;
+  bench.Attach(finalCase, {.N = 20});
+  bench.Object->ExecuteS2();
+  for (const auto& item : finalCase.LocalPlausibilities.FItems) ADD_FAILURE() << item->FText;
+  EXPECT_TRUE(bench.Object->HasResult);
+  EXPECT_EQ(TAnchorStepBench::Kinds(finalCase),
+            (std::vector<std::string>{"TNachweisBetonausbruchZug", "TNachweisHerausziehen"}));
+  for (const auto& proof : finalCase.ColumnShoeProofs) {
+    EXPECT_TRUE(std::isfinite(proof->FUtilisation)) << proof->ClassName();
+    EXPECT_GT(proof->FUtilisation, 0) << proof->ClassName();
+  }
+  const auto* cone = finalCase.ColumnShoeProofs.GetProof<TNachweisBetonausbruchZug>();
+  ASSERT_NE(cone, nullptr);
+  EXPECT_NEAR(cone->FNRkc0.GetValueIn(TForceUnit::fu_kN), 270.818, 1e-3);
+  EXPECT_NEAR(cone->FPsiecN, 1 / 1.1, 1e-9);
+  EXPECT_NEAR(cone->FPsisN, 1, 1e-12);
+  EXPECT_NEAR(cone->FNRkc.GetValueIn(TForceUnit::fu_kN), 320.058, 1e-3);
+  EXPECT_EQ(cone->FGammaMc, 1.5);
+  EXPECT_NEAR(cone->FNEdg.GetValueIn(TForceUnit::fu_kN), 30, 1e-9);
+  EXPECT_NEAR(cone->FUtilisation, 14.06, 0.005);
+
+  // The mounting case: the tension run, then the shear run on the two bolts the shear loads.
+  TAnchorStepBench mountingBench;
+  mountingBench.Object->SetCalcs(std::make_unique<TColumnAnchorCalcs>());
+  TColumnCalcResultS1 mounting;
+  mountingBench.Attach(mounting, {.Vx = 5});
+  mountingBench.Object->ExecuteS1();
+  for (const auto& item : mounting.LocalPlausibilities.FItems) ADD_FAILURE() << item->FText;
+  EXPECT_TRUE(mountingBench.Object->HasResult);
+  EXPECT_EQ(TAnchorStepBench::Kinds(mounting),
+            (std::vector<std::string>{"TNachweisBetonausbruchZug", "TNachweisHerausziehen", "TNachweisPryoutGruppe",
+                                      "TNachweisBetonkantenbruch"}));
+  for (const auto& proof : mounting.ColumnShoeProofs)
+    EXPECT_TRUE(std::isfinite(proof->FUtilisation)) << proof->ClassName();
 }
 
 }  // namespace
