@@ -289,11 +289,11 @@ TEST(ColumnEndToEnd, DisplacementControlledFamilyRunsTheCommonStepsOnly) {
     EXPECT_EQ(EndToEndReinforcementNames(*c), reinforcement);
   }
   ASSERT_EQ(item.ColumnResultListS2.Count(), 1);
-  const TColumnCalcResultS2& final = *item.ColumnResultListS2[0];
-  EXPECT_EQ(EndToEndShoeNames(final),
+  const TColumnCalcResultS2& finalCase = *item.ColumnResultListS2[0];
+  EXPECT_EQ(EndToEndShoeNames(finalCase),
             (std::vector<std::string>{"TNachweisReinforcement", "TNachweisConcrete", "TNachweisBolzen",
                                       "TNachweisConcreteJoint", "TNachweisStahlbetonquerkraftbemessung"}));
-  EXPECT_EQ(EndToEndReinforcementNames(final), reinforcement);
+  EXPECT_EQ(EndToEndReinforcementNames(finalCase), reinforcement);
   // No anchor design ran: none of its messages.
   EXPECT_FALSE(item.LocalPlausibilities.HasErrorOrHigher());
   run.ExpectNoNaN();
