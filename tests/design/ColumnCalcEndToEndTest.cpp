@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +196,65 @@ TEST(ColumnEndToEnd, HeadedStudsWithBaseStirrups) {
   EXPECT_NEAR(compressed.FStressRd.GetValueIn(TStressUnit::su_N_mm2), 374.95, 1e-2);
   EXPECT_NEAR(bolts.FUtilisation, 26.098, 1e-3);
 
+  // Shear transfer of the wind case 1.00 G_k + 1.50 Q_xk (V_x = 0.834204 kN, M_y = 1.29302
+  // kNm): the bolts behind the shear (holes at 135° and 225°, x = +0.13 m) count, each
+  // −3 − 1.29302 · 0.13 / 0.0676 = −5.48657 kN; F_cd = 10.97314 kN, V_Rd = 0.2 · F_cd =
+  // 2.194628 kN; 0.834204 / 2.194628 = 38.0112 %.
+  const TColumnCalcResultS1& windX = *item.ColumnResultListS1[2];
+  const auto* transfer = windX.ColumnShoeProofs.GetProof<TNachweisQuerkraftUebertragung>();
+  ASSERT_NE(transfer, nullptr);
+  EXPECT_NEAR(Kn(windX.TotalActiveForce), 10.97314, 1e-4);
+  EXPECT_NEAR(transfer->FUtilisation, 38.0112, 1e-3);
+
+  // One cone resistance: the final uplift N = 80 kN, V_y = 10 kN, M_x = 5 kNm puts every bolt
+  // in tension, 20 ∓ 5 · 0.13 / 0.0676 = 10.3846 (y = −0.13) and 29.6154 kN (y = +0.13).
+  // Headed M24, h_ef 410, k_cr,N 8.9, C25/30 cracked, c_cr,N = 615 mm; all four edges at
+  // c = 650 − 130 = 520 mm < c_cr,N, so the narrow member's reduced embedment applies:
+  //   h'_ef = max(520 / 615, 260 / 1230) · 410 = 346.667 mm, s'_cr,N = 3 h'_ef = 1040 mm;
+  //   N⁰_Rk,c = 8.9 · √25 · 346.667^1.5 = 287.229 kN;
+  //   A_c,N = (520 + 260 + 520)² = 16900 cm², A⁰_c,N = 1040² = 10816 cm²;
+  //   ψ_s,N = 0.7 + 0.3 · 520 / 520 = 1, ψ_re,N = 1 (h_ef ≥ 100);
+  //   e_N = 2 · (29.6154 − 10.3846) · 130 / 80 = 62.5 mm, ψ_ec,N = 1 / (1 + 2 · 62.5 / 1040)
+  //   = 0.892704;
+  //   N_Rk,c = 287.229 · 16900 / 10816 · 0.892704 = 400.641 kN, N_Rd,c = / 1.5 = 267.094 kN;
+  //   80 / 267.094 = 29.952 %.
+  const TColumnCalcResultS2& uplift = *item.ColumnResultListS2[1];
+  const auto* cone = uplift.ColumnShoeProofs.GetProof<TNachweisBetonausbruchZug>();
+  ASSERT_NE(cone, nullptr);
+  EXPECT_NEAR(Kn(cone->FNRkc0), 287.229, 1e-3);
+  EXPECT_NEAR(cone->FAcN.GetValueIn(TSurfaceUnit::su_cm2), 16900, 1e-6);
+  EXPECT_NEAR(cone->FAcN0.GetValueIn(TSurfaceUnit::su_cm2), 10816, 1e-6);
+  EXPECT_NEAR(cone->FPsiecN, 0.892704, 1e-6);
+  EXPECT_NEAR(Kn(cone->FNRkc), 400.641, 1e-3);
+  EXPECT_NEAR(Kn(cone->FNRdc), 267.094, 1e-3);
+  EXPECT_NEAR(cone->FUtilisation, 29.952, 1e-3);
+
+  // The anchor design went through without a message.
+  EXPECT_EQ(item.LocalPlausibilities.Count(), 0);
+  EXPECT_EQ(run.Result().GlobalPlausibilities.Count(), 0);
+
+  // The utilisation of every case, fixed after the checks above. The self-weight cases are
+  // governed by the bolts, the wind cases by the shear transfer, the crane case by its bolts
+  // (26.098 %), the final compression by the column concrete; the final uplift is +∞ because
+  // no concrete of the joint is compressed, so friction carries none of its shear.
+  const double inf = std::numeric_limits<double>::infinity();
+  const double mounting[] = {2.46748, 3.3311,  38.0112, 38.0112, 31.9053, 31.9053,
+                             38.0112, 38.0112, 31.9053, 31.9053, 26.0984};
+  for (int i = 0; i < 11; ++i)
+    EXPECT_NEAR(item.ColumnResultListS1[i]->TotalUtilisation(), mounting[i], 1e-4) << i;
+  EXPECT_NEAR(item.ColumnResultListS2[0]->TotalUtilisation(), 39.2414, 1e-4);
+  EXPECT_EQ(item.ColumnResultListS2[1]->TotalUtilisation(), inf);
+  EXPECT_NEAR(item.ColumnResultListFire[0]->TotalUtilisation(), 19.9187, 1e-4);
+  // The steps of a headed stud in the wind case, in order.
+  EXPECT_EQ(EndToEndShoeNames(windX),
+            (std::vector<std::string>{"TNachweisQuerkraftUebertragung", "TNachweisBolzen", "TNachweisPryoutGruppe",
+                                      "TNachweisBetonkantenbruch", "TNachweisBetonDurchstanzen", "TNachweisQmH",
+                                      "TNachweisZugStahlbruch", "TNachweisDruckStahlbruch", "TNachweisVerbundversagen",
+                                      "TNachweisBetonInteraktion"}));
+  EXPECT_EQ(EndToEndReinforcementNames(windX),
+            (std::vector<std::string>{"TNachweisOverlapJointColumn", "TNachweisAsvColumn", "TNachweisAswColumn",
+                                      "TNachweisSpaltZugBewehrung", "TNachweisBaseStirrup"}));
+
   EXPECT_GT(run.ExpectNoNaN(), 1000);
 }
 
@@ -242,6 +302,19 @@ TEST(ColumnEndToEnd, AnchorBarsLapInTheBase) {
   const auto* columnLap = uplift.ColumnReinforcement.GetProof<TNachweisOverlapJointColumn>();
   ASSERT_NE(columnLap, nullptr);
   EXPECT_NEAR(columnLap->FRequirement, 428.94, 1e-2);
+
+  // Bonded anchor bars lap into the base: the anchor design leaves no tension proof in the
+  // shoe's list, and without shear none of the edge either.
+  EXPECT_EQ(EndToEndShoeNames(uplift),
+            (std::vector<std::string>{"TNachweisReinforcement", "TNachweisConcrete", "TNachweisBolzen",
+                                      "TNachweisConcreteJoint", "TNachweisStahlbetonquerkraftbemessung"}));
+  EXPECT_EQ(item.LocalPlausibilities.Count(), 0);
+  // Every case's utilisation, fixed after the checks above: the bolts in the self-weight cases,
+  // the column concrete in the final compression, +∞ for the uplift without compressed joint.
+  EXPECT_NEAR(item.ColumnResultListS1[0]->TotalUtilisation(), 2.46748, 1e-4);
+  EXPECT_NEAR(item.ColumnResultListS1[1]->TotalUtilisation(), 3.3311, 1e-4);
+  EXPECT_NEAR(item.ColumnResultListS2[0]->TotalUtilisation(), 39.2414, 1e-4);
+  EXPECT_EQ(item.ColumnResultListS2[1]->TotalUtilisation(), std::numeric_limits<double>::infinity());
 
   EXPECT_GT(run.ExpectNoNaN(), 500);
 }
