@@ -148,7 +148,7 @@ TEST(ColumnCalcDriver, TagsOfTheReportSelectionAndTag1021StartNoRun) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Tag);
     EXPECT_EQ(TColumnCalc::StartsRun(row.Tag), row.Runs);
-    // A run empties the result list first; the data module's position has no shoe, so the run
+    // A run empties the result list first; the data module has chosen no anchor yet, so the run
     // ends after the global checks.
     bench.Dm->Result().ResultList.New();
     bench.Run->NotifyChange(row.Tag);
