@@ -13,6 +13,7 @@
 #include "core/ValueTypes.h"
 #include "uniobject/PropertyKinds.h"
 #include "uniobject/UniListServices.h"
+#include "uniobject/UniLoadPool.h"
 #include "uniobject/UniMemoryStream.h"
 
 namespace korvant {
@@ -50,6 +51,7 @@ using TUOCompareProc = std::function<bool(const TUniversalObject* aListItem, con
 
 class TUniversalObject {
  public:
+  KORVANT_UNI_POOLED_NODE
   TUniversalObject(std::int32_t aID = 0, std::uint8_t aID2 = 0, std::int32_t aTypID = 0, std::int32_t aParentID = 0,
                    std::uint8_t aParentID2 = 0, std::u16string_view aName = {}, TUniversalList* aParentList = nullptr);
   virtual ~TUniversalObject();
