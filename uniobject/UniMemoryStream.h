@@ -57,7 +57,12 @@ class TUniMemoryStream {
   void Read(void* aData, std::size_t aCount);
   // The next aCount bytes in place, the position moved past them; throws like Read. The pointer
   // holds until the next write.
-  const std::uint8_t* ReadSpan(std::size_t aCount);
+  const std::uint8_t* ReadSpan(std::size_t aCount) {
+    if (aCount > BytesLeft()) ThrowShortRead(aCount);
+    const std::uint8_t* bytes = FData.data() + FPosition;
+    FPosition += aCount;
+    return bytes;
+  }
   // Inline: loaders read many small numbers, and a call per number costs more than the read.
   std::uint8_t ReadByte() { return ReadLittleEndian<std::uint8_t>(); }
   std::uint16_t ReadWord() { return ReadLittleEndian<std::uint16_t>(); }
