@@ -3,14 +3,15 @@
 #include <sanitizer/asan_interface.h>
 
 #include <atomic>
+#include <limits>
 #include <new>
 
 namespace korvant {
 
 namespace {
 
-// Every node starts 16 bytes after its storage: the first word names the block it was carved
-// from, or nullptr for a heap block of its own. 16 keeps the node at the heap's alignment.
+// Every node starts 16 bytes after its storage, behind a header that names the block it was carved
+// from (nullptr for a heap block of its own). 16 keeps the node at the heap's alignment.
 constexpr std::size_t cNodeHeader = 16;
 constexpr std::size_t cPoolBlockSize = 32 * 1024;
 // Larger nodes are rare and would waste much of a block.
@@ -88,6 +89,7 @@ void* TUniLoadPoolScope::Carve(std::size_t aSize) {
 
 void* UniNodeAllocate(std::size_t aSize) {
   if (TUniLoadPoolScope* pool = tOpenUniLoadPool; pool && aSize <= cLargestPooledNode) return pool->Carve(aSize);
+  if (aSize > std::numeric_limits<std::size_t>::max() - cNodeHeader) throw std::bad_alloc();
   auto* header = static_cast<std::byte*>(::operator new(cNodeHeader + aSize));
   new (header) TUniNodeHeader{nullptr, 0};
   return header + cNodeHeader;
