@@ -131,9 +131,9 @@ class TPropertySlots {
   // its items.
   static TSlot* NewStorage(std::size_t aCount) {
     if (aCount > std::numeric_limits<std::size_t>::max() / sizeof(TSlot)) throw std::bad_alloc();
-    auto* slots = static_cast<TSlot*>(UniNodeAllocate(aCount * sizeof(TSlot)));
-    std::uninitialized_value_construct_n(slots, aCount);
-    return slots;
+    auto* storage = static_cast<TSlot*>(UniNodeAllocate(aCount * sizeof(TSlot)));
+    std::uninitialized_value_construct_n(storage, aCount);
+    return storage;
   }
   static void ReleaseStorage(TSlot* aSlots, std::size_t aCount) noexcept {
     if (!aSlots) return;
