@@ -120,24 +120,6 @@ struct TDriverBench : TColumnRunBench {
   TColumnCalcResultItem& Item() { return *Result.ResultList.at(0); }
 };
 
-std::vector<std::string> DriverShoeNames(const TCustomColumnCalcResult& aCase) {
-  std::vector<std::string> names;
-  for (const auto& proof : aCase.ColumnShoeProofs) names.push_back(proof->ClassName());
-  return names;
-}
-
-std::vector<std::string> DriverReinforcementNames(const TCustomColumnCalcResult& aCase) {
-  std::vector<std::string> names;
-  for (const auto& proof : aCase.ColumnReinforcement) names.push_back(proof->ClassName());
-  return names;
-}
-
-bool DriverHasText(const TDuebelPlausibilityList& aList, const std::string& aText) {
-  for (const auto& item : aList.FItems)
-    if (item->FText == aText) return true;
-  return false;
-}
-
 TEST(ColumnCalcDriver, TagsOfTheReportSelectionAndTag1021StartNoRun) {
   const struct {
     std::int32_t Tag;
@@ -183,7 +165,7 @@ TEST(ColumnCalcDriver, StandardsWithoutCalculationObjectAreRefused) {
     bench.Position->FDesignStandard = standard;
     bench.Calculate();
     EXPECT_TRUE(bench.Result.ResultList.empty());
-    EXPECT_TRUE(DriverHasText(bench.Result.GlobalPlausibilities, "standard not supported"));
+    EXPECT_TRUE(designtest::HasMessageText(bench.Result.GlobalPlausibilities, "standard not supported"));
     EXPECT_FALSE(TColumnCalcTestAccess::HasCalc(*bench.Run));
   }
   for (TDesignStandardType standard : {TDesignStandardType::EN1992_Pure, TDesignStandardType::EN1992_DEU}) {
@@ -191,7 +173,7 @@ TEST(ColumnCalcDriver, StandardsWithoutCalculationObjectAreRefused) {
     bench.Position->FDesignStandard = standard;
     bench.Calculate();
     EXPECT_EQ(bench.Result.ResultList.Count(), 1);
-    EXPECT_FALSE(DriverHasText(bench.Result.GlobalPlausibilities, "standard not supported"));
+    EXPECT_FALSE(designtest::HasMessageText(bench.Result.GlobalPlausibilities, "standard not supported"));
   }
 }
 
@@ -215,11 +197,11 @@ TEST(ColumnCalcDriver, GateOnTheJointAndOverloadWarningOfTheColumn) {
       c.BendingResultJoint.Utilisation = row.Joint;
       c.BendingResult.Utilisation = row.Column;
       EXPECT_EQ(TColumnCalcTestAccess::PassesGate(c, mounting), row.Passes);
-      EXPECT_EQ(DriverHasText(c.LocalPlausibilities, mounting ? "column overloaded S1" : "column overloaded S2"),
+      EXPECT_EQ(designtest::HasMessageText(c.LocalPlausibilities, mounting ? "column overloaded S1" : "column overloaded S2"),
                 row.Warns);
       // The proof named is the smallest one above 100: the joint (the column, 101, is equal
       // or larger and comes first).
-      EXPECT_EQ(DriverHasText(c.LocalPlausibilities, mounting ? "too high S1 (joint)" : "too high S2 (joint)"),
+      EXPECT_EQ(designtest::HasMessageText(c.LocalPlausibilities, mounting ? "too high S1 (joint)" : "too high S2 (joint)"),
                 !row.Passes);
       EXPECT_EQ(c.LocalPlausibilities.Count(), (row.Warns ? 1 : 0) + (row.Passes ? 0 : 1));
     }
@@ -240,7 +222,7 @@ TEST(ColumnCalcDriver, CaseAboveTheGateKeepsItsBendingAndItsErrorReachesTheItem)
   ASSERT_EQ(finalCase.LocalPlausibilities.GetErrors().size(), 1u);
   const std::string error = finalCase.LocalPlausibilities.GetErrors()[0]->FText;
   EXPECT_EQ(error.rfind("too high S2 (", 0), 0u) << error;
-  EXPECT_TRUE(DriverHasText(bench.Item().LocalPlausibilities, error));
+  EXPECT_TRUE(designtest::HasMessageText(bench.Item().LocalPlausibilities, error));
   // The mounting cases of the self-weight pass and run their proofs.
   EXPECT_FALSE(bench.Item().ColumnResultListS1.at(0)->ColumnShoeProofs.empty());
 }
@@ -251,8 +233,8 @@ TEST(ColumnCalcDriver, MessagesOfTheAnchorStepsStandInTheCaseAndTheItem) {
   bench.SetFamily("KORVANT HB", TKrafteinleitungType::Kopfbolzen);
   bench.ThrowInDesign = true;
   bench.Calculate();
-  for (const auto& c : bench.Item().ColumnResultListS1) EXPECT_TRUE(DriverHasText(c->LocalPlausibilities, "anchor step failed"));
-  EXPECT_TRUE(DriverHasText(bench.Item().ColumnResultListS2.at(0)->LocalPlausibilities, "anchor step failed"));
+  for (const auto& c : bench.Item().ColumnResultListS1) EXPECT_TRUE(designtest::HasMessageText(c->LocalPlausibilities, "anchor step failed"));
+  EXPECT_TRUE(designtest::HasMessageText(bench.Item().ColumnResultListS2.at(0)->LocalPlausibilities, "anchor step failed"));
   // The same message of several cases stands once in the item.
   int count = 0;
   for (const auto& item : bench.Item().LocalPlausibilities.FItems) count += item->FText == "anchor step failed";
@@ -283,7 +265,7 @@ TEST(ColumnCalcDriver, FireCaseAboveTheGateKeepsOnlyItsBending) {
   const auto& cases = bench.Item().ColumnResultListFire;
   ASSERT_EQ(cases.Count(), 2);
   EXPECT_LE(cases[0]->TotalUtilisation(), 100);
-  EXPECT_EQ(DriverShoeNames(*cases[0]), (std::vector<std::string>{"TNachweisBolzen", "TNachweisConcreteJoint"}));
+  EXPECT_EQ(designtest::ShoeProofNames(*cases[0]), (std::vector<std::string>{"TNachweisBolzen", "TNachweisConcreteJoint"}));
   EXPECT_GT(cases[1]->TotalUtilisation(), 100);
   EXPECT_TRUE(cases[1]->ColumnShoeProofs.empty());
   EXPECT_TRUE(cases[1]->LocalPlausibilities.FItems.empty());
@@ -347,10 +329,10 @@ TEST(ColumnCalcDriver, EachForceIntroductionRunsItsStepsInOrder) {
     ASSERT_EQ(bench.Result.ResultList.Count(), 1);
     const TColumnCalcResultS1& mounting = *bench.Item().ColumnResultListS1.at(0);
     const TColumnCalcResultS2& finalCase = *bench.Item().ColumnResultListS2.at(0);
-    EXPECT_EQ(DriverShoeNames(mounting), row.S1Shoe);
-    EXPECT_EQ(DriverReinforcementNames(mounting), row.S1Reinforcement);
-    EXPECT_EQ(DriverShoeNames(finalCase), row.S2Shoe);
-    EXPECT_EQ(DriverReinforcementNames(finalCase), row.S2Reinforcement);
+    EXPECT_EQ(designtest::ShoeProofNames(mounting), row.S1Shoe);
+    EXPECT_EQ(designtest::ReinforcementProofNames(mounting), row.S1Reinforcement);
+    EXPECT_EQ(designtest::ShoeProofNames(finalCase), row.S2Shoe);
+    EXPECT_EQ(designtest::ReinforcementProofNames(finalCase), row.S2Reinforcement);
   }
 }
 

@@ -27,6 +27,7 @@
 #include "design/LengthValues.h"
 #include "tests/catalog/CatalogTestSupport.h"
 #include "tests/design/ColumnBuilders.h"
+#include "tests/design/ColumnCalcTestAccess.h"
 #include "tests/design/ColumnResultWalk.h"
 #include "tests/design/LanguageScope.h"
 
@@ -75,24 +76,6 @@ struct TColumnEndToEnd {
     return count;
   }
 };
-
-std::vector<std::string> EndToEndShoeNames(const TCustomColumnCalcResult& aCase) {
-  std::vector<std::string> names;
-  for (const auto& proof : aCase.ColumnShoeProofs) names.push_back(proof->ClassName());
-  return names;
-}
-
-std::vector<std::string> EndToEndReinforcementNames(const TCustomColumnCalcResult& aCase) {
-  std::vector<std::string> names;
-  for (const auto& proof : aCase.ColumnReinforcement) names.push_back(proof->ClassName());
-  return names;
-}
-
-bool EndToEndHasText(const TDuebelPlausibilityList& aList, const std::string& aText) {
-  for (const auto& item : aList.FItems)
-    if (item->FText == aText) return true;
-  return false;
-}
 
 bool EndToEndHasTextStarting(const TDuebelPlausibilityList& aList, const std::string& aStart) {
   for (const auto& item : aList.FItems)
@@ -246,12 +229,12 @@ TEST(ColumnEndToEnd, HeadedStudsWithBaseStirrups) {
   EXPECT_EQ(item.ColumnResultListS2[1]->TotalUtilisation(), inf);
   EXPECT_NEAR(item.ColumnResultListFire[0]->TotalUtilisation(), 19.9187, 1e-4);
   // The steps of a headed stud in the wind case, in order.
-  EXPECT_EQ(EndToEndShoeNames(windX),
+  EXPECT_EQ(designtest::ShoeProofNames(windX),
             (std::vector<std::string>{"TNachweisQuerkraftUebertragung", "TNachweisBolzen", "TNachweisPryoutGruppe",
                                       "TNachweisBetonkantenbruch", "TNachweisBetonDurchstanzen", "TNachweisQmH",
                                       "TNachweisZugStahlbruch", "TNachweisDruckStahlbruch", "TNachweisVerbundversagen",
                                       "TNachweisBetonInteraktion"}));
-  EXPECT_EQ(EndToEndReinforcementNames(windX),
+  EXPECT_EQ(designtest::ReinforcementProofNames(windX),
             (std::vector<std::string>{"TNachweisOverlapJointColumn", "TNachweisAsvColumn", "TNachweisAswColumn",
                                       "TNachweisSpaltZugBewehrung", "TNachweisBaseStirrup"}));
 
@@ -305,7 +288,7 @@ TEST(ColumnEndToEnd, AnchorBarsLapInTheBase) {
 
   // Bonded anchor bars lap into the base: the anchor design leaves no tension proof in the
   // shoe's list, and without shear none of the edge either.
-  EXPECT_EQ(EndToEndShoeNames(uplift),
+  EXPECT_EQ(designtest::ShoeProofNames(uplift),
             (std::vector<std::string>{"TNachweisReinforcement", "TNachweisConcrete", "TNachweisBolzen",
                                       "TNachweisConcreteJoint", "TNachweisStahlbetonquerkraftbemessung"}));
   EXPECT_EQ(item.LocalPlausibilities.Count(), 0);
@@ -330,7 +313,7 @@ TEST(ColumnEndToEnd, BondedRodWithoutKnownBarsRefusesTheBaseLap) {
   int cases = 0;
   auto check = [&](const TCustomColumnCalcResult& aCase) {
     ++cases;
-    EXPECT_TRUE(EndToEndHasText(aCase.LocalPlausibilities, refusal));
+    EXPECT_TRUE(designtest::HasMessageText(aCase.LocalPlausibilities, refusal));
     EXPECT_EQ(aCase.ColumnReinforcement.GetProof<TNachweisOverlapJointBase>(), nullptr);
     // The stirrups of the base still follow.
     EXPECT_NE(aCase.ColumnReinforcement.GetProof<TNachweisAsvBase>(), nullptr);
@@ -338,7 +321,7 @@ TEST(ColumnEndToEnd, BondedRodWithoutKnownBarsRefusesTheBaseLap) {
   for (const auto& c : item.ColumnResultListS1) check(*c);
   for (const auto& c : item.ColumnResultListS2) check(*c);
   EXPECT_EQ(cases, 3);
-  EXPECT_TRUE(EndToEndHasText(item.LocalPlausibilities, refusal));
+  EXPECT_TRUE(designtest::HasMessageText(item.LocalPlausibilities, refusal));
   // Without the German annex the column lap takes α6 = 1.5: 0.3 · 1.5 · 714.92 = 321.71 mm.
   EXPECT_NEAR(item.ColumnResultListS2[0]->ColumnReinforcement.GetProof<TNachweisOverlapJointColumn>()->FRequirement,
               321.71, 1e-2);
@@ -358,15 +341,15 @@ TEST(ColumnEndToEnd, DisplacementControlledFamilyRunsTheCommonStepsOnly) {
   const std::vector<std::string> reinforcement = {"TNachweisOverlapJointColumn", "TNachweisAsvColumn",
                                                   "TNachweisAswColumn"};
   for (const auto& c : item.ColumnResultListS1) {
-    EXPECT_EQ(EndToEndShoeNames(*c), (std::vector<std::string>{"TNachweisQuerkraftUebertragung", "TNachweisBolzen"}));
-    EXPECT_EQ(EndToEndReinforcementNames(*c), reinforcement);
+    EXPECT_EQ(designtest::ShoeProofNames(*c), (std::vector<std::string>{"TNachweisQuerkraftUebertragung", "TNachweisBolzen"}));
+    EXPECT_EQ(designtest::ReinforcementProofNames(*c), reinforcement);
   }
   ASSERT_EQ(item.ColumnResultListS2.Count(), 1);
   const TColumnCalcResultS2& finalCase = *item.ColumnResultListS2[0];
-  EXPECT_EQ(EndToEndShoeNames(finalCase),
+  EXPECT_EQ(designtest::ShoeProofNames(finalCase),
             (std::vector<std::string>{"TNachweisReinforcement", "TNachweisConcrete", "TNachweisBolzen",
                                       "TNachweisConcreteJoint", "TNachweisStahlbetonquerkraftbemessung"}));
-  EXPECT_EQ(EndToEndReinforcementNames(finalCase), reinforcement);
+  EXPECT_EQ(designtest::ReinforcementProofNames(finalCase), reinforcement);
   // No anchor design ran: none of its messages.
   EXPECT_FALSE(item.LocalPlausibilities.HasErrorOrHigher());
   run.ExpectNoNaN();

@@ -87,5 +87,25 @@ inline void SetCaseLoads(TCustomColumnCalcResult& aCase, const TLoadValues& l) {
   aCase.Loads.FMomentZ = TMomentRecord(l.Mz, TMomentUnit::mu_kNm);
 }
 
+// The proof classes of a case's lists in order, and whether a message list holds a text: what
+// the run's step order is checked by.
+inline std::vector<std::string> ShoeProofNames(const TCustomColumnCalcResult& aCase) {
+  std::vector<std::string> names;
+  for (const auto& proof : aCase.ColumnShoeProofs) names.push_back(proof->ClassName());
+  return names;
+}
+
+inline std::vector<std::string> ReinforcementProofNames(const TCustomColumnCalcResult& aCase) {
+  std::vector<std::string> names;
+  for (const auto& proof : aCase.ColumnReinforcement) names.push_back(proof->ClassName());
+  return names;
+}
+
+inline bool HasMessageText(const TDuebelPlausibilityList& aList, const std::string& aText) {
+  for (const auto& item : aList.FItems)
+    if (item->FText == aText) return true;
+  return false;
+}
+
 }  // namespace designtest
 }  // namespace korvant
