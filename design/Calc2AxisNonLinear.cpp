@@ -49,6 +49,7 @@ void NewtonSingleEquation(double aResidual, double d1, double d2, double d3, dou
 
 void TCalc2AxisNonLinear::TakeBars() {
   FBars.clear();
+  FBars.reserve(FSteelItemList->size());
   for (const auto& item : *FSteelItemList) FBars.push_back({item->Position, item->CrossSection, &item->Steel()});
 }
 
@@ -57,11 +58,14 @@ TBendingResults2D TCalc2AxisNonLinear::CalcKraftUndMoment(double aA, double aB, 
   return Evaluate(aA, aB, aC);
 }
 
-TBendingResults2D TCalc2AxisNonLinear::Evaluate(double aA, double aB, double aC) {
+TBendingResults2D TCalc2AxisNonLinear::Evaluate(double aA, double aB, double aC, TBendingSlopes* aSlopes) {
+  ++FEvaluations;
   // The sums run in locals: the result lives in the caller's memory, and summing there would
   // store every partial sum of every bar (the evaluation is the solver's inner loop).
   const TConcreteMaterial& concrete = *FConcrete;
-  TBendingResult2D beton = concrete.CalcKraftUndMomentDruck(*FPlattenPoints, aA, aB, aC, FZoneBuffers);
+  TBendingSlopes slopes;
+  TBendingResult2D beton = aSlopes ? concrete.CalcKraftUndMomentDruck(*FPlattenPoints, aA, aB, aC, FZoneBuffers, slopes)
+                                   : concrete.CalcKraftUndMomentDruck(*FPlattenPoints, aA, aB, aC, FZoneBuffers);
   TBendingResult2D druck, zug;
   const bool hasConcrete = FPlattenPoints->Count() > 0;
   for (const TBar& bar : FBars) {
@@ -69,17 +73,28 @@ TBendingResults2D TCalc2AxisNonLinear::Evaluate(double aA, double aB, double aC)
     const double eps = aA * p.x + aB * p.y + aC;
     const double f = bar.Steel->SpannungByDehnung(eps) * bar.CrossSection;
     const TBendingResult2D force{f, f * p.y, -f * p.x};
+    double slope = 0.0;
+    if (aSlopes) slope = bar.Steel->SteigungByDehnung(eps);
     if (eps < 0.0) {
       druck = druck + force;
       if (hasConcrete) {
         // The bar displaces the concrete it sits in.
         const double fc = concrete.SpannungByDehnung(eps) * bar.CrossSection;
         beton = beton - TBendingResult2D{fc, fc * p.y, -fc * p.x};
+        if (aSlopes) slope -= concrete.SteigungByDehnung(eps);
       }
     } else {
       zug = zug + force;
     }
+    if (aSlopes) {
+      const double g = slope * bar.CrossSection;
+      const TBendingResult2D column{g, g * p.y, -g * p.x};
+      slopes.A = slopes.A + p.x * column;
+      slopes.B = slopes.B + p.y * column;
+      slopes.C = slopes.C + column;
+    }
   }
+  if (aSlopes) *aSlopes = slopes;
   TBendingResults2D s;
   s.NulllinieA = aA;
   s.NulllinieB = aB;
@@ -107,11 +122,14 @@ bool TCalc2AxisNonLinear::IterationStep(const TBendingResults2D& aS0, const TBen
                                         const TBendingResults2D& aS2, const TBendingResults2D& aS3,
                                         TBendingResults2D& aNext) {
   TakeBars();
-  return Step(aS0, aS1, aS2, aS3, aNext);
+  double plane[3];
+  const bool moved = StepPlane(aS0, aS1, aS2, aS3, plane);
+  aNext = Evaluate(plane[0], plane[1], plane[2]);
+  return moved;
 }
 
-bool TCalc2AxisNonLinear::Step(const TBendingResults2D& aS0, const TBendingResults2D& aS1,
-                               const TBendingResults2D& aS2, const TBendingResults2D& aS3, TBendingResults2D& aNext) {
+bool TCalc2AxisNonLinear::StepPlane(const TBendingResults2D& aS0, const TBendingResults2D& aS1,
+                                    const TBendingResults2D& aS2, const TBendingResults2D& aS3, double (&aPlane)[3]) {
   const TBendingResult2D r = KraftInput - aS0.SummeResult;
   const TBendingResult2D d1 = aS1.SummeResult - aS0.SummeResult;
   const TBendingResult2D d2 = aS2.SummeResult - aS0.SummeResult;
@@ -142,10 +160,26 @@ bool TCalc2AxisNonLinear::Step(const TBendingResults2D& aS0, const TBendingResul
     return lambda0 * (aS0.*aField) + lambda[0] * (aS1.*aField) + lambda[1] * (aS2.*aField) +
            lambda[2] * (aS3.*aField);
   };
-  aNext = Evaluate(mix(&TBendingResults2D::NulllinieA), mix(&TBendingResults2D::NulllinieB),
-                             mix(&TBendingResults2D::NulllinieC));
+  aPlane[0] = mix(&TBendingResults2D::NulllinieA);
+  aPlane[1] = mix(&TBendingResults2D::NulllinieB);
+  aPlane[2] = mix(&TBendingResults2D::NulllinieC);
   return moved;
 }
+
+namespace {
+
+// The state a plane moved by aDelta along one parameter would have, to first order.
+TBendingResults2D MovedState(const TBendingResults2D& aState, double aDA, double aDB, double aDC,
+                             const TBendingResult2D& aSlope, double aDelta) {
+  TBendingResults2D s;
+  s.NulllinieA = aState.NulllinieA + aDA;
+  s.NulllinieB = aState.NulllinieB + aDB;
+  s.NulllinieC = aState.NulllinieC + aDC;
+  s.SummeResult = aState.SummeResult + aDelta * aSlope;
+  return s;
+}
+
+}  // namespace
 
 bool TCalc2AxisNonLinear::Iterate(TIterationMode aMode) {
   FKraftResults.Clear();
@@ -156,7 +190,16 @@ bool TCalc2AxisNonLinear::Iterate(TIterationMode aMode) {
     p2 = Evaluate(0.0, 0.001, 0.0);
     p1 = Evaluate(0.0, 0.0, 0.001);
   }
-  TBendingResults2D r = Evaluate(0.0, 0.0, 0.0);
+  // Finite differences of planes 1e-8 apart are the forces' slopes to within rounding; where the
+  // law gives the slopes in closed form, they take the place of the three extra evaluations.
+  const bool exact = ExactSlopes && aMode == TIterationMode::FiniteDifferences;
+  TBendingSlopes slopes;
+  bool haveSlopes = false;
+  auto evaluate = [&](double aA, double aB, double aC) {
+    haveSlopes = exact && FConcrete->HasExactSlopes(aA, aB, aC);
+    return Evaluate(aA, aB, aC, haveSlopes ? &slopes : nullptr);
+  };
+  TBendingResults2D r = evaluate(0.0, 0.0, 0.0);
   bool converged = IsConverged(r);
   const bool undamped = Daempfung == 0.0;
   const double startResidual = ResidualInTolerances(r);
@@ -170,16 +213,25 @@ bool TCalc2AxisNonLinear::Iterate(TIterationMode aMode) {
     if (sinceBest == stallLimit) return false;
     if (aMode == TIterationMode::FiniteDifferences) {
       p1 = r;
-      p2 = Evaluate(r.NulllinieA + kNewtonDelta, r.NulllinieB, r.NulllinieC);
-      p3 = Evaluate(r.NulllinieA, r.NulllinieB + kNewtonDelta, r.NulllinieC);
-      p4 = Evaluate(r.NulllinieA, r.NulllinieB, r.NulllinieC + kNewtonDelta);
+      if (haveSlopes) {
+        p2 = MovedState(r, kNewtonDelta, 0.0, 0.0, slopes.A, kNewtonDelta);
+        p3 = MovedState(r, 0.0, kNewtonDelta, 0.0, slopes.B, kNewtonDelta);
+        p4 = MovedState(r, 0.0, 0.0, kNewtonDelta, slopes.C, kNewtonDelta);
+      } else {
+        p2 = Evaluate(r.NulllinieA + kNewtonDelta, r.NulllinieB, r.NulllinieC);
+        p3 = Evaluate(r.NulllinieA, r.NulllinieB + kNewtonDelta, r.NulllinieC);
+        p4 = Evaluate(r.NulllinieA, r.NulllinieB, r.NulllinieC + kNewtonDelta);
+      }
     } else {
       p4 = p3;
       p3 = p2;
       p2 = p1;
       p1 = r;
     }
-    if (!Step(p1, p2, p3, p4, r)) return false;
+    double plane[3];
+    // A step that does not move ends the run; the plane it gives is not needed.
+    if (!StepPlane(p1, p2, p3, p4, plane)) return false;
+    r = evaluate(plane[0], plane[1], plane[2]);
     converged = IsConverged(r);
     const double residual = ResidualInTolerances(r);
     sinceBest = residual < bestResidual ? 0 : sinceBest + 1;
@@ -196,6 +248,11 @@ bool TCalc2AxisNonLinear::Calc() {
     FKraftResults = TBendingResults2D();
     return true;
   }
+  // The zone cuts of a convex outline have at most one point more than the outline, and the
+  // cuts reuse the buffers: room for twice as many is taken once instead of growing on the way.
+  const int room = 2 * FPlattenPoints->Count() + 2;
+  for (TPolygon* buffer : {&FZoneBuffers.Cut, &FZoneBuffers.Zone, &FZoneBuffers.Constant})
+    if (buffer->Capacity() < room) buffer->SetCapacity(room);
   for (double d = 0.0; d < 0.99; d = (d + 1.0) / 2.0) {
     Daempfung = d;
     if (Iterate(TIterationMode::FiniteDifferences)) return true;

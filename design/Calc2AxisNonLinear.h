@@ -37,6 +37,11 @@ class TCalc2AxisNonLinear {
 
   TBendingResult2D KraftInput;  // N and N·m
   double Daempfung = 0.0;
+  // Whether the finite-difference runs take the closed-form slopes of the forces where the law
+  // gives them (one force evaluation per step instead of four).
+  bool ExactSlopes = true;
+  // Force evaluations since the object was made (for measurements).
+  long Evaluations() const { return FEvaluations; }
 
  private:
   std::unique_ptr<TConcreteMaterial> FConcrete = std::make_unique<TConcreteMaterial>();
@@ -50,13 +55,16 @@ class TCalc2AxisNonLinear {
     const TSteelMaterial* Steel;
   };
   void TakeBars();
-  // CalcKraftUndMoment on the bars taken last.
-  TBendingResults2D Evaluate(double aA, double aB, double aC);
-  bool Step(const TBendingResults2D& aS0, const TBendingResults2D& aS1, const TBendingResults2D& aS2,
-            const TBendingResults2D& aS3, TBendingResults2D& aNext);
+  // CalcKraftUndMoment on the bars taken last; with aSlopes, also the slopes of SummeResult
+  // (only where the concrete law has them in closed form).
+  TBendingResults2D Evaluate(double aA, double aB, double aC, TBendingSlopes* aSlopes = nullptr);
+  // The weights of one step and the plane they give; false when the plane did not move.
+  bool StepPlane(const TBendingResults2D& aS0, const TBendingResults2D& aS1, const TBendingResults2D& aS2,
+                 const TBendingResults2D& aS3, double (&aPlane)[3]);
 
   TBendingResults2D FKraftResults;
   std::vector<TBar> FBars;
+  long FEvaluations = 0;
   // Scratch polygons of the zone cuts, kept for the solver's lifetime: a run evaluates hundreds
   // of planes, and fresh polygons would allocate on every one of them.
   TZoneBuffers FZoneBuffers;

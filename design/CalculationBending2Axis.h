@@ -20,6 +20,8 @@ class TConverterBendingResults {
   static void ConvertResults(bending::TCalc2AxisNonLinear& aSource, TCalcBendingResult& aTarget);
   // Per cent; a fully compressed section is also limited to eps_c2 at the pivot point.
   static double ConcreteUtilisation(const bending::TCalc2AxisNonLinear& aSource);
+  // The utilisation ConvertResults would give (to within rounding), without writing anything.
+  static double Utilisation(const bending::TCalc2AxisNonLinear& aSource);
 };
 
 class TCalculationBending2Axis {
