@@ -184,11 +184,18 @@ TBendingResults2D MovedState(const TBendingResults2D& aState, double aDA, double
 bool TCalc2AxisNonLinear::Iterate(TIterationMode aMode) {
   FKraftResults.Clear();
   TakeBars();
+  if (!FKeepStartStates) FStart = TStartStates();
   TBendingResults2D p1, p2, p3, p4;
   if (aMode == TIterationMode::Secant) {
-    p3 = Evaluate(0.001, 0.0, 0.0);
-    p2 = Evaluate(0.0, 0.001, 0.0);
-    p1 = Evaluate(0.0, 0.0, 0.001);
+    if (!FStart.Seeds) {
+      FStart.SeedStates[0] = Evaluate(0.001, 0.0, 0.0);
+      FStart.SeedStates[1] = Evaluate(0.0, 0.001, 0.0);
+      FStart.SeedStates[2] = Evaluate(0.0, 0.0, 0.001);
+      FStart.Seeds = true;
+    }
+    p3 = FStart.SeedStates[0];
+    p2 = FStart.SeedStates[1];
+    p1 = FStart.SeedStates[2];
   }
   // Finite differences of planes 1e-8 apart are the forces' slopes to within rounding; where the
   // law gives the slopes in closed form, they take the place of the three extra evaluations.
@@ -199,7 +206,19 @@ bool TCalc2AxisNonLinear::Iterate(TIterationMode aMode) {
     haveSlopes = exact && FConcrete->HasExactSlopes(aA, aB, aC);
     return Evaluate(aA, aB, aC, haveSlopes ? &slopes : nullptr);
   };
-  TBendingResults2D r = evaluate(0.0, 0.0, 0.0);
+  TBendingResults2D r;
+  // With or without its slopes, the zero plane's state is the same.
+  if (FStart.Zero && (!(exact && FConcrete->HasExactSlopes(0.0, 0.0, 0.0)) || FStart.ZeroSlopes)) {
+    r = FStart.ZeroState;
+    haveSlopes = exact && FStart.ZeroSlopes;
+    slopes = FStart.ZeroSlopeValues;
+  } else {
+    r = evaluate(0.0, 0.0, 0.0);
+    FStart.Zero = true;
+    FStart.ZeroState = r;
+    FStart.ZeroSlopes = haveSlopes;
+    FStart.ZeroSlopeValues = slopes;
+  }
   bool converged = IsConverged(r);
   const bool undamped = Daempfung == 0.0;
   const double startResidual = ResidualInTolerances(r);
@@ -217,10 +236,21 @@ bool TCalc2AxisNonLinear::Iterate(TIterationMode aMode) {
         p2 = MovedState(r, kNewtonDelta, 0.0, 0.0, slopes.A, kNewtonDelta);
         p3 = MovedState(r, 0.0, kNewtonDelta, 0.0, slopes.B, kNewtonDelta);
         p4 = MovedState(r, 0.0, 0.0, kNewtonDelta, slopes.C, kNewtonDelta);
+      } else if (steps == 0 && FStart.Neighbours) {
+        p2 = FStart.NeighbourStates[0];
+        p3 = FStart.NeighbourStates[1];
+        p4 = FStart.NeighbourStates[2];
       } else {
         p2 = Evaluate(r.NulllinieA + kNewtonDelta, r.NulllinieB, r.NulllinieC);
         p3 = Evaluate(r.NulllinieA, r.NulllinieB + kNewtonDelta, r.NulllinieC);
         p4 = Evaluate(r.NulllinieA, r.NulllinieB, r.NulllinieC + kNewtonDelta);
+        if (steps == 0) {
+          // r is the zero plane's state.
+          FStart.NeighbourStates[0] = p2;
+          FStart.NeighbourStates[1] = p3;
+          FStart.NeighbourStates[2] = p4;
+          FStart.Neighbours = true;
+        }
       }
     } else {
       p4 = p3;
@@ -253,13 +283,21 @@ bool TCalc2AxisNonLinear::Calc() {
   const int room = 2 * FPlattenPoints->Count() + 2;
   for (TPolygon* buffer : {&FZoneBuffers.Cut, &FZoneBuffers.Zone, &FZoneBuffers.Constant})
     if (buffer->Capacity() < room) buffer->SetCapacity(room);
-  for (double d = 0.0; d < 0.99; d = (d + 1.0) / 2.0) {
+  FStart = TStartStates();
+  FKeepStartStates = true;
+  struct TKeepEnds {
+    bool& Keep;
+    ~TKeepEnds() { Keep = false; }
+  } keepEnds{FKeepStartStates};
+  bool converged = false;
+  for (double d = 0.0; d < 0.99 && !converged; d = (d + 1.0) / 2.0) {
     Daempfung = d;
-    if (Iterate(TIterationMode::FiniteDifferences)) return true;
+    converged = Iterate(TIterationMode::FiniteDifferences);
+    if (converged) break;
     Daempfung = d;
-    if (Iterate(TIterationMode::Secant)) return true;
+    converged = Iterate(TIterationMode::Secant);
   }
-  return false;
+  return converged;
 }
 
 }  // namespace korvant::bending

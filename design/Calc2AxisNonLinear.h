@@ -65,6 +65,21 @@ class TCalc2AxisNonLinear {
   TBendingResults2D FKraftResults;
   std::vector<TBar> FBars;
   long FEvaluations = 0;
+  // Every run starts from the same planes: the zero plane with its three neighbours (differences)
+  // or with the three seeds (secant). Within one Calc the inputs stay the same, so their states
+  // are evaluated once and each later run takes them from here.
+  struct TStartStates {
+    bool Zero = false;
+    bool ZeroSlopes = false;
+    bool Neighbours = false;
+    bool Seeds = false;
+    TBendingResults2D ZeroState;
+    TBendingSlopes ZeroSlopeValues;
+    TBendingResults2D NeighbourStates[3];
+    TBendingResults2D SeedStates[3];
+  };
+  TStartStates FStart;
+  bool FKeepStartStates = false;  // only while Calc runs
   // Scratch polygons of the zone cuts, kept for the solver's lifetime: a run evaluates hundreds
   // of planes, and fresh polygons would allocate on every one of them.
   TZoneBuffers FZoneBuffers;
