@@ -42,12 +42,38 @@ TBendingResult2D TConcreteMaterial::CalcKraftUndMomentDruck(const TPolygon& aPol
   return CalcKraftUndMomentDruck(aPolygon, aA, aB, aC, buffers);
 }
 
-void TConcreteMaterial::CutZones(const TPolygon& aPolygon, double aA, double aB, double aShiftedC,
-                                 TZoneBuffers& aBuffers) const {
+namespace {
+
+// The part of aSource where aLine <= 0, as TPolygon::CutAboveLine gives it. Where the whole source
+// lies on that side the cut would copy it point by point, and where none of it does the cut is
+// empty: both are told from the same line values the cut tests, and the cut is skipped (the
+// source itself, or the emptied buffer, stands for it).
+const TPolygon& CutOrKeep(const TPolygon& aSource, const TGerade& aLine, TPolygon& aBuffer) {
+  bool inside = false, outside = false;
+  for (const TPoint2D& p : aSource) (aLine.Value(p) <= 0.0 ? inside : outside) = true;
+  if (!outside) return aSource;
+  if (!inside) {
+    aBuffer.Clear();
+    return aBuffer;
+  }
+  aSource.CutAboveLine(aLine, aBuffer);
+  return aBuffer;
+}
+
+}  // namespace
+
+TConcreteMaterial::TZones TConcreteMaterial::CutZones(const TPolygon& aPolygon, double aA, double aB,
+                                                      double aShiftedC, TZoneBuffers& aBuffers) const {
   const double k = SpannungKonstantAb;
-  aPolygon.CutAboveLine(TGerade(aA, aB, aShiftedC), aBuffers.Cut);
-  aBuffers.Cut.CutAboveLine(TGerade(-aA, -aB, -aShiftedC - k), aBuffers.Zone);
-  aPolygon.CutAboveLine(TGerade(aA, aB, aShiftedC + k), aBuffers.Constant);
+  const TPolygon& compressed = CutOrKeep(aPolygon, TGerade(aA, aB, aShiftedC), aBuffers.Cut);
+  const TPolygon* zone = &CutOrKeep(compressed, TGerade(-aA, -aB, -aShiftedC - k), aBuffers.Zone);
+  if (zone == &aBuffers.Cut && !HasSquareLaw()) {
+    // The general law's slabs cut into aBuffers.Cut.
+    aBuffers.Zone = aBuffers.Cut;
+    zone = &aBuffers.Zone;
+  }
+  const TPolygon& constant = CutOrKeep(aPolygon, TGerade(aA, aB, aShiftedC + k), aBuffers.Constant);
+  return {*zone, constant};
 }
 
 TBendingResult2D TConcreteMaterial::CalcKraftUndMomentDruck(const TPolygon& aPolygon, double aA, double aB, double aC,
@@ -63,15 +89,15 @@ TBendingResult2D TConcreteMaterial::CalcKraftUndMomentDruck(const TPolygon& aPol
     return {sigma * m.INTx0y0, sigma * m.INTx0y1, -sigma * m.INTx1y0};
   }
 
-  CutZones(aPolygon, aA, aB, c, aBuffers);
-  const TPolygon& zone = aBuffers.Zone;
+  const TZones zones = CutZones(aPolygon, aA, aB, c, aBuffers);
+  const TPolygon& zone = zones.Parabolic;
   TBendingResult2D parabolic;
   if (zone.Count() > 0) {
     parabolic = HasSquareLaw() ? ParabolicZoneSquare(zone.AllMomentValues(TPoint2D()), aA, aB, c)
                                : ParabolicZoneGeneral(zone, aA, aB, c, aBuffers);
   }
   // The constant zone needs only its area and first moments.
-  const TMomentValues r = aBuffers.Constant.FirstMomentValues();
+  const TMomentValues r = zones.Constant.FirstMomentValues();
   return {f * (parabolic.N - r.INTx0y0), f * (parabolic.Mx - r.INTx0y1), f * (parabolic.My + r.INTx1y0)};
 }
 
@@ -92,8 +118,8 @@ TBendingResult2D TConcreteMaterial::CalcKraftUndMomentDruck(const TPolygon& aPol
     return {sigma * m.INTx0y0, sigma * m.INTx0y1, -sigma * m.INTx1y0};
   }
 
-  CutZones(aPolygon, aA, aB, c, aBuffers);
-  const TPolygon& zone = aBuffers.Zone;
+  const TZones zones = CutZones(aPolygon, aA, aB, c, aBuffers);
+  const TPolygon& zone = zones.Parabolic;
   TBendingResult2D parabolic;
   if (zone.Count() > 0) {
     const TMomentValues m = zone.AllMomentValues(TPoint2D());
@@ -103,7 +129,7 @@ TBendingResult2D TConcreteMaterial::CalcKraftUndMomentDruck(const TPolygon& aPol
     const TBendingSlopes s = ParabolicZoneSquareSlopes(m, aA, aB, c);
     aSlopes = {f * s.A, f * s.B, f * s.C};
   }
-  const TMomentValues r = aBuffers.Constant.FirstMomentValues();
+  const TMomentValues r = zones.Constant.FirstMomentValues();
   return {f * (parabolic.N - r.INTx0y0), f * (parabolic.Mx - r.INTx0y1), f * (parabolic.My + r.INTx1y0)};
 }
 

@@ -124,9 +124,12 @@ class TConcreteMaterial {
   TBendingResult2D ParabolicZoneSquare(const TMomentValues& aZone, double aA, double aB, double aShiftedC) const;
   // Its slopes, f · dσ/dε integrated against x, y and 1, from the same integrals.
   TBendingSlopes ParabolicZoneSquareSlopes(const TMomentValues& aZone, double aA, double aB, double aShiftedC) const;
-  // The zone cuts; on return aBuffers.Zone holds the parabolic zone and aBuffers.Constant the
-  // constant one.
-  void CutZones(const TPolygon& aPolygon, double aA, double aB, double aShiftedC, TZoneBuffers& aBuffers) const;
+  // The parabolic and the constant zone: each is aPolygon itself or one of aBuffers' polygons.
+  struct TZones {
+    const TPolygon& Parabolic;
+    const TPolygon& Constant;
+  };
+  TZones CutZones(const TPolygon& aPolygon, double aA, double aB, double aShiftedC, TZoneBuffers& aBuffers) const;
   // The same for any exponent.
   TBendingResult2D ParabolicZoneGeneral(const TPolygon& aZone, double aA, double aB, double aShiftedC,
                                         TZoneBuffers& aBuffers) const;
