@@ -46,7 +46,7 @@ void BenchBendingSolve(benchmark::State& aState, const korvant::TCalcParameter& 
   }
   // Force evaluations of one solve, from a solver driven as the calculation drives it.
   korvant::bending::TCalc2AxisNonLinear solver;
-  if (korvant::TConverterBendingParameter::ConvertParams(aParameter, solver)) solver.Calc();
+  if (korvant::TConverterBendingParameter::ConvertParams(aParameter, solver)) solver.CalcWithExactSlopes(2);
   aState.counters["evaluations"] = static_cast<double>(solver.Evaluations());
 }
 
@@ -61,6 +61,26 @@ void BM_BendingColumn8Bars(benchmark::State& aState) {
                                                 20.0));
 }
 BENCHMARK(BM_BendingColumn8Bars);
+
+// A load the column cannot carry: every run of the solve fails.
+void BM_BendingColumn8BarsOverloaded(benchmark::State& aState) {
+  korvant::TCalcParameter p = BenchBendingSection({{150, 150}, {0, 150}, {-150, 150}, {-150, 0}, {-150, -150},
+                                                   {0, -150}, {150, -150}, {150, 0}},
+                                                  20.0);
+  p.Load().MyEd = 400.0;
+  const korvant::TCalculationBending2Axis calculation;
+  korvant::TCalcBendingResult result;
+  for (auto _ : aState) {
+    if (calculation.Calc(p, result) != korvant::bending::irError) aState.SkipWithError("converged");
+  }
+  korvant::bending::TCalc2AxisNonLinear solver;
+  if (korvant::TConverterBendingParameter::ConvertParams(p, solver)) {
+    solver.CalcWithExactSlopes(2);
+    solver.Calc();
+  }
+  aState.counters["evaluations"] = static_cast<double>(solver.Evaluations());
+}
+BENCHMARK(BM_BendingColumn8BarsOverloaded);
 
 // The moment search of an interaction curve at one normal force, as the diagrams run it: from
 // the moment found before, up in steps of |u - t| (2 to 10 kNm) while the utilisation is below the

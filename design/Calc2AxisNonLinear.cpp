@@ -13,6 +13,8 @@ constexpr double kNewtonToleranceN = 1.0;
 constexpr double kNewtonToleranceM = 10.0;
 constexpr int kNewtonMaxSteps = 50;
 constexpr double kNewtonDelta = 1e-8;
+// d = 0, then d = (d + 1) / 2 while d < 0.99: seven damping values.
+constexpr int kDampingValues = 7;
 // Runs that cannot converge are left early, so that the next run starts sooner. The limits lie
 // above what converging runs need (set on a wide table of columns and joints loaded up to and past
 // failure), so a converging run keeps its course and the state found stays the same; where a late
@@ -199,7 +201,7 @@ bool TCalc2AxisNonLinear::Iterate(TIterationMode aMode) {
   }
   // Finite differences of planes 1e-8 apart are the forces' slopes to within rounding; where the
   // law gives the slopes in closed form, they take the place of the three extra evaluations.
-  const bool exact = ExactSlopes && aMode == TIterationMode::FiniteDifferences;
+  const bool exact = FExactSlopes && aMode == TIterationMode::FiniteDifferences;
   TBendingSlopes slopes;
   bool haveSlopes = false;
   auto evaluate = [&](double aA, double aB, double aC) {
@@ -271,7 +273,18 @@ bool TCalc2AxisNonLinear::Iterate(TIterationMode aMode) {
   return converged;
 }
 
-bool TCalc2AxisNonLinear::Calc() {
+bool TCalc2AxisNonLinear::Calc() { return Search(kDampingValues); }
+
+bool TCalc2AxisNonLinear::CalcWithExactSlopes(int aDampingValues) {
+  FExactSlopes = true;
+  struct TExactEnds {
+    bool& Exact;
+    ~TExactEnds() { Exact = false; }
+  } exactEnds{FExactSlopes};
+  return Search(std::min(aDampingValues, kDampingValues));
+}
+
+bool TCalc2AxisNonLinear::Search(int aDampingValues) {
   if (IsZero(KraftInput.N) && IsZero(KraftInput.Mx) && IsZero(KraftInput.My)) {
     Daempfung = 0.0;
     // The whole state, plane included: a previous call may have left one.
@@ -289,15 +302,15 @@ bool TCalc2AxisNonLinear::Calc() {
     bool& Keep;
     ~TKeepEnds() { Keep = false; }
   } keepEnds{FKeepStartStates};
-  bool converged = false;
-  for (double d = 0.0; d < 0.99 && !converged; d = (d + 1.0) / 2.0) {
+  // The damping values 0, 0.5, 0.75, ..., 0.984375.
+  double d = 0.0;
+  for (int i = 0; i < aDampingValues; ++i, d = (d + 1.0) / 2.0) {
     Daempfung = d;
-    converged = Iterate(TIterationMode::FiniteDifferences);
-    if (converged) break;
+    if (Iterate(TIterationMode::FiniteDifferences)) return true;
     Daempfung = d;
-    converged = Iterate(TIterationMode::Secant);
+    if (Iterate(TIterationMode::Secant)) return true;
   }
-  return converged;
+  return false;
 }
 
 }  // namespace korvant::bending

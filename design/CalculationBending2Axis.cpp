@@ -111,6 +111,10 @@ namespace {
 // the answer of record. Up to here the two land on the same equilibrium within the force
 // tolerance; the limit is well above any utilisation that passes a proof.
 constexpr double kExactSlopeUtilisationLimit = 150.0;
+// The search with closed-form slopes tries the first damping values only: loads that need more
+// damping than that are rare, and they (like the loads that cannot be carried) go on to the
+// search with differences at once.
+constexpr int kExactSlopeDampingValues = 2;
 
 }  // namespace
 
@@ -118,8 +122,8 @@ bending::TIterationResult TCalculationBending2Axis::Calc(const TCalcParameter& a
                                                          TCalcBendingResult& aCalcResult) const {
   const auto solver = std::make_unique<bending::TCalc2AxisNonLinear>();
   if (!TConverterBendingParameter::ConvertParams(aCalcParameter, *solver)) return bending::irErrorParams;
-  if (!solver->Calc() || TConverterBendingResults::Utilisation(*solver) > kExactSlopeUtilisationLimit) {
-    solver->ExactSlopes = false;
+  if (!solver->CalcWithExactSlopes(kExactSlopeDampingValues) ||
+      TConverterBendingResults::Utilisation(*solver) > kExactSlopeUtilisationLimit) {
     if (!solver->Calc()) return bending::irError;
   }
   TConverterBendingResults::ConvertResults(*solver, aCalcResult);
