@@ -46,7 +46,8 @@ void BenchBendingSolve(benchmark::State& aState, const korvant::TCalcParameter& 
   }
   // Force evaluations of one solve, from a solver driven as the calculation drives it.
   korvant::bending::TCalc2AxisNonLinear solver;
-  if (korvant::TConverterBendingParameter::ConvertParams(aParameter, solver)) solver.CalcWithExactSlopes(2);
+  if (korvant::TConverterBendingParameter::ConvertParams(aParameter, solver))
+    solver.CalcWithExactSlopes(korvant::TCalculationBending2Axis::cExactSlopeDampingValues);
   aState.counters["evaluations"] = static_cast<double>(solver.Evaluations());
 }
 
@@ -75,7 +76,7 @@ void BM_BendingColumn8BarsOverloaded(benchmark::State& aState) {
   }
   korvant::bending::TCalc2AxisNonLinear solver;
   if (korvant::TConverterBendingParameter::ConvertParams(p, solver)) {
-    solver.CalcWithExactSlopes(2);
+    solver.CalcWithExactSlopes(korvant::TCalculationBending2Axis::cExactSlopeDampingValues);
     solver.Calc();
   }
   aState.counters["evaluations"] = static_cast<double>(solver.Evaluations());

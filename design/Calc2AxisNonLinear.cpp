@@ -273,7 +273,7 @@ bool TCalc2AxisNonLinear::Iterate(TIterationMode aMode) {
   return converged;
 }
 
-bool TCalc2AxisNonLinear::Calc() { return Search(kDampingValues); }
+bool TCalc2AxisNonLinear::Calc() { return Search(kDampingValues, true); }
 
 bool TCalc2AxisNonLinear::CalcWithExactSlopes(int aDampingValues) {
   FExactSlopes = true;
@@ -281,10 +281,10 @@ bool TCalc2AxisNonLinear::CalcWithExactSlopes(int aDampingValues) {
     bool& Exact;
     ~TExactEnds() { Exact = false; }
   } exactEnds{FExactSlopes};
-  return Search(std::min(aDampingValues, kDampingValues));
+  return Search(std::min(aDampingValues, kDampingValues), false);
 }
 
-bool TCalc2AxisNonLinear::Search(int aDampingValues) {
+bool TCalc2AxisNonLinear::Search(int aDampingValues, bool aSecant) {
   if (IsZero(KraftInput.N) && IsZero(KraftInput.Mx) && IsZero(KraftInput.My)) {
     Daempfung = 0.0;
     // The whole state, plane included: a previous call may have left one.
@@ -308,7 +308,7 @@ bool TCalc2AxisNonLinear::Search(int aDampingValues) {
     Daempfung = d;
     if (Iterate(TIterationMode::FiniteDifferences)) return true;
     Daempfung = d;
-    if (Iterate(TIterationMode::Secant)) return true;
+    if (aSecant && Iterate(TIterationMode::Secant)) return true;
   }
   return false;
 }

@@ -17,10 +17,11 @@ class TCalc2AxisNonLinear {
  public:
   // True when a state matching KraftInput is found; it is then in KraftResults.
   bool Calc();
-  // The same search over the first aDampingValues damping values only (0, 0.5, ...), with the
-  // finite-difference runs taking the closed-form slopes of the forces where the concrete law
-  // gives them: one force evaluation per step instead of four. The state found may differ from
-  // Calc's within the force tolerance; on overloaded sections the two may end differently.
+  // A shorter search: the finite-difference runs of the first aDampingValues damping values only
+  // (0, 0.5, ...), without the secant runs, taking the closed-form slopes of the forces where the
+  // concrete law gives them: one force evaluation per step instead of four. The state found may
+  // differ from Calc's within the force tolerance; on overloaded sections the two may end
+  // differently.
   bool CalcWithExactSlopes(int aDampingValues);
   // Not const: the evaluation cuts the outline into the solver's zone buffers.
   TBendingResults2D CalcKraftUndMoment(double aA, double aB, double aC);
@@ -83,7 +84,7 @@ class TCalc2AxisNonLinear {
   TStartStates FStart;
   bool FKeepStartStates = false;  // only while Calc runs
   bool FExactSlopes = false;      // only while CalcWithExactSlopes runs
-  bool Search(int aDampingValues);
+  bool Search(int aDampingValues, bool aSecant);
   // Scratch polygons of the zone cuts, kept for the solver's lifetime: a run evaluates hundreds
   // of planes, and fresh polygons would allocate on every one of them.
   TZoneBuffers FZoneBuffers;

@@ -104,17 +104,14 @@ double TConverterBendingResults::Utilisation(const bending::TCalc2AxisNonLinear&
 
 namespace {
 
-// Above this utilisation a state found with closed-form slopes is solved again with differences.
-// Where the section is far overloaded (or the load cannot be carried at all), the iteration
-// wanders over nearly flat force surfaces, and the small differences between the slopes and the
-// differences of nearby planes decide whether and where it ends: there only the differences give
-// the answer of record. Up to here the two land on the same equilibrium within the force
-// tolerance; the limit is well above any utilisation that passes a proof.
+// Above this utilisation a state found by the shorter search with closed-form slopes is solved
+// again by the full search with differences. Where the section is far overloaded (or the load
+// cannot be carried at all), the iteration wanders over nearly flat force surfaces, and the small
+// differences between the slopes and the differences of nearby planes decide whether and where it
+// ends: there only the full search gives the answer of record. Up to here the two land on the
+// same equilibrium within the force tolerance; the limit is well above any utilisation that
+// passes a proof.
 constexpr double kExactSlopeUtilisationLimit = 150.0;
-// The search with closed-form slopes tries the first damping values only: loads that need more
-// damping than that are rare, and they (like the loads that cannot be carried) go on to the
-// search with differences at once.
-constexpr int kExactSlopeDampingValues = 2;
 
 }  // namespace
 
@@ -122,7 +119,7 @@ bending::TIterationResult TCalculationBending2Axis::Calc(const TCalcParameter& a
                                                          TCalcBendingResult& aCalcResult) const {
   const auto solver = std::make_unique<bending::TCalc2AxisNonLinear>();
   if (!TConverterBendingParameter::ConvertParams(aCalcParameter, *solver)) return bending::irErrorParams;
-  if (!solver->CalcWithExactSlopes(kExactSlopeDampingValues) ||
+  if (!solver->CalcWithExactSlopes(cExactSlopeDampingValues) ||
       TConverterBendingResults::Utilisation(*solver) > kExactSlopeUtilisationLimit) {
     if (!solver->Calc()) return bending::irError;
   }

@@ -26,6 +26,11 @@ class TConverterBendingResults {
 
 class TCalculationBending2Axis {
  public:
+  // A solve first tries the shorter search with closed-form slopes over this many damping values;
+  // loads that need more damping are rare, and they (like the loads that cannot be carried) go on
+  // to the full search with differences at once.
+  static constexpr int cExactSlopeDampingValues = 2;
+
   // irErrorParams and irError leave aCalcResult as it was.
   bending::TIterationResult Calc(const TCalcParameter& aCalcParameter, TCalcBendingResult& aCalcResult) const;
 };
