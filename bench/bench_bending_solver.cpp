@@ -105,7 +105,7 @@ int BenchCurvePoint(const korvant::TCalculationBending2Axis& aCalculation, korva
     u = run();
   }
   while (u > threshold) {
-    const double s = std::isinf(u) ? 10.0 : step(u);
+    const double s = step(u);  // a failed solve (u infinite) steps by 10
     if (aMoment < s) break;
     aMoment -= s;
     u = run();

@@ -64,12 +64,14 @@ class TCalc2AxisNonLinear {
   // The weights of one step and the plane they give; false when the plane did not move.
   bool StepPlane(const TBendingResults2D& aS0, const TBendingResults2D& aS1, const TBendingResults2D& aS2,
                  const TBendingResults2D& aS3, double (&aPlane)[3]);
+  // The runs of the first aDampingValues damping values; the secant runs only with aSecant.
+  bool Search(int aDampingValues, bool aSecant);
 
   TBendingResults2D FKraftResults;
   std::vector<TBar> FBars;
   long FEvaluations = 0;
   // Every run starts from the same planes: the zero plane with its three neighbours (differences)
-  // or with the three seeds (secant). Within one Calc the inputs stay the same, so their states
+  // or with the three seeds (secant). Within one search the inputs stay the same, so their states
   // are evaluated once and each later run takes them from here.
   struct TStartStates {
     bool Zero = false;
@@ -82,9 +84,8 @@ class TCalc2AxisNonLinear {
     TBendingResults2D SeedStates[3];
   };
   TStartStates FStart;
-  bool FKeepStartStates = false;  // only while Calc runs
+  bool FKeepStartStates = false;  // only while a search runs
   bool FExactSlopes = false;      // only while CalcWithExactSlopes runs
-  bool Search(int aDampingValues, bool aSecant);
   // Scratch polygons of the zone cuts, kept for the solver's lifetime: a run evaluates hundreds
   // of planes, and fresh polygons would allocate on every one of them.
   TZoneBuffers FZoneBuffers;
