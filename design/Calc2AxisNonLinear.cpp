@@ -108,6 +108,35 @@ TBendingResults2D TCalc2AxisNonLinear::Evaluate(double aA, double aB, double aC,
   return s;
 }
 
+TBendingSlopes TCalc2AxisNonLinear::ZeroPlaneSlopes() {
+  // At the zero plane every strain sits on the concrete law's kink at zero, so the slopes are those
+  // the differences towards larger A, B and C see: a larger A compresses the side x < 0 (where the
+  // law's slope is that of its compressive side), a larger B the side y < 0, a larger C nothing.
+  const TConcreteMaterial& concrete = *FConcrete;
+  const double w = concrete.SteigungByDehnung(0.0);
+  TBendingSlopes slopes;
+  const bool hasConcrete = FPlattenPoints->Count() > 0;
+  if (hasConcrete) {
+    FPlattenPoints->CutAboveLine(TGerade(1.0, 0.0, 0.0), FZoneBuffers.Cut);
+    const TMomentValues a = FZoneBuffers.Cut.AllMomentValues(TPoint2D());
+    FPlattenPoints->CutAboveLine(TGerade(0.0, 1.0, 0.0), FZoneBuffers.Cut);
+    const TMomentValues b = FZoneBuffers.Cut.AllMomentValues(TPoint2D());
+    slopes.A = {w * a.INTx1y0, w * a.INTx1y1, -w * a.INTx2y0};
+    slopes.B = {w * b.INTx0y1, w * b.INTx0y2, -w * b.INTx1y1};
+  }
+  for (const TBar& bar : FBars) {
+    const TPoint2D& p = bar.Position;
+    const double steel = bar.Steel->SteigungByDehnung(0.0) * bar.CrossSection;
+    // The bar displaces the concrete only where the change compresses it.
+    const double gA = hasConcrete && p.x < 0.0 ? steel - w * bar.CrossSection : steel;
+    const double gB = hasConcrete && p.y < 0.0 ? steel - w * bar.CrossSection : steel;
+    slopes.A = slopes.A + p.x * TBendingResult2D{gA, gA * p.y, -gA * p.x};
+    slopes.B = slopes.B + p.y * TBendingResult2D{gB, gB * p.y, -gB * p.x};
+    slopes.C = slopes.C + TBendingResult2D{steel, steel * p.y, -steel * p.x};
+  }
+  return slopes;
+}
+
 double TCalc2AxisNonLinear::ResidualInTolerances(const TBendingResults2D& aState) const {
   const TBendingResult2D r = KraftInput - aState.SummeResult;
   return std::max({std::fabs(r.N) / kNewtonToleranceN, std::fabs(r.Mx) / kNewtonToleranceM,
@@ -216,6 +245,11 @@ bool TCalc2AxisNonLinear::Iterate(TIterationMode aMode) {
     slopes = FStart.ZeroSlopeValues;
   } else {
     r = evaluate(0.0, 0.0, 0.0);
+    if (exact && !haveSlopes && FConcrete->HasSquareLaw()) {
+      // The zero plane sits on the law's kink.
+      slopes = ZeroPlaneSlopes();
+      haveSlopes = true;
+    }
     FStart.Zero = true;
     FStart.ZeroState = r;
     FStart.ZeroSlopes = haveSlopes;

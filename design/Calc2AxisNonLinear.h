@@ -61,6 +61,9 @@ class TCalc2AxisNonLinear {
   // CalcKraftUndMoment on the bars taken last; with aSlopes, also the slopes of SummeResult
   // (only where the concrete law has them in closed form).
   TBendingResults2D Evaluate(double aA, double aB, double aC, TBendingSlopes* aSlopes = nullptr);
+  // The slopes at the zero plane for the square law without strain shift, one-sided as the
+  // differences towards larger parameters give them.
+  TBendingSlopes ZeroPlaneSlopes();
   // The weights of one step and the plane they give; false when the plane did not move.
   bool StepPlane(const TBendingResults2D& aS0, const TBendingResults2D& aS1, const TBendingResults2D& aS2,
                  const TBendingResults2D& aS3, double (&aPlane)[3]);
