@@ -2,6 +2,7 @@
 // Runs single steps of a column run on cases from the test builders: the run's inputs come from
 // the builders instead of the data module, which only has to exist.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,15 @@ class TColumnCalcTestAccess {
   static TColumnCalcInputs& Inputs(TColumnCalc& aCalc) { return aCalc.FInputs; }
   static void SetCalc(TColumnCalc& aCalc, std::unique_ptr<TCustomColumnCalcEN1992> aObject) {
     aCalc.FCalc = std::move(aObject);
+  }
+
+  static void Run(TColumnCalc& aCalc, TColumnCalcResult& aResult) { aCalc.Run(aResult); }
+  static bool PassesGate(TCustomColumnCalcResult& aCase, bool aMounting) {
+    return TColumnCalc::PassesGate(aCase, aMounting);
+  }
+  static bool HasCalc(const TColumnCalc& aCalc) { return aCalc.FCalc != nullptr; }
+  static void SetAnchorCalcs(TColumnCalc& aCalc, std::function<std::unique_ptr<TColumnAnchorCalcs>()> aMake) {
+    aCalc.FAnchorCalcs = std::move(aMake);
   }
 
   static void CalcBendingS1(TColumnCalc& aCalc, TColumnCalcResultS1& aCase) { aCalc.CalcBendingS1(aCase); }
