@@ -1,7 +1,8 @@
 #include "uniobject/UniMemoryStream.h"
 
-#include <bit>
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -9,40 +10,52 @@ namespace korvant {
 
 namespace {
 
-template <class U>
-void PutLittleEndian(TUniMemoryStream& aStream, U aValue) {
-  std::uint8_t bytes[sizeof(U)];
-  for (std::size_t i = 0; i < sizeof(U); ++i) bytes[i] = static_cast<std::uint8_t>(aValue >> (8 * i));
-  aStream.Write(bytes, sizeof(U));
-}
+// Spare room a growing buffer zeroes at most per slow write: within reserved capacity the fast path
+// takes over again, and a caller that reads Bytes() between writes does not zero the whole rest.
+constexpr std::size_t cSpareRoomStep = 16 * 1024;
 
 }  // namespace
 
+TUniMemoryStream& TUniMemoryStream::operator=(TUniMemoryStream&& aOther) noexcept {
+  FData = std::move(aOther.FData);
+  aOther.FData.clear();
+  FSize = std::exchange(aOther.FSize, 0);
+  FPosition = std::exchange(aOther.FPosition, 0);
+  FNestingDepth = std::exchange(aOther.FNestingDepth, 0);
+  FDamaged = std::exchange(aOther.FDamaged, false);
+  return *this;
+}
+
+void TUniMemoryStream::GrowBuffer(std::size_t aSize) {
+  if (aSize <= FData.size()) return;
+  if (aSize > FData.capacity()) FData.reserve(std::max(aSize, 2 * FData.capacity()));
+  FData.resize(std::min(FData.capacity(), std::max(aSize, FSize + cSpareRoomStep)));
+}
+
 void TUniMemoryStream::SetSize(std::size_t aSize) {
-  FData.resize(aSize);
+  if (aSize > FSize) {
+    GrowBuffer(aSize);
+    // Bytes beyond the size may hold what a cut stream had there: a grown stream reads zeros.
+    std::memset(FData.data() + FSize, 0, aSize - FSize);
+  }
+  FSize = aSize;
   if (FPosition > aSize) FPosition = aSize;
 }
 
-void TUniMemoryStream::Write(const void* aData, std::size_t aCount) {
+void TUniMemoryStream::WriteSlow(const void* aData, std::size_t aCount) {
   if (aCount == 0) return;
-  const auto* bytes = static_cast<const std::uint8_t*>(aData);
-  // Appending is the common case: no zero fill of bytes that are overwritten at once.
-  if (FPosition == FData.size()) {
-    FData.insert(FData.end(), bytes, bytes + aCount);
-  } else {
-    if (FPosition + aCount > FData.size()) FData.resize(FPosition + aCount);
-    std::memcpy(FData.data() + FPosition, bytes, aCount);
+  const std::size_t end = FPosition + aCount;
+  if (end > FSize) {
+    GrowBuffer(end);
+    // A position beyond the end leaves a gap of zeros, as growing with SetSize does.
+    if (FPosition > FSize) std::memset(FData.data() + FSize, 0, FPosition - FSize);
+    FSize = end;
   }
-  FPosition += aCount;
+  std::memcpy(FData.data() + FPosition, aData, aCount);
+  FPosition = end;
 }
 
 void TUniMemoryStream::Reserve(std::size_t aCapacity) { FData.reserve(aCapacity); }
-
-void TUniMemoryStream::WriteWord(std::uint16_t aValue) { PutLittleEndian(*this, aValue); }
-void TUniMemoryStream::WriteInt32(std::int32_t aValue) { PutLittleEndian(*this, static_cast<std::uint32_t>(aValue)); }
-void TUniMemoryStream::WriteInt64(std::int64_t aValue) { PutLittleEndian(*this, static_cast<std::uint64_t>(aValue)); }
-void TUniMemoryStream::WriteSingle(float aValue) { PutLittleEndian(*this, std::bit_cast<std::uint32_t>(aValue)); }
-void TUniMemoryStream::WriteDouble(double aValue) { PutLittleEndian(*this, std::bit_cast<std::uint64_t>(aValue)); }
 
 void TUniMemoryStream::ThrowShortRead(std::size_t aCount) const {
   throw EStreamReadError(

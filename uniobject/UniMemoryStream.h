@@ -2,6 +2,10 @@
 // The framework's in-memory byte stream: little-endian numbers at a position, growing on write.
 // A read past the end throws EStreamReadError and leaves the position where it was, so a loader
 // never sees a half-read number.
+//
+// Saving writes a list as hundreds of thousands of numbers of one to eight bytes, so an append
+// must cost no more than a copy: the buffer keeps zeroed spare room beyond the stream's size, and
+// an append that fits is an inline copy into it (Write); everything else takes WriteSlow.
 
 #include <bit>
 #include <cstdint>
@@ -9,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korvant {
@@ -33,26 +38,44 @@ U LittleEndianAt(const std::uint8_t* aBytes) {
 class TUniMemoryStream {
  public:
   TUniMemoryStream() = default;
-  explicit TUniMemoryStream(std::string_view aBytes) : FData(aBytes.begin(), aBytes.end()) {}
+  explicit TUniMemoryStream(std::string_view aBytes) : FData(aBytes.begin(), aBytes.end()), FSize(aBytes.size()) {}
+  TUniMemoryStream(const TUniMemoryStream&) = default;
+  TUniMemoryStream& operator=(const TUniMemoryStream&) = default;
+  // A stream moved from is empty, as its buffer is.
+  TUniMemoryStream(TUniMemoryStream&& aOther) noexcept { *this = std::move(aOther); }
+  TUniMemoryStream& operator=(TUniMemoryStream&& aOther) noexcept;
 
-  std::size_t Size() const { return FData.size(); }
+  std::size_t Size() const { return FSize; }
   // Grows with zeros or cuts; the position stays unless it lies beyond the new end.
   void SetSize(std::size_t aSize);
   // Room for aCapacity bytes, so that writing up to it does not reallocate.
   void Reserve(std::size_t aCapacity);
   std::size_t Position() const { return FPosition; }
   void SetPosition(std::size_t aPosition) { FPosition = aPosition; }
-  std::size_t BytesLeft() const { return FPosition < FData.size() ? FData.size() - FPosition : 0; }
-  const std::vector<std::uint8_t>& Bytes() const { return FData; }
-  std::string AsString() const { return std::string(FData.begin(), FData.end()); }
+  std::size_t BytesLeft() const { return FPosition < FSize ? FSize - FPosition : 0; }
+  // The stream's bytes, exactly Size() of them; the spare room is given up for that. The
+  // reference holds until the next write.
+  const std::vector<std::uint8_t>& Bytes() const {
+    if (FData.size() != FSize) FData.resize(FSize);
+    return FData;
+  }
+  std::string AsString() const { return std::string(FData.begin(), FData.begin() + static_cast<std::ptrdiff_t>(FSize)); }
 
-  void Write(const void* aData, std::size_t aCount);
+  void Write(const void* aData, std::size_t aCount) {
+    if (FPosition == FSize && aCount != 0 && aCount <= FData.size() - FSize) {
+      std::memcpy(FData.data() + FSize, aData, aCount);
+      FSize += aCount;
+      FPosition = FSize;
+      return;
+    }
+    WriteSlow(aData, aCount);
+  }
   void WriteByte(std::uint8_t aValue) { Write(&aValue, 1); }
-  void WriteWord(std::uint16_t aValue);
-  void WriteInt32(std::int32_t aValue);
-  void WriteInt64(std::int64_t aValue);
-  void WriteSingle(float aValue);
-  void WriteDouble(double aValue);
+  void WriteWord(std::uint16_t aValue) { WriteLittleEndian(aValue); }
+  void WriteInt32(std::int32_t aValue) { WriteLittleEndian(static_cast<std::uint32_t>(aValue)); }
+  void WriteInt64(std::int64_t aValue) { WriteLittleEndian(static_cast<std::uint64_t>(aValue)); }
+  void WriteSingle(float aValue) { WriteLittleEndian(std::bit_cast<std::uint32_t>(aValue)); }
+  void WriteDouble(double aValue) { WriteLittleEndian(std::bit_cast<std::uint64_t>(aValue)); }
 
   void Read(void* aData, std::size_t aCount);
   // The next aCount bytes in place, the position moved past them; throws like Read. The pointer
@@ -89,6 +112,16 @@ class TUniMemoryStream {
  private:
   friend class TUniNestingGuard;
   template <class U>
+  void WriteLittleEndian(U aValue) {
+    std::uint8_t bytes[sizeof(U)];
+    for (std::size_t i = 0; i < sizeof(U); ++i) bytes[i] = static_cast<std::uint8_t>(aValue >> (8 * i));
+    Write(bytes, sizeof(U));
+  }
+  // Writes that do not fit the spare room, land inside the stream or beyond its end.
+  void WriteSlow(const void* aData, std::size_t aCount);
+  // Buffer for at least aSize bytes; the bytes it adds are zeros.
+  void GrowBuffer(std::size_t aSize);
+  template <class U>
   U ReadLittleEndian() {
     if (sizeof(U) > BytesLeft()) ThrowShortRead(sizeof(U));
     const U value = LittleEndianAt<U>(FData.data() + FPosition);
@@ -98,7 +131,9 @@ class TUniMemoryStream {
   [[noreturn]] void ThrowShortRead(std::size_t aCount) const;
   [[noreturn]] void ThrowItemsMissing(std::int64_t aCount, std::size_t aItemSize) const;
 
-  std::vector<std::uint8_t> FData;
+  // The stream's Size() bytes, then spare room; Bytes() cuts the spare room off, hence mutable.
+  mutable std::vector<std::uint8_t> FData;
+  std::size_t FSize = 0;
   std::size_t FPosition = 0;
   int FNestingDepth = 0;
   bool FDamaged = false;
@@ -122,6 +157,25 @@ class TUniSpanReader {
     return value;
   }
   const std::uint8_t* FNext;
+};
+
+// Numbers one after another into a record of fixed size that a saver then writes at once: one
+// append per record instead of one per number. The caller's buffer must hold the record.
+class TUniSpanWriter {
+ public:
+  explicit TUniSpanWriter(std::uint8_t* aBytes) : FNext(aBytes) {}
+  void Byte(std::uint8_t aValue) { Put(aValue); }
+  void Word(std::uint16_t aValue) { Put(aValue); }
+  void Int32(std::int32_t aValue) { Put(static_cast<std::uint32_t>(aValue)); }
+  void Double(double aValue) { Put(std::bit_cast<std::uint64_t>(aValue)); }
+
+ private:
+  template <class U>
+  void Put(U aValue) {
+    for (std::size_t i = 0; i < sizeof(U); ++i) FNext[i] = static_cast<std::uint8_t>(aValue >> (8 * i));
+    FNext += sizeof(U);
+  }
+  std::uint8_t* FNext;
 };
 
 // Sections nested deeper than this are damage: a hostile image must not exhaust the stack.

@@ -29,21 +29,25 @@ constexpr std::size_t cWideFixedFieldsSize = 4 + 1 + 4 + 4 + 4 + 2 + 2 + 8 + 2 +
 void TUniversalObject::SaveTo_Stream(TUniMemoryStream& aStream, int aVersion) const {
   aStream.WriteByte(cTagUniObjectBegin);
   WriteUniString(aStream, FName, aVersion);
-  aStream.WriteInt32(FID);
-  aStream.WriteByte(FID2);
-  aStream.WriteInt32(FTypID);
-  aStream.WriteInt32(FSortOrder);
-  aStream.WriteInt32(static_cast<std::int32_t>(FObjectStatus));
-  aStream.WriteWord(FImageIndex);
-  aStream.WriteWord(FSelectedIndex);
-  WriteDateTime(aStream, FLastUpdate);
-  WriteSmallInt(aStream, FUpdateNr);
-  aStream.WriteInt32(FSecurityValue);
-  aStream.WriteInt32(FZuordnungNr);
-  aStream.WriteInt32(static_cast<std::int32_t>(FStatusDef));
-  aStream.WriteInt32(FParentID);
-  aStream.WriteByte(FParentID2);
-  aStream.WriteByte(static_cast<std::uint8_t>(FServerInfo));
+  // The fixed fields as one record, as the loader reads them.
+  std::uint8_t record[cWideFixedFieldsSize];
+  TUniSpanWriter fields(record);
+  fields.Int32(FID);
+  fields.Byte(FID2);
+  fields.Int32(FTypID);
+  fields.Int32(FSortOrder);
+  fields.Int32(static_cast<std::int32_t>(FObjectStatus));
+  fields.Word(FImageIndex);
+  fields.Word(FSelectedIndex);
+  fields.Double(FLastUpdate.Value);
+  fields.Word(static_cast<std::uint16_t>(FUpdateNr));
+  fields.Int32(FSecurityValue);
+  fields.Int32(FZuordnungNr);
+  fields.Int32(static_cast<std::int32_t>(FStatusDef));
+  fields.Int32(FParentID);
+  fields.Byte(FParentID2);
+  fields.Byte(static_cast<std::uint8_t>(FServerInfo));
+  aStream.Write(record, sizeof record);
   if (FRefs) {
     aStream.WriteByte(cTagReferences);
     FRefs->SaveTo_Stream(aStream, aVersion);
