@@ -119,14 +119,18 @@ int TCustomPropertyObject::GetSaveSize() const {
 }
 
 void TCustomPropertyObject::SaveTo_Stream(TUniMemoryStream& aStream, int) const {
-  aStream.WriteByte(static_cast<std::uint8_t>(FPropertyKind));
-  aStream.WriteInt32(FID);
-  aStream.WriteByte(FStatusDef);
-  aStream.WriteByte(static_cast<std::uint8_t>(FPropServerInfo));
-  WriteDateTime(aStream, FLastUpdate);
-  WriteSmallInt(aStream, FUpdateNr);
-  aStream.WriteInt32(static_cast<std::int32_t>(FPropStatus));
-  aStream.WriteByte(FInternPSList ? 1 : 0);
+  // The fixed fields as one record: lists hold many properties, and one append costs less than eight.
+  std::uint8_t record[1 + 4 + 1 + 1 + 8 + 2 + 4 + 1];
+  TUniSpanWriter fields(record);
+  fields.Byte(static_cast<std::uint8_t>(FPropertyKind));
+  fields.Int32(FID);
+  fields.Byte(FStatusDef);
+  fields.Byte(static_cast<std::uint8_t>(FPropServerInfo));
+  fields.Double(FLastUpdate.Value);
+  fields.Word(static_cast<std::uint16_t>(FUpdateNr));
+  fields.Int32(static_cast<std::int32_t>(FPropStatus));
+  fields.Byte(FInternPSList ? 1 : 0);
+  aStream.Write(record, sizeof record);
   if (FInternPSList) FInternPSList->SaveTo_MemoryStream(aStream, false);
 }
 
