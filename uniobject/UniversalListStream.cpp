@@ -149,9 +149,7 @@ int TUniversalList::ReadVersionAndList(TUniMemoryStream& aImage, std::int16_t& a
 
 void TUniversalList::BuildImage(TUniMemoryStream& aImage, std::u16string_view aPasswort, int aVersion) {
   const std::size_t room = static_cast<std::size_t>(std::max(0, GetSaveSize())) + 10;
-  // The estimate can fall a few percent short of the bytes written (it decides the image's size,
-  // so it stays as it is); the extra eighth spares copying a grown image.
-  aImage.Reserve(room + room / 8 + cTrailingRoom);
+  aImage.Reserve(room + cTrailingRoom);
   WriteUniListHeader(aImage, aPasswort, aVersion);
   SaveTo_Stream(aImage, aVersion);
   const std::size_t written = aImage.Size();
