@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 
+#include "catalog/ColumnDbProvider.h"
 #include "catalog/CustomDuebel.h"
 #include "design/AnchorParameterPosition.h"
 #include "design/CalcParameterEN1992_4.h"
@@ -49,12 +50,15 @@ void FillAnchorGroup(TCalcParameterAnchorGroup& aGroup, const TAnchorParameterPo
   aGroup.FFaktorRandabstandLangloch = 1.5;
 }
 
-void FillAnchorPlate(TCalcParameterAnchorPlate& aPlate, const TAnchorParameterPosition& aPosition) {
+void FillAnchorPlate(TCalcParameterAnchorPlate& aPlate, const TAnchorParameterPosition& aPosition,
+                     const TDbColumnShoe* aShoe) {
   const TAnchorParameterFixture& fixture = aPosition.FFixture;
   aPlate.FPoints.clear();
   for (const auto& point : fixture.FOutline) aPlate.FPoints.NewPoint(point->x(), point->y());
   aPlate.FIsVisible = fixture.FOutline.size() > 2;
-  aPlate.FThickness = InMm(fixture.FPlateThickness);
+  // The bolts pass through the shoe's base plate; the fixture's plate thickness is the column
+  // length and would make the lever arm of the shear a column high.
+  aPlate.FThickness = aShoe ? aShoe->Thickness() : 0.0;
   aPlate.FHeight = 0;
   aPlate.FEccentricityUp = 0;
   aPlate.Fdf = 0;
@@ -81,19 +85,21 @@ void FillMember(TCalcParameterMember& aMember, const TAnchorParameterPosition& a
 
 }  // namespace
 
-void InitCalcParameterFromPosition(TCustomCalcParameter& aParameter, const TAnchorParameterPosition& aPosition) {
+void InitCalcParameterFromPosition(TCustomCalcParameter& aParameter, const TAnchorParameterPosition& aPosition,
+                                   const TDbColumnShoe* aShoe) {
   aParameter.FBemessungsmethode = TBemessungsmethodeType::Default;
   aParameter.FConsiderDisplacement = false;
   aParameter.FUnitSystem = TUnitSystem::usMetric;
   aParameter.FInstallationType = TMontageArt::maAuto;
   aParameter.FUtilisationMax = 100.0;
   FillAnchorGroup(aParameter.FGeometry.FAnchorGroup, aPosition);
-  FillAnchorPlate(aParameter.FGeometry.FAnchorPlate, aPosition);
+  FillAnchorPlate(aParameter.FGeometry.FAnchorPlate, aPosition, aShoe);
   FillMember(aParameter.FGeometry.FMember, aPosition);
 }
 
-void InitCalcParameterForcesFromPosition(TCalcParameterForces& aParameter, const TAnchorParameterPosition& aPosition) {
-  InitCalcParameterFromPosition(aParameter, aPosition);
+void InitCalcParameterForcesFromPosition(TCalcParameterForces& aParameter, const TAnchorParameterPosition& aPosition,
+                                         const TDbColumnShoe* aShoe) {
+  InitCalcParameterFromPosition(aParameter, aPosition, aShoe);
   aParameter.FEs = cSteelModulus;
   aParameter.FEcm = StressNmm2(aPosition.FBase.FConcrete.Ecm());
   aParameter.FAbweichungQuerkraftUnguenstigsteDuebel = false;
@@ -104,8 +110,8 @@ void InitCalcParameterForcesFromPosition(TCalcParameterForces& aParameter, const
 }
 
 void InitCalcParameterEN1992_4FromPosition(TCalcParameterEN1992_4& aParameter,
-                                           const TAnchorParameterPosition& aPosition) {
-  InitCalcParameterFromPosition(aParameter, aPosition);
+                                           const TAnchorParameterPosition& aPosition, const TDbColumnShoe* aShoe) {
+  InitCalcParameterFromPosition(aParameter, aPosition, aShoe);
   auto& loading = aParameter.FBelastung;
   loading.FBemessungslasten = aPosition.FLoad.FValuesFinal.ValuesType() == TLoadsType::design;
   loading.FSeismic = TCalcParameterSeismic{};
@@ -137,8 +143,9 @@ void InitCalcParameterEN1992_4FromPosition(TCalcParameterEN1992_4& aParameter,
   concrete.FFck_cube = StressNmm2(base.FConcrete.fck_cube());
 }
 
-void InitCalcParameterEN1992_4(TCalcParameterEN1992_4& aParameter, const TAnchorParameterPosition& aPosition) {
-  InitCalcParameterEN1992_4FromPosition(aParameter, aPosition);
+void InitCalcParameterEN1992_4(TCalcParameterEN1992_4& aParameter, const TAnchorParameterPosition& aPosition,
+                               const TDbColumnShoe* aShoe) {
+  InitCalcParameterEN1992_4FromPosition(aParameter, aPosition, aShoe);
   aParameter.FShortTimeTemperature = 0;
   aParameter.FLongTimeTemperature = 0;
   aParameter.FWithSustainedLoads = false;

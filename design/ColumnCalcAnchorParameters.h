@@ -13,13 +13,20 @@ class TCustomCalcParameter;
 class TCalcParameterForces;
 class TCalcParameterEN1992_4;
 class TCustomDuebel;
+class TDbColumnShoe;
 
-void InitCalcParameterFromPosition(TCustomCalcParameter& aParameter, const TAnchorParameterPosition& aPosition);
-void InitCalcParameterForcesFromPosition(TCalcParameterForces& aParameter, const TAnchorParameterPosition& aPosition);
+// The anchor plate is the base plate of aShoe (its thickness; the position's plate thickness is
+// the column length); without a shoe the plate has no thickness.
+void InitCalcParameterFromPosition(TCustomCalcParameter& aParameter, const TAnchorParameterPosition& aPosition,
+                                   const TDbColumnShoe* aShoe = nullptr);
+void InitCalcParameterForcesFromPosition(TCalcParameterForces& aParameter, const TAnchorParameterPosition& aPosition,
+                                         const TDbColumnShoe* aShoe = nullptr);
 void InitCalcParameterEN1992_4FromPosition(TCalcParameterEN1992_4& aParameter,
-                                           const TAnchorParameterPosition& aPosition);
+                                           const TAnchorParameterPosition& aPosition,
+                                           const TDbColumnShoe* aShoe = nullptr);
 // The above, then no temperatures and no sustained loads.
-void InitCalcParameterEN1992_4(TCalcParameterEN1992_4& aParameter, const TAnchorParameterPosition& aPosition);
+void InitCalcParameterEN1992_4(TCalcParameterEN1992_4& aParameter, const TAnchorParameterPosition& aPosition,
+                               const TDbColumnShoe* aShoe = nullptr);
 
 // Kind 1 to 7 of the anchor families "TRM/A1", "TRM/A1-R", "TRM/A1-SR", "TRM/A2", "TRM/A3",
 // "TRM/B2", "TRM/B4"; 0 for any other family and for an anchor without family or none at all.

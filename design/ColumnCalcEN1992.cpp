@@ -43,6 +43,24 @@ const T* ExecutedProof(const TNachweisList& aList) {
   return proof && proof->FNachweisGefuehrt && IsFiniteProof(*proof) ? proof : nullptr;
 }
 
+// The shear run designs the shear failure modes (pry-out, concrete edge) of the bolts the shear
+// loads; their tension and the bending are the tension run's, with all bolts. The effective bolts
+// alone often cannot carry N and the moments (two bolts on one line have no lever arm about it,
+// the joint's centre lies off their centroid), and the distribution would fail; the resistances
+// the shear run hands over do not depend on the tension. So its loads are the shear and torsion
+// only.
+void KeepShearLoadsOnly(TDuebelResult& aAnchorResult) {
+  for (int k = 0; k < aAnchorResult.FLastkombinationen.Count(); ++k) {
+    TLastfallItemList& items = aAnchorResult.FLastkombinationen[k].FLastfallItemList;
+    for (int i = 0; i < items.Count(); ++i) {
+      TLastfallItem& item = items[i];
+      item.FN = item.FN_sus = 0;
+      item.FMy = item.FMy_sus = 0;
+      item.FMz = item.FMz_sus = 0;
+    }
+  }
+}
+
 }  // namespace
 
 std::mutex& CalculationLock() {
@@ -248,11 +266,11 @@ void TCustomColumnCalcEN1992::MergeMessages(const TResult& aResult) const {
 
 void TCustomColumnCalcEN1992::RunTensionAnchorCalc(TResult& aResult) {
   TCalcParameterForces paramForces;
-  InitCalcParameterForcesFromPosition(paramForces, FPosition);
+  InitCalcParameterForcesFromPosition(paramForces, FPosition, CheckInputs.Shoe);
   paramForces.FBemessungsmethode = TBemessungsmethodeType::Li;
   paramForces.FDuebelCanDruck = true;
   TCalcParameterEN1992_4 paramEN;
-  InitCalcParameterEN1992_4(paramEN, FPosition);
+  InitCalcParameterEN1992_4(paramEN, FPosition, CheckInputs.Shoe);
   paramEN.FBemessungsmethode = TBemessungsmethodeType::Li;
   CheckBeforeAnchorCalc(paramEN, aResult);
 
@@ -284,13 +302,13 @@ void TCustomColumnCalcEN1992::RunTensionAnchorCalc(TResult& aResult) {
 
 void TCustomColumnCalcEN1992::RunShearAnchorCalc(TResult& aResult) {
   TCalcParameterForces paramForces;
-  InitCalcParameterForcesFromPosition(paramForces, FPosition);
+  InitCalcParameterForcesFromPosition(paramForces, FPosition, CheckInputs.Shoe);
   paramForces.FBemessungsmethode = TBemessungsmethodeType::Li;
   paramForces.FDuebelCanDruck = true;
   paramForces.FGeometry.FAnchorGroup.FRingspalt = false;
   RemoveIneffectiveAnchors(paramForces.FGeometry.FAnchorGroup);
   TCalcParameterEN1992_4 paramEN;
-  InitCalcParameterEN1992_4(paramEN, FPosition);
+  InitCalcParameterEN1992_4(paramEN, FPosition, CheckInputs.Shoe);
   paramEN.FBemessungsmethode = TBemessungsmethodeType::Li;
   paramEN.FGeometry.FAnchorGroup.FRingspalt = false;
   paramEN.FGeometry.FAnchorGroup.FDuebelBiegung = TDuebelBiegungType::dbtAbstandOhneKlemmung;
@@ -300,6 +318,7 @@ void TCustomColumnCalcEN1992::RunShearAnchorCalc(TResult& aResult) {
   for (int i = 0; i < aResult.FDuebelResultList.Count(); ++i) {
     TDuebelResult& anchorResult = aResult.FDuebelResultList[i];
     if (anchorResult.FPlausibilityList.HasError()) continue;
+    KeepShearLoadsOnly(anchorResult);
     // The distribution's own forces stay: the shear goes only to the bolts it loads.
     HasResult = CalcAnchorForces(paramForces, anchorResult);
     TCustomLocalPlausibilitiesEU(paramForces, nullptr).CheckAfterCalcForces(anchorResult.FPlausibilityList);

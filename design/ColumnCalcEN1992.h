@@ -92,7 +92,8 @@ class TCustomColumnCalcEN1992 {
   TCustomColumnCalcResult* Item = nullptr;
   TNachweisListColumnShoe* NachweisList = nullptr;
   TKrafteinleitungType Krafteinleitungstype = TKrafteinleitungType::None;
-  // The foundation anchor of the run and what the shoe checks read; set by the driver.
+  // The foundation anchor of the run and what the shoe checks read; set by the driver. The
+  // shoe's base plate is also the anchor plate of the design.
   TDuebel_EN1992_4Mechanical* Anchor = nullptr;
   TColumnShoeCheckInputs CheckInputs;
 

@@ -30,6 +30,8 @@ std::string ColumnProofRegisteredName(const std::type_info& aType) {
 TForceRecord ProofKN(double aValue) { return TForceRecord(aValue, TForceUnit::fu_kN); }
 TForceRecord ProofN(double aValue) { return TForceRecord(aValue, TForceUnit::fu_N); }
 TSurfaceRecord ProofMm2(double aValue) { return TSurfaceRecord(aValue, TSurfaceUnit::su_mm2); }
+// The projected areas of the anchor design's concrete proofs are in cm².
+TSurfaceRecord ProofCm2(double aValue) { return TSurfaceRecord(aValue, TSurfaceUnit::su_cm2); }
 TStressRecord ProofNmm2(double aValue) { return TStressRecord(aValue, TStressUnit::su_N_mm2); }
 double ProofInKN(const TForceRecord& aValue) { return aValue.GetValueIn(TForceUnit::fu_kN); }
 double ProofInNmm2(const TStressRecord& aValue) { return aValue.GetValueIn(TStressUnit::su_N_mm2); }
@@ -173,8 +175,8 @@ TNachweisQmHItem* TNachweisQmH::GetDecisiveCase() const {
 
 void TNachweisBetonausbruchZug::CopyResult(const TNachweisBetonausbruchEN1992_4_mech& aSource) {
   FNRkc0 = ProofKN(aSource.FNrkc0);
-  FAcN = ProofMm2(aSource.FAcn);
-  FAcN0 = ProofMm2(aSource.FAcn0);
+  FAcN = ProofCm2(aSource.FAcn);
+  FAcN0 = ProofCm2(aSource.FAcn0);
   FPsisN = aSource.FPsisn;
   FPsireN = aSource.FPsiren;
   FPsiecN = aSource.FPsiecn;
@@ -198,8 +200,8 @@ void TNachweisHerausziehen::CopyResult(const TNachweisHerausziehenEN1992_4& aSou
 
 void TNachweisBetonSpalten::CopyResult(const TNachweisSpaltenEN1992_4_Mech& aSource) {
   FNRksp0 = ProofKN(aSource.FNrk0);
-  FAcN = ProofMm2(aSource.FAcn);
-  FAcN0 = ProofMm2(aSource.FAcn0);
+  FAcN = ProofCm2(aSource.FAcn);
+  FAcN0 = ProofCm2(aSource.FAcn0);
   FPsisN = aSource.FPsisn;
   FPsireN = aSource.FPsiren;
   FPsiecN = aSource.FPsiecn;
@@ -217,8 +219,8 @@ void TNachweisBetonSpalten::CopyResult(const TNachweisSpaltenEN1992_4_Mech& aSou
 void TNachweisLokalerBetonausbruch::CopyResult(const TNachweisBetonausbruchZugLokalEN1992_4_Mech& aSource) {
   FNRkcb = ProofKN(aSource.FNRkcb);
   FNRkcb0 = ProofKN(aSource.FNRkcb0);
-  FAcNb = ProofMm2(aSource.FAcNb);
-  FAcNb0 = ProofMm2(aSource.FAcNb0);
+  FAcNb = ProofCm2(aSource.FAcNb);
+  FAcNb0 = ProofCm2(aSource.FAcNb0);
   FPsisNb = aSource.FpsisNb;
   FPsigNb = aSource.FpsigNb;
   FPsiecNb = aSource.FpsiecNb;
@@ -244,8 +246,8 @@ void TNachweisBetonkantenbruchItem::CopyResult(const TCustomNachweisBetonkantenb
   FVrkc0 = ProofKN(aSource.FVrkc0);
   FGammaMc = aSource.FGammaMc;
   FVrkc = ProofKN(aSource.FVrkc);
-  FAcv = ProofMm2(aSource.FAcv);
-  FAcv0 = ProofMm2(aSource.FAcv0);
+  FAcv = ProofCm2(aSource.FAcv);
+  FAcv0 = ProofCm2(aSource.FAcv0);
   FPsisv = aSource.FPsisv;
   FPsihv = aSource.FPsihv;
   FPsiecv = aSource.FPsiecv;

@@ -125,7 +125,7 @@ class TCustomLocalPlausibilitiesBetonEC : public TCustomLocalPlausibilitiesEU {
 
  protected:
   void CheckFireResistance(TFeuerwiderstandsklasseType aClass);
-  void CheckDrillingMethod();
+  virtual void CheckDrillingMethod();
   void CheckConcreteCondition();
   void CheckDrillHoleCondition();
 };

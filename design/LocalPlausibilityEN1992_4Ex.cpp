@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "catalog/CustomDuebel.h"
 #include "core/FloatCompare.h"
 #include "core/FormatText.h"
 #include "core/KorvantAssert.h"
@@ -62,6 +63,20 @@ void TEN1992_4LocalPlausibilitiesEx::CheckHangerReinforcement(const std::string&
 // A column shoe is never mounted at a distance from the member in the sense of stand-off
 // mounting; the joint is grouted.
 void TEN1992_4LocalPlausibilitiesEx::CheckStandOffEdgeDistance() {}
+
+// Headed bolts and anchor bars are cast into the foundation: the catalogue gives them no drill
+// diameter and no drilling method. Bonded rods are set in drilled holes.
+bool TEN1992_4LocalPlausibilitiesEx::IsCastIn() const {
+  if (FInputs.Krafteinleitung == TKrafteinleitungType::Kopfbolzen) return true;
+  const auto* anchor = dynamic_cast<const TCustomDuebelEU*>(FDuebel);
+  return anchor && IsZero(anchor->Bohrernenndurchmesser) && anchor->BohrverfahrenTypeSet.IsEmpty();
+}
+
+// No hole is drilled for a cast-in anchor: the hammer drilling the run's parameters name does not
+// apply to it.
+void TEN1992_4LocalPlausibilitiesEx::CheckDrillingMethod() {
+  if (!IsCastIn()) TEN1992_4LocalPlausibilities::CheckDrillingMethod();
+}
 
 void TEN1992_4LocalPlausibilitiesEx::CheckHmin(double /*aHef*/) {
   const double h = FCalcParameter->FGeometry.FMember.FThickness;

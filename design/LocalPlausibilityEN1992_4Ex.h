@@ -40,9 +40,12 @@ class TEN1992_4LocalPlausibilitiesEx : public TEN1992_4LocalPlausibilities {
 
  protected:
   void CheckHmin(double aHef) override;
+  // Only for anchors set in drilled holes.
+  void CheckDrillingMethod() override;
 
  private:
   bool IsBonded() const { return FInputs.Krafteinleitung == TKrafteinleitungType::Verbundanker; }
+  bool IsCastIn() const;
   void CheckFireFactor();
   void CheckShoeSpacings();
   // s against the geometric minimum G (error) and the approved minimum E (warning).

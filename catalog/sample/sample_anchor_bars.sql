@@ -26,6 +26,8 @@
 --   * Fire, seismic and temperature rows as the headed bolts; no fatigue assessment.
 --   * Clearance holes df (EN 1992-4 Table 6.1, ISO 273 medium for M36), torques and washers
 --     (ISO 7089) as the headed bolts.
+--   * Suitable for stand-off mounting (the shoe stands on levelling nuts), not for clamping; no
+--     drill diameter and no drilling method: the bars are cast in.
 
 ----------------------------------------------------------------------------------
 -- Family and group (Krafteinleitung_ID = ordinal + 1: 5 Verbundanker)
@@ -95,7 +97,7 @@ INSERT INTO Duebel (ID, Name, IsSupervisorOnly, Visible, Material_ID, Festigkeit
   Tinst, Bohrernenndurchmesser, Spannungsquerschnitt, hef, df, df_durchsteck, IsMehrfachbefestigung,
   IsAbstandsMontage, IsKlemmung, IsSeismic, IsDynamic, hnom, le, Tmax, Bohrlochtiefe)
 SELECT id, 'TRM/A2', 0, 0, 6, 18, 3, NULL, 1 + cracked, 0, 0, thread, d3,
-  tinst, 0, As_, hef, df, df, 0, 0, 0, cracked, 0, hef, 0, tinst, hef
+  tinst, 0, As_, hef, df, df, 0, 1, 0, cracked, 0, hef, 0, tinst, hef
 FROM anchor_param ORDER BY id;
 
 INSERT INTO Duebel_Gruppe (ID, Duebel_ID, Gruppe_ID) SELECT id, id, 3 FROM anchor_param ORDER BY id;

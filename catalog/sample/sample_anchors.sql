@@ -117,6 +117,9 @@ UPDATE anchor_param SET n0rkc = round(k1 * sqrt(20.0) * pow(hef, 1.5) / 1000.0, 
 ----------------------------------------------------------------------------------
 -- Anchors (Material 6 = matBSt, Festigkeitsklasse 18 = fkt500, Reinigungstyp 1 =
 -- rtStandard, 3 = rtNone; BaseMaterial 1 uncracked, 2 cracked)
+-- All of them are anchor bolts of column shoes: the shoe stands on levelling nuts above
+-- the foundation, so every bolt is suitable for stand-off mounting (IsAbstandsMontage 1);
+-- the bolts are not approved for clamping a fixture at a distance (IsKlemmung 0).
 ----------------------------------------------------------------------------------
 
 INSERT INTO Duebel (ID, Name, IsSupervisorOnly, Visible, Material_ID, Festigkeitsklasse_ID, Reinigungstyp_ID,
@@ -126,7 +129,7 @@ INSERT INTO Duebel (ID, Name, IsSupervisorOnly, Visible, Material_ID, Festigkeit
 SELECT id, 'KORVANT ' || fam, 0, 0, 6, 18, CASE WHEN cast_in THEN 3 ELSE 1 END,
   CASE WHEN cast_in THEN NULL ELSE 1 END, 1 + cracked, NOT cast_in, 0, thread, d3,
   tinst, d0, As_, hef, df, CASE WHEN cast_in THEN df ELSE d0 + 2 END, 0,
-  0, 0, cracked, cast_in, hnom, 0, tinst, CASE WHEN cast_in THEN hnom ELSE hef END
+  1, 0, cracked, cast_in, hnom, 0, tinst, CASE WHEN cast_in THEN hnom ELSE hef END
 FROM anchor_param ORDER BY id;
 
 INSERT INTO Duebel_Gruppe (ID, Duebel_ID, Gruppe_ID)

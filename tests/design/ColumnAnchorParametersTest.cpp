@@ -90,7 +90,10 @@ TEST(ColumnAnchorParameters, BoltsPlateAndMemberComeFromTheColumnPosition) {
   }
   EXPECT_EQ(geometry.FAnchorGroup.FLayout, TAnchorGroupLayout::agl_Custom);
   EXPECT_EQ(geometry.FAnchorPlate.FPoints.size(), position->FFixture.FOutline.size());
-  EXPECT_EQ(geometry.FAnchorPlate.FThickness, InMm(position->FFixture.FPlateThickness));
+  // The fixture's plate thickness is the column length; without a shoe the anchor plate has none
+  // (the shoe's base plate, when given, is tested on the sample catalogue's shoe).
+  EXPECT_GT(InMm(position->FFixture.FPlateThickness), 0.0);
+  EXPECT_EQ(geometry.FAnchorPlate.FThickness, 0.0);
   ASSERT_EQ(geometry.FMember.FEdges.size(), position->FBase.FOutline.size());
   for (int i = 0; i < static_cast<int>(geometry.FMember.FEdges.size()); ++i)
     EXPECT_EQ(geometry.FMember.FEdges[static_cast<std::size_t>(i)]->FIsInfinite, !position->GetIsEdge(i)) << i;

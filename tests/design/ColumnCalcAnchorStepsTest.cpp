@@ -105,12 +105,10 @@ struct TAnchorStepBench : TColumnRunBench {
   TAnchorStepBench() {
     const double angles[] = {45, 135, 225, 315};
     for (std::size_t i = 0; i < 4; ++i) Position->FFixture.FHoles[i]->FAngle = angles[i];
-    // An anchor of the sample catalogue, whose approval data the checks before the design find.
-    // Its column-shoe use: stand-off mounting, any drilling method.
+    // An anchor of the sample catalogue as it stands, whose approval data the checks before the
+    // design find.
     Dm->NotifyChange(1000);
     Object->Anchor = Dm->CurrentAnchor();
-    Object->Anchor->GeeignetFuerAbstandsMontage = true;
-    Object->Anchor->BohrverfahrenTypeSet = TBohrverfahrenTypeSet::All();
     Object->Krafteinleitungstype = TKrafteinleitungType::Kopfbolzen;
     Object->CheckInputs = {Position.get(), Shoe.get(), TKrafteinleitungType::Kopfbolzen, 1.0};
     Object->SetCalcs(std::make_unique<TFakeAnchorCalcs>(Script));

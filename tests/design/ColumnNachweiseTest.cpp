@@ -171,13 +171,14 @@ TEST(ColumnReinforcementProofs, LapQueriesAndTieRules) {
   EXPECT_EQ(list.GetProof<TNachweisAsvBase>(), nullptr);
 }
 
-// A cone record of the anchor design: N0_Rk,c = 250.5 kN, A_c,N = 360000 mm², A0_c,N =
-// 810000 mm², psi values 0.96, 1.0, 0.84, 1.0, gamma_Mc 1.5, N_Ed,g = 60 kN, N_Rk,c = 88.8 kN,
+// A cone record of the anchor design: N0_Rk,c = 250.5 kN, A_c,N = 600 × 600 mm = 360000 mm²,
+// A0_c,N = s_cr,N² = 900² mm² = 810000 mm² (the anchor design keeps areas in cm²: 3600 and
+// 8100), psi values 0.96, 1.0, 0.84, 1.0, gamma_Mc 1.5, N_Ed,g = 60 kN, N_Rk,c = 88.8 kN,
 // N_Rd,c = 59.2 kN, 101.35 %.
 void FillColumnTestAnchorCone(TNachweisBetonausbruchEN1992_4_mech& aCone) {
   aCone.FNrkc0 = 250.5;
-  aCone.FAcn = 360000;
-  aCone.FAcn0 = 810000;
+  aCone.FAcn = 3600;
+  aCone.FAcn0 = 8100;
   aCone.FPsisn = 0.96;
   aCone.FPsiren = 1.0;
   aCone.FPsiecn = 0.84;
@@ -196,7 +197,10 @@ TEST(ColumnShoeProofs, CopiesOfAnchorRecordsWithFormulaTexts) {
   TNachweisBetonausbruchDruck cone;
   cone.CopyResult(*anchorCone);
   EXPECT_DOUBLE_EQ(NachweisKN(cone.FNRkc0), 250.5);
-  EXPECT_DOUBLE_EQ(cone.FAcN.GetValueIn(TSurfaceUnit::su_mm2), 360000.0);
+  // 3600 cm² of the anchor design = 360000 mm²; 810000 mm² = 8100 cm².
+  EXPECT_NEAR(cone.FAcN.GetValueIn(TSurfaceUnit::su_mm2), 360000.0, 1e-6);
+  EXPECT_NEAR(cone.FAcN0.GetValueIn(TSurfaceUnit::su_mm2), 810000.0, 1e-6);
+  EXPECT_NEAR(cone.FAcN0.GetValueIn(TSurfaceUnit::su_cm2), 8100.0, 1e-9);
   EXPECT_DOUBLE_EQ(NachweisKN(cone.FNEdg), 60.0);
   EXPECT_DOUBLE_EQ(NachweisKN(cone.FNRdc), 59.2);
   EXPECT_DOUBLE_EQ(cone.FUtilisation, 101.35);
@@ -209,8 +213,8 @@ TEST(ColumnShoeProofs, CopiesOfAnchorRecordsWithFormulaTexts) {
 
   auto* split = anchorRecords.AddNew<TNachweisSpaltenEN1992_4_Mech>();
   split->FNrk0 = 120;
-  split->FAcn = 1000;
-  split->FAcn0 = 2000;
+  split->FAcn = 10;  // cm²: 1000 mm²
+  split->FAcn0 = 20;  // cm²: 2000 mm²
   split->FPsisn = 1;
   split->FPsiren = 1;
   split->FPsiecn = 1;
@@ -226,8 +230,10 @@ TEST(ColumnShoeProofs, CopiesOfAnchorRecordsWithFormulaTexts) {
 
   auto* blowOut = anchorRecords.AddNew<TNachweisBetonausbruchZugLokalEN1992_4_Mech>();
   blowOut->FNRkcb0 = 300.25;
-  blowOut->FAcNb = 40000;
-  blowOut->FAcNb0 = 90000;
+  // cm² as the anchor design keeps them: A_c,Nb = 40000 mm², A0_c,Nb = (4 c1)² = 300² mm² =
+  // 90000 mm² for c1 = 75 mm.
+  blowOut->FAcNb = 400;
+  blowOut->FAcNb0 = 900;
   blowOut->FpsisNb = 0.87;
   blowOut->FpsigNb = 1.0;
   blowOut->FpsiecNb = 1.0;
@@ -235,6 +241,7 @@ TEST(ColumnShoeProofs, CopiesOfAnchorRecordsWithFormulaTexts) {
   TNachweisLokalerBetonausbruch local;
   local.CopyResult(*blowOut);
   EXPECT_EQ(local.Fformel, "300.25 * (40000 / 90000) * 0.9 * 1.0 * 1.0");
+  EXPECT_NEAR(local.FAcNb0.GetValueIn(TSurfaceUnit::su_mm2), 90000.0, 1e-6);
   EXPECT_DOUBLE_EQ(local.FUtilisation, 12.5);
 
   auto* pryout = anchorRecords.AddNew<TNachweisPryoutGruppeEN1992_4_Mech>();
@@ -269,8 +276,8 @@ TEST(ColumnShoeProofs, EdgeFailureItemsInEdgeOrder) {
     record->FEdgeIndex = edgeIndex;
     record->FEta = eta;
     record->FVrkc0 = 20.5;
-    record->FAcv = 100000;
-    record->FAcv0 = 125000;
+    record->FAcv = 1000;  // cm²: 100000 mm²
+    record->FAcv0 = 1250;  // cm²: 125000 mm²
     record->FPsisv = 0.9;
     record->FPsihv = 1.0;
     record->FPsiecv = 1.0;
@@ -289,6 +296,7 @@ TEST(ColumnShoeProofs, EdgeFailureItemsInEdgeOrder) {
   EXPECT_DOUBLE_EQ(edge.GetUtilisation(), 75.0);
   EXPECT_DOUBLE_EQ(edge.FList[0]->FAngriffswinkel, 90.0);
   EXPECT_EQ(edge.FList[0]->FFormel, "20.5 * (100000 / 125000) * 0.9 * 1.0 * 1.0 * 1.0 * 1.0");
+  EXPECT_NEAR(edge.FList[0]->FAcv.GetValueIn(TSurfaceUnit::su_mm2), 100000.0, 1e-6);
 }
 
 // Base C25/30: f_ctd = 0.21 * 25^(2/3) / 1.5 = 1.19698 N/mm², f_bd = 2.25 f_ctd = 2.69321
