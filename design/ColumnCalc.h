@@ -11,7 +11,9 @@
 #include "catalog/ColumnDbProvider.h"
 #include "catalog/Duebel_EN1992_4Mechanical.h"
 #include "design/AnchorParameterPosition.h"
+#include "catalog/DuebelDBBaseTypes.h"
 #include "design/CalcBendingParameter.h"
+#include "design/ColumnCalcReinforcement.h"
 #include "design/ColumnCalcResult.h"
 #include "design/ColumnShoeCalcParameter.h"
 
@@ -19,6 +21,7 @@ namespace korvant {
 
 class Tdm;
 class TCustomColumnCalcEN1992;
+class TColumnAnchorCalcs;
 
 // What the steps of a run read besides the load case: the position, its column shoe and anchor
 // and the fire reduction of the bolt steel. The run takes them from the data module once.
@@ -44,6 +47,11 @@ class TColumnCalc {
   TColumnCalc& operator=(const TColumnCalc&) = delete;
 
   // ---- the driver -------------------------------------------------------------------------
+
+  // Runs the whole design of the data module's current position, unless aTag is one that
+  // changes nothing the design reads (the report selection, 6000 to 6009, and 1021).
+  void NotifyChange(std::int32_t aTag);
+  static bool StartsRun(std::int32_t aTag);
 
   // ---- bending of a load case and its safety factors --------------------------------------
 
@@ -91,6 +99,29 @@ class TColumnCalc {
   // Tests run single steps on cases from the test builders.
   friend class TColumnCalcTestAccess;
 
+  // ---- the driver (private steps) ----
+  // One run on the data module's current position, shoe and anchor.
+  void Calculate();
+  // One run on FInputs into aResult: global checks, load cases, the steps of each case.
+  void Run(TColumnCalcResult& aResult);
+  void RunMountingCase(TColumnCalcResultItem& aItem, TColumnCalcResultS1& aCase, TKrafteinleitungType aKind);
+  void RunFinalCase(TColumnCalcResultItem& aItem, TColumnCalcResultS2& aCase, TKrafteinleitungType aKind);
+  void RunFireCase(TColumnCalcResultFire& aCase);
+  // After the bending of a mounting (aMounting) or final case: the overload warning of the
+  // column section, and the gate on the case's total utilisation; true when the proofs may run.
+  static bool PassesGate(TCustomColumnCalcResult& aCase, bool aMounting);
+  // The base stirrups of headed studs and, when they act as supplementary reinforcement, their
+  // steel and bond proofs.
+  void CalcBaseStirrupGroup(TCustomColumnCalcResult& aCase) const;
+  void RunAnchorCalcMounting(TCustomColumnCalcResult& aCase, TKrafteinleitungType aKind);
+  void RunAnchorCalcFinal(TCustomColumnCalcResult& aCase, TKrafteinleitungType aKind);
+  void PrepareAnchorCalc(TCustomColumnCalcResult& aCase, TKrafteinleitungType aKind);
+  // The calculation object of aPosition's design standard; none for a standard the column
+  // calculation does not support.
+  std::unique_ptr<TCustomColumnCalcEN1992> CreateCalcObject(TAnchorParameterPosition& aPosition) const;
+  // The steps of TColumnCalcReinforcement on the run's position, shoe and anchor.
+  TColumnCalcReinforcement Reinforcement() const;
+
   // ---- bending of a load case and its safety factors (private steps) ----
   void CalcBendingS1(TColumnCalcResultS1& aCase);
   void CalcBendingS2(TColumnCalcResultS2& aCase);
@@ -126,6 +157,9 @@ class TColumnCalc {
   TColumnCalcInputs FInputs;
   // The calculation object of the current run; none between runs.
   std::unique_ptr<TCustomColumnCalcEN1992> FCalc;
+  // When set, the calculations behind the anchor steps of each run's object (tests put fakes
+  // there); else the real EN 1992-4 calculations.
+  std::function<std::unique_ptr<TColumnAnchorCalcs>()> FAnchorCalcs;
 };
 
 }  // namespace korvant

@@ -226,22 +226,22 @@ void TColumnCalcReinforcement::CheckStirrupBond(TCustomColumnCalcResult& aCase) 
 }
 
 void TColumnCalc::CalcBaseStirrup(TCustomColumnCalcResult& aCase) const {
-  ColumnCalcReinforcementFor(FDm).CalcBaseStirrup(aCase);
+  Reinforcement().CalcBaseStirrup(aCase);
 }
 void TColumnCalc::CalcStirrupSteelTension(TCustomColumnCalcResult& aCase) const {
-  ColumnCalcReinforcementFor(FDm).CalcStirrupSteelTension(aCase);
+  Reinforcement().CalcStirrupSteelTension(aCase);
 }
 void TColumnCalc::CalcStirrupSteelCompression(TCustomColumnCalcResult& aCase) const {
-  ColumnCalcReinforcementFor(FDm).CalcStirrupSteelCompression(aCase);
+  Reinforcement().CalcStirrupSteelCompression(aCase);
 }
 void TColumnCalc::CheckStirrupSteel(TCustomColumnCalcResult& aCase) const {
-  ColumnCalcReinforcementFor(FDm).CheckStirrupSteel(aCase);
+  Reinforcement().CheckStirrupSteel(aCase);
 }
 void TColumnCalc::CalcStirrupBond(TCustomColumnCalcResult& aCase) const {
-  ColumnCalcReinforcementFor(FDm).CalcStirrupBond(aCase);
+  Reinforcement().CalcStirrupBond(aCase);
 }
 void TColumnCalc::CheckStirrupBond(TCustomColumnCalcResult& aCase) const {
-  ColumnCalcReinforcementFor(FDm).CheckStirrupBond(aCase);
+  Reinforcement().CheckStirrupBond(aCase);
 }
 
 }  // namespace korvant

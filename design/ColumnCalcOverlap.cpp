@@ -215,10 +215,10 @@ void TColumnCalcReinforcement::CalcOverlapJointBase(TCustomColumnCalcResult& aCa
 }
 
 void TColumnCalc::CalcOverlapJointColumn(TCustomColumnCalcResult& aCase) const {
-  ColumnCalcReinforcementFor(FDm).CalcOverlapJointColumn(aCase);
+  Reinforcement().CalcOverlapJointColumn(aCase);
 }
 void TColumnCalc::CalcOverlapJointBase(TCustomColumnCalcResult& aCase) const {
-  ColumnCalcReinforcementFor(FDm).CalcOverlapJointBase(aCase);
+  Reinforcement().CalcOverlapJointBase(aCase);
 }
 
 }  // namespace korvant

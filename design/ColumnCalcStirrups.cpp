@@ -120,13 +120,13 @@ TColumnCalcReinforcement ColumnCalcReinforcementFor(const Tdm& aDm) {
 }
 
 void TColumnCalc::CalcStirrupsColumn(TCustomColumnCalcResult& aCase) const {
-  ColumnCalcReinforcementFor(FDm).CalcStirrupsColumn(aCase);
+  Reinforcement().CalcStirrupsColumn(aCase);
 }
 void TColumnCalc::CalcStirrupsBase(TCustomColumnCalcResult& aCase) const {
-  ColumnCalcReinforcementFor(FDm).CalcStirrupsBase(aCase);
+  Reinforcement().CalcStirrupsBase(aCase);
 }
 void TColumnCalc::CalcSplittingReinforcement(TCustomColumnCalcResult& aCase) const {
-  ColumnCalcReinforcementFor(FDm).CalcSplittingReinforcement(aCase);
+  Reinforcement().CalcSplittingReinforcement(aCase);
 }
 
 }  // namespace korvant

@@ -12,6 +12,7 @@
 
 #include "uniobject/PropertyObject.h"
 #include "uniobject/PropertySlots.h"
+#include "uniobject/UniLoadPool.h"
 #include "uniobject/UniversalObject.h"
 
 namespace korvant {
@@ -25,6 +26,7 @@ class TUniversalList;
 
 class TPropertyList {
  public:
+  KORVANT_UNI_POOLED_NODE
   // True when aItem1 must stand behind aItem2.
   using TPropCustomSortProc = bool (*)(const TPropertyObject* aItem1, const TPropertyObject* aItem2);
 

@@ -11,6 +11,7 @@
 
 #include "uniobject/PropertyList.h"
 #include "uniobject/PropertySlots.h"
+#include "uniobject/UniLoadPool.h"
 #include "uniobject/UniversalObject.h"
 
 namespace korvant {
@@ -72,6 +73,7 @@ std::unique_ptr<TPropertyObject_Short> CreateShortPropertyClass(TPropertyKind aK
 
 class TPropertyList_Short {
  public:
+  KORVANT_UNI_POOLED_NODE
   // True when aItem1 must stand behind aItem2.
   using TShortPropCustomSortProcEx =
       bool (*)(const TPropertyObject_Short* aItem1, const TPropertyObject_Short* aItem2, int aParam);

@@ -13,6 +13,7 @@
 #include "core/ValueTypes.h"
 #include "uniobject/NumberLists2D.h"
 #include "uniobject/PropertyKinds.h"
+#include "uniobject/UniLoadPool.h"
 #include "uniobject/UniMemoryStream.h"
 
 namespace korvant {
@@ -32,6 +33,7 @@ inline constexpr std::uint8_t cTagLegacyBlock = 20;
 
 class TCustomPropertyObject {
  public:
+  KORVANT_UNI_POOLED_NODE
   using TGetValueAsStringEvent = std::function<void(TCustomPropertyObject* aSender, std::u16string& aValue)>;
 
   virtual ~TCustomPropertyObject();

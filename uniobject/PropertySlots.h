@@ -5,11 +5,14 @@
 // and references, and loading a file would otherwise allocate a slot block for each of those lists.
 
 #include <algorithm>
+#include <limits>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "uniobject/NumberLists.h"
+#include "uniobject/UniLoadPool.h"
 
 namespace korvant {
 
@@ -17,6 +20,7 @@ template <class T>
 class TPropertySlots {
  public:
   TPropertySlots() = default;
+  ~TPropertySlots() { ReleaseStorage(FHeap, FHeapSize); }
   TPropertySlots(const TPropertySlots&) = delete;
   TPropertySlots& operator=(const TPropertySlots&) = delete;
 
@@ -102,8 +106,8 @@ class TPropertySlots {
   static constexpr std::size_t cInlineSlots = 4;
   using TSlot = std::unique_ptr<T>;
 
-  TSlot* Slots() { return FHeap ? FHeap.get() : FInline; }
-  const TSlot* Slots() const { return FHeap ? FHeap.get() : FInline; }
+  TSlot* Slots() { return FHeap ? FHeap : FInline; }
+  const TSlot* Slots() const { return FHeap ? FHeap : FInline; }
   TSlot& Slot(int aIndex) { return Slots()[aIndex]; }
   const TSlot& Slot(int aIndex) const { return Slots()[aIndex]; }
   std::size_t Storage() const { return FHeap ? FHeapSize : cInlineSlots; }
@@ -114,19 +118,32 @@ class TPropertySlots {
   }
   // Storage for exactly aCapacity slots (the inline ones when they suffice); the items move over.
   void Reallocate(std::size_t aCapacity) {
-    std::unique_ptr<TSlot[]> heap;
-    if (aCapacity > cInlineSlots) heap = std::make_unique<TSlot[]>(aCapacity);
-    TSlot* target = heap ? heap.get() : FInline;
+    TSlot* heap = aCapacity > cInlineSlots ? NewStorage(aCapacity) : nullptr;
+    TSlot* target = heap ? heap : FInline;
     TSlot* source = Slots();
     if (target != source) std::move(source, source + FCount, target);
-    FHeap = std::move(heap);
-    FHeapSize = FHeap ? aCapacity : 0;
+    ReleaseStorage(FHeap, FHeapSize);
+    FHeap = heap;
+    FHeapSize = heap ? aCapacity : 0;
     FCapacity = static_cast<int>(aCapacity);
+  }
+  // Slot storage is node storage: a list read from a file takes it from the load's blocks, like
+  // its items.
+  static TSlot* NewStorage(std::size_t aCount) {
+    if (aCount > std::numeric_limits<std::size_t>::max() / sizeof(TSlot)) throw std::bad_alloc();
+    auto* storage = static_cast<TSlot*>(UniNodeAllocate(aCount * sizeof(TSlot)));
+    std::uninitialized_value_construct_n(storage, aCount);
+    return storage;
+  }
+  static void ReleaseStorage(TSlot* aSlots, std::size_t aCount) noexcept {
+    if (!aSlots) return;
+    std::destroy_n(aSlots, aCount);
+    UniNodeFree(aSlots);
   }
 
   // Slots at and behind Count are always empty, in whichever storage is in use.
   TSlot FInline[cInlineSlots];
-  std::unique_ptr<TSlot[]> FHeap;
+  TSlot* FHeap = nullptr;
   std::size_t FHeapSize = 0;
   int FCapacity = 0;
   int FCount = 0;

@@ -3,6 +3,7 @@
 #include <nettle/blowfish.h>
 #include <nettle/cfb.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -57,6 +58,16 @@ void BlowfishCfb(TUniMemoryStream& aImage, std::u16string_view aPasswort, bool a
 void ReplaceImage(TUniMemoryStream& aImage, TUniMemoryStream&& aNew) {
   aImage = std::move(aNew);
   aImage.SetPosition(0);
+}
+
+// Room for the unpacked length the packed image states after its identifier, so that unpacking
+// does not copy a growing image again and again. A damaged length gains no more than a multiple
+// of the packed bytes: unpacking refuses it anyway, and images that pack better grow as usual.
+void ReserveUnpackedRoom(TUniMemoryStream& aPlain, const TUniMemoryStream& aPacked) {
+  constexpr std::size_t cReservedPerPackedByte = 16;
+  const std::int32_t stated = Int32At(aPacked, 4);
+  if (stated > 0)
+    aPlain.Reserve(std::min(static_cast<std::size_t>(stated), aPacked.Size() * cReservedPerPackedByte));
 }
 
 }  // namespace
@@ -147,6 +158,7 @@ void DecryptAndUnpackStream(TUniMemoryStream& aImage, std::u16string_view aPassw
       aImage.SetPosition(0);
       Tlzrw1 packer;
       TUniMemoryStream plain;
+      ReserveUnpackedRoom(plain, aImage);
       packer.SetInputStream(&aImage);
       packer.SetOutputStream(&plain);
       packer.Decompress();

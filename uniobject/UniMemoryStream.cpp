@@ -56,13 +56,6 @@ void TUniMemoryStream::Read(void* aData, std::size_t aCount) {
   FPosition += aCount;
 }
 
-const std::uint8_t* TUniMemoryStream::ReadSpan(std::size_t aCount) {
-  if (aCount > BytesLeft()) ThrowShortRead(aCount);
-  const std::uint8_t* bytes = FData.data() + FPosition;
-  FPosition += aCount;
-  return bytes;
-}
-
 void TUniMemoryStream::ThrowItemsMissing(std::int64_t aCount, std::size_t aItemSize) const {
   if (aCount < 0)
     throw EStreamReadError(fmt::format("Stream read error: negative count {} at position {}", aCount, FPosition));

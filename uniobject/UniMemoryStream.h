@@ -18,6 +18,18 @@ class EStreamReadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The little-endian number at aBytes.
+template <class U>
+U LittleEndianAt(const std::uint8_t* aBytes) {
+  U value = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&value, aBytes, sizeof(U));
+  } else {
+    for (std::size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(static_cast<U>(aBytes[i]) << (8 * i));
+  }
+  return value;
+}
+
 class TUniMemoryStream {
  public:
   TUniMemoryStream() = default;
@@ -45,7 +57,12 @@ class TUniMemoryStream {
   void Read(void* aData, std::size_t aCount);
   // The next aCount bytes in place, the position moved past them; throws like Read. The pointer
   // holds until the next write.
-  const std::uint8_t* ReadSpan(std::size_t aCount);
+  const std::uint8_t* ReadSpan(std::size_t aCount) {
+    if (aCount > BytesLeft()) ThrowShortRead(aCount);
+    const std::uint8_t* bytes = FData.data() + FPosition;
+    FPosition += aCount;
+    return bytes;
+  }
   // Inline: loaders read many small numbers, and a call per number costs more than the read.
   std::uint8_t ReadByte() { return ReadLittleEndian<std::uint8_t>(); }
   std::uint16_t ReadWord() { return ReadLittleEndian<std::uint16_t>(); }
@@ -74,13 +91,7 @@ class TUniMemoryStream {
   template <class U>
   U ReadLittleEndian() {
     if (sizeof(U) > BytesLeft()) ThrowShortRead(sizeof(U));
-    const std::uint8_t* bytes = FData.data() + FPosition;
-    U value = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(&value, bytes, sizeof(U));
-    } else {
-      for (std::size_t i = 0; i < sizeof(U); ++i) value |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
-    }
+    const U value = LittleEndianAt<U>(FData.data() + FPosition);
     FPosition += sizeof(U);
     return value;
   }
@@ -91,6 +102,26 @@ class TUniMemoryStream {
   std::size_t FPosition = 0;
   int FNestingDepth = 0;
   bool FDamaged = false;
+};
+
+// Numbers one after another from bytes a loader took at once with ReadSpan: a record of fixed size
+// costs one bounds check instead of one per number.
+class TUniSpanReader {
+ public:
+  explicit TUniSpanReader(const std::uint8_t* aBytes) : FNext(aBytes) {}
+  std::uint8_t Byte() { return Next<std::uint8_t>(); }
+  std::uint16_t Word() { return Next<std::uint16_t>(); }
+  std::int32_t Int32() { return static_cast<std::int32_t>(Next<std::uint32_t>()); }
+  double Double() { return std::bit_cast<double>(Next<std::uint64_t>()); }
+
+ private:
+  template <class U>
+  U Next() {
+    const U value = LittleEndianAt<U>(FNext);
+    FNext += sizeof(U);
+    return value;
+  }
+  const std::uint8_t* FNext;
 };
 
 // Sections nested deeper than this are damage: a hostile image must not exhaust the stack.

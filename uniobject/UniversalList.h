@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "uniobject/PropertySlots.h"
+#include "uniobject/UniLoadPool.h"
 #include "uniobject/UniMemoryStream.h"
 #include "uniobject/UniversalObject.h"
 
@@ -25,6 +26,7 @@ using TUOCustomSortProc = std::function<bool(const TUniversalObject* aItem1, con
 
 class TUniversalList {
  public:
+  KORVANT_UNI_POOLED_NODE
   explicit TUniversalList(TUniversalObject* aParentObject = nullptr) : FParentObject(aParentObject) {}
   // Virtual: a save list may stand where a list is owned.
   virtual ~TUniversalList();

@@ -8,6 +8,7 @@
 #include "core/FormatText.h"
 #include "persist/PersistFile.h"
 #include "uniobject/UniListImage.h"
+#include "uniobject/UniLoadPool.h"
 #include "uniobject/UniStreamRecords.h"
 #include "uniobject/UniversalList.h"
 
@@ -126,6 +127,8 @@ int TUniversalList::ReadVersionAndList(TUniMemoryStream& aImage, std::int16_t& a
       ReportUniListError<EUniListReadError>("Die zu öffnende Datei ist keine gültige Uniliste!");
       return -4;
     }
+    // The loaded nodes come from blocks of this load (UniLoadPool.h).
+    TUniLoadPoolScope pool;
     LoadFrom_Stream(aImage, aVersion);
   } catch (const std::exception& e) {
     Clear();

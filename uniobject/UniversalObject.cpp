@@ -10,12 +10,12 @@ namespace korvant {
 TUniversalObject::TUniversalObject(std::int32_t aID, std::uint8_t aID2, std::int32_t aTypID, std::int32_t aParentID,
                                    std::uint8_t aParentID2, std::u16string_view aName, TUniversalList* aParentList)
     : FName(aName),
+      FParentList(aParentList),
       FID(aID),
-      FID2(aID2),
       FParentID(aParentID),
-      FParentID2(aParentID2),
       FTypID(aTypID),
-      FParentList(aParentList) {
+      FID2(aID2),
+      FParentID2(aParentID2) {
   SetStatus_Changed(true);
 }
 

@@ -13,6 +13,7 @@
 #include "core/ValueTypes.h"
 #include "uniobject/PropertyKinds.h"
 #include "uniobject/UniListServices.h"
+#include "uniobject/UniLoadPool.h"
 #include "uniobject/UniMemoryStream.h"
 
 namespace korvant {
@@ -50,6 +51,7 @@ using TUOCompareProc = std::function<bool(const TUniversalObject* aListItem, con
 
 class TUniversalObject {
  public:
+  KORVANT_UNI_POOLED_NODE
   TUniversalObject(std::int32_t aID = 0, std::uint8_t aID2 = 0, std::int32_t aTypID = 0, std::int32_t aParentID = 0,
                    std::uint8_t aParentID2 = 0, std::u16string_view aName = {}, TUniversalList* aParentList = nullptr);
   virtual ~TUniversalObject();
@@ -250,29 +252,31 @@ class TUniversalObject {
   void MergeNewerProperties(const TUniversalObject& aSource, bool aResetStatus, bool& aListObjectChanged);
   void MergeNewerShortValues(const TUniversalObject& aSource, bool aResetStatus, bool& aListObjectChanged);
 
+  // Widest members first, the bytes last: no padding between them keeps the object, of which a
+  // file holds many thousands, within 144 bytes.
   std::u16string FName;
-  std::int32_t FID = 0;
-  std::uint8_t FID2 = 0;
-  std::int32_t FParentID = 0;
-  std::uint8_t FParentID2 = 0;
-  std::int32_t FTypID = 0;
-  std::int32_t FZuordnungNr = 0;
   TUniversalList* FParentList = nullptr;
-  std::uint32_t FStatusDef = 0;
-  TServerInfo FServerInfo = TServerInfo::siNone;
-  std::uint16_t FImageIndex = 0;
-  std::uint16_t FSelectedIndex = 0;
-  TDateTime FLastUpdate{36526.0};
-  std::int16_t FUpdateNr = 0;
   void* FData = nullptr;
+  TDateTime FLastUpdate{36526.0};
   std::unique_ptr<TUniversalList> FChildList;
   std::unique_ptr<TPropertyList> FProps;
   std::unique_ptr<TPropertyList_Short> FShortProps;
   std::unique_ptr<TPropertyList_Short> FRefs;
+  std::int32_t FID = 0;
+  std::int32_t FParentID = 0;
+  std::int32_t FTypID = 0;
+  std::int32_t FZuordnungNr = 0;
+  std::uint32_t FStatusDef = 0;
   std::int32_t FSecurityValue = 0;
   std::int32_t FSortOrder = 0;
   std::uint32_t FObjectStatus = 0;
   int FInternListIndex = 0;
+  std::uint16_t FImageIndex = 0;
+  std::uint16_t FSelectedIndex = 0;
+  std::int16_t FUpdateNr = 0;
+  std::uint8_t FID2 = 0;
+  std::uint8_t FParentID2 = 0;
+  TServerInfo FServerInfo = TServerInfo::siNone;
 };
 
 // ----- Bit routines -----------------------------------------------------------------------------------

@@ -19,6 +19,10 @@ constexpr std::uint8_t cTagLegacyObjectBlock = 20;
 constexpr int cFirstSortOrderVersion = 3;
 constexpr int cFirstObjectStatusVersion = 9;
 constexpr int cFirstWideStatusVersion = 15;
+// The fixed fields after the name from that format on: ID, ID2, TypID, SortOrder, ObjectStatus,
+// ImageIndex, SelectedIndex, LastUpdate, UpdateNr, SecurityValue, ZuordnungNr, StatusDef,
+// ParentID, ParentID2, ServerInfo.
+constexpr std::size_t cWideFixedFieldsSize = 4 + 1 + 4 + 4 + 4 + 2 + 2 + 8 + 2 + 4 + 4 + 4 + 4 + 1 + 1;
 
 }  // namespace
 
@@ -52,6 +56,27 @@ void TUniversalObject::SaveTo_Stream(TUniMemoryStream& aStream, int aVersion) co
 
 void TUniversalObject::ReadFixedFields(TUniMemoryStream& aStream, int aVersion) {
   ReadUniString(aStream, FName, aVersion);
+  // The record of the current formats whole at once; a cut one field by field below, so that a
+  // damaged image stops at the same byte either way.
+  if (aVersion >= cFirstWideStatusVersion && aStream.BytesLeft() >= cWideFixedFieldsSize) {
+    TUniSpanReader fields(aStream.ReadSpan(cWideFixedFieldsSize));
+    FID = fields.Int32();
+    FID2 = fields.Byte();
+    FTypID = fields.Int32();
+    FSortOrder = fields.Int32();
+    FObjectStatus = static_cast<std::uint32_t>(fields.Int32());
+    FImageIndex = fields.Word();
+    FSelectedIndex = fields.Word();
+    FLastUpdate = TDateTime{fields.Double()};
+    FUpdateNr = static_cast<std::int16_t>(fields.Word());
+    FSecurityValue = fields.Int32();
+    FZuordnungNr = fields.Int32();
+    FStatusDef = static_cast<std::uint32_t>(fields.Int32());
+    FParentID = fields.Int32();
+    FParentID2 = fields.Byte();
+    FServerInfo = static_cast<TServerInfo>(fields.Byte());
+    return;
+  }
   FID = aStream.ReadInt32();
   FID2 = aStream.ReadByte();
   FTypID = aStream.ReadInt32();

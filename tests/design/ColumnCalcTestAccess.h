@@ -2,6 +2,7 @@
 // Runs single steps of a column run on cases from the test builders: the run's inputs come from
 // the builders instead of the data module, which only has to exist.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,15 @@ class TColumnCalcTestAccess {
   static TColumnCalcInputs& Inputs(TColumnCalc& aCalc) { return aCalc.FInputs; }
   static void SetCalc(TColumnCalc& aCalc, std::unique_ptr<TCustomColumnCalcEN1992> aObject) {
     aCalc.FCalc = std::move(aObject);
+  }
+
+  static void Run(TColumnCalc& aCalc, TColumnCalcResult& aResult) { aCalc.Run(aResult); }
+  static bool PassesGate(TCustomColumnCalcResult& aCase, bool aMounting) {
+    return TColumnCalc::PassesGate(aCase, aMounting);
+  }
+  static bool HasCalc(const TColumnCalc& aCalc) { return aCalc.FCalc != nullptr; }
+  static void SetAnchorCalcs(TColumnCalc& aCalc, std::function<std::unique_ptr<TColumnAnchorCalcs>()> aMake) {
+    aCalc.FAnchorCalcs = std::move(aMake);
   }
 
   static void CalcBendingS1(TColumnCalc& aCalc, TColumnCalcResultS1& aCase) { aCalc.CalcBendingS1(aCase); }
@@ -75,6 +85,26 @@ inline void SetCaseLoads(TCustomColumnCalcResult& aCase, const TLoadValues& l) {
   aCase.Loads.FMomentX = TMomentRecord(l.Mx, TMomentUnit::mu_kNm);
   aCase.Loads.FMomentY = TMomentRecord(l.My, TMomentUnit::mu_kNm);
   aCase.Loads.FMomentZ = TMomentRecord(l.Mz, TMomentUnit::mu_kNm);
+}
+
+// The proof classes of a case's lists in order, and whether a message list holds a text: what
+// the run's step order is checked by.
+inline std::vector<std::string> ShoeProofNames(const TCustomColumnCalcResult& aCase) {
+  std::vector<std::string> names;
+  for (const auto& proof : aCase.ColumnShoeProofs) names.push_back(proof->ClassName());
+  return names;
+}
+
+inline std::vector<std::string> ReinforcementProofNames(const TCustomColumnCalcResult& aCase) {
+  std::vector<std::string> names;
+  for (const auto& proof : aCase.ColumnReinforcement) names.push_back(proof->ClassName());
+  return names;
+}
+
+inline bool HasMessageText(const TDuebelPlausibilityList& aList, const std::string& aText) {
+  for (const auto& item : aList.FItems)
+    if (item->FText == aText) return true;
+  return false;
 }
 
 }  // namespace designtest

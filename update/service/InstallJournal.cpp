@@ -162,7 +162,13 @@ std::vector<TInstallJournal::TEntry> TInstallJournal::ReadJournal(const std::str
 }
 
 bool TInstallJournal::RecoverPending() {
-  if (!PathExists(JournalFile())) return false;
+  if (!PathExists(JournalFile())) {
+    // A run killed between making the folder and writing its first line swapped nothing; its
+    // empty folder goes (a folder with anything in it is left alone).
+    std::error_code ec;
+    fs::remove(fBackupDir, ec);
+    return false;
+  }
   Log_Write("\tUnfinished installation found: rolling back");
   fEntries = ReadJournal(JournalFile());
   Rollback();

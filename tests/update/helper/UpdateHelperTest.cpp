@@ -181,7 +181,9 @@ TEST_F(HelperFixture, MissingTemporaryExecutableChangesNothing) {
 TEST_F(HelperFixture, ClientRestartAndCommandLine) {
   const fs::path args = temp.Root / "client.args";
   const fs::path client = temp.Root / "install/Update/KORVANT.Update";
-  WriteAll(client, "#!/bin/sh\necho \"[$#] $*\" > '" + args.string() + "'\n");
+  // Written aside and renamed: the test must never read the file between its creation and the line.
+  WriteAll(client, "#!/bin/sh\necho \"[$#] $*\" > '" + args.string() + ".part' && mv '" + args.string() +
+                       ".part' '" + args.string() + "'\n");
   fs::permissions(client, fs::perms(0755));
   const fs::path pending = temp.Root / "client.new";
   const auto started = [&] {

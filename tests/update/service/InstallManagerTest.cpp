@@ -190,6 +190,19 @@ TEST_F(InstallFixture, JournalOfAKilledRunIsUndone) {
   EXPECT_FALSE(next.RecoverPending());
 }
 
+// Killed after the backup folder was made but before the journal's first line: nothing was
+// swapped, the empty folder goes; a folder holding anything is left for a person to look at.
+TEST_F(InstallFixture, BackupFolderWithoutJournalIsClearedWhenEmpty) {
+  const fs::path backups = TInstallJournal::DefaultBackupDir();
+  fs::create_directories(backups);
+  EXPECT_FALSE(TInstallJournal(backups.string()).RecoverPending());
+  EXPECT_FALSE(fs::exists(backups));
+
+  WriteAll(backups / "stray.txt", "stray");
+  EXPECT_FALSE(TInstallJournal(backups.string()).RecoverPending());
+  EXPECT_EQ(ReadAll(backups / "stray.txt"), "stray");
+}
+
 TEST_F(InstallFixture, SetupActionsStayInsideTheInstallation) {
   const fs::path dir = fs::path(install);
   const fs::path outside = temp.Root / "outside";

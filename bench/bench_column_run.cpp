@@ -1,0 +1,86 @@
+// One whole design run of a column position, as the program runs it after every change: the
+// global checks, the mounting cases (self-weight and eight wind cases), five final and two fire
+// cases, and per case the bending of joint and column, the safety factors, the shoe, bolt and
+// joint proofs, the EN 1992-4 design of the headed studs with punching, splitting reinforcement
+// and the base stirrups. The position: a 400 × 400 mm column, 3 m long, on four KORVANT CS 24
+// shoes with KORVANT HB M24 headed studs of the sample catalogue, German annex, wind zone 2.
+// Goal: under 50 ms on one core.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "design/ColumnCalc.h"
+#include "design/CustomDataModule.h"
+#include "design/LengthValues.h"
+#include "persist/KorvantUtils.h"
+
+namespace {
+
+// The settings of the data module go below a folder of the run's own.
+class TColumnBenchRoot {
+ public:
+  TColumnBenchRoot() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvant-colbench-XXXXXX").string();
+    FRoot = mkdtemp(pattern.data());
+  }
+  ~TColumnBenchRoot() { std::filesystem::remove_all(FRoot); }
+  const std::filesystem::path& Root() const { return FRoot; }
+
+ private:
+  std::filesystem::path FRoot;
+};
+
+void AddColumnBenchLoad(korvant::TLoadList& aList, korvant::TLoadingType aType, double vx, double vy, double n,
+                        double mx, double my) {
+  aList.New(aType, korvant::TLoadType::design, vx, vy, n, mx, my, 0.0, 1.0);
+}
+
+// The default position of a new project is the 400 × 400 mm column on four shoes with the
+// headed studs, the German annex and wind; the loads and the base stirrups are the bench's.
+void ColumnBenchPosition(korvant::TAnchorParameterPosition& p) {
+  using korvant::TLoadingType;
+  p.FFixture.FPlateThickness = korvant::Millimetres(3000);
+  auto& stirrups = p.FBase.FReinforcement;
+  stirrups.FStirrupCount = 8;
+  stirrups.FStirrupDiameter = korvant::Millimetres(10);
+  stirrups.FStirrupType = korvant::TStirrupType::closed;
+  auto& finalLoads = p.FLoad.FValuesFinal;
+  finalLoads.clear();
+  AddColumnBenchLoad(finalLoads, TLoadingType::static_quasiStatic, 15, 0, -600, 0, 40);
+  AddColumnBenchLoad(finalLoads, TLoadingType::static_quasiStatic, 0, 12, -400, -30, 0);
+  AddColumnBenchLoad(finalLoads, TLoadingType::static_quasiStatic, 10, 10, -900, 20, 20);
+  AddColumnBenchLoad(finalLoads, TLoadingType::static_quasiStatic, 0, 10, 80, 5, 0);
+  AddColumnBenchLoad(finalLoads, TLoadingType::static_quasiStatic, 20, 0, -150, 0, 35);
+  auto& fire = p.FLoad.FFire.FValues;
+  fire.clear();
+  AddColumnBenchLoad(fire, TLoadingType::fire, 0, 0, -300, 0, 10);
+  AddColumnBenchLoad(fire, TLoadingType::fire, 5, 0, -200, 0, 15);
+}
+
+void BM_ColumnRunHeadedStuds(benchmark::State& state) {
+  TColumnBenchRoot root;
+  korvant::TPlatformFoldersScope folders(korvant::TPlatformFolders::BelowRoot(root.Root()));
+  korvant::Tdm dm({}, KORVANT_SAMPLE_DB);
+  ColumnBenchPosition(*dm.CurrentPosition());
+  dm.NotifyChange(1000);
+  korvant::TColumnCalc calc(dm);
+  for (auto _ : state) {
+    calc.NotifyChange(1000);
+    benchmark::DoNotOptimize(dm.Result().ResultList.size());
+  }
+  const korvant::TColumnCalcResult& result = dm.Result();
+  if (result.ResultList.empty()) {
+    state.SkipWithError("the run ended after the global checks");
+    return;
+  }
+  const korvant::TColumnCalcResultItem& item = *result.ResultList.front();
+  state.counters["S1"] = item.ColumnResultListS1.Count();
+  state.counters["S2"] = item.ColumnResultListS2.Count();
+  state.counters["fire"] = item.ColumnResultListFire.Count();
+}
+BENCHMARK(BM_ColumnRunHeadedStuds)->Unit(benchmark::kMillisecond);
+
+}  // namespace
