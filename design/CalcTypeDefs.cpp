@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/FloatCompare.h"
+#include "core/KorvantAssert.h"
 
 namespace korvant::bending {
 
@@ -41,10 +42,43 @@ TBendingResult2D TConcreteMaterial::CalcKraftUndMomentDruck(const TPolygon& aPol
   return CalcKraftUndMomentDruck(aPolygon, aA, aB, aC, buffers);
 }
 
+namespace {
+
+// The part of aSource where aLine <= 0, as TPolygon::CutAboveLine gives it. Where the whole source
+// lies on that side the cut would copy it point by point, and where none of it does the cut is
+// empty: both are told from the same line values the cut tests, and the cut is skipped (the
+// source itself, or the emptied buffer, stands for it).
+const TPolygon& CutOrKeep(const TPolygon& aSource, const TGerade& aLine, TPolygon& aBuffer) {
+  bool inside = false, outside = false;
+  for (const TPoint2D& p : aSource) (aLine.Value(p) <= 0.0 ? inside : outside) = true;
+  if (!outside) return aSource;
+  if (!inside) {
+    aBuffer.Clear();
+    return aBuffer;
+  }
+  aSource.CutAboveLine(aLine, aBuffer);
+  return aBuffer;
+}
+
+}  // namespace
+
+TConcreteMaterial::TZones TConcreteMaterial::CutZones(const TPolygon& aPolygon, double aA, double aB,
+                                                      double aShiftedC, TZoneBuffers& aBuffers) const {
+  const double k = SpannungKonstantAb;
+  const TPolygon& compressed = CutOrKeep(aPolygon, TGerade(aA, aB, aShiftedC), aBuffers.Cut);
+  const TPolygon* zone = &CutOrKeep(compressed, TGerade(-aA, -aB, -aShiftedC - k), aBuffers.Zone);
+  if (zone == &aBuffers.Cut && !HasSquareLaw()) {
+    // The general law's slabs cut into aBuffers.Cut.
+    aBuffers.Zone = aBuffers.Cut;
+    zone = &aBuffers.Zone;
+  }
+  const TPolygon& constant = CutOrKeep(aPolygon, TGerade(aA, aB, aShiftedC + k), aBuffers.Constant);
+  return {*zone, constant};
+}
+
 TBendingResult2D TConcreteMaterial::CalcKraftUndMomentDruck(const TPolygon& aPolygon, double aA, double aB, double aC,
                                                            TZoneBuffers& aBuffers) const {
   if (aPolygon.Count() == 0) return {};
-  const double k = SpannungKonstantAb;
   const double f = SpannungsFaktorFcd;
   const double c = aC + EpsShift;
   if (aA == 0.0 && aB == 0.0) {
@@ -55,23 +89,52 @@ TBendingResult2D TConcreteMaterial::CalcKraftUndMomentDruck(const TPolygon& aPol
     return {sigma * m.INTx0y0, sigma * m.INTx0y1, -sigma * m.INTx1y0};
   }
 
-  TPolygon& zone = aBuffers.Zone;
-  aPolygon.CutAboveLine(TGerade(aA, aB, c), aBuffers.Cut);
-  aBuffers.Cut.CutAboveLine(TGerade(-aA, -aB, -c - k), zone);
-  const TBendingResult2D parabolic =
-      HasSquareLaw() ? ParabolicZoneSquare(zone, aA, aB, c) : ParabolicZoneGeneral(zone, aA, aB, c, aBuffers);
-
-  TPolygon& constant = aBuffers.Constant;
-  aPolygon.CutAboveLine(TGerade(aA, aB, c + k), constant);
+  const TZones zones = CutZones(aPolygon, aA, aB, c, aBuffers);
+  const TPolygon& zone = zones.Parabolic;
+  TBendingResult2D parabolic;
+  if (zone.Count() > 0) {
+    parabolic = HasSquareLaw() ? ParabolicZoneSquare(zone.AllMomentValues(TPoint2D()), aA, aB, c)
+                               : ParabolicZoneGeneral(zone, aA, aB, c, aBuffers);
+  }
   // The constant zone needs only its area and first moments.
-  const TMomentValues r = constant.FirstMomentValues();
+  const TMomentValues r = zones.Constant.FirstMomentValues();
   return {f * (parabolic.N - r.INTx0y0), f * (parabolic.Mx - r.INTx0y1), f * (parabolic.My + r.INTx1y0)};
 }
 
-TBendingResult2D TConcreteMaterial::ParabolicZoneSquare(const TPolygon& aZone, double aA, double aB,
+TBendingResult2D TConcreteMaterial::CalcKraftUndMomentDruck(const TPolygon& aPolygon, double aA, double aB, double aC,
+                                                           TZoneBuffers& aBuffers, TBendingSlopes& aSlopes) const {
+  KORVANT_ASSERT(HasExactSlopes(aA, aB, aC), "no closed-form slopes for this law and plane");
+  aSlopes = TBendingSlopes();
+  if (aPolygon.Count() == 0) return {};
+  const double f = SpannungsFaktorFcd;
+  const double c = aC + EpsShift;
+  if (aA == 0.0 && aB == 0.0) {
+    const double sigma = SpannungByDehnung(aC);
+    const double slope = SteigungByDehnung(aC);
+    const TMomentValues m = aPolygon.AllMomentValues(TPoint2D());
+    aSlopes.A = {slope * m.INTx1y0, slope * m.INTx1y1, -slope * m.INTx2y0};
+    aSlopes.B = {slope * m.INTx0y1, slope * m.INTx0y2, -slope * m.INTx1y1};
+    aSlopes.C = {slope * m.INTx0y0, slope * m.INTx0y1, -slope * m.INTx1y0};
+    return {sigma * m.INTx0y0, sigma * m.INTx0y1, -sigma * m.INTx1y0};
+  }
+
+  const TZones zones = CutZones(aPolygon, aA, aB, c, aBuffers);
+  const TPolygon& zone = zones.Parabolic;
+  TBendingResult2D parabolic;
+  if (zone.Count() > 0) {
+    const TMomentValues m = zone.AllMomentValues(TPoint2D());
+    parabolic = ParabolicZoneSquare(m, aA, aB, c);
+    // The stress is continuous across both zone borders, so the borders' movement adds nothing:
+    // the slopes are those of the parabolic zone alone.
+    const TBendingSlopes s = ParabolicZoneSquareSlopes(m, aA, aB, c);
+    aSlopes = {f * s.A, f * s.B, f * s.C};
+  }
+  const TMomentValues r = zones.Constant.FirstMomentValues();
+  return {f * (parabolic.N - r.INTx0y0), f * (parabolic.Mx - r.INTx0y1), f * (parabolic.My + r.INTx1y0)};
+}
+
+TBendingResult2D TConcreteMaterial::ParabolicZoneSquare(const TMomentValues& m, double aA, double aB,
                                                        double aShiftedC) const {
-  if (aZone.Count() == 0) return {};
-  const TMomentValues m = aZone.AllMomentValues(TPoint2D());
   const double k = SpannungKonstantAb;
   const double c = aShiftedC;
   const double k2 = k * k;
@@ -87,6 +150,25 @@ TBendingResult2D TConcreteMaterial::ParabolicZoneSquare(const TPolygon& aZone, d
                       (aA * aA * m.INTx3y0 + 2.0 * aA * aB * m.INTx2y1 + aB * aB * m.INTx1y2) + con * m.INTx1y0) /
                     k2;
   return {s0, sy, sx};
+}
+
+TBendingSlopes TConcreteMaterial::ParabolicZoneSquareSlopes(const TMomentValues& m, double aA, double aB,
+                                                           double aShiftedC) const {
+  // d(sigma/f)/d(eps) = 2 (eps' + k) / k^2, linear in x and y like the strain.
+  const double k = SpannungKonstantAb;
+  const double w = 2.0 / (k * k);
+  const double l = aShiftedC + k;
+  const double s = w * (aA * m.INTx1y0 + aB * m.INTx0y1 + l * m.INTx0y0);
+  const double sx = w * (aA * m.INTx2y0 + aB * m.INTx1y1 + l * m.INTx1y0);
+  const double sy = w * (aA * m.INTx1y1 + aB * m.INTx0y2 + l * m.INTx0y1);
+  const double sxx = w * (aA * m.INTx3y0 + aB * m.INTx2y1 + l * m.INTx2y0);
+  const double sxy = w * (aA * m.INTx2y1 + aB * m.INTx1y2 + l * m.INTx1y1);
+  const double syy = w * (aA * m.INTx1y2 + aB * m.INTx0y3 + l * m.INTx0y2);
+  TBendingSlopes r;
+  r.A = {sx, sxy, -sxx};
+  r.B = {sy, syy, -sxy};
+  r.C = {s, sy, -sx};
+  return r;
 }
 
 namespace {

@@ -65,6 +65,14 @@ struct TBendingResults2D {
   }
 };
 
+// Slopes of a force record with respect to the strain plane's parameters: A is d/dA of N, Mx and
+// My, and so on. The Newton steps take them in place of differences of nearby planes.
+struct TBendingSlopes {
+  TBendingResult2D A;
+  TBendingResult2D B;
+  TBendingResult2D C;
+};
+
 // Polygons and levels that the compression-zone integration cuts into. A solver keeps one set
 // for all its force evaluations: the cuts then reuse the storage instead of allocating on every
 // Newton step.
@@ -87,6 +95,18 @@ class TConcreteMaterial {
   // The same, cutting into aBuffers.
   TBendingResult2D CalcKraftUndMomentDruck(const TPolygon& aPolygon, double aA, double aB, double aC,
                                            TZoneBuffers& aBuffers) const;
+  // The same, with the slopes of the result in aSlopes. Only where HasExactSlopes holds.
+  TBendingResult2D CalcKraftUndMomentDruck(const TPolygon& aPolygon, double aA, double aB, double aC,
+                                           TZoneBuffers& aBuffers, TBendingSlopes& aSlopes) const;
+  // Whether the zone's slopes at this plane are given in closed form: for the square law, except
+  // on a plane of uniform strain at the law's kink at zero (there the slope depends on the
+  // direction of the change, as at the zero plane every iteration starts from).
+  bool HasExactSlopes(double aA, double aB, double aC) const {
+    return FSquareLaw && !(aA == 0.0 && aB == 0.0 && aC + EpsShift == 0.0);
+  }
+  // dσ/dε in Pa; 0 on the constant branch and in tension. On the kink at zero the compressive
+  // side's slope.
+  double SteigungByDehnung(double aEps) const;
   // The concrete carries no tension.
   TBendingResult2D CalcKraftUndMomentZug(const TPolygon& aPolygon, double aA, double aB, double aC) const;
 
@@ -101,7 +121,15 @@ class TConcreteMaterial {
 
  private:
   // Sigma / f over the parabolic zone P for the square law, from P's moment integrals.
-  TBendingResult2D ParabolicZoneSquare(const TPolygon& aZone, double aA, double aB, double aShiftedC) const;
+  TBendingResult2D ParabolicZoneSquare(const TMomentValues& aZone, double aA, double aB, double aShiftedC) const;
+  // Its slopes, f · dσ/dε integrated against x, y and 1, from the same integrals.
+  TBendingSlopes ParabolicZoneSquareSlopes(const TMomentValues& aZone, double aA, double aB, double aShiftedC) const;
+  // The parabolic and the constant zone: each is aPolygon itself or one of aBuffers' polygons.
+  struct TZones {
+    const TPolygon& Parabolic;
+    const TPolygon& Constant;
+  };
+  TZones CutZones(const TPolygon& aPolygon, double aA, double aB, double aShiftedC, TZoneBuffers& aBuffers) const;
   // The same for any exponent.
   TBendingResult2D ParabolicZoneGeneral(const TPolygon& aZone, double aA, double aB, double aShiftedC,
                                         TZoneBuffers& aBuffers) const;
@@ -118,6 +146,8 @@ class TSteelMaterial {
  public:
   void InitValues(double aEModul, double aSigma1, double aSigmaMax, double aEpsMax, double afyd);
   double SpannungByDehnung(double aEps) const;
+  // dσ/dε in Pa; on the yield strain itself the elastic slope.
+  double SteigungByDehnung(double aEps) const { return std::fabs(aEps) <= Eps1 ? EModul : EModul2; }
   double fyd() const { return Ffyd; }  // N/mm²
 
   double EModul = 0.0;
@@ -160,6 +190,15 @@ inline double TConcreteMaterial::SpannungByDehnung(double aEps) const {
   const double u = 1.0 + a / k;
   if (HasSquareLaw()) return -f * (1.0 - u * u);
   return -f * (1.0 - std::pow(u, FExponent));
+}
+
+inline double TConcreteMaterial::SteigungByDehnung(double aEps) const {
+  const double k = SpannungKonstantAb;
+  const double a = aEps + EpsShift;
+  if (a <= -k || a > 0.0) return 0.0;
+  const double u = 1.0 + a / k;
+  if (HasSquareLaw()) return 2.0 * SpannungsFaktorFcd * u / k;
+  return SpannungsFaktorFcd * FExponent * std::pow(u, FExponent - 1.0) / k;
 }
 
 inline double TSteelMaterial::SpannungByDehnung(double aEps) const {

@@ -92,11 +92,37 @@ void TConverterBendingResults::ConvertResults(bending::TCalc2AxisNonLinear& aSou
   aTarget.Utilisation = steelUtilisation >= concreteUtilisation ? steelUtilisation : concreteUtilisation;
 }
 
+double TConverterBendingResults::Utilisation(const bending::TCalc2AxisNonLinear& aSource) {
+  const bending::TBendingResults2D& plane = aSource.KraftResults();
+  double steel = 0.0;
+  for (const auto& item : aSource.SteelItemList()) {
+    const double stress = item->Steel().SpannungByDehnung(plane.GetDehnung(item->Position)) / 1e6;
+    steel = std::max(steel, std::fabs(stress) * 100.0 / item->Steel().fyd());
+  }
+  return std::max(steel, ConcreteUtilisation(aSource));
+}
+
+namespace {
+
+// Above this utilisation a state found by the shorter search with closed-form slopes is solved
+// again by the full search with differences. Where the section is far overloaded (or the load
+// cannot be carried at all), the iteration wanders over nearly flat force surfaces, and the small
+// differences between the slopes and the differences of nearby planes decide whether and where it
+// ends: there only the full search gives the answer of record. Up to here the two land on the
+// same equilibrium within the force tolerance; the limit is well above any utilisation that
+// passes a proof.
+constexpr double kExactSlopeUtilisationLimit = 150.0;
+
+}  // namespace
+
 bending::TIterationResult TCalculationBending2Axis::Calc(const TCalcParameter& aCalcParameter,
                                                          TCalcBendingResult& aCalcResult) const {
   const auto solver = std::make_unique<bending::TCalc2AxisNonLinear>();
   if (!TConverterBendingParameter::ConvertParams(aCalcParameter, *solver)) return bending::irErrorParams;
-  if (!solver->Calc()) return bending::irError;
+  if (!solver->CalcWithExactSlopes(cExactSlopeDampingValues) ||
+      TConverterBendingResults::Utilisation(*solver) > kExactSlopeUtilisationLimit) {
+    if (!solver->Calc()) return bending::irError;
+  }
   TConverterBendingResults::ConvertResults(*solver, aCalcResult);
   return bending::irOK;
 }

@@ -182,6 +182,52 @@ TEST(BendingCompressionZone, MatchesStripIntegration) {
       }
 }
 
+// The closed-form slopes of the zone's forces against central differences of the closed-form
+// forces, on the zone cases above and a uniform plane, with and without the fire shift.
+TEST(BendingCompressionZone, SlopesMatchDifferences) {
+  const std::vector<TBendingZoneCase> cases = {
+      {"rectangle, all zones", BendingSquare400(), 0.0, -0.02, 0.0005},
+      {"rectangle, 30 degrees", BendingSquare400(), -0.01 * std::sin(0.5236), -0.01 * std::cos(0.5236), -0.0004},
+      {"rectangle, all parabolic", BendingSquare400(), 0.001, 0.0015, -0.0009},
+      {"circle, partly constant", BendingCircle33(0.18), 0.012, 0.004, -0.0021},
+      {"L, through the inner corner", BendingLShape(), -0.004, -0.006, 0.0017},
+      {"rectangle, uniform parabolic strain", BendingSquare400(), 0.0, 0.0, -0.0008},
+  };
+  for (const double shift : {0.0, -0.0006})
+    for (const TBendingZoneCase& z : cases) {
+      SCOPED_TRACE(::testing::Message() << z.Name << ", shift " << shift);
+      const BendingConcrete c = BendingLaw(0.002, 2.0, shift);
+      ASSERT_TRUE(c.HasExactSlopes(z.A, z.B, z.C));
+      bending::TZoneBuffers buffers;
+      bending::TBendingSlopes slopes;
+      const BendingForces r = c.CalcKraftUndMomentDruck(z.Outline, z.A, z.B, z.C, buffers, slopes);
+      const BendingForces plain = c.CalcKraftUndMomentDruck(z.Outline, z.A, z.B, z.C);
+      EXPECT_EQ(r.N, plain.N);
+      EXPECT_EQ(r.Mx, plain.Mx);
+      EXPECT_EQ(r.My, plain.My);
+      constexpr double h = 1e-7;
+      const double scale = kBendingFcd * std::fabs(z.Outline.Flaeche()) / 0.002;
+      auto central = [&](double dA, double dB, double dC) {
+        const BendingForces up = c.CalcKraftUndMomentDruck(z.Outline, z.A + dA, z.B + dB, z.C + dC);
+        const BendingForces down = c.CalcKraftUndMomentDruck(z.Outline, z.A - dA, z.B - dB, z.C - dC);
+        return (1.0 / (2.0 * h)) * (up - down);
+      };
+      const std::pair<BendingForces, BendingForces> columns[] = {
+          {slopes.A, central(h, 0, 0)}, {slopes.B, central(0, h, 0)}, {slopes.C, central(0, 0, h)}};
+      for (const auto& [exact, difference] : columns) {
+        EXPECT_NEAR(exact.N, difference.N, 1e-5 * scale);
+        EXPECT_NEAR(exact.Mx, difference.Mx, 1e-5 * scale * 0.45);
+        EXPECT_NEAR(exact.My, difference.My, 1e-5 * scale * 0.45);
+      }
+      EXPECT_GT(std::fabs(slopes.C.N), 0.01 * scale);
+    }
+  // No closed form on the kink of the zero plane (it depends on the direction of the change) nor
+  // for an exponent other than 2.
+  EXPECT_FALSE(BendingLaw().HasExactSlopes(0.0, 0.0, 0.0));
+  EXPECT_TRUE(BendingLaw(0.002, 2.0, -0.0006).HasExactSlopes(0.0, 0.0, 0.0));
+  EXPECT_FALSE(BendingLaw(kBendingC70Eps, kBendingC70N).HasExactSlopes(0.001, 0.0, 0.0));
+}
+
 TEST(BendingRecords, ArithmeticAndCentroid) {
   const BendingForces a{-10.0, 2.0, 4.0};
   const BendingForces b{1.0, 1.0, 1.0};
