@@ -28,13 +28,13 @@ bool HasCombinations(const TCustomDuebel* aDuebel) {
 }
 
 template <typename L, typename E>
-bool ContainsItem(const std::shared_ptr<L>& aList, const E* aItem) {
+bool DuebelHasItem(const std::shared_ptr<L>& aList, const E* aItem) {
   return aList != nullptr && aList->Contains(aItem);
 }
 
 // The rules that both list classes share.
 bool HasKopfform(const TCustomDuebel* d, const TDuebelKopfform* aKopfform) {
-  return ContainsItem(d->DuebelKopfformen, aKopfform);
+  return DuebelHasItem(d->DuebelKopfformen, aKopfform);
 }
 
 bool IsNotSupervisor(const TCustomDuebel* d) {
@@ -416,7 +416,7 @@ template <typename T>
 auto TDuebelEUListOf<T>::GetDuebelByBaseMaterialStrength(
     const TDBBaseMaterialStrength* aBaseMaterialStrength) const -> IList {
   return this->template Select<TDuebelEUListOf>(
-      [&](const T* d) { return ContainsItem(d->BaseMaterialStrengths(), aBaseMaterialStrength); });
+      [&](const T* d) { return DuebelHasItem(d->BaseMaterialStrengths(), aBaseMaterialStrength); });
 }
 
 template <typename T>
@@ -632,9 +632,9 @@ template <typename T>
 auto TDuebelEUListOf<T>::GetDuebelByProduktpalette(const TProduktpalette* aPalette) const
     -> IList {
   return this->template Select<TDuebelEUListOf>([&](const T* d) {
-    if (!ContainsItem(d->Produktpaletten(), aPalette)) return false;
+    if (!DuebelHasItem(d->Produktpaletten(), aPalette)) return false;
     return d->MoertelFamilie == nullptr ||
-           ContainsItem(d->MoertelFamilie->Produktpaletten(), aPalette);
+           DuebelHasItem(d->MoertelFamilie->Produktpaletten(), aPalette);
   });
 }
 
@@ -659,7 +659,7 @@ template <typename T>
 auto TDuebelEUListOf<T>::GetDuebelBySchraubenfamilie(
     const TSchraubenFamilie* aSchraubenFamilie) const -> IList {
   return this->template Select<TDuebelEUListOf>(
-      [&](const T* d) { return ContainsItem(d->SchraubenFamilien, aSchraubenFamilie); });
+      [&](const T* d) { return DuebelHasItem(d->SchraubenFamilien, aSchraubenFamilie); });
 }
 
 template <typename T>

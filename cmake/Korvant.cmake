@@ -22,6 +22,16 @@ if(KORVANT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# lld links the large instrumented test binaries in about half the time of GNU ld; without it
+# (or with KORVANT_LLD=OFF) the compiler's default linker is used.
+option(KORVANT_LLD "Link with lld when it is installed" ON)
+if(KORVANT_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld KORVANT_HAVE_LLD)
+  if(KORVANT_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
 # The enumeration name tables fold over every member (the proof kinds have 328); clang's default
 # nesting limit for fold expressions is 256.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")

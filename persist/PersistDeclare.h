@@ -80,7 +80,16 @@ TTypeRef PersistedRef(TPersistedTag<T>) {
   macro(context, first) __VA_OPT__(KORVANT_PP_FOR_EACH_AGAIN KORVANT_PP_PARENS(macro, context, __VA_ARGS__))
 #define KORVANT_PP_FOR_EACH_AGAIN() KORVANT_PP_FOR_EACH_STEP
 
-#define KORVANT_PERSIST_FIELD_(PType, member) c.Field(#member, &PType::member);
+// One field: its member pointer is a constant whose bits are the offset, and its access is
+// shared by every field of that type (TypeRegistry.h), so a field compiles to one call.
+#define KORVANT_PERSIST_FIELD_(PType, member)                                                            \
+  {                                                                                                      \
+    static constexpr auto korvantMember = &PType::member;                                                \
+    using TKorvantMember = ::korvant::persist_detail::TMemberPointer<std::remove_const_t<decltype(korvantMember)>>; \
+    static_assert(std::is_same_v<typename TKorvantMember::Class, PType>, #member " is no member of " #PType); \
+    c.FieldAt(#member, ::korvant::persist_detail::TFieldAccessOf<typename TKorvantMember::Member>::Access, \
+              &korvantMember);                                                                           \
+  }
 #define KORVANT_PP_CAT(a, b) KORVANT_PP_CAT_(a, b)
 #define KORVANT_PP_CAT_(a, b) a##b
 

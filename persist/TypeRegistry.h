@@ -6,6 +6,7 @@
 #include <atomic>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,16 +78,40 @@ const TTypeInfo& TypeOf();
 
 namespace persist_detail {
 
+// The operations of a type are plain functions of it (at -O0 a lambda converted to a function
+// pointer costs three functions); creating and destroying a class share them with its values.
+template <class T>
+void* NewOf() {
+  return new T();
+}
+template <class T>
+void DeleteOf(void* p) {
+  delete static_cast<T*>(p);
+}
+template <class T>
+void AssignOf(void* target, const void* source) {
+  *static_cast<T*>(target) = *static_cast<const T*>(source);
+}
+
 // Values are copied only for value types (numbers, texts, records, arrays); classes never are,
 // which also keeps classes holding std::unique_ptr compiling.
+template <class T>
+consteval void* (*NewFunctionOf())() {
+  if constexpr (std::is_default_constructible_v<T>) return &NewOf<T>;
+  else return nullptr;
+}
+template <class T, bool WithCopy>
+consteval void (*AssignFunctionOf())(void*, const void*) {
+  if constexpr (WithCopy) return &AssignOf<T>;
+  else return nullptr;
+}
+// Constants, not functions: a registration copies them instead of running code of its own.
+template <class T, bool WithCopy = true>
+inline constexpr TValueOps ValueOpsOf{NewFunctionOf<T>(), &DeleteOf<T>, AssignFunctionOf<T, WithCopy>()};
+
 template <class T, bool WithCopy = true>
 TValueOps MakeOps() {
-  TValueOps ops;
-  if constexpr (std::is_default_constructible_v<T>) ops.New = []() -> void* { return new T(); };
-  ops.Delete = [](void* p) { delete static_cast<T*>(p); };
-  if constexpr (WithCopy)
-    ops.Copy = [](void* target, const void* source) { *static_cast<T*>(target) = *static_cast<const T*>(source); };
-  return ops;
+  return ValueOpsOf<T, WithCopy>;
 }
 
 [[noreturn]] void MemberNotCopyable(const std::string& name);
@@ -137,19 +162,39 @@ std::unique_ptr<TTypeInfo> MakeSet() {
 }
 
 template <class T>
-TClassType::TCppOps MakeClassOps() {
-  TClassType::TCppOps ops;
-  if constexpr (std::is_polymorphic_v<T>) {
-    ops.DynamicType = [](const void* p) -> const std::type_info& { return typeid(*static_cast<const T*>(p)); };
-    ops.MostDerived = [](void* p) { return dynamic_cast<void*>(static_cast<T*>(p)); };
-  } else {
-    ops.DynamicType = [](const void*) -> const std::type_info& { return typeid(T); };
-    ops.MostDerived = [](void* p) { return p; };
-  }
-  if constexpr (std::is_default_constructible_v<T>) ops.Create = []() -> void* { return new T(); };
-  ops.Destroy = [](void* p) { delete static_cast<T*>(p); };
-  return ops;
+const std::type_info& DynamicTypeOf([[maybe_unused]] const void* p) {
+  if constexpr (std::is_polymorphic_v<T>) return typeid(*static_cast<const T*>(p));
+  else return typeid(T);
 }
+template <class T>
+void* MostDerivedOf(void* p) {
+  if constexpr (std::is_polymorphic_v<T>) return dynamic_cast<void*>(static_cast<T*>(p));
+  else return p;
+}
+template <class T, class TBase>
+void* ToBaseOf(void* p) {
+  return static_cast<TBase*>(static_cast<T*>(p));
+}
+
+template <class T>
+inline constexpr TClassType::TCppOps ClassOpsOf{&DynamicTypeOf<T>, &MostDerivedOf<T>, NewFunctionOf<T>(), &DeleteOf<T>,
+                                                nullptr};
+
+template <class T>
+TClassType::TCppOps MakeClassOps() {
+  return ClassOpsOf<T>;
+}
+
+// The descriptions behind Class, Record and Enum, made without templates.
+TClassType& AddClass(std::string_view qualifiedName, std::type_index cppType, TValueOps ops,
+                     TClassType::TCppOps cppOps, TTypeRef base);
+TRecordType& AddRecord(std::string_view qualifiedName, std::type_index cppType, TValueOps ops);
+const TEnumerationType& AddEnumeration(std::string_view qualifiedName, std::type_index cppType, TValueOps ops,
+                                       int byteSize, bool isSigned, std::vector<std::string> names,
+                                       std::size_t memberCount);
+const TEnumerationType& AddEnumeration(std::string_view qualifiedName, std::type_index cppType, TValueOps ops,
+                                       int byteSize, bool isSigned, const std::string_view* names,
+                                       std::size_t count);
 
 // List classes: value lists keep T, object lists std::unique_ptr<T>.
 template <class L, class V>
@@ -252,47 +297,58 @@ struct TTypeOfImpl<TObjectList<C>> {
 
 // ---- members ----
 
-// A field held by value (numbers, texts, records, arrays, and objects embedded in their owner).
+// How a field of type M is reached: a value (numbers, texts, records, arrays, and objects
+// embedded in their owner) or an object held through std::unique_ptr, std::shared_ptr or a raw
+// pointer. Made once per member type, so every field of every class shares the one field member
+// class below (TypeRegistryMembers.cpp) and each field costs only its offset.
+struct TFieldAccess {
+  TTypeRef Type = nullptr;                               // the value's type, or the held object's class
+  void* (*HeldObject)(const void* holder) = nullptr;     // holders: the object as its declared class
+  void (*TakeObject)(void* holder, void* object) = nullptr;  // owning holders: takes ownership
+};
+
+template <class M>
+struct TFieldAccessOf {
+  static constexpr TFieldAccess Access{&TypeOf<M>};
+};
+template <class C>
+struct TFieldAccessOf<std::unique_ptr<C>> {
+  using H = std::unique_ptr<C>;
+  static void* Held(const void* holder) {
+    return const_cast<std::remove_cv_t<C>*>(static_cast<const H*>(holder)->get());
+  }
+  static void Take(void* holder, void* object) { static_cast<H*>(holder)->reset(static_cast<C*>(object)); }
+  static constexpr TFieldAccess Access{&TypeOf<C>, &Held, &Take};
+};
+template <class C>
+struct TFieldAccessOf<std::shared_ptr<C>> {
+  using H = std::shared_ptr<C>;
+  static void* Held(const void* holder) {
+    return const_cast<std::remove_cv_t<C>*>(static_cast<const H*>(holder)->get());
+  }
+  static void Take(void* holder, void* object) { static_cast<H*>(holder)->reset(static_cast<C*>(object)); }
+  static constexpr TFieldAccess Access{&TypeOf<C>, &Held, &Take};
+};
+// A raw pointer refers to an object owned elsewhere: it is never replaced.
+template <class C>
+  requires std::is_class_v<C>
+struct TFieldAccessOf<C*> {
+  static void* Held(const void* holder) { return const_cast<std::remove_cv_t<C>*>(*static_cast<C* const*>(holder)); }
+  static constexpr TFieldAccess Access{&TypeOf<C>, &Held};
+};
+
+// The member type M and the class T of a pointer to member.
+template <class P>
+struct TMemberPointer;
 template <class T, class M>
-class TFieldMember final : public TRttiMember {
- public:
-  TFieldMember(std::string name, M T::*member) : TRttiMember(std::move(name), &TypeOf<M>, true, true, true), FMember(member) {}
-  void* Address(void* instance) const override { return &(static_cast<T*>(instance)->*FMember); }
-  void GetValue(const void* instance, void* target) const override {
-    CopyValue(Type(), target, &(static_cast<const T*>(instance)->*FMember), Name());
-  }
-  void SetValue(void* instance, const void* source) const override {
-    CopyValue(Type(), Address(instance), source, Name());
-  }
-  void* GetObject(void* instance) const override { return Address(instance); }
-
- private:
-  M T::*FMember;
+struct TMemberPointer<M T::*> {
+  using Class = T;
+  using Member = M;
 };
 
-// A field holding an object through std::unique_ptr, std::shared_ptr or a raw pointer.
-template <class T, class H, class C>
-class TObjectFieldMember final : public TRttiMember {
- public:
-  TObjectFieldMember(std::string name, H T::*member)
-      : TRttiMember(std::move(name), &TypeOf<C>, true, true, !std::is_pointer_v<H>), FMember(member) {}
-  void* Address(void*) const override { return nullptr; }
-  void GetValue(const void*, void*) const override { MemberNotCopyable(Name()); }
-  void SetValue(void*, const void*) const override { MemberNotCopyable(Name()); }
-  void* GetObject(void* instance) const override {
-    const H& holder = static_cast<T*>(instance)->*FMember;
-    if constexpr (std::is_pointer_v<H>) return const_cast<std::remove_const_t<C>*>(holder);
-    else return holder.get();
-  }
-  bool CanAssignObject() const override { return !std::is_pointer_v<H>; }
-  void AssignObject(void* instance, void* object) const override {
-    if constexpr (std::is_pointer_v<H>) TRttiMember::AssignObject(instance, object);
-    else (static_cast<T*>(instance)->*FMember).reset(static_cast<C*>(object));
-  }
-
- private:
-  H T::*FMember;
-};
+// The field at offset bytes into its declaring type.
+std::unique_ptr<TRttiMember> MakeFieldMember(std::string name, const TFieldAccess& access, std::ptrdiff_t offset);
+void AddField(TStructuredType& type, std::string_view name, const TFieldAccess& access, std::ptrdiff_t offset);
 
 // A property read through a getter and written through an optional setter (member function
 // pointers or callables taking the instance). A getter returning a pointer or a reference to an
@@ -344,19 +400,6 @@ class TPropertyMember final : public TRttiMember {
   G FGetter;
   S FSetter;
 };
-
-template <class T, class M>
-std::unique_ptr<TRttiMember> MakeField(std::string name, M T::*member) {
-  if constexpr (TIsUniquePtr<M>::value)
-    return std::make_unique<TObjectFieldMember<T, M, typename TIsUniquePtr<M>::Element>>(std::move(name), member);
-  else if constexpr (TIsSharedPtr<M>::value)
-    return std::make_unique<TObjectFieldMember<T, M, typename TIsSharedPtr<M>::Element>>(std::move(name), member);
-  else if constexpr (std::is_pointer_v<M> && std::is_class_v<std::remove_pointer_t<M>>)
-    return std::make_unique<TObjectFieldMember<T, M, std::remove_cv_t<std::remove_pointer_t<M>>>>(std::move(name),
-                                                                                                  member);
-  else
-    return std::make_unique<TFieldMember<T, M>>(std::move(name), member);
-}
 
 }  // namespace persist_detail
 
@@ -410,8 +453,17 @@ class TStructBuilder {
   template <class M>
   Derived& Field(std::string_view name, M T::*member) {
     static_assert(sizeof(member) == sizeof(std::ptrdiff_t), "data member pointers are offsets");
-    TRttiMember& added = FType.AddMember(persist_detail::MakeField<T, M>(std::string(name), member));
-    added.SetFieldOffset(std::bit_cast<std::ptrdiff_t>(member));
+    persist_detail::AddField(FType, name, persist_detail::TFieldAccessOf<M>::Access,
+                             std::bit_cast<std::ptrdiff_t>(member));
+    return static_cast<Derived&>(*this);
+  }
+  // What a declaration's member list expands to: the same as Field, with the member's access
+  // chosen by its type and the member pointer (a constant) passed by address, so that no
+  // function is instantiated per field.
+  Derived& FieldAt(std::string_view name, const persist_detail::TFieldAccess& access, const void* member) {
+    std::ptrdiff_t offset;
+    std::memcpy(&offset, member, sizeof offset);
+    persist_detail::AddField(FType, name, access, offset);
     return static_cast<Derived&>(*this);
   }
   template <class G, class S = std::nullptr_t>
@@ -501,26 +553,22 @@ template <class T, class TBase>
 TypeRegistry::TClassBuilder<T, TBase> TypeRegistry::Class(std::string_view qualifiedName) {
   static_assert(std::is_class_v<T>, "a persisted class must be a class type");
   TTypeRef base = nullptr;
-  auto ops = persist_detail::MakeClassOps<T>();
+  TClassType::TCppOps ops = persist_detail::ClassOpsOf<T>;
   if constexpr (!std::is_void_v<TBase>) {
     static_assert(std::is_base_of_v<TBase, T>, "the base must be a base class of T");
     static_assert(std::has_virtual_destructor_v<TBase>, "a persisted base class needs a virtual destructor");
     base = &TypeOf<TBase>;
-    ops.ToBase = [](void* p) -> void* { return static_cast<TBase*>(static_cast<T*>(p)); };
+    ops.ToBase = &persist_detail::ToBaseOf<T, TBase>;
   }
-  auto& type = static_cast<TClassType&>(Add(std::make_unique<TClassType>(
-      std::string(qualifiedName), typeid(T), persist_detail::MakeOps<T, false>(), ops, base)));
-  return TClassBuilder<T, TBase>(type);
+  return TClassBuilder<T, TBase>(
+      persist_detail::AddClass(qualifiedName, typeid(T), persist_detail::ValueOpsOf<T, false>, ops, base));
 }
 
 template <class T>
 TypeRegistry::TRecordBuilder<T> TypeRegistry::Record(std::string_view qualifiedName) {
   static_assert(std::is_class_v<T> && std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>,
                 "a record must be a copyable struct");
-  auto& type = static_cast<TRecordType&>(
-      Add(std::make_unique<TRecordType>(TTypeKind::tkRecord, std::string(qualifiedName), typeid(T),
-                                        persist_detail::MakeOps<T>())));
-  return TRecordBuilder<T>(type);
+  return TRecordBuilder<T>(persist_detail::AddRecord(qualifiedName, typeid(T), persist_detail::ValueOpsOf<T>));
 }
 
 namespace persist_detail {
@@ -529,16 +577,18 @@ const TEnumerationType& AddEnum(std::string_view qualifiedName, std::vector<std:
   static_assert(std::is_enum_v<E>, "Enum<E> needs an enumeration");
   static_assert(THasEnumNames<E>::value, "persisted enumerations are declared with KORVANT_DEFINE_ENUM");
   using U = std::underlying_type_t<E>;
-  return static_cast<const TEnumerationType&>(TypeRegistry::Add(std::make_unique<TEnumerationType>(
-      std::string(qualifiedName), typeid(E), MakeOps<E>(), static_cast<int>(sizeof(U)), std::is_signed_v<U>,
-      std::move(names), EnumCount<E>())));
+  return AddEnumeration(qualifiedName, typeid(E), MakeOps<E>(), static_cast<int>(sizeof(U)), std::is_signed_v<U>,
+                        std::move(names), EnumCount<E>());
 }
 }  // namespace persist_detail
 
 template <class E>
 const TEnumerationType& TypeRegistry::Enum(std::string_view qualifiedName) {
+  static_assert(std::is_enum_v<E>, "Enum<E> needs an enumeration");
+  using U = std::underlying_type_t<E>;
   const auto& names = TEnumNames<E>::Names;
-  return persist_detail::AddEnum<E>(qualifiedName, std::vector<std::string>(names.begin(), names.end()));
+  return persist_detail::AddEnumeration(qualifiedName, typeid(E), persist_detail::ValueOpsOf<E>,
+                                        static_cast<int>(sizeof(U)), std::is_signed_v<U>, names.data(), names.size());
 }
 
 template <class E>

@@ -15,7 +15,7 @@
 namespace korvant {
 namespace {
 
-QColor ToQColor(TColor color) { return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color)); }
+QColor PdfQColor(TColor color) { return QColor(ColorRed(color), ColorGreen(color), ColorBlue(color)); }
 
 class TPagePainter {
  public:
@@ -51,7 +51,7 @@ class TPagePainter {
   void Frame(const TLayoutItem& item, const TReportBorder& border) {
     if (!border.Visible) return;
     const double w = PenWidth(border.Weight);
-    P.setPen(QPen(ToQColor(border.Color), w));
+    P.setPen(QPen(PdfQColor(border.Color), w));
     P.setBrush(Qt::NoBrush);
     P.drawRect(Rect(item).adjusted(w / 2, w / 2, -w / 2, -w / 2));
   }
@@ -78,7 +78,7 @@ class TPagePainter {
     double dx = 0;
     if (label.TextAlignment == TReportTextAlign::taRightJustified) dx = width - natural;
     else if (label.TextAlignment == TReportTextAlign::taCentered) dx = (width - natural) / 2;
-    P.setPen(ToQColor(label.Font.Color));
+    P.setPen(PdfQColor(label.Font.Color));
     layout.draw(&P, QPointF(item.X * K + dx, item.Y * K));
   }
 
@@ -139,7 +139,7 @@ class TPagePainter {
 
   void Line(const TLayoutItem& item, const TReportLine& line) {
     const double w = PenWidth(line.Weight);
-    P.setPen(QPen(ToQColor(line.Color), w, Qt::SolidLine, Qt::FlatCap));
+    P.setPen(QPen(PdfQColor(line.Color), w, Qt::SolidLine, Qt::FlatCap));
     const QRectF r = Rect(item);
     switch (line.Position) {
       case TReportLinePosition::lpTop: P.drawLine(QPointF(r.left(), r.top() + w / 2), QPointF(r.right(), r.top() + w / 2)); break;

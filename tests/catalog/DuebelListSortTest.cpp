@@ -16,7 +16,7 @@ namespace {
 using TAnchor = TDuebel_EN1992_4Mechanical;
 using TNames = std::vector<std::string>;
 
-struct TCatalog {
+struct TSortCatalog {
   TDBBaseMaterial cracked;
   TDBBaseMaterial uncracked;
   TProduktpalette palette;
@@ -25,7 +25,7 @@ struct TCatalog {
   std::vector<std::unique_ptr<TAnchor>> anchors;
   IDuebelEUList list = std::make_shared<TDuebelEUList>();
 
-  TCatalog() {
+  TSortCatalog() {
     cracked.ID = 1;
     uncracked.ID = 2;
     cracked.MaterialType = TMemberMaterialType::mmt_ConcreteNormalCr;
@@ -57,7 +57,7 @@ struct TCatalog {
   }
 };
 
-TNames Names(const IDuebelEUList& aList) {
+TNames SortNames(const IDuebelEUList& aList) {
   TNames result;
   for (const TCustomDuebelEU* d : *aList) result.push_back(d->Bezeichnung);
   return result;
@@ -74,27 +74,27 @@ TEST(DuebelListSort, AlphabetPutsALast) {
       {{"b", "B", "Ab", "AB"}, true, {"B", "b", "AB", "Ab"}},
   };
   for (const auto& k : cases) {
-    TCatalog c;
+    TSortCatalog c;
     for (const auto& name : k.source) c.Add(name);
-    EXPECT_EQ(Names(c.list->SortByWAlphabet(k.ascending)), k.expected);
-    EXPECT_EQ(Names(c.list), k.source);
+    EXPECT_EQ(SortNames(c.list->SortByWAlphabet(k.ascending)), k.expected);
+    EXPECT_EQ(SortNames(c.list), k.source);
   }
 }
 
 TEST(DuebelListSort, FamilyOrder) {
-  TCatalog c;
+  TSortCatalog c;
   TGruppe* g1 = c.Gruppe(1);
   TGruppe* g2 = c.Gruppe(2);
   TGruppe* g3 = c.Gruppe(3);
   c.Add("two", "M12", g2);
   c.Add("three", "M12", g3);
   c.Add("one", "M12", g1);
-  EXPECT_EQ(Names(c.list->SortByFamilySortorder(&c.palette, true)), (TNames{"one", "two", "three"}));
-  EXPECT_EQ(Names(c.list->SortByFamilySortorder(&c.palette, false)), (TNames{"three", "two", "one"}));
+  EXPECT_EQ(SortNames(c.list->SortByFamilySortorder(&c.palette, true)), (TNames{"one", "two", "three"}));
+  EXPECT_EQ(SortNames(c.list->SortByFamilySortorder(&c.palette, false)), (TNames{"three", "two", "one"}));
 
   // An anchor whose family has no order in the range has no preference: it is kept, and the
   // order of the others among themselves is the sort's business.
-  TCatalog t;
+  TSortCatalog t;
   TGruppe* none = t.Gruppe(std::nullopt);
   TGruppe* t1 = t.Gruppe(1);
   t.Add("none", "M12", none);
@@ -102,28 +102,28 @@ TEST(DuebelListSort, FamilyOrder) {
   t.Add("one", "M12", t1);
   const auto sorted = t.list->SortByFamilySortorder(&t.palette, true);
   EXPECT_EQ(sorted->Count(), 3);
-  EXPECT_EQ(Names(t.list), (TNames{"none", "orphan", "one"}));
+  EXPECT_EQ(SortNames(t.list), (TNames{"none", "orphan", "one"}));
 }
 
 TEST(DuebelListSort, FamilyOrderAndDiameter) {
-  TCatalog c;
+  TSortCatalog c;
   TGruppe* g1 = c.Gruppe(1);
   TGruppe* g2 = c.Gruppe(2);
   c.Add("b16", "M16", g1);
   c.Add("c8", "M8", g2);
   c.Add("a10", "M10", g1);
-  EXPECT_EQ(Names(c.list->SortByFamilySortorderAndDurchmesser(&c.palette, true)),
+  EXPECT_EQ(SortNames(c.list->SortByFamilySortorderAndDurchmesser(&c.palette, true)),
             (TNames{"a10", "b16", "c8"}));
-  EXPECT_EQ(Names(c.list->SortByFamilySortorderAndDurchmesser(&c.palette, false)),
+  EXPECT_EQ(SortNames(c.list->SortByFamilySortorderAndDurchmesser(&c.palette, false)),
             (TNames{"c8", "b16", "a10"}));
 
   c.Add("none", "M12", c.Gruppe(std::nullopt));
   EXPECT_THROW(c.list->SortByFamilySortorderAndDurchmesser(&c.palette, true), EDuebelListError);
-  EXPECT_EQ(Names(c.list), (TNames{"b16", "c8", "a10", "none"}));
+  EXPECT_EQ(SortNames(c.list), (TNames{"b16", "c8", "a10", "none"}));
 }
 
 TEST(DuebelListSort, PresetOrder) {
-  TCatalog c;
+  TSortCatalog c;
   TGruppe* g1 = c.Gruppe(1);
   TGruppe* g2 = c.Gruppe(2);
   // Same diameter: the family order decides before the material.
@@ -142,24 +142,24 @@ TEST(DuebelListSort, PresetOrder) {
   TAnchor* weak = c.Add("weak", "M16", g1);
   weak->Festigkeitsklasse = TFestigkeitsklasseType::fkt5_8;
   weak->hef = 200;
-  EXPECT_EQ(Names(c.list->SortByWVorgabe(&c.palette, true)),
+  EXPECT_EQ(SortNames(c.list->SortByWVorgabe(&c.palette, true)),
             (TNames{"m10", "fam1", "fam2", "weak", "shallow", "deep"}));
-  EXPECT_EQ(Names(c.list->SortByWVorgabe(&c.palette, false)),
+  EXPECT_EQ(SortNames(c.list->SortByWVorgabe(&c.palette, false)),
             (TNames{"deep", "shallow", "weak", "fam2", "fam1", "m10"}));
 }
 
 TEST(DuebelListSort, DiameterAndHef) {
-  TCatalog c;
+  TSortCatalog c;
   c.Add("m16", "M16")->hef = 50;
   c.Add("m8", "M8")->hef = 70;
   c.Add("m10", "M10")->hef = 60;
-  EXPECT_EQ(Names(c.list->SortByDurchmesser(true)), (TNames{"m8", "m10", "m16"}));
-  EXPECT_EQ(Names(c.list->SortByDurchmesser(false)), (TNames{"m16", "m10", "m8"}));
-  EXPECT_EQ(Names(c.list->SortByHef(true)), (TNames{"m16", "m10", "m8"}));
+  EXPECT_EQ(SortNames(c.list->SortByDurchmesser(true)), (TNames{"m8", "m10", "m16"}));
+  EXPECT_EQ(SortNames(c.list->SortByDurchmesser(false)), (TNames{"m16", "m10", "m8"}));
+  EXPECT_EQ(SortNames(c.list->SortByHef(true)), (TNames{"m16", "m10", "m8"}));
 }
 
 TEST(DuebelListPartner, PairsCrackedWithUncrackedTwin) {
-  TCatalog c;
+  TSortCatalog c;
   TGruppe* g = c.Gruppe(1);
   TAnchor* cr12 = c.Add("FAZ", "M12", g, &c.cracked);
   TAnchor* cr16 = c.Add("FAZ", "M16", g, &c.cracked);
@@ -184,7 +184,7 @@ TEST(DuebelListPartner, PairsCrackedWithUncrackedTwin) {
 }
 
 TEST(DuebelListPartner, DifferentKeysNeverPair) {
-  TCatalog c;
+  TSortCatalog c;
   TAnchor* cr = c.Add("FAZ", "M12", nullptr, &c.cracked);
   c.Add("FAZ", "M16", nullptr, &c.uncracked);
   EXPECT_THROW(
@@ -200,7 +200,7 @@ TEST(DuebelListPartner, DifferentKeysNeverPair) {
   EXPECT_EQ(cr->PartnerDuebel, nullptr);
 
   // Head forms must meet; drilling sets are ignored for anchors with combinations.
-  TCatalog h;
+  TSortCatalog h;
   TDuebelKopfform k1, k2;
   TAnchor* a = h.Add("X", "M10", nullptr, &h.cracked);
   TAnchor* b = h.Add("X", "M10", nullptr, &h.uncracked);

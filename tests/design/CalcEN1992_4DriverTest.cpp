@@ -296,7 +296,7 @@ TEST_F(CalcEN1992_4Driver, SplittingSpecialCases) {
       {false, false, TLoadType::ltDynamic, ""},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.Faz << row.Viz << EnumToName(row.LoadType));
+    SCOPED_TRACE(::testing::Message() << row.Faz << row.Viz << EnumToName(row.LoadType));
     anchor.SonderfallW_FAZ().FEnabled = row.Faz;
     anchor.SonderfallW_VIZ().FEnabled = row.Viz;
     TDriverTestCalc fresh;

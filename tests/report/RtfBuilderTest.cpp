@@ -17,23 +17,23 @@ using namespace korvant;
 
 namespace {
 
-const std::string kHeader = kRtfHeader;
+const std::string kBuilderHeader = kRtfHeader;
 
 // The document body between header and closing brace.
 std::string Body(TRtfBuilder& b) {
   const std::string all = b.ToString();
-  EXPECT_EQ(all.substr(0, kHeader.size()), kHeader);
-  return all.substr(kHeader.size(), all.size() - kHeader.size() - 1);
+  EXPECT_EQ(all.substr(0, kBuilderHeader.size()), kBuilderHeader);
+  return all.substr(kBuilderHeader.size(), all.size() - kBuilderHeader.size() - 1);
 }
 
 }  // namespace
 
 TEST(RtfBuilder, FreshDocumentIsHeaderAndOneClosingBrace) {
   TRtfBuilder b;
-  EXPECT_EQ(b.ToString(), kHeader + "}");
-  EXPECT_EQ(b.ToString(), kHeader + "}");  // a second call adds nothing
+  EXPECT_EQ(b.ToString(), kBuilderHeader + "}");
+  EXPECT_EQ(b.ToString(), kBuilderHeader + "}");  // a second call adds nothing
   b.S("x").New();
-  EXPECT_EQ(b.ToString(), kHeader + "}");  // New discards the old text
+  EXPECT_EQ(b.ToString(), kBuilderHeader + "}");  // New discards the old text
 }
 
 TEST(RtfBuilder, TextOperationsAsGoldenStrings) {
@@ -93,7 +93,7 @@ TEST(RtfBuilder, StringFormsAppendNothing) {
   TRtfBuilder b;
   EXPECT_EQ(b.StrBold("x"), "{\\b x}");
   EXPECT_EQ(b.StrF(1.0, 3), "1.000");
-  EXPECT_EQ(b.ToString(), kHeader + "}");
+  EXPECT_EQ(b.ToString(), kBuilderHeader + "}");
 }
 
 TEST(RtfBuilder, NumbersFollowTheProcessSettings) {

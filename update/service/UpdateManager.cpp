@@ -45,7 +45,7 @@ std::string PackedResultName(TPackedFileResult aCode) {
   }
 }
 
-const char* BoolText(bool aValue) { return aValue ? "True" : "False"; }
+const char* TrueFalseText(bool aValue) { return aValue ? "True" : "False"; }
 
 // Fires an event through a copy: the handler may clear or replace it.
 template <class E, class... A>
@@ -484,7 +484,7 @@ void TUpdateManager::Download_DownloadDone() {
     missing = !fDLCSPrograms->FilesToDownload().empty();
   }
   if (missing) ++fDownloadRetries;
-  Log_Write(std::string("\tMustDownloadAgain = ") + BoolText(missing));
+  Log_Write(std::string("\tMustDownloadAgain = ") + TrueFalseText(missing));
   Log_Write("\tDownloadRetries = " + std::to_string(fDownloadRetries));
   if (fDownloadRetries <= 3) {
     if (!fOnDownload_Done) Log_Write("\tNo OnDownload_Done handler");
