@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "uniobject/PropertyList.h"
@@ -117,6 +118,23 @@ void BM_UniList_LoadFrom_File(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UniList_LoadFrom_File)->Unit(benchmark::kMillisecond);
+
+// The load alone: the loaded list is freed outside the timed part (the baseline frees nothing
+// of comparable size). The bench above times loading and freeing together.
+void BM_UniList_LoadFrom_FileWithoutFree(benchmark::State& state) {
+  TUniListSettingsScope scope(FastSettings());
+  TUniBenchFolder folder;
+  const std::string file = (folder.Root / "liste.unl").string();
+  const_cast<TUniversalList&>(BenchData().List).SaveTo_File(file, true, u"", false, 0);
+  for (auto _ : state) {
+    auto list = std::make_unique<TUniversalList>();
+    benchmark::DoNotOptimize(list->LoadFrom_File(file, u"", false));
+    state.PauseTiming();
+    list.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_UniList_LoadFrom_FileWithoutFree)->Unit(benchmark::kMillisecond);
 
 // The baseline: reading the packed bytes with plain file I/O and unpacking them.
 void BM_UniList_LoadBaseline(benchmark::State& state) {
