@@ -107,21 +107,9 @@ void BM_UniList_SaveBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_UniList_SaveBaseline)->Unit(benchmark::kMillisecond);
 
-void BM_UniList_LoadFrom_File(benchmark::State& state) {
-  TUniListSettingsScope scope(FastSettings());
-  TUniBenchFolder folder;
-  const std::string file = (folder.Root / "liste.unl").string();
-  const_cast<TUniversalList&>(BenchData().List).SaveTo_File(file, true, u"", false, 0);
-  for (auto _ : state) {
-    TUniversalList list;
-    benchmark::DoNotOptimize(list.LoadFrom_File(file, u"", false));
-  }
-}
-BENCHMARK(BM_UniList_LoadFrom_File)->Unit(benchmark::kMillisecond);
-
-// The load alone: the loaded list is freed outside the timed part (the baseline frees nothing
-// of comparable size). The bench above times loading and freeing together.
-void BM_UniList_LoadFrom_FileWithoutFree(benchmark::State& state) {
+// Loads the saved list again and again; with aTimeFree false the loaded list is freed outside
+// the timed part (the baseline frees nothing of comparable size).
+void RunUniListLoad(benchmark::State& state, bool aTimeFree) {
   TUniListSettingsScope scope(FastSettings());
   TUniBenchFolder folder;
   const std::string file = (folder.Root / "liste.unl").string();
@@ -129,11 +117,20 @@ void BM_UniList_LoadFrom_FileWithoutFree(benchmark::State& state) {
   for (auto _ : state) {
     auto list = std::make_unique<TUniversalList>();
     benchmark::DoNotOptimize(list->LoadFrom_File(file, u"", false));
-    state.PauseTiming();
-    list.reset();
-    state.ResumeTiming();
+    if (aTimeFree) {
+      list.reset();
+    } else {
+      state.PauseTiming();
+      list.reset();
+      state.ResumeTiming();
+    }
   }
 }
+
+void BM_UniList_LoadFrom_File(benchmark::State& state) { RunUniListLoad(state, true); }
+BENCHMARK(BM_UniList_LoadFrom_File)->Unit(benchmark::kMillisecond);
+
+void BM_UniList_LoadFrom_FileWithoutFree(benchmark::State& state) { RunUniListLoad(state, false); }
 BENCHMARK(BM_UniList_LoadFrom_FileWithoutFree)->Unit(benchmark::kMillisecond);
 
 // The baseline: reading the packed bytes with plain file I/O and unpacking them.
