@@ -210,6 +210,12 @@ TBendingResults2D MovedState(const TBendingResults2D& aState, double aDA, double
   return s;
 }
 
+// A flag of the solver that holds only while a search runs, cleared on every way out.
+struct TFlagClearedOnExit {
+  bool& Flag;
+  ~TFlagClearedOnExit() { Flag = false; }
+};
+
 }  // namespace
 
 bool TCalc2AxisNonLinear::Iterate(TIterationMode aMode) {
@@ -311,10 +317,7 @@ bool TCalc2AxisNonLinear::Calc() { return Search(kDampingValues, true); }
 
 bool TCalc2AxisNonLinear::CalcWithExactSlopes(int aDampingValues) {
   FExactSlopes = true;
-  struct TExactEnds {
-    bool& Exact;
-    ~TExactEnds() { Exact = false; }
-  } exactEnds{FExactSlopes};
+  const TFlagClearedOnExit exactEnds{FExactSlopes};
   return Search(std::min(aDampingValues, kDampingValues), false);
 }
 
@@ -332,10 +335,7 @@ bool TCalc2AxisNonLinear::Search(int aDampingValues, bool aSecant) {
     if (buffer->Capacity() < room) buffer->SetCapacity(room);
   FStart = TStartStates();
   FKeepStartStates = true;
-  struct TKeepEnds {
-    bool& Keep;
-    ~TKeepEnds() { Keep = false; }
-  } keepEnds{FKeepStartStates};
+  const TFlagClearedOnExit keepEnds{FKeepStartStates};
   // The damping values 0, 0.5, 0.75, ..., 0.984375.
   double d = 0.0;
   for (int i = 0; i < aDampingValues; ++i, d = (d + 1.0) / 2.0) {

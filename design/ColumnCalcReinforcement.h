@@ -16,7 +16,6 @@ namespace korvant {
 class TAnchorParameterPosition;
 class TDbColumnShoe;
 class TDuebel_EN1992_4Mechanical;
-class Tdm;
 
 class TColumnCalcReinforcement {
  public:
@@ -63,9 +62,5 @@ class TColumnCalcReinforcement {
   const TDbColumnShoe* FShoe;
   const TDuebel_EN1992_4Mechanical* FAnchor;
 };
-
-// The steps on the data module's current position, column shoe and anchor; a run has a
-// current position.
-TColumnCalcReinforcement ColumnCalcReinforcementFor(const Tdm& aDm);
 
 }  // namespace korvant

@@ -10,8 +10,6 @@
 #include "design/AnchorParameterPosition.h"
 #include "design/ColumnCalc.h"
 #include "design/ColumnCalcReinforcement.h"
-#include "design/CustomDataModule.h"
-#include "core/KorvantAssert.h"
 #include "design/LengthValues.h"
 
 namespace korvant {
@@ -111,12 +109,6 @@ void TColumnCalcReinforcement::CalcSplittingReinforcement(TCustomColumnCalcResul
   // The next even millimetre, at least 6 mm.
   proof.FPhi_gew = Millimetres(std::max(6.0, 2.0 * std::ceil(phiReq / 2.0)));
   proof.FRequirement = asreTot;
-}
-
-TColumnCalcReinforcement ColumnCalcReinforcementFor(const Tdm& aDm) {
-  const TAnchorParameterPosition* position = aDm.CurrentPosition();
-  KORVANT_ASSERT(position, "The column run's reinforcement steps need a current position");
-  return TColumnCalcReinforcement(*position, aDm.CurrentColumnShoe(), aDm.CurrentAnchor());
 }
 
 void TColumnCalc::CalcStirrupsColumn(TCustomColumnCalcResult& aCase) const {

@@ -35,6 +35,12 @@ U LittleEndianAt(const std::uint8_t* aBytes) {
   return value;
 }
 
+// Stores aValue little-endian at aBytes.
+template <class U>
+void StoreLittleEndianAt(std::uint8_t* aBytes, U aValue) {
+  for (std::size_t i = 0; i < sizeof(U); ++i) aBytes[i] = static_cast<std::uint8_t>(aValue >> (8 * i));
+}
+
 class TUniMemoryStream {
  public:
   TUniMemoryStream() = default;
@@ -114,7 +120,7 @@ class TUniMemoryStream {
   template <class U>
   void WriteLittleEndian(U aValue) {
     std::uint8_t bytes[sizeof(U)];
-    for (std::size_t i = 0; i < sizeof(U); ++i) bytes[i] = static_cast<std::uint8_t>(aValue >> (8 * i));
+    StoreLittleEndianAt(bytes, aValue);
     Write(bytes, sizeof(U));
   }
   // Writes that do not fit the spare room, land inside the stream or beyond its end.
@@ -172,7 +178,7 @@ class TUniSpanWriter {
  private:
   template <class U>
   void Put(U aValue) {
-    for (std::size_t i = 0; i < sizeof(U); ++i) FNext[i] = static_cast<std::uint8_t>(aValue >> (8 * i));
+    StoreLittleEndianAt(FNext, aValue);
     FNext += sizeof(U);
   }
   std::uint8_t* FNext;
