@@ -82,6 +82,10 @@ TEST_F(EngineLoadFault, MalformedInputLoadsNothingWrong) {
        [](TPersistOptions& o) { o.Validation_ValueFitsMember = true; }, TOutcome::Raises,
        "EngineTest.TRoot.FCount: the stored value does not fit the type Integer\r\n"
        "Current path: EngineTest.TRoot: FCount"},
+      {"text for a record's field, values must fit", R"({"FPoint":{"X":"1","Y":2}})",
+       [](TPersistOptions& o) { o.Validation_ValueFitsMember = true; }, TOutcome::Raises,
+       "EngineTest.TRoot.FPoint: the stored value does not fit the type Double\r\n"
+       "Current path: EngineTest.TRoot: FPoint.X"},
       {"number for a list, values must fit", R"({"FItems":5})",
        [](TPersistOptions& o) { o.Validation_ValueFitsMember = true; }, TOutcome::Raises,
        "EngineTest.TRoot.FItems: an object was expected\r\nCurrent path: EngineTest.TRoot: FItems"},

@@ -277,6 +277,9 @@ TEST_F(ProjectFile, HostileFilesAreRefusedAndTheOpenProjectStaysAsItWas) {
       {"wrong type part-way", head + R"("FName":"Other","FCurrentPositionIndex":"zero"})"},
       {"wrong type in a position",
        head + R"("FPositions":{"@Items":[{"FCount":"many","@Type":"Anchor.Parameter.Position.TAnchorParameterPosition"}]}})"},
+      {"text for a length in a position",
+       head + R"("FPositions":{"@Items":[{"FBase":{"FThickness":{"FValue":"650","FUnit":"lu_mm"}},)"
+              R"("@Type":"Anchor.Parameter.Position.TAnchorParameterPosition"}]}})"},
       {"positions not a list", head + R"("FPositions":5})"},
       {"items not an array", head + R"("FPositions":{"@Items":5}})"},
       {"contact not an object", head + R"("FName":"Other","FClient":"nobody"})"},
