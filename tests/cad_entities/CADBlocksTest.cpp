@@ -131,6 +131,7 @@ TEST_F(BlockList, RemovedBlocksBelongToTheCallerAndHoldersFindTheirsAgain) {
   EXPECT_EQ(Blocks.Delete(5), nullptr);
   EXPECT_EQ(Blocks.Remove(&a), nullptr);  // no longer in the list
 
+  EXPECT_EQ(removed->ParentBlockList(), nullptr);
   Blocks.Clear();
   AddSegment(removed->EntityList(), 0);  // outlives the list's Clear
   EXPECT_EQ(removed->EntityList().Count(), 1);
@@ -138,9 +139,22 @@ TEST_F(BlockList, RemovedBlocksBelongToTheCallerAndHoldersFindTheirsAgain) {
   TCAD_Block* back = Blocks.AddBlock(std::move(removed));
   EXPECT_EQ(byHandle.Resolve(Blocks), back);
 
+  EXPECT_EQ(back->ParentBlockList(), &Blocks);
   NewBlock("C");
-  std::vector<std::unique_ptr<TCAD_Block>> all = Blocks.ClearListOnly();
-  EXPECT_EQ(all.size(), 2u);
+  std::vector<std::unique_ptr<TCAD_Block>> all;
+  {
+    // Blocks taken from a list that is gone since still take changes.
+    TCAD_BlockList gone(&Doc);
+    gone.NewItem()->SetBlockName("moved");
+    all = gone.ClearListOnly();
+  }
+  all[0]->SetDescription("after its list");
+  Blocks.SetChanged(false);
+  TCAD_Block* moved = Blocks.AddBlock(std::move(all[0]));
+  moved->SetLayerName("0");
+  EXPECT_TRUE(Blocks.Changed());
+  all = Blocks.ClearListOnly();
+  EXPECT_EQ(all.size(), 3u);
   EXPECT_EQ(Blocks.Count(), 0);
   std::unique_ptr<TCAD_Block> swapped = Blocks.SetItem(0, std::move(all[0]));
   EXPECT_NE(swapped, nullptr);  // invalid index: handed back

@@ -153,8 +153,15 @@ TCAD_Block* TCAD_BlockList::NewItem() {
   return FBlocks.back().get();
 }
 
+std::unique_ptr<TCAD_Block> TCAD_BlockList::HandBack(std::unique_ptr<TCAD_Block> aBlock) {
+  if (aBlock != nullptr) aBlock->FParentBlockList = nullptr;
+  return aBlock;
+}
+
 TCAD_Block* TCAD_BlockList::AddBlock(std::unique_ptr<TCAD_Block> NewBlock) {
   if (NewBlock == nullptr) return nullptr;
+  // Owned here, so this list hears its changes: a parent that let it go may be gone.
+  NewBlock->FParentBlockList = this;
   FBlocks.push_back(std::move(NewBlock));
   SetChanged(true);
   return FBlocks.back().get();
@@ -169,6 +176,7 @@ void TCAD_BlockList::Clear() {
 std::vector<std::unique_ptr<TCAD_Block>> TCAD_BlockList::ClearListOnly() {
   std::vector<std::unique_ptr<TCAD_Block>> handedBack = std::move(FBlocks);
   FBlocks.clear();
+  for (auto& block : handedBack) block = HandBack(std::move(block));
   ++FGeneration;
   SetChanged(true);
   return handedBack;
@@ -181,7 +189,7 @@ std::unique_ptr<TCAD_Block> TCAD_BlockList::Delete(int Index) {
   ++FGeneration;
   SetChanged(true);
   SetStatus_Changed(true);
-  return removed;
+  return HandBack(std::move(removed));
 }
 
 std::unique_ptr<TCAD_Block> TCAD_BlockList::Remove(const TCAD_Block* aBlock) {
@@ -196,10 +204,11 @@ TCAD_Block* TCAD_BlockList::GetItem(int Index) const {
 
 std::unique_ptr<TCAD_Block> TCAD_BlockList::SetItem(int Index, std::unique_ptr<TCAD_Block> Item) {
   if (Index < 0 || Index >= Count() || Item == nullptr) return Item;
+  Item->FParentBlockList = this;
   std::swap(FBlocks[static_cast<std::size_t>(Index)], Item);
   ++FGeneration;
   SetChanged(true);
-  return Item;
+  return HandBack(std::move(Item));
 }
 
 void TCAD_BlockList::SetCapacity(int aValue) {

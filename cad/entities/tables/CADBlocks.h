@@ -33,6 +33,7 @@ class TCAD_Block {
   TCAD_Block(const TCAD_Block&) = delete;
   TCAD_Block& operator=(const TCAD_Block&) = delete;
 
+  // The list that owns the block; nullptr once the list handed it back.
   TCAD_BlockList* ParentBlockList() const { return FParentBlockList; }
 
   // The setters store and mark the owning list changed.
@@ -69,6 +70,7 @@ class TCAD_Block {
   const std::vector<std::string>& LoadMessages() const;
 
  private:
+  friend class TCAD_BlockList;
   void MarkChanged();
   void StoreBasePoint(const TPoint3D& aValue);
 
@@ -94,12 +96,13 @@ class TCAD_BlockList {
 
   // A new block owned by the list, appended; nullptr when creating it fails.
   TCAD_Block* NewItem();
-  // Appends a block made elsewhere; the list owns it from now on.
+  // Appends a block made elsewhere; the list owns it from now on and is its parent.
   TCAD_Block* AddBlock(std::unique_ptr<TCAD_Block> NewBlock);
   // Frees every block.
   void Clear();
   // Takes every block out of the list and hands them back in order.
   std::vector<std::unique_ptr<TCAD_Block>> ClearListOnly();
+  // A block handed back has no parent list any more: its changes mark no list.
   // Takes the block out and hands it back; nullptr for an invalid index.
   std::unique_ptr<TCAD_Block> Delete(int Index);
   // Takes the first occurrence out and hands it back; nullptr when the block is not in the list.
@@ -173,6 +176,7 @@ class TCAD_BlockList {
 
  private:
   struct TLoadedFields;
+  static std::unique_ptr<TCAD_Block> HandBack(std::unique_ptr<TCAD_Block> aBlock);
   std::unique_ptr<TCAD_Block> LoadBlock(const pugi::xml_node& aBlockNode, const std::string& aSourceName);
   void ReadListField(const std::string& aName, const pugi::xml_node& aNode, TLoadedFields& aFields) const;
 
