@@ -3,7 +3,7 @@
 #include "cad/CADTypes.h"
 #include "cad/entities/CADDocumentContext.h"
 #include "cad/entities/tables/CADBlocks.h"
-#include "cad/entities/tables/CADTableIDs.h"
+#include "cad/entities/tables/CADTableHelpers.h"
 #include "core/TextUtils.h"
 #include "uniobject/UniversalObject.h"
 
@@ -148,36 +148,29 @@ void TCAD_DimStyleList::Rename(TCAD_DimStyle& DimStyle, const std::string& New_N
 }
 
 int TCAD_DimStyleList::IndexOfName(const std::string& DimStyleName) const {
-  for (int i = 0; i < Count(); ++i)
-    if (SameTextAscii(At(i)->DimStyle_Name(), DimStyleName)) return i;
-  return -1;
+  return FirstIndexWhere(FDimStyles,
+                         [&](const TCAD_DimStyle& aStyle) { return SameTextAscii(aStyle.DimStyle_Name(), DimStyleName); });
 }
 
 int TCAD_DimStyleList::IndexOfHandle(const std::string& DimStyle_Handle) const {
-  for (int i = 0; i < Count(); ++i)
-    if (SameTextAscii(At(i)->DimStyle_Handle(), DimStyle_Handle)) return i;
-  return -1;
+  return FirstIndexWhere(
+      FDimStyles, [&](const TCAD_DimStyle& aStyle) { return SameTextAscii(aStyle.DimStyle_Handle(), DimStyle_Handle); });
 }
 
 int TCAD_DimStyleList::IndexOfID(std::int32_t DimStyleID) const {
-  for (int i = 0; i < Count(); ++i)
-    if (At(i)->DimStyle_ID() == DimStyleID) return i;
-  return -1;
+  return FirstIndexWhere(FDimStyles, [&](const TCAD_DimStyle& aStyle) { return aStyle.DimStyle_ID() == DimStyleID; });
 }
 
 TCAD_DimStyle* TCAD_DimStyleList::GetDimStyle_ByName(const std::string& DimStyle_Name) const {
-  const int index = IndexOfName(DimStyle_Name);
-  return index >= 0 ? At(index) : nullptr;
+  return FoundElement(FDimStyles, IndexOfName(DimStyle_Name));
 }
 
 TCAD_DimStyle* TCAD_DimStyleList::GetDimStyle_ByHandle(const std::string& DimStyle_Handle) const {
-  const int index = IndexOfHandle(DimStyle_Handle);
-  return index >= 0 ? At(index) : nullptr;
+  return FoundElement(FDimStyles, IndexOfHandle(DimStyle_Handle));
 }
 
 TCAD_DimStyle* TCAD_DimStyleList::GetDimStyle_ByID(std::int32_t aID) const {
-  const int index = IndexOfID(aID);
-  return index >= 0 ? At(index) : nullptr;
+  return FoundElement(FDimStyles, IndexOfID(aID));
 }
 
 std::string TCAD_DimStyleList::GetDimStyleNameByID(std::int32_t DimStyle_ID) const {

@@ -6,6 +6,7 @@
 #include "cad/entities/CADDocumentContext.h"
 #include "cad/entities/CADRegistrations.h"
 #include "cad/entities/tables/CADBlocks.h"
+#include "cad/entities/tables/CADTableHelpers.h"
 #include "cad/entities/tables/CADTableMessages.h"
 
 namespace korvant {
@@ -113,37 +114,24 @@ int TCAD_LayerList::Remove_Empty_Layers() {
 }
 
 int TCAD_LayerList::IndexOfName(const std::string& LayerName) const {
-  for (int i = Count() - 1; i >= 0; --i)
-    if (FLayers[static_cast<std::size_t>(i)]->Name == LayerName) return i;
-  return -1;
+  return LastIndexOf(FLayers, &TCAD_Layer::Name, LayerName);
 }
 
 int TCAD_LayerList::IndexOfHandle(const std::string& Layer_Handle) const {
-  for (int i = Count() - 1; i >= 0; --i)
-    if (FLayers[static_cast<std::size_t>(i)]->Handle == Layer_Handle) return i;
-  return -1;
+  return LastIndexOf(FLayers, &TCAD_Layer::Handle, Layer_Handle);
 }
 
-int TCAD_LayerList::IndexOfID(std::int32_t LayerID) const {
-  for (int i = Count() - 1; i >= 0; --i)
-    if (FLayers[static_cast<std::size_t>(i)]->ID == LayerID) return i;
-  return -1;
-}
+int TCAD_LayerList::IndexOfID(std::int32_t LayerID) const { return LastIndexOf(FLayers, &TCAD_Layer::ID, LayerID); }
 
 TCAD_Layer* TCAD_LayerList::GetLayer_ByName(const std::string& Name) const {
-  const int index = IndexOfName(Name);
-  return index >= 0 ? FLayers[static_cast<std::size_t>(index)].get() : nullptr;
+  return FoundElement(FLayers, IndexOfName(Name));
 }
 
 TCAD_Layer* TCAD_LayerList::GetLayer_ByHandle(const std::string& Handle) const {
-  const int index = IndexOfHandle(Handle);
-  return index >= 0 ? FLayers[static_cast<std::size_t>(index)].get() : nullptr;
+  return FoundElement(FLayers, IndexOfHandle(Handle));
 }
 
-TCAD_Layer* TCAD_LayerList::GetLayer_ByID(std::int32_t ID) const {
-  const int index = IndexOfID(ID);
-  return index >= 0 ? FLayers[static_cast<std::size_t>(index)].get() : nullptr;
-}
+TCAD_Layer* TCAD_LayerList::GetLayer_ByID(std::int32_t ID) const { return FoundElement(FLayers, IndexOfID(ID)); }
 
 std::int32_t TCAD_LayerList::GetLocalFree_LayerID() const {
   std::int32_t candidate = 0;
@@ -152,9 +140,7 @@ std::int32_t TCAD_LayerList::GetLocalFree_LayerID() const {
 }
 
 TCAD_Layer* TCAD_LayerList::GetLayer(int Index) const {
-  if (Index < 0 || Index >= Count())
-    throw std::out_of_range("layer index " + std::to_string(Index) + " outside the table of " +
-                            std::to_string(Count()) + " layers");
+  CheckTableIndex("layer", Index, FLayers.size());
   return FLayers[static_cast<std::size_t>(Index)].get();
 }
 

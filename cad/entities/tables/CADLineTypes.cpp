@@ -6,17 +6,12 @@
 #include "cad/entities/CADDocumentContext.h"
 #include "cad/entities/CADRegistrations.h"
 #include "cad/entities/tables/CADBlocks.h"
-#include "cad/entities/tables/CADTableIDs.h"
+#include "cad/entities/tables/CADTableHelpers.h"
 #include "cad/entities/tables/CADTableMessages.h"
 
 namespace korvant {
 
 namespace {
-
-[[noreturn]] void ThrowLTypeIndex(const char* aWhat, int aIndex, int aCount) {
-  throw std::out_of_range(std::string(aWhat) + " index " + std::to_string(aIndex) + " outside the " +
-                          std::to_string(aCount) + " entries");
-}
 
 struct TBuiltInLType {
   const char* Name;
@@ -75,7 +70,7 @@ int TComplexLineTypeList::IndexOf(const TComplexLineType* ComplexLineType) const
 }
 
 TComplexLineType* TComplexLineTypeList::GetItem(int Index) const {
-  if (Index < 0 || Index >= Count()) ThrowLTypeIndex("line-type element", Index, Count());
+  CheckTableIndex("line-type element", Index, FList.size());
   return FList[static_cast<std::size_t>(Index)].get();
 }
 
@@ -177,36 +172,25 @@ bool TCAD_LTypeList::Delete(int Index) {
 }
 
 int TCAD_LTypeList::IndexOfName(const std::string& LTypeName) const {
-  for (int i = Count() - 1; i >= 0; --i)
-    if (At(i)->Name == LTypeName) return i;
-  return -1;
+  return LastIndexOf(FLTypes, &TCAD_LType::Name, LTypeName);
 }
 
 int TCAD_LTypeList::IndexOfHandle(const std::string& LTypeHandle) const {
-  for (int i = Count() - 1; i >= 0; --i)
-    if (At(i)->Handle == LTypeHandle) return i;
-  return -1;
+  return LastIndexOf(FLTypes, &TCAD_LType::Handle, LTypeHandle);
 }
 
-int TCAD_LTypeList::IndexOfID(std::int32_t LTypeID) const {
-  for (int i = Count() - 1; i >= 0; --i)
-    if (At(i)->ID == LTypeID) return i;
-  return -1;
-}
+int TCAD_LTypeList::IndexOfID(std::int32_t LTypeID) const { return LastIndexOf(FLTypes, &TCAD_LType::ID, LTypeID); }
 
 TCAD_LType* TCAD_LTypeList::GetLType_ByName(const std::string& Name) const {
-  const int index = IndexOfName(Name);
-  return index >= 0 ? At(index) : nullptr;
+  return FoundElement(FLTypes, IndexOfName(Name));
 }
 
 TCAD_LType* TCAD_LTypeList::GetLType_ByHandle(const std::string& LType_Handle_) const {
-  const int index = IndexOfHandle(LType_Handle_);
-  return index >= 0 ? At(index) : nullptr;
+  return FoundElement(FLTypes, IndexOfHandle(LType_Handle_));
 }
 
 TCAD_LType* TCAD_LTypeList::GetLType_ByID(std::int32_t LType_ID_) const {
-  const int index = IndexOfID(LType_ID_);
-  return index >= 0 ? At(index) : nullptr;
+  return FoundElement(FLTypes, IndexOfID(LType_ID_));
 }
 
 std::int32_t TCAD_LTypeList::GetLocalFree_LTypeID() const {
@@ -214,7 +198,7 @@ std::int32_t TCAD_LTypeList::GetLocalFree_LTypeID() const {
 }
 
 TCAD_LType* TCAD_LTypeList::GetItem(int Index) const {
-  if (Index < 0 || Index >= Count()) ThrowLTypeIndex("line-type", Index, Count());
+  CheckTableIndex("line-type", Index, FLTypes.size());
   return At(Index);
 }
 

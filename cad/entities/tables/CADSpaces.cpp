@@ -4,6 +4,7 @@
 #include "cad/entities/CADDocumentContext.h"
 #include "cad/entities/CADEntityList.h"
 #include "cad/entities/CADRegistrations.h"
+#include "cad/entities/tables/CADTableHelpers.h"
 #include "core/TextUtils.h"
 #include "uniobject/UniversalObject.h"
 
@@ -13,6 +14,14 @@ namespace {
 
 constexpr int SpaceStatusChangedBit = 3;
 constexpr int SpaceStatusDeletedBit = 4;
+
+// A paper space or layout of the document with that name.
+template <class T>
+std::unique_ptr<T> MakeNamed(ICADDocument* aDocument, const std::string& aName) {
+  auto element = std::make_unique<T>(aDocument);
+  element->SetName(aName);
+  return element;
+}
 
 }  // namespace
 
@@ -146,9 +155,7 @@ bool TCAD_Layout::IsLayoutUsed() const {
 
 template <class T>
 int TCAD_SpaceTable<T>::IndexOfName(const std::string& aName) const {
-  for (int i = 0; i < Count(); ++i)
-    if (SameTextLatin1(FList[static_cast<std::size_t>(i)]->Name(), aName)) return i;
-  return -1;
+  return FirstIndexWhere(FList, [&aName](const T& aElement) { return SameTextLatin1(aElement.Name(), aName); });
 }
 
 template <class T>
@@ -200,36 +207,26 @@ void TCAD_PaperSpaceList::Clear() {
 
 int TCAD_PaperSpaceList::Add(std::unique_ptr<TCAD_PaperSpace> aPaperSpace) {
   if (aPaperSpace == nullptr) return -1;
-  Hook(*aPaperSpace);
-  FList.push_back(std::move(aPaperSpace));
+  AppendHooked(std::move(aPaperSpace));
   Signal();
   return Count() - 1;
 }
 
 TCAD_PaperSpace* TCAD_PaperSpaceList::NewPaperSpace(const std::string& PaperSpaceName) {
   try {
-    auto space = std::make_unique<TCAD_PaperSpace>(FDocument);
-    space->SetName(PaperSpaceName);
-    Hook(*space);
-    FList.push_back(std::move(space));
+    return AppendHooked(MakeNamed<TCAD_PaperSpace>(FDocument, PaperSpaceName));
   } catch (const std::exception&) {
     return nullptr;
   }
-  return FList.back().get();
 }
 
 int TCAD_PaperSpaceList::Create_Or_Find_PaperSpace(const std::string& PaperSpaceName) {
   const int index = IndexOfName(PaperSpaceName);
-  if (index >= 0) return index;
-  auto space = std::make_unique<TCAD_PaperSpace>(FDocument);
-  space->SetName(PaperSpaceName);
-  return Add(std::move(space));
+  return index >= 0 ? index : Add(MakeNamed<TCAD_PaperSpace>(FDocument, PaperSpaceName));
 }
 
 int TCAD_PaperSpaceList::IndexOfHandle(const std::string& aHandle) const {
-  for (int i = 0; i < Count(); ++i)
-    if (FList[static_cast<std::size_t>(i)]->PaperSpaceHandle() == aHandle) return i;
-  return -1;
+  return FirstIndexWhere(FList, [&aHandle](const TCAD_PaperSpace& aSpace) { return aSpace.PaperSpaceHandle() == aHandle; });
 }
 
 TCAD_Entity* TCAD_PaperSpaceList::GetEntityByHandle(const std::string& Handle) const {
@@ -277,8 +274,7 @@ TCAD_ModelSpace* TCAD_ModelSpaceList::CreateModelSpace(const std::string& aName)
   if (FList.empty()) {
     auto space = std::make_unique<TCAD_ModelSpace>();
     space->SetName(aName);
-    Hook(*space);
-    FList.push_back(std::move(space));
+    AppendHooked(std::move(space));
   }
   Signal();
   return FList.back().get();
@@ -297,9 +293,7 @@ void TCAD_ModelSpaceList::CreateStandardModelSpace() {
 }
 
 int TCAD_ModelSpaceList::IndexOfHandle(const std::string& aHandle) const {
-  for (int i = 0; i < Count(); ++i)
-    if (FList[static_cast<std::size_t>(i)]->ModelSpaceHandle() == aHandle) return i;
-  return -1;
+  return FirstIndexWhere(FList, [&aHandle](const TCAD_ModelSpace& aSpace) { return aSpace.ModelSpaceHandle() == aHandle; });
 }
 
 std::unique_ptr<TCAD_ModelSpace> TCAD_ModelSpaceList::Put(int Index, std::unique_ptr<TCAD_ModelSpace> Value) {
@@ -328,35 +322,25 @@ void TCAD_LayoutList::Clear() {
 
 int TCAD_LayoutList::Add(std::unique_ptr<TCAD_Layout> aLayout) {
   if (aLayout == nullptr) return -1;
-  Hook(*aLayout);
-  FList.push_back(std::move(aLayout));
+  AppendHooked(std::move(aLayout));
   return Count() - 1;
 }
 
 TCAD_Layout* TCAD_LayoutList::NewItem(const std::string& LayoutName) {
   try {
-    auto layout = std::make_unique<TCAD_Layout>(FDocument);
-    layout->SetName(LayoutName);
-    Hook(*layout);
-    FList.push_back(std::move(layout));
+    return AppendHooked(MakeNamed<TCAD_Layout>(FDocument, LayoutName));
   } catch (const std::exception&) {
     return nullptr;
   }
-  return FList.back().get();
 }
 
 int TCAD_LayoutList::Create_Or_Find_Layout(const std::string& LayoutName) {
   const int index = IndexOfName(LayoutName);
-  if (index >= 0) return index;
-  auto layout = std::make_unique<TCAD_Layout>(FDocument);
-  layout->SetName(LayoutName);
-  return Add(std::move(layout));
+  return index >= 0 ? index : Add(MakeNamed<TCAD_Layout>(FDocument, LayoutName));
 }
 
 int TCAD_LayoutList::IndexOfHandle(const std::string& aHandle) const {
-  for (int i = 0; i < Count(); ++i)
-    if (FList[static_cast<std::size_t>(i)]->LayoutHandle() == aHandle) return i;
-  return -1;
+  return FirstIndexWhere(FList, [&aHandle](const TCAD_Layout& aLayout) { return aLayout.LayoutHandle() == aHandle; });
 }
 
 bool TCAD_LayoutList::Delete(int Index) { return FreeAt(Index); }

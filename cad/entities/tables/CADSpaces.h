@@ -212,6 +212,12 @@ class TCAD_SpaceTable {
   void Hook(T& aElement) {
     aElement.OnChange = [this](const void*) { Signal(); };
   }
+  // Hooks and appends without a signal.
+  T* AppendHooked(std::unique_ptr<T> aElement) {
+    Hook(*aElement);
+    FList.push_back(std::move(aElement));
+    return FList.back().get();
+  }
   T* ByIndex(int aIndex) const { return aIndex >= 0 ? FList[static_cast<std::size_t>(aIndex)].get() : nullptr; }
   void FreeAll() {
     for (const auto& element : FList) element->OnChange = nullptr;

@@ -6,7 +6,7 @@
 #include "cad/entities/CADDocumentContext.h"
 #include "cad/entities/CADRegistrations.h"
 #include "cad/entities/tables/CADBlocks.h"
-#include "cad/entities/tables/CADTableIDs.h"
+#include "cad/entities/tables/CADTableHelpers.h"
 #include "cad/entities/tables/CADTableMessages.h"
 
 namespace korvant {
@@ -82,31 +82,21 @@ bool TCAD_StyleList::Delete(int Index) {
 }
 
 int TCAD_StyleList::IndexOfName(const std::string& StyleName) const {
-  for (int i = Count() - 1; i >= 0; --i)
-    if (FStyles[static_cast<std::size_t>(i)]->Name == StyleName) return i;
-  return -1;
+  return LastIndexOf(FStyles, &TCAD_Style::Name, StyleName);
 }
 
 int TCAD_StyleList::IndexOfHandle(const std::string& Style_Handle) const {
-  for (int i = Count() - 1; i >= 0; --i)
-    if (FStyles[static_cast<std::size_t>(i)]->Handle == Style_Handle) return i;
-  return -1;
+  return LastIndexOf(FStyles, &TCAD_Style::Handle, Style_Handle);
 }
 
-int TCAD_StyleList::IndexOfID(std::int32_t StyleID) const {
-  for (int i = Count() - 1; i >= 0; --i)
-    if (FStyles[static_cast<std::size_t>(i)]->ID == StyleID) return i;
-  return -1;
-}
+int TCAD_StyleList::IndexOfID(std::int32_t StyleID) const { return LastIndexOf(FStyles, &TCAD_Style::ID, StyleID); }
 
 TCAD_Style* TCAD_StyleList::GetStyle_ByName(const std::string& Style_Name) const {
-  const int index = IndexOfName(Style_Name);
-  return index >= 0 ? FStyles[static_cast<std::size_t>(index)].get() : nullptr;
+  return FoundElement(FStyles, IndexOfName(Style_Name));
 }
 
 TCAD_Style* TCAD_StyleList::GetStyle_ByHandle(const std::string& Style_Handle) const {
-  const int index = IndexOfHandle(Style_Handle);
-  return index >= 0 ? FStyles[static_cast<std::size_t>(index)].get() : nullptr;
+  return FoundElement(FStyles, IndexOfHandle(Style_Handle));
 }
 
 std::int32_t TCAD_StyleList::GetLocalFree_StyleID() const {
@@ -114,9 +104,7 @@ std::int32_t TCAD_StyleList::GetLocalFree_StyleID() const {
 }
 
 TCAD_Style* TCAD_StyleList::Get(int Index) const {
-  if (Index < 0 || Index >= Count())
-    throw std::out_of_range("style index " + std::to_string(Index) + " outside the table of " +
-                            std::to_string(Count()) + " styles");
+  CheckTableIndex("style", Index, FStyles.size());
   return FStyles[static_cast<std::size_t>(Index)].get();
 }
 
