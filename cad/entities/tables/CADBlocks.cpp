@@ -6,14 +6,11 @@
 #include "cad/entities/CADEntityList.h"
 #include "cad/entities/CADXml.h"
 #include "core/TextUtils.h"
-#include "uniobject/UniversalObject.h"
 
 namespace korvant {
 
 namespace {
 
-constexpr int BlockStatusChangedBit = 3;
-constexpr int BlockStatusDeletedBit = 4;
 bool IsNamed(const pugi::xml_node& aNode, const char* aName) {
   return aNode && std::string_view(aNode.name()) == aName;
 }
@@ -321,9 +318,9 @@ bool TCAD_BlockList::SaveToXML(pugi::xml_node aParentNode, const std::string& aN
   XMLWriteInteger(UpdateNr, node, "FUpdateNr");
   XMLWriteInteger(SecurityValue, node, "FSecurityValue");
   XMLWriteInteger(SortOrder, node, "FSortOrder");
-  XMLWriteInteger(FStatusDef, node, "FStatusDef");
+  XMLWriteInteger(FStatus.StatusDef, node, "FStatusDef");
   XMLWriteInteger(UniObjectID, node, "FUniObjectID");
-  XMLWriteInteger(FCustomStatus, node, "FCustomStatus");
+  XMLWriteInteger(FStatus.CustomStatus, node, "FCustomStatus");
   XMLWriteInteger(Serverinfo, node, "FServerinfo");
   bool result = true;
   for (const auto& block : FBlocks) result = block->SaveToXML(node, "") && result;
@@ -358,7 +355,7 @@ bool TCAD_BlockList::LoadFromXML(const pugi::xml_node& aBlockListNode) {
       throw ECADXmlError("a block list of more than " + std::to_string(CADXmlMaxListItems) +
                          " entities in all is refused");
   }
-  TLoadedFields fields{UpdateNr, SecurityValue, SortOrder, FStatusDef, UniObjectID, FCustomStatus, Serverinfo};
+  TLoadedFields fields{UpdateNr, SecurityValue, SortOrder, FStatus.StatusDef, UniObjectID, FStatus.CustomStatus, Serverinfo};
   std::vector<std::unique_ptr<TCAD_Block>> loaded;
   bool result = true;
   for (const pugi::xml_node& child : aBlockListNode.children()) {
@@ -383,19 +380,12 @@ bool TCAD_BlockList::LoadFromXML(const pugi::xml_node& aBlockListNode) {
   UpdateNr = fields.UpdateNr;
   SecurityValue = fields.SecurityValue;
   SortOrder = fields.SortOrder;
-  FStatusDef = fields.StatusDef;
+  FStatus.StatusDef = fields.StatusDef;
   UniObjectID = fields.UniObjectID;
-  FCustomStatus = fields.CustomStatus;
+  FStatus.CustomStatus = fields.CustomStatus;
   Serverinfo = fields.Serverinfo;
   return true;
 }
-
-bool TCAD_BlockList::Changed() const { return GetBit_Integer(FCustomStatus, BlockStatusChangedBit); }
-void TCAD_BlockList::SetChanged(bool aValue) { SetBit_Integer(FCustomStatus, BlockStatusChangedBit, aValue); }
-bool TCAD_BlockList::Status_Changed() const { return GetBit_Byte(FStatusDef, BlockStatusChangedBit); }
-void TCAD_BlockList::SetStatus_Changed(bool aValue) { SetBit_Byte(FStatusDef, BlockStatusChangedBit, aValue); }
-bool TCAD_BlockList::Status_Deleted() const { return GetBit_Byte(FStatusDef, BlockStatusDeletedBit); }
-void TCAD_BlockList::SetStatus_Deleted(bool aValue) { SetBit_Byte(FStatusDef, BlockStatusDeletedBit, aValue); }
 
 // ---- holder reference ----
 

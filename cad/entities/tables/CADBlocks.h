@@ -16,6 +16,7 @@
 
 #include "cad/CADTypes.h"
 #include "cad/RenderContext.h"
+#include "cad/entities/tables/CADTableHelpers.h"
 #include "core/CADPoints.h"
 
 namespace korvant {
@@ -158,14 +159,14 @@ class TCAD_BlockList {
   // Bumped by every removal of a block (Delete, Remove, Clear, ClearListOnly, SetItem, a load).
   std::uint64_t Generation() const { return FGeneration; }
 
-  bool Changed() const;
-  void SetChanged(bool aValue);
-  bool Status_Changed() const;
-  void SetStatus_Changed(bool aValue);
-  bool Status_Deleted() const;
-  void SetStatus_Deleted(bool aValue);
-  std::int32_t CustomStatus() const { return FCustomStatus; }
-  std::uint8_t StatusDef() const { return FStatusDef; }
+  bool Changed() const { return FStatus.Changed(); }
+  void SetChanged(bool aValue) { FStatus.SetChanged(aValue); }
+  bool Status_Changed() const { return FStatus.Status_Changed(); }
+  void SetStatus_Changed(bool aValue) { FStatus.SetStatus_Changed(aValue); }
+  bool Status_Deleted() const { return FStatus.Status_Deleted(); }
+  void SetStatus_Deleted(bool aValue) { FStatus.SetStatus_Deleted(aValue); }
+  std::int32_t CustomStatus() const { return FStatus.CustomStatus; }
+  std::uint8_t StatusDef() const { return FStatus.StatusDef; }
 
   double LastUpdate = 0.0;
   std::int16_t UpdateNr = 0;
@@ -182,8 +183,7 @@ class TCAD_BlockList {
 
   std::vector<std::unique_ptr<TCAD_Block>> FBlocks;
   ICADDocument* FDocument;
-  std::uint8_t FStatusDef = 0;
-  std::int32_t FCustomStatus = 8;
+  TTableStatus FStatus;
   std::uint64_t FGeneration = 0;
   std::vector<std::string> FLoadMessages;
 };

@@ -5,14 +5,11 @@
 #include "cad/entities/tables/CADBlocks.h"
 #include "cad/entities/tables/CADTableHelpers.h"
 #include "core/TextUtils.h"
-#include "uniobject/UniversalObject.h"
 
 namespace korvant {
 
 namespace {
 
-constexpr int StatusChangedBit = 3;
-constexpr int StatusDeletedBit = 4;
 constexpr const char* DimStyleListNoticeText = "DimStylelist";
 
 }  // namespace
@@ -211,7 +208,7 @@ void TCAD_DimStyleList::Assign(const TCAD_DimStyleList& Source) {
   }
   FDocument = Source.FDocument;
   UniObjectID = Source.UniObjectID;
-  FStatusDef = Source.FStatusDef;
+  FStatus.StatusDef = Source.FStatus.StatusDef;
   DimStylelistflag = Source.DimStylelistflag;
   SetChanged(true);
 }
@@ -222,16 +219,9 @@ int TCAD_DimStyleList::GetSavesize() const {
   return size;
 }
 
-bool TCAD_DimStyleList::Changed() const { return GetBit_Integer(FCustomStatus, StatusChangedBit); }
-
 void TCAD_DimStyleList::SetChanged(bool aValue) {
-  SetBit_Integer(FCustomStatus, StatusChangedBit, aValue);
-  if (aValue) SetStatus_Changed(true);
+  FStatus.SetChanged(aValue);
+  if (aValue) FStatus.SetStatus_Changed(true);
 }
-
-bool TCAD_DimStyleList::Status_Changed() const { return GetBit_Byte(FStatusDef, StatusChangedBit); }
-void TCAD_DimStyleList::SetStatus_Changed(bool aValue) { SetBit_Byte(FStatusDef, StatusChangedBit, aValue); }
-bool TCAD_DimStyleList::Status_Deleted() const { return GetBit_Byte(FStatusDef, StatusDeletedBit); }
-void TCAD_DimStyleList::SetStatus_Deleted(bool aValue) { SetBit_Byte(FStatusDef, StatusDeletedBit, aValue); }
 
 }  // namespace korvant

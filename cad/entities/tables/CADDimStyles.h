@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cad/entities/tables/CADDimStyleVariables.h"
+#include "cad/entities/tables/CADTableHelpers.h"
 
 namespace korvant {
 
@@ -135,13 +136,13 @@ class TCAD_DimStyleList {
   int GetSavesize() const;
 
   ICADDocument* doc() const { return FDocument; }
-  bool Changed() const;
+  bool Changed() const { return FStatus.Changed(); }
   // Setting also sets Status_Changed; clearing leaves it.
   void SetChanged(bool aValue);
-  bool Status_Changed() const;
-  void SetStatus_Changed(bool aValue);
-  bool Status_Deleted() const;
-  void SetStatus_Deleted(bool aValue);
+  bool Status_Changed() const { return FStatus.Status_Changed(); }
+  void SetStatus_Changed(bool aValue) { FStatus.SetStatus_Changed(aValue); }
+  bool Status_Deleted() const { return FStatus.Status_Deleted(); }
+  void SetStatus_Deleted(bool aValue) { FStatus.SetStatus_Deleted(aValue); }
 
   std::int32_t UniObjectID;
   std::int16_t DimStylelistflag = 0;
@@ -154,8 +155,7 @@ class TCAD_DimStyleList {
 
   std::vector<std::unique_ptr<TCAD_DimStyle>> FDimStyles;
   ICADDocument* FDocument;
-  std::uint8_t FStatusDef = 0;
-  std::int32_t FCustomStatus = 8;
+  TTableStatus FStatus;
 };
 
 }  // namespace korvant

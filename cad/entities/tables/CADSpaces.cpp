@@ -6,14 +6,10 @@
 #include "cad/entities/CADRegistrations.h"
 #include "cad/entities/tables/CADTableHelpers.h"
 #include "core/TextUtils.h"
-#include "uniobject/UniversalObject.h"
 
 namespace korvant {
 
 namespace {
-
-constexpr int SpaceStatusChangedBit = 3;
-constexpr int SpaceStatusDeletedBit = 4;
 
 // A paper space or layout of the document with that name.
 template <class T>
@@ -172,23 +168,6 @@ bool TCAD_SpaceTable<T>::Replace(int aIndex, std::unique_ptr<T>& aValue) {
   FList[static_cast<std::size_t>(aIndex)]->OnChange = nullptr;
   FList[static_cast<std::size_t>(aIndex)] = std::move(aValue);
   return true;
-}
-
-template <class T>
-bool TCAD_SpaceTable<T>::Status_Changed() const {
-  return GetBit_Byte(FStatusDef, SpaceStatusChangedBit);
-}
-template <class T>
-void TCAD_SpaceTable<T>::SetStatus_Changed(bool aValue) {
-  SetBit_Byte(FStatusDef, SpaceStatusChangedBit, aValue);
-}
-template <class T>
-bool TCAD_SpaceTable<T>::Status_Deleted() const {
-  return GetBit_Byte(FStatusDef, SpaceStatusDeletedBit);
-}
-template <class T>
-void TCAD_SpaceTable<T>::SetStatus_Deleted(bool aValue) {
-  SetBit_Byte(FStatusDef, SpaceStatusDeletedBit, aValue);
 }
 
 template class TCAD_SpaceTable<TCAD_PaperSpace>;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/entities/tables/CADTableHelpers.h"
 #include "core/CADPoints.h"
 
 namespace korvant {
@@ -197,10 +198,10 @@ class TCAD_SpaceTable {
   int IndexOfName(const std::string& aName) const;
   ICADDocument* Document() const { return FDocument; }
 
-  bool Status_Changed() const;
-  void SetStatus_Changed(bool aValue);
-  bool Status_Deleted() const;
-  void SetStatus_Deleted(bool aValue);
+  bool Status_Changed() const { return FStatus.Status_Changed(); }
+  void SetStatus_Changed(bool aValue) { FStatus.SetStatus_Changed(aValue); }
+  bool Status_Deleted() const { return FStatus.Status_Deleted(); }
+  void SetStatus_Deleted(bool aValue) { FStatus.SetStatus_Deleted(aValue); }
 
   std::int32_t UniObjectID;
   TSpaceNotifyEvent OnChange;
@@ -230,12 +231,12 @@ class TCAD_SpaceTable {
   void TakeTableFields(const TCAD_SpaceTable& aSource) {
     FDocument = aSource.FDocument;
     UniObjectID = aSource.UniObjectID;
-    FStatusDef = aSource.FStatusDef;
+    FStatus.StatusDef = aSource.FStatus.StatusDef;
   }
 
   std::vector<std::unique_ptr<T>> FList;
   ICADDocument* FDocument;
-  std::uint8_t FStatusDef = 0;
+  TTableStatus FStatus;
 };
 
 class TCAD_PaperSpaceList : public TCAD_SpaceTable<TCAD_PaperSpace> {

@@ -10,6 +10,20 @@
 
 namespace korvant {
 
+// The status bits of a table: the status byte with bit 3 "changed" and bit 4 "deleted", and the
+// custom status whose bit 3 tells that the table changed since it was saved (set at creation).
+struct TTableStatus {
+  std::uint8_t StatusDef = 0;
+  std::int32_t CustomStatus = 8;
+
+  bool Changed() const;
+  void SetChanged(bool aValue);
+  bool Status_Changed() const;
+  void SetStatus_Changed(bool aValue);
+  bool Status_Deleted() const;
+  void SetStatus_Deleted(bool aValue);
+};
+
 // Whole scans over the elements, raising the candidate past every ID met, until a scan raises
 // nothing (IDs 1, 0 in that order give 2).
 template <class Elements, class IDOf>
