@@ -93,8 +93,7 @@ void TCAD_Block::SetEntityList(const TCAD_EntityList& aValue) {
 }
 
 void TCAD_Block::Render(TRenderContextInfo& rci, const TParentDrawStates& ParentDrawStates) {
-  TRenderContextInfo context = rci;
-  FEntityList->Render_Primitives(context, FEntityList->DrawStyle(), ParentDrawStates);
+  FEntityList->Render_Primitives(rci, FEntityList->DrawStyle(), ParentDrawStates);
 }
 
 bool TCAD_Block::SaveToXML(pugi::xml_node aParentNode, const std::string& aName) {

@@ -58,7 +58,8 @@ class TCAD_Block {
   void SetEntityList(const TCAD_EntityList& aValue);
   const Matrix& TranslationMatrix() const { return FTransMatrix; }
 
-  // Draws the entities with the list's own draw style.
+  // Draws the entities with the list's own draw style, in the caller's render context (a copy
+  // would leave the caller's cache of GL states behind what the entities changed).
   void Render(TRenderContextInfo& rci, const TParentDrawStates& ParentDrawStates);
 
   // A "block" element with the name and the entities only.
