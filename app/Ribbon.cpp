@@ -360,12 +360,16 @@ void TRibbon::EndUpdate() {
 TBackstageView::TBackstageView(QWidget* aParent) : QWidget(aParent) {
   setObjectName("Backstage");
   setAttribute(Qt::WA_StyledBackground);
+  // It covers the window: it paints all of its area, also without a style sheet.
+  setAutoFillBackground(true);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   auto* pane = new QWidget(this);
   pane->setObjectName("BackstagePane");
   pane->setAttribute(Qt::WA_StyledBackground);
+  pane->setAutoFillBackground(true);
+  pane->setBackgroundRole(QPalette::AlternateBase);
   pane->setFixedWidth(180);
   FCommands = new QVBoxLayout(pane);
   FCommands->setContentsMargins(0, 8, 0, 8);

@@ -353,7 +353,7 @@ const QByteArray& TColumnReportStandIn::Print() {
   label(FDm.Project().Name(), 12000, 12);
   document.Detail().Height = 30000;
   const TReportLayout layout = PrintReportToPdf(document, FPDFStream, {true, false, 106, {}});
-  FFirstPage = PaintReportThumbnail(document, layout, 0, 300);
+  FFirstPage = PaintReportThumbnail(document, layout, 0, 600);
   return FPDFStream;
 }
 

@@ -25,6 +25,7 @@
 #include "app/ColumnMainForm.h"
 #include "app/CustomForm.h"
 #include "app/DialogSeam.h"
+#include "app/PlinthosProgram.h"
 #include "design/CustomDataModule.h"
 #include "persist/KorvantRegistry.h"
 #include "persist/KorvantUtils.h"
@@ -49,7 +50,7 @@ inline void RequireApplication() {
   static char* argv[] = {name, nullptr};
   // Never destroyed: Qt's own statics may be gone by the time a static application would go.
   static QApplication* app = new QApplication(argc, argv);
-  (void)app;
+  ApplyKorvantSkin(*app);
   QApplication::setQuitOnLastWindowClosed(false);
 }
 

@@ -2,6 +2,7 @@
 // and the backstage view on each of its pages. The pictures are for looking at; the test checks
 // that they were drawn at the window's size and are not blank.
 
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
 
@@ -31,7 +32,7 @@ TEST(WindowPictures, EachTabAndEachBackstagePage) {
     registry.SetWindowWidth(1280);
     registry.SetWindowHeight(800);
   }
-  shell.Open({SampleProject("column_headed_studs.kvl").string()});
+  shell.Open({SampleProject("column_displacement_controlled.kvl").string()});
   TfrmColumnMain& window = *shell.Window;
   window.show();
   QApplication::processEvents();
@@ -49,6 +50,9 @@ TEST(WindowPictures, EachTabAndEachBackstagePage) {
   window.btnPrintClick();
   window.FormReport().CreateReport();
   save("backstage-print");
+  QFile pdf(QString::fromStdString((TestOutput() / "report.pdf").string()));
+  ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+  pdf.write(window.ColumnReport().PDFStream());
   for (const auto& [index, name] : {std::pair{window.rbtRecent, "recent"}, std::pair{window.rbtAbout, "about"}}) {
     window.rbvMain().SetActiveTab(index);
     save(std::string("backstage-") + name);
