@@ -11,9 +11,9 @@
 #include "app/ResText.h"
 #include "app/ShellGuard.h"
 #include "app/StandIns.h"
-#include "design/AnchorUtils.h"
-#include "design/CustomDataModule.h"
-#include "design/TypeHelpers.h"
+#include "design/results/AnchorUtils.h"
+#include "design/datamodule/CustomDataModule.h"
+#include "design/model/TypeHelpers.h"
 
 namespace korvant {
 

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "app/KorvantMainForm.h"
-#include "design/AnchorTypes.h"
+#include "design/model/AnchorTypes.h"
 
 namespace korvant {
 

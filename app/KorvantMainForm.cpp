@@ -16,8 +16,8 @@
 #include "app/ResText.h"
 #include "app/ShellGuard.h"
 #include "app/StandIns.h"
-#include "design/CustomDataModule.h"
-#include "design/ProgramVersion.h"
+#include "design/datamodule/CustomDataModule.h"
+#include "design/model/ProgramVersion.h"
 #include "persist/KorvantUtils.h"
 #include "update/common/UpdateUtils.h"
 

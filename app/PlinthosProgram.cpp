@@ -8,7 +8,7 @@
 #include "app/ProjectFileCheck.h"
 #include "app/ResText.h"
 #include "app/UpdateClientHook.h"
-#include "design/CustomDataModule.h"
+#include "design/datamodule/CustomDataModule.h"
 
 namespace korvant {
 

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "app/ResText.h"
-#include "design/KorvantParameterProject.h"
+#include "design/model/KorvantParameterProject.h"
 #include "persist/xPers.h"
 #include "persist/xPersBackendJsonJdo.h"
 

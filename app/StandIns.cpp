@@ -12,12 +12,12 @@
 #include "app/ResText.h"
 #include "app/ShellGuard.h"
 #include "core/FormatSettings.h"
-#include "design/ColumnCalc.h"
-#include "design/ColumnUtils.h"
-#include "design/CustomDataModule.h"
-#include "design/LengthValues.h"
-#include "design/ProgramVersion.h"
-#include "design/TypeHelpers.h"
+#include "design/column/ColumnCalc.h"
+#include "design/results/ColumnUtils.h"
+#include "design/datamodule/CustomDataModule.h"
+#include "design/model/LengthValues.h"
+#include "design/model/ProgramVersion.h"
+#include "design/model/TypeHelpers.h"
 #include "report/ReportPdf.h"
 
 namespace korvant {

@@ -15,7 +15,7 @@
 
 #include "app/ColumnMainForm.h"
 #include "app/PlinthosProgram.h"
-#include "design/CustomDataModule.h"
+#include "design/datamodule/CustomDataModule.h"
 
 namespace {
 

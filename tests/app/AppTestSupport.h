@@ -26,7 +26,7 @@
 #include "app/CustomForm.h"
 #include "app/DialogSeam.h"
 #include "app/PlinthosProgram.h"
-#include "design/CustomDataModule.h"
+#include "design/datamodule/CustomDataModule.h"
 #include "persist/KorvantRegistry.h"
 #include "persist/KorvantUtils.h"
 #include "persist/TempFolder.h"

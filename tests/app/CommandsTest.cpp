@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/StandIns.h"
-#include "design/ProgramVersion.h"
+#include "design/model/ProgramVersion.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace korvant {
@@ -200,6 +200,19 @@ TEST_F(TCommands, SameLanguageOrStandardReportsNothingAnotherReportsItsTag) {
   EXPECT_EQ(ResProvider().GetLanguage(), LANG_GERMAN);
   EXPECT_EQ(Window->btnProjectOpen->text().toStdString(), "Öffnen");
   EXPECT_EQ(Window->rtStart.Caption(), "Start");
+}
+
+TEST_F(TCommands, EveryShowQueuesOneRebuildOfThe3DView) {
+  Open();
+  auto& graphic = dynamic_cast<TColumnGraphicStandIn&>(Window->Graphic());
+  Window->show();
+  EXPECT_EQ(graphic.Rebuilds(), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(graphic.Rebuilds(), 1);
+  Window->hide();
+  Window->show();
+  QApplication::processEvents();
+  EXPECT_EQ(graphic.Rebuilds(), 2);
 }
 
 TEST_F(TCommands, UpdateWithoutClientSaysFileNotFound) {

@@ -6,6 +6,9 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -165,6 +168,27 @@ TEST(RibbonLayer, PanelsFloatAndCollapseButNeverCloseAndNoCustomizingPopup) {
   dock->SetCollapsed(false);
   EXPECT_FALSE(dock->Content()->isHidden());
   EXPECT_EQ(window.createPopupMenu(), nullptr);
+}
+
+struct TDropWindow : TfrmCustomRibbonMain {
+  TDropWindow() : TfrmCustomRibbonMain({}) {}
+  std::vector<std::string> Dropped;
+  void FileDropped(const std::string& aPath) override { Dropped.push_back(aPath); }
+  void Drop(const QList<QUrl>& aUrls) {
+    QMimeData data;
+    data.setUrls(aUrls);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    dropEvent(&drop);
+  }
+};
+
+TEST(RibbonLayer, DroppedFilesGoToFileDroppedFirstFileOnly) {
+  RequireApplication();
+  TDropWindow window;
+  EXPECT_TRUE(window.acceptDrops());
+  window.Drop({QUrl::fromLocalFile("/tmp/a.kvl"), QUrl::fromLocalFile("/tmp/b.kvl")});
+  window.Drop({});
+  EXPECT_EQ(window.Dropped, (std::vector<std::string>{"/tmp/a.kvl", ""}));
 }
 
 TEST(RibbonLayer, NumericFirstArgumentNamingNoFileIsTheParentHandle) {

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/PlinthosProgram.h"
-#include "design/ProgramVersion.h"
+#include "design/model/ProgramVersion.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace korvant {
