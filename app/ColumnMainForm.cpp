@@ -6,7 +6,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <stdexcept>
 
 #include "app/ResText.h"
 #include "app/ShellGuard.h"
@@ -20,13 +19,6 @@ namespace korvant {
 namespace {
 
 QString ColumnText(const std::string& aText) { return QString::fromStdString(aText); }
-
-std::unique_ptr<TfrmCustomRibbon> RibbonPageOf(std::unique_ptr<TfrmCustom> aPage) {
-  auto* ribbon = dynamic_cast<TfrmCustomRibbon*>(aPage.get());
-  if (!ribbon) throw std::logic_error("A ribbon page must derive from TfrmCustomRibbon.");
-  aPage.release();
-  return std::unique_ptr<TfrmCustomRibbon>(ribbon);
-}
 
 bool RebuildsStandardMenu(std::int32_t aTag) {
   return aTag == cTagStart || aTag == cTagLanguage || aTag == cTagProjectOpened || aTag == 1100 ||
@@ -95,13 +87,13 @@ void TfrmColumnMain::CreateForms() {
   FFormMessage->PlaceIn(dpMessage->Content());
   FFormResultGraph = MakePage(TPageId::ResultGraph);
   FFormResultGraph->PlaceIn(dpResultGraph->Content());
-  FFormStandard = RibbonPageOf(MakePage(TPageId::Standard));
-  FFormBase = RibbonPageOf(MakePage(TPageId::Base));
-  FFormFixture = RibbonPageOf(MakePage(TPageId::Fixture));
-  FFormProduct = RibbonPageOf(MakePage(TPageId::Product));
-  FFormLoad = RibbonPageOf(MakePage(TPageId::Load));
-  FFormFire = RibbonPageOf(MakePage(TPageId::Fire));
-  FFormProductInfo = RibbonPageOf(MakePage(TPageId::ProductInfo));
+  FFormStandard = MakeRibbonPage(TPageId::Standard);
+  FFormBase = MakeRibbonPage(TPageId::Base);
+  FFormFixture = MakeRibbonPage(TPageId::Fixture);
+  FFormProduct = MakeRibbonPage(TPageId::Product);
+  FFormLoad = MakeRibbonPage(TPageId::Load);
+  FFormFire = MakeRibbonPage(TPageId::Fire);
+  FFormProductInfo = MakeRibbonPage(TPageId::ProductInfo);
   if (!dpGraphic->Content()->layout()) new QVBoxLayout(dpGraphic->Content());
   dpGraphic->Content()->layout()->setContentsMargins(0, 0, 0, 0);
   FGraphic = FParts.Graphic ? FParts.Graphic(dpGraphic->Content(), Dm()) : nullptr;

@@ -121,14 +121,13 @@ std::unique_ptr<TfrmCustom> TfrmKorvantMain::MakePage(TPageId aId) {
   return page;
 }
 
-namespace {
-std::unique_ptr<TfrmCustomRibbon> AsRibbonPage(std::unique_ptr<TfrmCustom> aPage) {
-  auto* ribbon = dynamic_cast<TfrmCustomRibbon*>(aPage.get());
+std::unique_ptr<TfrmCustomRibbon> TfrmKorvantMain::MakeRibbonPage(TPageId aId) {
+  std::unique_ptr<TfrmCustom> page = MakePage(aId);
+  auto* ribbon = dynamic_cast<TfrmCustomRibbon*>(page.get());
   if (!ribbon) throw std::logic_error("A ribbon page must derive from TfrmCustomRibbon.");
-  aPage.release();
+  page.release();
   return std::unique_ptr<TfrmCustomRibbon>(ribbon);
 }
-}  // namespace
 
 void TfrmKorvantMain::CreateForms() {
   FFormRecent = std::make_unique<TfrmRecentStandIn>();
@@ -138,7 +137,7 @@ void TfrmKorvantMain::CreateForms() {
   CreateReportForm();
   FFormAbout = std::make_unique<TfrmAboutStandIn>([this] { return AppTitle(); });
   FFormAbout->PlaceIn(rbvMain().Sheet(rbtAbout));
-  FFormProject = AsRibbonPage(MakePage(TPageId::Project));
+  FFormProject = MakeRibbonPage(TPageId::Project);
   FFormPosition = MakePage(TPageId::Position);
   FFormPosition->PlaceIn(dpPosition->Content());
 }

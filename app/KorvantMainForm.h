@@ -97,6 +97,8 @@ class TfrmKorvantMain : public TfrmCustomRibbonMain {
 
   // A page from the parts' factory, else its stand-in.
   std::unique_ptr<TfrmCustom> MakePage(TPageId aId);
+  // The same for a ribbon page, which must be a TfrmCustomRibbon.
+  std::unique_ptr<TfrmCustomRibbon> MakeRibbonPage(TPageId aId);
   // The sub-menu's button shows the image of its first checked entry.
   static void UpdateSubItemImage(QMenu& aMenu);
   QAction* NewAction(const QString& aName, int aImage, void (TfrmKorvantMain::*aCommand)());
