@@ -160,13 +160,14 @@ class TOBJReader {
     }
   }
 
-  // -1 for an absent (0) reference; count + n for a negative n; n - 1 for a positive n.
+  // -1 for an absent (0) reference; count + n for a negative n; n - 1 for a positive n. A negative
+  // reference one before the first entry is absent too (-1 of an empty list).
   int Resolve(std::string_view aPart, int aCount, int aKind) {
     const int n = ParseObjInteger(aPart);
     if (n == 0) return -1;
     if (n < 0) {
       const long long index = static_cast<long long>(aCount) + n;
-      if (index < 0)
+      if (index < -1 || (index == -1 && aKind == 0))
         Error(Format("The reference %d lies before the first of the %d %s read so far.",
                      {n, aCount, ReferenceKindName(aKind)}));
       return static_cast<int>(index);
