@@ -13,6 +13,10 @@
 #include "cad/entities/mesh/OBJFile.h"
 #include "tests/persist/TempFolder.h"
 
+#include <cstdlib>
+
+#include <png.h>
+
 namespace korvant::meshtest {
 
 inline void WriteFile(const std::filesystem::path& aPath, const std::string& aBytes) {
@@ -44,10 +48,15 @@ struct TFreeFormFixture {
   TMeshObject& Mesh(int i = 0) const { return Form->MeshObjects().GetMeshObject(i); }
 };
 
-// The cube of side 2 around the origin: 8 vertices, 6 quads, with normals.
-inline const char* CubeObj() {
-  return "mtllib cube.mtl\n"
-         "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
+// The cube of side 2·aHalf around the origin: 8 vertices, 6 quads, with normals, material "red".
+inline std::string CubeObj(int aHalf = 1) {
+  static constexpr int Signs[8][3] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                                      {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+  std::string vertices;
+  for (const auto& c : Signs)
+    vertices += "v " + std::to_string(c[0] * aHalf) + " " + std::to_string(c[1] * aHalf) + " " +
+                std::to_string(c[2] * aHalf) + "\n";
+  return "mtllib cube.mtl\n" + vertices +
          "vn 0 0 -1\nvn 0 0 1\nvn 0 -1 0\nvn 0 1 0\nvn -1 0 0\nvn 1 0 0\n"
          "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
          "g cube\nusemtl red\n"
@@ -59,6 +68,22 @@ inline const char* CubeObj() {
 inline std::vector<std::array<float, 3>> Triangles(const TMeshObjectList& aList) {
   const TAffineVectorList t = aList.ExtractTriangles();
   return {t.begin(), t.end()};
+}
+
+// Writes an RGBA frame (bottom row first, as GL reads it back) as a PNG into the folder named by
+// KORVANT_TEST_PICTURES, so that a developer can look at it; nothing without the variable.
+inline void WritePicturePNG(const std::string& aName, int aWidth, int aHeight, const std::vector<std::uint8_t>& aFrame) {
+  const char* folder = std::getenv("KORVANT_TEST_PICTURES");
+  if (folder == nullptr || *folder == 0) return;
+  std::filesystem::create_directories(folder);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(aWidth);
+  image.height = static_cast<png_uint_32>(aHeight);
+  image.format = PNG_FORMAT_RGBA;
+  // A negative stride: the rows are stored bottom first.
+  png_image_write_to_file(&image, (std::filesystem::path(folder) / (aName + ".png")).c_str(), 0, aFrame.data(), -aWidth * 4,
+                          nullptr);
 }
 
 }  // namespace korvant::meshtest
