@@ -56,7 +56,8 @@ struct ContextGL::TTable {
   void (*GenTextures)(GLsizei, GLuint*) = nullptr;
   void (*DeleteTextures)(GLsizei, const GLuint*) = nullptr;
   void (*BindTexture)(GLenum, GLuint) = nullptr;
-  void (*TexImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*) = nullptr;
+  // glTexImage2D has a border argument (always 0 here) that the facade leaves out.
+  void (*TexImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*) = nullptr;
   void (*TexGeni)(GLenum, GLenum, GLint) = nullptr;
   void (*TexGenfv)(GLenum, GLenum, const GLfloat*) = nullptr;
   void (*SelectBuffer)(GLsizei, GLuint*) = nullptr;
@@ -248,7 +249,7 @@ void ContextGL::StencilOp(GLenum fail, GLenum zfail, GLenum zpass) { F->StencilO
 void ContextGL::GenTextures(GLsizei n, GLuint* textures) { F->GenTextures(n, textures); }
 void ContextGL::DeleteTextures(GLsizei n, const GLuint* textures) { F->DeleteTextures(n, textures); }
 void ContextGL::BindTexture(GLenum target, GLuint texture) { F->BindTexture(target, texture); }
-void ContextGL::TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLenum format, GLenum type, const void* pixels) { F->TexImage2D(target, level, internalFormat, width, height, format, type, pixels); }
+void ContextGL::TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLenum format, GLenum type, const void* pixels) { F->TexImage2D(target, level, internalFormat, width, height, 0, format, type, pixels); }
 void ContextGL::TexGeni(GLenum coord, GLenum pname, GLint param) { F->TexGeni(coord, pname, param); }
 void ContextGL::TexGenfv(GLenum coord, GLenum pname, const GLfloat* params) { F->TexGenfv(coord, pname, params); }
 void ContextGL::SelectBuffer(GLsizei size, GLuint* buffer) { F->SelectBuffer(size, buffer); }
