@@ -144,12 +144,16 @@ TEST(OBJReader, MaterialProperties) {
           "newmtl flat\n\tillum 3\nKd 1 0 0\nNs 96.078431\n"
           "newmtl shiny\nillum 2\nKs 1 1 1\nNs 50\n"
           "newmtl comma\nKd 0,8 0,8 0,8\n"
-          "newmtl lower\nkd 0 0 1\n");
+          "newmtl lower\nkd 0 0 1\n"
+          "newmtl gr\xfcn\nKd 0 1 0\n");
   f.LoadObj("v 0 0 0\nv 1 0 0\nv 0 1 0\nmtllib m.mtl\n"
             "usemtl glass\nf 1 2 3\nusemtl flat\nf 1 2 3\nusemtl shiny\nf 1 2 3\nusemtl comma\nf 1 2 3\n"
-            "usemtl lower\nf 1 2 3\nusemtl glass\nf 1 2 3\n");
+            "usemtl lower\nf 1 2 3\nusemtl glass\nf 1 2 3\nusemtl gr\xfcn\nf 1 2 3\n");
   const TGLMaterialLibrary& lib = f.Doc.FMaterials;
-  EXPECT_EQ(lib.Count(), 5);  // read once per name
+  EXPECT_EQ(lib.Count(), 6);  // read once per name
+  // Latin-1 names in both files: held as UTF-8, found.
+  ASSERT_NE(lib.LibMaterialByName("gr\xc3\xbcn"), nullptr);
+  EXPECT_EQ(lib.LibMaterialByName("gr\xc3\xbcn")->FrontProperties.Diffuse().Color(), (TVectorf{0, 1, 0, 1}));
   const TGLLibMaterial& glass = *lib.LibMaterialByName("glass");
   EXPECT_EQ(glass.FrontProperties.Diffuse().Color(), (TVectorf{1, 0, 0, 0.5f}));
   EXPECT_EQ(glass.BlendingMode, TBlendingMode::bmTransparency);

@@ -601,7 +601,8 @@ std::string ObtainOBJMaterial(TFreeForm_* aOwner, const std::string& aModelFolde
     return aMaterialName;  // an unreadable library leaves the defaults
   }
   TGLMTLFile mtl;
-  mtl.SetText(std::string_view(reinterpret_cast<const char*>(stream.Bytes().data()), stream.Size()));
+  // Latin-1 like the OBJ text, so that names compare in one encoding.
+  mtl.SetText(Latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(stream.Bytes().data()), stream.Size())));
   auto& front = material.FrontProperties;
   front.Ambient().SetColor(mtl.MaterialVectorProperty(aMaterialName, "Ka", {0.2f, 0.2f, 0.2f, 1.0f}));
   front.Diffuse().SetColor(mtl.MaterialVectorProperty(aMaterialName, "Kd", {0.8f, 0.8f, 0.8f, 1.0f}));
@@ -627,10 +628,10 @@ std::string ObtainOBJMaterial(TFreeForm_* aOwner, const std::string& aModelFolde
   if (!textureName.empty()) {
     try {
       const std::string mtlFolder = fs::path(mtlPath).parent_path().string();
-      const std::string texturePath = ConfinedModelFile(mtlFolder, Latin1ToUtf8(textureName), true);
+      const std::string texturePath = ConfinedModelFile(mtlFolder, textureName, true);
       // The library lies inside the model's folder, so the texture found inside its folder does too.
       if (texturePath.empty())
-        throw ETextureError("The texture \"" + Latin1ToUtf8(textureName) + "\" was not found beside the material library.");
+        throw ETextureError("The texture \"" + textureName + "\" was not found beside the material library.");
       material.Texture.Image = LoadTextureImage(texturePath);
       material.Texture.Enabled = true;
     } catch (const ETextureError&) {
