@@ -48,8 +48,9 @@ struct TFormHolder {
 };
 
 void SetTriangleRate(benchmark::State& state) {
-  state.counters["ns_per_triangle"] = benchmark::Counter(
-      static_cast<double>(GridTriangles) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  // Seconds per triangle (printed as "…n" for nanoseconds).
+  state.counters["per_triangle"] = benchmark::Counter(
+      static_cast<double>(GridTriangles), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_MeshLoadObjMillionTriangles(benchmark::State& state) {

@@ -67,8 +67,6 @@ int ParseObjInteger(std::string_view aWord) {
   return result.ec == std::errc() && result.ptr == aWord.data() + aWord.size() ? value : 0;
 }
 
-std::string UpperKeyword(std::string_view aWord) { return UpperCaseAscii(aWord); }
-
 // A reference beyond the list read so far; legal when the list grows that far by the end.
 struct TForwardReference {
   int Line;
@@ -110,45 +108,50 @@ class TOBJReader {
   [[noreturn]] void Error(const std::string& aMessage) const { throw EGLOBJFileError(aMessage, FLineNo); }
 
   void ProcessLine(std::string_view aLine) {
-    FLine.assign(aLine);
-    std::replace(FLine.begin(), FLine.end(), '\t', ' ');
-    if (FLine.empty() || FLine[0] == '#' || FLine[0] == '$') return;
-    std::string_view rest(FLine);
-    const std::string keyword = UpperKeyword(CutToken(rest));
-    if (keyword == "V") {
+    // Tabs are blanks; most lines have none and are read in place.
+    if (aLine.find('\t') != std::string_view::npos) {
+      FLine.assign(aLine);
+      std::replace(FLine.begin(), FLine.end(), '\t', ' ');
+      aLine = FLine;
+    }
+    if (aLine.empty() || aLine[0] == '#' || aLine[0] == '$') return;
+    std::string_view rest(aLine);
+    const std::string_view keyword = CutToken(rest);
+    auto is = [&](std::string_view aKeyword) { return SameTextAscii(keyword, aKeyword); };
+    if (is("V")) {
       std::array<float, 4> v{};
       ReadNumbers(rest, v.data(), 4);
       FMesh.Vertices.Add({v[0], v[1], v[2]});
-    } else if (keyword == "VT") {
+    } else if (is("VT")) {
       std::array<float, 3> v{};
       ReadNumbers(rest, v.data(), 3);
       FMesh.TexCoords.Add({v[0], v[1], 0.0f});
-    } else if (keyword == "VN") {
+    } else if (is("VN")) {
       std::array<float, 3> v{};
       ReadNumbers(rest, v.data(), 3);
       FMesh.Normals.Add({v[0], v[1], v[2]});
-    } else if (keyword == "F") {
+    } else if (is("F")) {
       ReadFace(rest);
-    } else if (keyword == "G") {
+    } else if (is("G")) {
       const std::string name = Latin1ToUtf8(CutToken(rest));
       SelectFaceGroup(name, FMaterialName);
-    } else if (keyword == "VP" || keyword == "O" || keyword == "S") {
-    } else if (keyword == "MTLLIB") {
+    } else if (is("VP") || is("O") || is("S")) {
+    } else if (is("MTLLIB")) {
       FMaterialLibrary = Latin1ToUtf8(CutToken(rest));
-    } else if (keyword == "USEMTL") {
+    } else if (is("USEMTL")) {
       const std::string material = Latin1ToUtf8(CutToken(rest));
       FMaterialName = ObtainOBJMaterial(FOwner, FModelFolder, FMaterialLibrary, material);
       SelectFaceGroup(FCurrent != nullptr ? FCurrent->Name : std::string(), FMaterialName);
-    } else if (keyword == "T") {
+    } else if (is("T")) {
       auto& group = TOBJFGVertexNormalTexIndexList::CreateOwned(FMesh.FaceGroups());
       group.SetOBJMode(TOBJFGMode::objfgmmTriangleStrip);
       FCurrent = &group;
       ReadReferences(rest);
-    } else if (keyword == "Q") {
+    } else if (is("Q")) {
       if (FCurrent == nullptr) Error("q-line without preceding t-line.");
       ReadReferences(rest);
     } else {
-      Error("Unsupported Command '" + Latin1ToUtf8(keyword) + "'");
+      Error("Unsupported Command '" + Latin1ToUtf8(UpperCaseAscii(keyword)) + "'");
     }
   }
 
