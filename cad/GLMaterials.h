@@ -26,7 +26,7 @@ struct TGLTextureImage {
 struct TGLMaterialTexture {
   bool Enabled = false;
   GLuint Handle = 0;
-  std::shared_ptr<const TGLTextureImage> Image;
+  std::shared_ptr<const TGLTextureImage> Image{};
   // The context Handle was uploaded to from Image (nullptr: none yet, or given by the caller).
   mutable const IGLFacade* UploadedTo = nullptr;
   mutable GLuint UploadedHandle = 0;

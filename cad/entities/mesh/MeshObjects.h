@@ -368,6 +368,10 @@ class TCADFGVertexNormalTexIndexList : public TCADFGVertexIndexList {
   void CheckIndices(const TMeshObject& aMesh) const override;
 };
 
+// One vertex in immediate mode: its normal and texture coordinate when their indices lie in the
+// mesh's lists (-1: none), then the vertex when its index does.
+void SendMeshVertex(IGLFacade& gl, const TMeshObject& aMesh, int aVertex, int aNormal, int aTexCoord);
+
 // The list entries at the indices; an index of -1 (absent) gives the zero vector.
 void AddIndexedEntries(const TAffineVectorList& aSource, const TMeshIndexList& aIndices, TAffineVectorList& aDestination);
 

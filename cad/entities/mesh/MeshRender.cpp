@@ -289,6 +289,21 @@ void TMeshObjectList::BuildList(TRenderContextInfo& rci) {
 
 // ---- face groups ----
 
+void SendMeshVertex(IGLFacade& gl, const TMeshObject& aMesh, int aVertex, int aNormal, int aTexCoord) {
+  if (aNormal >= 0 && aNormal < aMesh.Normals.Count()) {
+    const TAffineVector& v = aMesh.Normals[static_cast<std::size_t>(aNormal)];
+    gl.Normal3f(v[0], v[1], v[2]);
+  }
+  if (aTexCoord >= 0 && aTexCoord < aMesh.TexCoords.Count()) {
+    const TAffineVector& v = aMesh.TexCoords[static_cast<std::size_t>(aTexCoord)];
+    gl.TexCoord2f(v[0], v[1]);
+  }
+  if (aVertex >= 0 && aVertex < aMesh.Vertices.Count()) {
+    const TAffineVector& v = aMesh.Vertices[static_cast<std::size_t>(aVertex)];
+    gl.Vertex3f(v[0], v[1], v[2]);
+  }
+}
+
 void TCADFaceGroup::ApplyLightMap(TRenderContextInfo& rci) {
   TMeshObject* mesh = OwnerMesh();
   if (mesh == nullptr || rci.ignoreMaterials || rci.lightmapLibrary == nullptr ||
@@ -341,26 +356,8 @@ void TCADFGVertexNormalTexIndexList::BuildList(TRenderContextInfo& rci) {
   IGLFacade& gl = *rci.GL;
   const TMeshIndexList& normalIndices = NormalIndices.empty() ? VertexIndices : NormalIndices;
   const TMeshIndexList& texIndices = TexCoordIndices.empty() ? VertexIndices : TexCoordIndices;
-  const bool normals = !mesh->Normals.empty();
-  const bool texCoords = !mesh->TexCoords.empty();
   gl.Begin(FaceGroupPrimitive(Mode));
-  for (std::size_t i = 0; i < VertexIndices.size(); ++i) {
-    const std::int32_t n = normalIndices[i];
-    if (normals && n >= 0 && n < mesh->Normals.Count()) {
-      const TAffineVector& v = mesh->Normals[static_cast<std::size_t>(n)];
-      gl.Normal3f(v[0], v[1], v[2]);
-    }
-    const std::int32_t t = texIndices[i];
-    if (texCoords && t >= 0 && t < mesh->TexCoords.Count()) {
-      const TAffineVector& v = mesh->TexCoords[static_cast<std::size_t>(t)];
-      gl.TexCoord2f(v[0], v[1]);
-    }
-    const std::int32_t p = VertexIndices[i];
-    if (p >= 0 && p < mesh->Vertices.Count()) {
-      const TAffineVector& v = mesh->Vertices[static_cast<std::size_t>(p)];
-      gl.Vertex3f(v[0], v[1], v[2]);
-    }
-  }
+  for (std::size_t i = 0; i < VertexIndices.size(); ++i) SendMeshVertex(gl, *mesh, VertexIndices[i], normalIndices[i], texIndices[i]);
   gl.End();
 }
 

@@ -15,6 +15,15 @@ std::int32_t ReadSetIndex(TMeshReader& aReader) {
   if (index < 0 || index > MaxCoordinateSetIndex) aReader.Fail("a coordinate set index outside 0 … 1024");
   return index;
 }
+// The item as the class a list holds; raises for an item of another class.
+template <class T>
+std::unique_ptr<T> ItemOfClass(std::unique_ptr<TPersistentObject> aItem, const char* aListName) {
+  auto* item = dynamic_cast<T*>(aItem.get());
+  if (item == nullptr) throw EMeshFilerError(std::string("A ") + aListName + " list holds a " + aItem->ClassName() + ".");
+  aItem.release();
+  return std::unique_ptr<T>(item);
+}
+
 }  // namespace
 
 void TBaseMeshObject::WriteToFiler(TMeshWriter& aWriter) const {
@@ -96,10 +105,7 @@ void TFaceGroups::WriteToFiler(TMeshWriter& aWriter) const {
 
 void TFaceGroups::ReadFromFiler(TMeshReader& aReader) {
   ReadPersistentObjectList(aReader, [this](std::unique_ptr<TPersistentObject> aItem) -> TPersistentObject& {
-    auto* group = dynamic_cast<TCADFaceGroup*>(aItem.get());
-    if (group == nullptr) throw EMeshFilerError("A face-group list holds a " + aItem->ClassName() + ".");
-    aItem.release();
-    return Add(std::unique_ptr<TCADFaceGroup>(group));
+    return Add(ItemOfClass<TCADFaceGroup>(std::move(aItem), "face-group"));
   });
 }
 
@@ -113,10 +119,7 @@ void TMeshObjectList::ReadFromFiler(TMeshReader& aReader) {
   RegisterMeshClasses();
   Clear();
   ReadPersistentObjectList(aReader, [this](std::unique_ptr<TPersistentObject> aItem) -> TPersistentObject& {
-    auto* mesh = dynamic_cast<TMeshObject*>(aItem.get());
-    if (mesh == nullptr) throw EMeshFilerError("A mesh list holds a " + aItem->ClassName() + ".");
-    aItem.release();
-    return Add(std::unique_ptr<TMeshObject>(mesh));
+    return Add(ItemOfClass<TMeshObject>(std::move(aItem), "mesh"));
   });
 }
 

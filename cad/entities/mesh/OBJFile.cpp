@@ -434,23 +434,7 @@ void TOBJFGVertexNormalTexIndexList::BuildList(TRenderContextInfo& rci) {
                  "Number of Vertices does not match number of Normals or Texture coordinates.");
   IGLFacade& gl = *rci.GL;
   auto entry = [&](std::size_t i, bool aTexture) {
-    const std::int32_t n = NormalIndices[i];
-    if (n >= 0 && n < mesh->Normals.Count()) {
-      const auto& v = mesh->Normals[static_cast<std::size_t>(n)];
-      gl.Normal3f(v[0], v[1], v[2]);
-    }
-    if (aTexture) {
-      const std::int32_t t = TexCoordIndices[i];
-      if (t >= 0 && t < mesh->TexCoords.Count()) {
-        const auto& v = mesh->TexCoords[static_cast<std::size_t>(t)];
-        gl.TexCoord2f(v[0], v[1]);
-      }
-    }
-    const std::int32_t p = VertexIndices[i];
-    if (p >= 0 && p < mesh->Vertices.Count()) {
-      const auto& v = mesh->Vertices[static_cast<std::size_t>(p)];
-      gl.Vertex3f(v[0], v[1], v[2]);
-    }
+    SendMeshVertex(gl, *mesh, VertexIndices[i], NormalIndices[i], aTexture ? TexCoordIndices[i] : -1);
   };
   const bool textured = !TexCoordIndices.empty();
   if (FMode == TOBJFGMode::objfgmmTriangleStrip) {
