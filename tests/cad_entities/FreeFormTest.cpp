@@ -127,7 +127,11 @@ TEST(FreeForm, DrawsUnderItsPlacementWithItsLibrariesOnlyOnItsLayer) {
   f.Form->SetNormalsOrientation(TMeshNormalsOrientation::mnoInvert);
   f.Form->BuildList(rci, DefaultParentDrawStates);
   EXPECT_EQ(gl.Count("BlendFunc"), 0u);
-  EXPECT_EQ(gl.Count("FrontFace"), 1u);
+  // Inverted while the meshes draw, put back afterwards.
+  std::vector<double> windings;
+  for (const TGLCall& c : gl.Calls())
+    if (c.Name == "FrontFace") windings.push_back(c.Args[0]);
+  EXPECT_EQ(windings, (std::vector<double>{gl::CW, gl::CCW}));
 }
 
 TEST(FreeForm, RegisteredForTheLoaderButNotForNewItem) {

@@ -82,11 +82,14 @@ void TFreeForm_::BuildList(TRenderContextInfo& rci, const TParentDrawStates&) {
   } catch (...) {
     rci.materialLibrary = savedMaterials;
     rci.lightmapLibrary = savedLightmaps;
+    if (FNormalsOrientation == TMeshNormalsOrientation::mnoInvert) gl.FrontFace(gl::CCW);
     gl.PopMatrix();
     throw;
   }
   rci.materialLibrary = savedMaterials;
   rci.lightmapLibrary = savedLightmaps;
+  // The winding goes back, or every entity drawn after this one would be inverted too.
+  if (FNormalsOrientation == TMeshNormalsOrientation::mnoInvert) gl.FrontFace(gl::CCW);
   gl.PopMatrix();
 }
 
