@@ -4,7 +4,8 @@
 // it, loads the text into a new object and compares the two field by field, then assigns the
 // loaded object to a third where the class has an Assign and compares again. It catches a
 // declared member that does not come back from the file (a wrong key, a conversion that loses
-// it, a text that reads back as something else) and one left out of a hand-written Assign.
+// it, a text that reads back as something else) and one left out of a hand-written Assign. A
+// member missing from its class's declaration is not seen by a walk of the declarations.
 
 #include <algorithm>
 #include <cmath>
