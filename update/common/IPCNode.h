@@ -107,6 +107,9 @@ class TIPCNode {
   std::string fDefaultRecipient;
   bool fDefaultRecipientUnavailable = false;
   bool fRaiseExceptionsOnSend = false;
+  // A client node's rule for whom it sends to and hears from (the service's user); empty for
+  // the service.
+  TSenderAdmission fPeerOwner;
 
  private:
   void CopyError(const TWinAPIConsumerPublic& aSource);

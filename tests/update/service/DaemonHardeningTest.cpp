@@ -1,0 +1,151 @@
+// The running daemon against what a member of the update group, a stale record or a hostile
+// feed can do: its socket, its pid file, its replies, its journal, its logs and its feed.
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "DaemonUpdateFixture.h"
+#include "update/common/Mailslot.h"
+#include "update/common/ProxySettings.h"
+
+namespace korvant {
+namespace {
+
+namespace fs = std::filesystem;
+
+sockaddr_un HardeningAddress(const std::string& aPath) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, aPath.data(), std::min(aPath.size(), sizeof address.sun_path - 1));
+  return address;
+}
+
+class DaemonHardeningFixture : public DaemonUpdateFixture {
+ protected:
+  // Makes nobody's group the update group, so that uid 65534 acts as one of its members.
+  void NobodyIsInTheUpdateGroup() {
+    const group* nobody = ::getgrgid(cNobody);
+    ASSERT_NE(nobody, nullptr);
+    ASSERT_TRUE(RegistryWriteString(TSettingsRoot::LocalMachine, UpdateConfig().RegKey_Update(), nobody->gr_name,
+                                    cRegValue_UpdateGroup));
+  }
+  std::string ServiceSocket() const { return MailslotSocketPath(UpdateConfig().Mailslot_ServerName_Service()); }
+};
+
+// A member of the update group cannot take the service's socket over: its folder belongs to the
+// service alone and the shared folders above are sticky. Every attempt fails and the daemon keeps
+// answering the root client.
+TEST_F(DaemonHardeningFixture, UpdateGroupMemberCannotTakeTheSocketOver) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+  NobodyIsInTheUpdateGroup();
+  StartDaemon();
+  ASSERT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State) << DaemonLog();
+  const std::string socket = ServiceSocket();
+  const fs::path folder = fs::path(socket).parent_path();
+  OpenWayTo(folder);
+  const std::string moved = folder.string() + ".moved";
+  const std::string squatter = socket + ".new";
+  struct Case {
+    const char* what;
+    std::function<int()> attempt;  // 0 when the member got through
+  } cases[] = {
+      {"unlink the socket", [&] { return ::unlink(socket.c_str()); }},
+      {"move the service's folder away", [&] { return ::rename(folder.c_str(), moved.c_str()); }},
+      {"bind a socket in the service's folder",
+       [&] {
+         const int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+         const sockaddr_un address = HardeningAddress(squatter);
+         return ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+       }},
+      {"move a shared folder away",
+       [&] {
+         const std::string shared = folder.parent_path().string();
+         return ::rename(shared.c_str(), (shared + ".moved").c_str());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NE(AsNobody(c.attempt), 0);
+    EXPECT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State) << DaemonLog();
+  }
+  struct stat info {};
+  ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0755u);
+  ASSERT_EQ(::lstat(folder.parent_path().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 01000, 01000u) << "the shared folder is sticky";
+  // The members may still create their own sockets in the shared folders.
+  const std::string own = (folder.parent_path() / "nobody.sock").string();
+  EXPECT_EQ(AsNobody([&] {
+              const int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+              const sockaddr_un address = HardeningAddress(own);
+              return ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+            }),
+            0);
+}
+
+// A socket at the service's name owned by somebody else (left by a takeover while the service
+// was down) gets nothing from the client, and its owner's replies are not heard. The daemon,
+// started again, replaces it and answers.
+TEST_F(DaemonHardeningFixture, ClientTalksOnlyToTheServiceUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+  NobodyIsInTheUpdateGroup();
+  StartDaemon();
+  ASSERT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State) << DaemonLog();
+  ::kill(Pid(), SIGKILL);
+  ASSERT_TRUE(WaitState(SERVICE_STOPPED));
+  const std::string socket = ServiceSocket();
+  fs::remove(socket);
+  const int squatter = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+  const sockaddr_un address = HardeningAddress(socket);
+  ASSERT_EQ(::bind(squatter, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::lchown(socket.c_str(), cNobody, cNobody), 0);
+
+  TProxySettings proxy;
+  proxy.Manual_Username = "someone";
+  proxy.Manual_Password = "secret";
+  EXPECT_FALSE(node.SendText(MSG_Set_ProxySettings, proxy.SaveToJson(false)));
+  char buffer[16];
+  EXPECT_LT(::recv(squatter, buffer, sizeof buffer, MSG_DONTWAIT), 0) << "the squatter got a datagram";
+
+  // A "reply" from the squatter's user to the client's socket is dropped.
+  const std::string clientSocket = MailslotSocketPath(UpdateConfig().Mailslot_ServerName_Client());
+  OpenWayTo(fs::path(clientSocket).parent_path());
+  fs::permissions(clientSocket, fs::perms::all, fs::perm_options::add);
+  TIPCMessage reply;
+  reply.ID = 1;
+  reply.Sender = UpdateConfig().Mailslot_ServerName_Service();
+  reply.Recipient = UpdateConfig().Mailslot_ServerName_Client();
+  reply.MessageType = MSG_Complete_Install;
+  const TBytes bytes = reply.ToBuffer();
+  const sockaddr_un clientAddress = HardeningAddress(clientSocket);
+  ASSERT_EQ(AsNobody([&] {
+              const int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+              return ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&clientAddress),
+                              sizeof clientAddress) == static_cast<ssize_t>(bytes.size())
+                         ? 0
+                         : 1;
+            }),
+            0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::vector<TIPCMessage> received;
+  node.GetMessages(received);
+  EXPECT_TRUE(received.empty());
+  ::close(squatter);
+
+  StartDaemon();
+  EXPECT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State) << DaemonLog();
+  struct stat info {};
+  ASSERT_EQ(::lstat(socket.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, ::geteuid());
+}
+
+}  // namespace
+}  // namespace korvant
