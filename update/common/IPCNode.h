@@ -85,6 +85,8 @@ class TIPCNode {
   bool DefaultRecipientUnavailable() const { return fDefaultRecipientUnavailable; }
   std::int32_t LastError() const { return fLastErorr; }
   const std::string& LastErrorMessage() const { return fLastErrorMessage; }
+  // Whether the node's own socket is bound and receiving.
+  bool Receiving() const { return fServer->Ready(); }
   bool RaiseExceptionsOnSend() const { return fRaiseExceptionsOnSend; }
   void SetRaiseExceptionsOnSend(bool aValue) { fRaiseExceptionsOnSend = aValue; }
   bool RaiseExceptionsOnReceive() const { return fServer->RaiseExceptions(); }

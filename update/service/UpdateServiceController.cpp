@@ -88,7 +88,9 @@ void TdmUpdateServiceController::LogEnvironment() {
 void TdmUpdateServiceController::ServiceStart(bool& aStarted) {
   TLogScope scope(cPrefix + "Start");
   Init();
-  aStarted = true;
+  // A service that cannot receive is no service: a second instance or a foreign file holds
+  // the socket's name.
+  aStarted = fIPCNode && fIPCNode->Receiving();
 }
 
 void TdmUpdateServiceController::ServiceContinue(bool& aContinued) {
@@ -125,6 +127,9 @@ void TdmUpdateServiceController::Init() {
     TInstallJournal(TInstallJournal::DefaultBackupDir()).RecoverPending();
     const TCustomUpdateConfig& config = UpdateConfig();
     fIPCNode = std::make_unique<TUpdateIPCNode>(config.Mailslot_ServerName_Service(), true);
+    if (!fIPCNode->Receiving())
+      Log_Write("\tService socket not opened: " + fIPCNode->LastErrorMessage() + " (" +
+                std::to_string(fIPCNode->LastError()) + ")");
     fIPCNode->SetDefaultRecipient(config.Mailslot_ServerName_Client());
     fIPCNode->SetRaiseExceptionsOnSend(false);
     fIPCNode->SetRaiseExceptionsOnReceive(true);

@@ -15,6 +15,7 @@
 #include "DaemonUpdateFixture.h"
 #include "update/common/Mailslot.h"
 #include "update/common/ProxySettings.h"
+#include "update/service/ServiceHost.h"
 
 namespace korvant {
 namespace {
@@ -145,6 +146,73 @@ TEST_F(DaemonHardeningFixture, ClientTalksOnlyToTheServiceUser) {
   struct stat info {};
   ASSERT_EQ(::lstat(socket.c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, ::geteuid());
+}
+
+// The pid file is trusted only with the instance lock held by the registered program: a stale
+// record naming another live process neither keeps the daemon from starting nor gets that
+// process signalled, and a record rewritten to name another process while the daemon runs does
+// not either.
+TEST_F(DaemonHardeningFixture, StalePidFilesAreNotTrusted) {
+  const int bystander = TUpdateUtils::SpawnDetached({"/bin/sleep", "60"});
+  ASSERT_GT(bystander, 0);
+  const auto nameBystander = [&] {
+    fs::create_directories(fs::path(ServiceStateFile(name)).parent_path());
+    WriteAll(ServiceStateFile(name), std::to_string(bystander) + " 4\n");
+  };
+  TServiceAdmin admin = Admin();
+  ASSERT_TRUE(admin.Install());
+  // Left by a daemon killed long ago.
+  nameBystander();
+  EXPECT_FALSE(ReadServiceState(name));
+  EXPECT_FALSE(admin.Stop());
+  EXPECT_FALSE(admin.IsRunning());
+  ASSERT_TRUE(admin.Start()) << admin.LastErrorMessageFull();
+  node.SetDefaultRecipient(UpdateConfig().Mailslot_ServerName_Service());
+  ASSERT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State) << DaemonLog();
+  const pid_t daemon = Pid();
+  // Rewritten while the daemon runs: the lock is held, but not by the process named.
+  nameBystander();
+  EXPECT_FALSE(admin.Stop());
+  EXPECT_TRUE(TUpdateUtils::IsProcessAlive(bystander)) << "a process that is no daemon was signalled";
+  EXPECT_TRUE(TUpdateUtils::IsProcessAlive(daemon));
+  ::kill(bystander, SIGKILL);
+  ::kill(daemon, SIGKILL);
+  ::waitpid(bystander, nullptr, 0);
+}
+
+// Two daemons started together: one runs, the other ends with the other-instance code. A daemon
+// whose socket's name is taken by something that is no socket ends with a log line and a code
+// that is not zero, instead of running deaf.
+TEST_F(DaemonHardeningFixture, OneDaemonAtATimeAndOnlyWithItsSocket) {
+  const int first = TUpdateUtils::SpawnDetached({exe});
+  const int second = TUpdateUtils::SpawnDetached({exe});
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  ASSERT_TRUE(WaitState(SERVICE_RUNNING));
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 400 && ended == 0; ++i) {
+    for (const int child : {first, second})
+      if (ended == 0 && ::waitpid(child, &status, WNOHANG) == child) ended = child;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  ASSERT_TRUE(ended == first || ended == second);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(Pid(), ended == first ? second : first);
+  node.SetDefaultRecipient(UpdateConfig().Mailslot_ServerName_Service());
+  EXPECT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State) << DaemonLog();
+  ::kill(Pid(), SIGTERM);
+  ASSERT_EQ(::waitpid(ended == first ? second : first, &status, 0), ended == first ? second : first);
+
+  const std::string socket = ServiceSocket();
+  fs::remove(socket);
+  fs::create_directory(socket);
+  const int deaf = TUpdateUtils::SpawnDetached({exe});
+  ASSERT_EQ(::waitpid(deaf, &status, 0), deaf);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == TKORVANTSuiteUpdateSvc::cExitStartFailed) << status;
+  EXPECT_NE(DaemonLog().find("\tService socket not opened: "), std::string::npos) << DaemonLog();
+  EXPECT_NE(DaemonLog().find("Service start failed"), std::string::npos) << DaemonLog();
+  EXPECT_FALSE(ReadServiceState(name));
 }
 
 }  // namespace
