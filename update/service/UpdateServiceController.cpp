@@ -170,6 +170,9 @@ bool TdmUpdateServiceController::Execute() {
       fMessages.clear();
       for (const TIPCMessage& message : messages) {
         if (!fIPCNode) break;
+        // A command came from the client: it is reachable again, so replies that failed
+        // before no longer stop the ones that follow.
+        fIPCNode->SetDefaultRecipient(fIPCNode->DefaultRecipient());
         HandleMessage(message);
       }
       handled = true;

@@ -215,5 +215,26 @@ TEST_F(DaemonHardeningFixture, OneDaemonAtATimeAndOnlyWithItsSocket) {
   EXPECT_FALSE(ReadServiceState(name));
 }
 
+// A reply that could not be delivered (nobody listened) must not silence the replies to later
+// commands: the client's next command makes it reachable again.
+TEST_F(DaemonHardeningFixture, RepliesResumeAfterAnUndeliverableOne) {
+  ServeFeed(cNewFiles);
+  StartDaemon();
+  ASSERT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State) << DaemonLog();
+  const std::string clientSocket = MailslotSocketPath(UpdateConfig().Mailslot_ServerName_Client());
+  fs::rename(clientSocket, clientSocket + ".away");
+  node.Send(MSG_Start_FileCheck);
+  for (int i = 0; i < 600 && DaemonLog().find("\tUpdateDownloadable") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_NE(DaemonLog().find("\tUpdateDownloadable"), std::string::npos) << DaemonLog();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  fs::rename(clientSocket + ".away", clientSocket);
+  EXPECT_EQ(Command(MSG_Start_DownloadForeground, {MSG_UpdateInstallable, MSG_Error_Download}),
+            (std::vector<std::int32_t>{MSG_Progress, MSG_Complete_Download, MSG_UpdateInstallable}))
+      << DaemonLog();
+  EXPECT_EQ(Command(MSG_Start_Install, {MSG_Complete_Install, MSG_Error_Install}).back(), MSG_Complete_Install)
+      << DaemonLog();
+}
+
 }  // namespace
 }  // namespace korvant
