@@ -94,39 +94,6 @@ void TDLSetupManager::SetLastUpdateCheck() {
   UpdateConfig().SetLastUpdateCheck(now);
 }
 
-void TDLSetupManager::SetLastUpdateInstall() {
-  TLogScope scope("TDLSetupManager.SetLastUpdateInstall");
-  const TDateTime now = UpdateNow();
-  Log_Write("\t" + TUpdateUtils::DateTimeToStr(now));
-  UpdateConfig().SetLastUpdateInstall(now);
-}
-
-void TDLSetupManager::SetEulaVersion() {
-  TLogScope scope("TDLSetupManager.SetEulaVersion");
-  Log_Write("\t" + std::to_string(fEulaVersion));
-  if (fEulaVersion != 0) UpdateConfig().SetEulaVersion(fEulaVersion);
-}
-
-void TDLSetupManager::SetUpdateVersion() {
-  TLogScope scope("TDLSetupManager.SetUpdateVersion");
-  Log_Write("\t" + fUpdateVersion.AsString());
-  if (!fUpdateVersion.IsEmpty()) UpdateConfig().SetUpdateVersion(fUpdateVersion);
-}
-
-void TDLSetupManager::SetUpdateTimestamp() {
-  TLogScope scope("TDLSetupManager.SetUpdateTimestamp");
-  Log_Write("\t" + fUpdateTimeStamp);
-  if (!fUpdateTimeStamp.empty()) UpdateConfig().SetUpdateTimestamp(fUpdateTimeStamp);
-}
-
-void TDLSetupManager::SetUpdateChannelSwitchPending() {
-  TLogScope scope("TDLSetupManager.SetUpdateChannelSwitchPending");
-  if (UpdateConfig().UpdateChannelSwitchPending()) {
-    Log_Write("\tSet UpdateChannelSwitchPending = false");
-    UpdateConfig().SetUpdateChannelSwitchPending(false);
-  }
-}
-
 // ---- manager
 
 TUpdateManager::TUpdateManager(TServiceEventLoop& aLoop, TDownloadManagerFactory aDownloadManagerFactory)
@@ -632,6 +599,11 @@ bool TUpdateManager::Install_Start() {
     fFiles.clear();
   }
   fInstallManager = std::make_unique<TInstallManager>(fFiles, *fDLCSPrograms, fLoop);
+  TInstallCommitRecord record;
+  record.EulaVersion = fEulaVersion;
+  record.UpdateVersion = fUpdateVersion;
+  record.UpdateTimestamp = fUpdateTimeStamp;
+  fInstallManager->SetCommitRecord(record);
   fInstallManager->SetOnDone([this](TInstallManager&) { Install_InstallDone(); });
   fInstallManager->SetOnError([this](TInstallManager&) { Install_InstallError(); });
   fInstallManager->Install();
@@ -644,11 +616,8 @@ void TUpdateManager::Install_InstallDone() {
   if (success) {
     Log_Write("\tTUpdateManager.Install_InstallDone: Install (Success)");
     TUpdateServiceUtils::LogFiles(fFiles, "TUpdateManager.Install_InstallDone: Install (Success)");
-    SetLastUpdateInstall();
-    SetEulaVersion();
-    SetUpdateVersion();
-    SetUpdateTimestamp();
-    SetUpdateChannelSwitchPending();
+    // The install time, EULA version, update version and timestamp were recorded from the
+    // journal's commit record as the run ended.
   } else {
     Log_Write("\tTUpdateManager.Install_InstallDone: Install (Error)");
     TUpdateServiceUtils::LogFiles(fFiles, "TUpdateManager.Install_InstallDone: Install (Error)");

@@ -15,6 +15,7 @@
 #include "DaemonUpdateFixture.h"
 #include "update/common/Mailslot.h"
 #include "update/common/ProxySettings.h"
+#include "update/service/InstallJournal.h"
 #include "update/service/ServiceHost.h"
 
 namespace korvant {
@@ -234,6 +235,51 @@ TEST_F(DaemonHardeningFixture, RepliesResumeAfterAnUndeliverableOne) {
       << DaemonLog();
   EXPECT_EQ(Command(MSG_Start_Install, {MSG_Complete_Install, MSG_Error_Install}).back(), MSG_Complete_Install)
       << DaemonLog();
+}
+
+// A daemon killed after an installation's commit record reached the journal, but before the
+// version was recorded: the next start finishes the run (new tree, new version, backups gone).
+// Killed before the record: the next start rolls back and the version stays.
+TEST_F(DaemonHardeningFixture, CommitRecordDecidesTheRecovery) {
+  const fs::path dir = install;
+  struct Case {
+    const char* what;
+    bool committed;
+    const char* readme;  // after the start
+    TFileVersion version;
+  } cases[] = {
+      {"killed after the commit record", true, "new readme", TFileVersion::Create(2, 0, 0, 7)},
+      {"killed before the commit record", false, "old readme", TFileVersion::Create(1, 0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteAll(dir / "readme.txt", "old readme");
+    UpdateConfig().SetUpdateVersion(TFileVersion::Create(1, 0, 0, 0));
+    UpdateConfig().SetUpdateTimestamp("2026-01-01");
+    {
+      TInstallJournal journal(TInstallJournal::DefaultBackupDir());
+      WriteAll(dir / ".readme.txt.install", "new readme");
+      ASSERT_TRUE(journal.Replace((dir / ".readme.txt.install").string(), (dir / "readme.txt").string()));
+      if (c.committed) {
+        TInstallCommitRecord record;
+        record.InstallTime = TDateTime{46000.5};
+        record.UpdateVersion = TFileVersion::Create(2, 0, 0, 7);
+        record.UpdateTimestamp = "2026-12-01";
+        ASSERT_TRUE(journal.WriteCommitRecord(record));
+      }
+    }
+    StartDaemon();
+    ASSERT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State) << DaemonLog();
+    EXPECT_EQ(ReadAll(dir / "readme.txt"), c.readme);
+    EXPECT_EQ(UpdateConfig().UpdateVersion(), c.version);
+    EXPECT_EQ(UpdateConfig().UpdateTimestamp(), c.committed ? "2026-12-01" : "2026-01-01");
+    if (c.committed) {
+      EXPECT_EQ(UpdateConfig().LastUpdateInstall().Value, 46000.5);
+    }
+    EXPECT_FALSE(fs::exists(TInstallJournal::DefaultBackupDir()));
+    ::kill(Pid(), SIGKILL);
+    ASSERT_TRUE(WaitState(SERVICE_STOPPED));
+  }
 }
 
 }  // namespace

@@ -89,6 +89,8 @@ TEST_F(DaemonUpdateFixture, KilledDuringTheInstall) {
       [&] { return fs::exists(journal); },
       [&] { return ReadAll(fs::path(install) / "readme.txt") != before.at("readme.txt") ||
                    !fs::exists(fs::path(install) / "plugins/stale.plg"); },
+      // The run is committed, the version not yet recorded.
+      [&] { return ReadAll(journal / "install.journal").find("#commit") != std::string::npos; },
   };
   for (const auto& point : points) {
     fs::remove_all(fs::path(install) / "plugins");
@@ -109,6 +111,10 @@ TEST_F(DaemonUpdateFixture, KilledDuringTheInstall) {
     EXPECT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State);
     const TTree found = Snapshot();
     EXPECT_TRUE(found == before || found == after) << DaemonLog();
+    // The recorded version goes with the tree.
+    EXPECT_EQ(UpdateConfig().UpdateVersion(),
+              found == after ? TFileVersion::Create(2, 0, 0, 7) : TFileVersion::Create(1, 0, 0, 0))
+        << DaemonLog();
     EXPECT_FALSE(fs::exists(journal));
     ::kill(Pid(), SIGKILL);
     ASSERT_TRUE(WaitState(SERVICE_STOPPED));
