@@ -176,8 +176,11 @@ bool TIPCNode::GetMessages(std::vector<TIPCMessage>& aList) {
     try {
       aList.push_back(TIPCMessage::Create(datagram));
     } catch (const EIPCMessageError& e) {
-      Log_Write(Format("Malformed datagram of %d bytes on %s dropped: %s",
-                       {static_cast<long long>(datagram.size()), fServer->Name(), std::string(e.what())}));
+      std::size_t heldBack = 0;
+      if (fMalformedLog.Allow(heldBack))
+        Log_Write(Format("Malformed datagram of %d bytes on %s dropped: %s (%d more since the last such line)",
+                         {static_cast<long long>(datagram.size()), fServer->Name(), std::string(e.what()),
+                          static_cast<long long>(heldBack)}));
     }
   }
   return true;

@@ -12,6 +12,7 @@
 
 #include "core/ValueTypes.h"
 #include "update/common/Mailslot.h"
+#include "update/common/UpdateLog.h"
 
 namespace korvant {
 
@@ -112,6 +113,7 @@ class TIPCNode {
   // A client node's rule for whom it sends to and hears from (the service's user); empty for
   // the service.
   TSenderAdmission fPeerOwner;
+  TLogRateLimit fMalformedLog;
 
  private:
   void CopyError(const TWinAPIConsumerPublic& aSource);

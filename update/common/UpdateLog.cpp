@@ -1,9 +1,12 @@
 #include "update/common/UpdateLog.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cxxabi.h>
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <typeinfo>
@@ -34,23 +37,59 @@ TLogPaths& Paths() {
   return paths;
 }
 
-void AppendTo(const fs::path& file, std::string_view bytes) noexcept {
-  if (file.empty()) return;
-  try {
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  } catch (...) {
-    // A log that cannot be written is lost; the work it describes goes on.
-  }
-}
-
 void TrimIfTooLarge(const fs::path& file) {
   std::error_code ec;
   const auto size = fs::file_size(file, ec);
   if (!ec && size > cLogTrimSize) Log_TrimFile(file);
 }
 
+// Appends and trims the file as soon as it passes the trim size: a log never grows without
+// bound while the service runs.
+void AppendTo(const fs::path& file, std::string_view bytes) noexcept {
+  if (file.empty()) return;
+  try {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    struct stat info {};
+    const bool large = written && ::fstat(fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > cLogTrimSize;
+    ::close(fd);
+    if (large) Log_TrimFile(file);
+  } catch (...) {
+    // A log that cannot be written is lost; the work it describes goes on.
+  }
+}
+
 }  // namespace
+
+bool TLogRateLimit::Allow(std::size_t& aHeldBack) {
+  const auto now = std::chrono::steady_clock::now();
+  if (fAny && now - fLast < fInterval) {
+    ++fHeldBack;
+    return false;
+  }
+  fAny = true;
+  fLast = now;
+  aHeldBack = fHeldBack;
+  fHeldBack = 0;
+  return true;
+}
+
+std::string Log_Capped(std::string_view aText, std::size_t aLimit) {
+  std::size_t limit = std::min(aText.size(), aLimit);
+  // Never end inside a UTF-8 sequence.
+  while (limit > 0 && limit < aText.size() && (static_cast<unsigned char>(aText[limit]) & 0xC0) == 0x80) --limit;
+  std::string text;
+  text.reserve(limit + 32);
+  for (std::size_t i = 0; i < limit; ++i) {
+    const unsigned char c = static_cast<unsigned char>(aText[i]);
+    // One line per entry: line breaks and other control characters of outside text are shown,
+    // not written.
+    text += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+  }
+  if (limit < aText.size()) text += "... (" + std::to_string(aText.size()) + " bytes)";
+  return text;
+}
 
 std::string ExceptionText(const std::exception& e) {
   const char* mangled = typeid(e).name();

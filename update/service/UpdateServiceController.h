@@ -19,6 +19,7 @@
 
 #include "core/ValueTypes.h"
 #include "update/common/IPCNode.h"
+#include "update/common/UpdateLog.h"
 #include "update/common/UpdateSettings.h"
 #include "update/common/UpdateState.h"
 #include "update/service/ServiceEventLoop.h"
@@ -90,6 +91,7 @@ class TdmUpdateServiceController {
   void Guarded(const std::function<void()>& aCall);
 
   TServiceEventLoop& fLoop;
+  TLogRateLimit fUnknownMessageLog;
   TManagerFactory fManagerFactory;
   TDateTime fDelayDue;  // 0: the delayed check is not armed
   std::vector<TIPCMessage> fMessages;

@@ -11,10 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "DaemonUpdateFixture.h"
 #include "update/common/Mailslot.h"
 #include "update/common/ProxySettings.h"
+#include "update/common/UpdateFeatures.h"
+#include "update/common/UpdateLog.h"
 #include "update/service/InstallJournal.h"
 #include "update/service/ServiceHost.h"
 
@@ -280,6 +283,67 @@ TEST_F(DaemonHardeningFixture, CommitRecordDecidesTheRecovery) {
     ::kill(Pid(), SIGKILL);
     ASSERT_TRUE(WaitState(SERVICE_STOPPED));
   }
+}
+
+// An admitted sender cannot grow the log without bound: texts from datagrams are cut, repeated
+// malformed or unknown datagrams write a line a minute, and a log that passes the trim size
+// while the daemon runs is trimmed at once.
+TEST_F(DaemonHardeningFixture, LogsStayBounded) {
+  StartDaemon();
+  ASSERT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State) << DaemonLog();
+  const std::string huge(20000, 'x');
+  TFeatureList features;
+  features.New()->Name = huge;
+  const TBytes malformed = [] {
+    TIPCMessage m;
+    m.MessageType = MSG_Query_State;
+    TBytes bytes = m.ToBuffer();
+    bytes[16] = 0x7F;  // a payload length far past the datagram's end
+    return bytes;
+  }();
+  struct Case {
+    const char* what;
+    std::function<void()> send;
+  } cases[] = {
+      {"channel names", [&] { node.SendText(MSG_Set_UpdateChannel, huge); }},
+      {"special actions", [&] { node.SendText(MSG_ExecuteSpecialAction, huge); }},
+      {"feature names", [&] { node.SendText(MSG_Set_FeaturesToAdd, features.SaveToJson()); }},
+      {"unknown messages", [&] { node.Send(UpdateConfig().Mailslot_ServerName_Service(), 123456789); }},
+      {"malformed datagrams",
+       [&] {
+         TMailslotClient client(UpdateConfig().Mailslot_ServerName_Service());
+         ASSERT_TRUE(client.Connect());
+         ASSERT_TRUE(client.Send(malformed));
+       }},
+  };
+  constexpr int cDatagrams = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = fs::file_size(DaemonLogPath());
+    for (int i = 0; i < cDatagrams; ++i) c.send();
+    // The daemon has handled everything sent before the answer to this query.
+    ASSERT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State);
+    const auto grown = fs::file_size(DaemonLogPath()) - before;
+    // A cut text is 256 bytes and its note; with the method's entry and exit lines that is
+    // under 600 bytes a datagram (the whole texts would be 20,000).
+    EXPECT_LT(grown, cDatagrams * 600u) << DaemonLog().substr(0, 4000);
+  }
+  EXPECT_NE(DaemonLog().find("... (20000 bytes)"), std::string::npos);
+  EXPECT_NE(DaemonLog().find("more since the last such line"), std::string::npos);
+
+  // Grown past the trim size while the daemon runs: the next line trims it.
+  {
+    std::ofstream out(DaemonLogPath(), std::ios::binary | std::ios::app);
+    const std::string line = std::string(98, 'f') + "\r\n";
+    for (std::uintmax_t written = 0; written <= cLogTrimSize; written += line.size()) out << line;
+  }
+  const auto filled = fs::file_size(DaemonLogPath());
+  ASSERT_GT(filled, cLogTrimSize);
+  node.SendText(MSG_Set_UpdateChannel, "");  // a command that writes a line
+  ASSERT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State);
+  // Trimmed as at the start: the oldest 20,000 lines went, the file was written anew.
+  EXPECT_LT(fs::file_size(DaemonLogPath()), filled);
+  EXPECT_EQ(DaemonLog().rfind("\xEF\xBB\xBF", 0), 0u);
 }
 
 }  // namespace
