@@ -58,7 +58,7 @@ const TUpdateConfig& ProductUpdateConfig() {
 
 void UpdateConfig_Free() { delete GlobalConfig().exchange(nullptr, std::memory_order_acq_rel); }
 
-void Log_Init() { Log_InitIn(UpdateConfig().Paths().UpdateLogDir); }
+void Log_Init() { Log_InitIn(UpdateConfig().Paths().UpdateLogDir, SystemGroupId(UpdateConfig().UpdateGroup())); }
 
 // ---- base class
 

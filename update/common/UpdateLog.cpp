@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <typeinfo>
 
 #include "persist/PersistFile.h"
@@ -30,7 +31,11 @@ std::recursive_mutex& LogLock() {
 struct TLogPaths {
   fs::path ServiceLog;
   fs::path FilesLog;
+  std::optional<unsigned> Group;  // the update group: the logs are readable by it, nobody else
 };
+
+// 0640 with the update group, 0600 without: logs name paths, hosts and errors of the machine.
+unsigned LogFileMode(const std::optional<unsigned>& aGroup) { return aGroup ? 0640 : 0600; }
 
 TLogPaths& Paths() {
   static TLogPaths paths;
@@ -43,6 +48,13 @@ void TrimIfTooLarge(const fs::path& file) {
   if (!ec && size > cLogTrimSize) Log_TrimFile(file);
 }
 
+// A log of an earlier version or made by hand gets the log's mode and group.
+void SecureLogFile(int aHandle, const struct stat& aInfo, const std::optional<unsigned>& aGroup) {
+  if (aGroup && aInfo.st_gid != *aGroup && ::geteuid() == 0)
+    (void)::fchown(aHandle, static_cast<uid_t>(-1), static_cast<gid_t>(*aGroup));
+  if ((aInfo.st_mode & 07777) != LogFileMode(aGroup)) (void)::fchmod(aHandle, LogFileMode(aGroup));
+}
+
 // Appends and trims the file as soon as it passes the trim size: a log never grows without
 // bound while the service runs.
 void AppendTo(const fs::path& file, std::string_view bytes) noexcept {
@@ -50,8 +62,11 @@ void AppendTo(const fs::path& file, std::string_view bytes) noexcept {
   try {
     const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return;
-    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     struct stat info {};
+    if (::fstat(fd, &info) == 0) SecureLogFile(fd, info, Paths().Group);
+    // No log line carries the user information of a URL, whatever wrote it.
+    const std::string text = WithoutUrlUserInfo(bytes);
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     const bool large = written && ::fstat(fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > cLogTrimSize;
     ::close(fd);
     if (large) Log_TrimFile(file);
@@ -101,11 +116,12 @@ std::string ExceptionText(const std::exception& e) {
   return name + ": " + e.what();
 }
 
-void Log_InitIn(const fs::path& aLogDir) {
+void Log_InitIn(const fs::path& aLogDir, std::optional<unsigned> aGroup) {
   std::lock_guard lock(LogLock());
   TLogPaths& p = Paths();
   p.ServiceLog = aLogDir / cFileName_ServiceLog;
   p.FilesLog = aLogDir / cFileName_FilesLog;
+  p.Group = aGroup;
   std::error_code ec;
   fs::create_directories(aLogDir, ec);
   TrimIfTooLarge(p.ServiceLog);
@@ -191,7 +207,12 @@ bool Log_TrimFile(const fs::path& aFileName) {
       i = end + 1;
       if (text[end] == '\r' && i < text.size() && text[i] == '\n') ++i;
     }
-    SaveBytesToFileAtomic(aFileName, kept);
+    std::optional<unsigned> group;
+    {
+      std::lock_guard lock(LogLock());
+      group = Paths().Group;
+    }
+    SaveBytesToFileAtomic(aFileName, kept, LogFileMode(group), group && ::geteuid() == 0 ? group : std::nullopt);
     return true;
   } catch (...) {
     return false;

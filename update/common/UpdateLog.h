@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <string_view>
@@ -27,7 +28,8 @@ inline constexpr int cLogTrimLines = 20000;
 // and trims each log that has grown too large (defined with the configuration).
 void Log_Init();
 // The same in the given folder (the configuration's folder is passed by Log_Init).
-void Log_InitIn(const std::filesystem::path& aLogDir);
+// aGroup: the update group, which may read the logs (0640); without one they are 0600.
+void Log_InitIn(const std::filesystem::path& aLogDir, std::optional<unsigned> aGroup = std::nullopt);
 // Forgets both paths: logging writes nothing again (program end, tests).
 void Log_Done();
 

@@ -77,7 +77,7 @@ void TdmUpdateServiceController::LogEnvironment() {
   Log_Write("\t" + config.File_UpdateClient() + " v" + TUpdateUtils::GetFileVersion_AsString(config.File_UpdateClient()));
   Log_Write("\tInstallDir = " + config.Paths().InstallDir);
   Log_Write("\tUpdateVersion = " + config.UpdateVersion().AsString());
-  Log_Write("\tUpdateFeed = " + config.UpdateFeed());
+  Log_Write("\tUpdateFeed = " + WithoutUrlUserInfo(config.UpdateFeed()));
   utsname os{};
   if (::uname(&os) == 0) Log_Write(std::string("\tOS = ") + os.sysname + " " + os.release + " " + os.version);
   if (const std::string cpu = ProcessorName(); !cpu.empty()) Log_Write("\tCPU = " + cpu);

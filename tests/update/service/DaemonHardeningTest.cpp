@@ -346,5 +346,57 @@ TEST_F(DaemonHardeningFixture, LogsStayBounded) {
   EXPECT_EQ(DaemonLog().rfind("\xEF\xBB\xBF", 0), 0u);
 }
 
+// A feed address with a user and password and a proxy with credentials: no log line and no
+// reply carries them, and the logs and the proxy file are readable by the update group only.
+TEST_F(DaemonHardeningFixture, NoCredentialsInLogs) {
+  NobodyIsInTheUpdateGroup();
+  ServeFeed(cNewFiles);
+  std::string feedUrl = server.Url("");
+  feedUrl.insert(feedUrl.find("://") + 3, "feeduser:feedsecret@");
+  ASSERT_TRUE(RegistryWriteString(TSettingsRoot::LocalMachine, UpdateConfig().RegKey_Update(), feedUrl,
+                                  cRegValue_UpdateFeed));
+  // A package the feed lists but does not serve: the download fails with its address.
+  server.Add("stable/Main/readme.txt.z", TServedFile("", TServedFault::Status, 404));
+  StartDaemon();
+  TProxySettings proxy;
+  proxy.Manual_Username = "proxyuser";
+  proxy.Manual_Password = "proxysecret";
+  node.SendText(MSG_Set_ProxySettings, proxy.SaveToJson(false));
+  std::string replies;
+  node.Send(MSG_Start_FileCheck);
+  const auto gather = [&](std::int32_t aEnd) {
+    std::vector<TIPCMessage> received;
+    for (int i = 0; i < 1200; ++i) {
+      node.GetMessages(received);
+      for (const TIPCMessage& m : received) {
+        replies += TUpdateUtils::GetStringFromBuffer(m.Data) + "\n";
+        if (m.MessageType == aEnd) return true;
+      }
+      received.clear();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  };
+  ASSERT_TRUE(gather(MSG_UpdateDownloadable)) << DaemonLog();
+  node.Send(MSG_Start_DownloadForeground);
+  ASSERT_TRUE(gather(MSG_Error_Download)) << DaemonLog();
+  const std::string log = DaemonLog() + ReadAll(UpdateConfig().Paths().UpdateLogDir + "update.log");
+  EXPECT_NE(log.find("127.0.0.1"), std::string::npos) << "the addresses are still logged";
+  for (const char* secret : {"feeduser", "feedsecret", "proxyuser", "proxysecret"}) {
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret << "\n" << log;
+    EXPECT_EQ(replies.find(secret), std::string::npos) << secret << "\n" << replies;
+  }
+  const gid_t updateGroup = ::getgrgid(cNobody)->gr_gid;
+  for (const std::string& file : {DaemonLogPath(), UpdateConfig().Paths().UpdateLogDir + "update.log",
+                                 UpdateConfig().Paths().UpdateConfigDir + "update.proxy.json"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0) << file;
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << file;
+    if (::geteuid() == 0) {
+      EXPECT_EQ(info.st_gid, updateGroup) << file;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvant
