@@ -2,6 +2,7 @@
 // feed can do: its socket, its pid file, its replies, its journal, its logs and its feed.
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -396,6 +397,38 @@ TEST_F(DaemonHardeningFixture, NoCredentialsInLogs) {
       EXPECT_EQ(info.st_gid, updateGroup) << file;
     }
   }
+}
+
+// A loopback feed whose package redirects elsewhere: the next hop is checked before anything
+// is sent to it, so the host it names never sees a connection.
+TEST_F(DaemonHardeningFixture, RedirectsAreCheckedBeforeTheyAreFollowed) {
+  // "Elsewhere": a listener that only counts who connects; "localhost" is a name, and only
+  // loopback addresses may be spoken to over plain http.
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 16), 0);
+  socklen_t length = sizeof address;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+  const std::string targets[] = {"http://localhost:" + port + "/readme.txt.z", "ftp://127.0.0.1:" + port + "/x",
+                                 "http://127.0.0.1:" + port + "@localhost:" + port + "/x"};
+  for (const std::string& target : targets) {
+    SCOPED_TRACE(target);
+    fs::remove_all(UpdateConfig().Paths().UpdateDownloadDir);
+    ServeFeed(cNewFiles);
+    server.Add("stable/Main/readme.txt.z", TServedFile(target, TServedFault::Redirect));
+    StartDaemon();
+    EXPECT_EQ(RunAsFarAsItGoes(), MSG_Error_Download) << DaemonLog();
+    const int connection = ::accept(listener, nullptr, nullptr);
+    EXPECT_LT(connection, 0) << "a request went to the redirect's target";
+    if (connection >= 0) ::close(connection);
+    ::kill(Pid(), SIGKILL);
+    ASSERT_TRUE(WaitState(SERVICE_STOPPED));
+  }
+  ::close(listener);
 }
 
 }  // namespace
