@@ -79,7 +79,8 @@ bool TDLSetupManager::VerifyFiles() {
       const TPackedFileResult code = fDLCSPrograms->VerifyDownloadedFile(item);
       if (code >= 0) continue;
       Log_Write(Format("\tError: %s, %s", {PackedResultName(code), item->Inst() ? item->Inst()->SourceFile : ""}));
-      if (code == pfrIncomplete) fDLCSPrograms->FilesToDownload().push_back(item);
+      // A package too short for its header is as damaged as one whose data is cut: fetched again.
+      if (code == pfrIncomplete || code == pfrInvalidHeader) fDLCSPrograms->FilesToDownload().push_back(item);
     }
     result = true;
   }

@@ -200,9 +200,11 @@ TEST_F(DaemonUpdateFixture, HostileFeedsAreRefused) {
        MSG_Error_FileCheck, "is a symbolic link"},
       {"package cut in its body", {}, [&] { alterPackage([](std::string& b) { b.resize(b.size() - 16); }); }, {},
        MSG_Error_Download, "\tToo many DownloadRetries"},
-      // A package too short for its header is not fetched again; the install refuses it.
+      // A package too short for its header is damaged like any other: fetched again, then given up.
       {"package cut in its header", {}, [&] { alterPackage([](std::string& b) { b.resize(100); }); }, {},
-       MSG_Error_Install, "\tError: STG_E_INVALIDHEADER, "},
+       MSG_Error_Download, "\tToo many DownloadRetries"},
+      {"empty package", {}, [&] { alterPackage([](std::string& b) { b.clear(); }); }, {}, MSG_Error_Download,
+       "\tError: STG_E_INVALIDHEADER, "},
       {"oversize package", {}, [&] { alterPackage([](std::string& b) { b += std::string(4096, 'x'); }); }, {},
        MSG_Error_Download, "\tToo many DownloadRetries"},
       {"damaged package", {}, [&] { alterPackage([](std::string& b) { b.back() ^= 0x55; }); }, {},
