@@ -163,6 +163,7 @@ bool TdmUpdateServiceController::Execute() {
   Guarded([&] {
     if (!fIPCNode || !fManager) return;
     if (DelayTimerEnabled() && UpdateNow().Value >= fDelayDue.Value) tmrDelayTimer();
+    CheckFileCheckLimit();
     fMessages.clear();
     if (fIPCNode->GetMessages(fMessages)) {
       // A command may end the service's work (Cleanup clears the list): take them out first.
@@ -198,6 +199,22 @@ void TdmUpdateServiceController::CheckIntervalTimer() {
       Start_FileCheck();
     }
   }
+}
+
+void TdmUpdateServiceController::CheckFileCheckLimit() {
+  if (fCurrentStatus != TUpdateStatus::usFileChecking || fFileCheckStarted.Value == 0) return;
+  const int limit = UpdateConfig().FileCheckTimeoutSeconds();
+  if ((UpdateNow().Value - fFileCheckStarted.Value) * cSecondsPerDay <= limit) return;
+  // A feed or proxy that never answers must not hold the service: the check is given up, and
+  // the next command finds the service free.
+  TLogScope scope(cPrefix + "CheckFileCheckLimit");
+  Log_Write("\tFile check given up after " + std::to_string(limit) + " seconds");
+  fFileCheckStarted = TDateTime{};
+  fManager->SetOnFileCheck_Done(nullptr);
+  fManager->Cancel_User();
+  fCurrentStatus = TUpdateStatus::usIdle;
+  Signal_Progress();
+  Send(MSG_Error_FileCheck);
 }
 
 void TdmUpdateServiceController::AutoStart() {
@@ -270,6 +287,7 @@ void TdmUpdateServiceController::Start_FileCheck() {
     fManager->SetOnFileCheck_Done([this](bool aError, bool aCanDownload, bool aCanInstall) {
       Guarded([&] { DoOnFileCHeck_Done(aError, aCanDownload, aCanInstall); });
     });
+    fFileCheckStarted = UpdateNow();
     return fManager->FileCheck_Start();
   });
 }

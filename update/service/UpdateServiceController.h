@@ -27,6 +27,10 @@
 
 namespace korvant {
 
+// Whether a client may select this update channel: at most cMaxUpdateChannelName bytes, no
+// control characters (the empty name is the default channel).
+bool IsAcceptableChannelName(std::string_view aName);
+
 class TdmUpdateServiceController {
  public:
   using TManagerFactory = std::function<std::unique_ptr<IUpdateManager>(TServiceEventLoop& aLoop)>;
@@ -67,6 +71,8 @@ class TdmUpdateServiceController {
   void DisableDelayTimer() { fDelayDue = TDateTime{}; }
   void tmrDelayTimer();
   void CheckIntervalTimer();
+  // Gives up a file check that ran longer than the configured limit.
+  void CheckFileCheckLimit();
   void Start_FileCheck();
   void Start_Download();
   void Start_Install();
@@ -92,6 +98,7 @@ class TdmUpdateServiceController {
 
   TServiceEventLoop& fLoop;
   TLogRateLimit fUnknownMessageLog;
+  TDateTime fFileCheckStarted;
   TManagerFactory fManagerFactory;
   TDateTime fDelayDue;  // 0: the delayed check is not armed
   std::vector<TIPCMessage> fMessages;

@@ -1,6 +1,8 @@
 // The service's side of the message protocol: each command of the client, and the replies.
 
+#include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "update/common/UpdateConfig.h"
 #include "update/common/UpdateFeatures.h"
@@ -66,8 +68,22 @@ void TdmUpdateServiceController::HandleMessage(const TIPCMessage& aMessage) {
   }
 }
 
+bool IsAcceptableChannelName(std::string_view aName) {
+  if (aName.size() > cMaxUpdateChannelName) return false;
+  return std::none_of(aName.begin(), aName.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
 void TdmUpdateServiceController::SetUpdateChannel(const std::string& aName) {
   TLogScope scope("TdmUpdateServiceController.SetUpdateChannel");
+  // The empty name selects the default channel; any other is a short printable name.
+  if (!IsAcceptableChannelName(aName)) {
+    Log_Write("\tUpdate channel refused (at most " + std::to_string(cMaxUpdateChannelName) +
+              " characters, no control characters): " + Log_Capped(aName));
+    return;
+  }
   const TCustomUpdateConfig& config = UpdateConfig();
   if (config.UpdateChannelName() != aName) {
     Log_Write("\tNew update channel = " + Log_Capped(aName));

@@ -431,5 +431,115 @@ TEST_F(DaemonHardeningFixture, RedirectsAreCheckedBeforeTheyAreFollowed) {
   ::close(listener);
 }
 
+// Scripts the collection never writes are refused before anything is decided from them: a
+// document type (whose entity once became a file name), an undefined entity, another root
+// element, and a script without one item the service knows (which read as "nothing to do").
+TEST_F(DaemonHardeningFixture, ForeignScriptsAreRefused) {
+  const auto replaceAll = [](std::string& aText, const std::string& aFrom, const std::string& aTo) {
+    for (std::size_t at = aText.find(aFrom); at != std::string::npos; at = aText.find(aFrom, at + aTo.size()))
+      aText.replace(at, aFrom.size(), aTo);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> spoil;
+    const char* line;
+  } cases[] = {
+      {"document type with an entity",
+       [&](std::string& t) {
+         t.insert(t.find("<STRUCT"), "<!DOCTYPE STRUCT [<!ENTITY e \"evil.txt\">]>\n");
+         replaceAll(t, "<Name>readme.txt<", "<Name>&e;<");
+       },
+       "The update script has a DOCTYPE"},
+      {"undefined entity", [&](std::string& t) { replaceAll(t, "<Name>readme.txt<", "<Name>&e;<"); },
+       "The update script refers to an undefined entity: &e"},
+      {"other root element",
+       [&](std::string& t) {
+         replaceAll(t, "<STRUCT>", "<CATALOG>");
+         replaceAll(t, "</STRUCT>", "</CATALOG>");
+       },
+       "The update script's root element is <CATALOG>, not <STRUCT>"},
+      {"only unknown elements", [&](std::string& t) { replaceAll(t, "STRUCTUREITEM", "THING"); },
+       "The update script has no <STRUCTUREITEM> element"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(feed.Feed);
+    fs::remove_all(temp.Root / "feed-source");
+    fs::remove_all(UpdateConfig().Paths().UpdateDownloadDir);
+    feed.SpoilText = c.spoil;
+    ServeFeed(cNewFiles);
+    fs::remove(DaemonLogPath());
+    StartDaemon();
+    EXPECT_EQ(RunAsFarAsItGoes(), MSG_Error_FileCheck) << DaemonLog();
+    EXPECT_NE(DaemonLog().find(c.line), std::string::npos) << c.line << "\n" << DaemonLog();
+    EXPECT_FALSE(fs::exists(fs::path(install) / "evil.txt"));
+    ::kill(Pid(), SIGKILL);
+    ASSERT_TRUE(WaitState(SERVICE_STOPPED));
+  }
+}
+
+// A channel name is short and printable, or it is refused and the channel stays; the empty
+// name (the default channel) is taken.
+TEST_F(DaemonHardeningFixture, ChannelNamesAreShortAndPrintable) {
+  StartDaemon();
+  const struct {
+    std::string name;
+    bool taken;
+  } cases[] = {
+      {std::string(64, 'c'), true},
+      {std::string(65, 'c'), false},
+      {"beta\nUpdateFeed = http://elsewhere/", false},
+      {std::string("be\0ta", 5), false},
+      {"beta", true},
+      {"", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdateConfig().SetUpdateChannelName("before");
+    node.SendText(MSG_Set_UpdateChannel, c.name);
+    ASSERT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State);
+    EXPECT_EQ(UpdateConfig().UpdateChannelName(), c.taken ? c.name : "before");
+  }
+  EXPECT_NE(DaemonLog().find("\tUpdate channel refused (at most 64 characters, no control characters): "),
+            std::string::npos);
+}
+
+// A file check whose proxy takes the connection and never answers is given up at the configured
+// limit (here 2 of the at most 120 seconds) with its error; the next command finds the service
+// free, not busy.
+TEST_F(DaemonHardeningFixture, FileCheckThroughADeadProxyIsGivenUp) {
+  const int proxy = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(proxy, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(proxy, 64), 0);  // connections wait in the backlog, unanswered
+  socklen_t length = sizeof address;
+  ::getsockname(proxy, reinterpret_cast<sockaddr*>(&address), &length);
+  ASSERT_TRUE(RegistryWriteString(TSettingsRoot::LocalMachine, UpdateConfig().RegKey_Update(), "2",
+                                  cRegValue_FileCheckTimeout));
+  ServeFeed(cNewFiles);
+  StartDaemon();
+  TProxySettings settings;
+  settings.Manual = true;
+  settings.Manual_Address = "127.0.0.1";
+  settings.Manual_Port = ntohs(address.sin_port);
+  node.SendText(MSG_Set_ProxySettings, settings.SaveToJson(false));
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(Command(MSG_Start_FileCheck, {MSG_UpdateDownloadable, MSG_NoUpdateDownloadable, MSG_Error_FileCheck,
+                                          MSG_Error_NoInternetConnection})
+                .back(),
+            MSG_Error_FileCheck)
+      << DaemonLog();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  EXPECT_NE(DaemonLog().find("\tFile check given up after 2 seconds"), std::string::npos) << DaemonLog();
+  // Without the proxy the next check runs at once.
+  node.SendText(MSG_Set_ProxySettings, TProxySettings().SaveToJson(false));
+  EXPECT_EQ(Command(MSG_Start_FileCheck, {MSG_UpdateDownloadable, MSG_Error_Busy, MSG_Error_FileCheck}).back(),
+            MSG_UpdateDownloadable)
+      << DaemonLog();
+  ::close(proxy);
+}
+
 }  // namespace
 }  // namespace korvant
