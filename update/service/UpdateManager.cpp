@@ -419,7 +419,7 @@ bool TUpdateManager::Download_Start() {
     fDownloadManager->SetOnDone([this](IDownloadManager&) { Download_DownloadDone(); });
     fDownloadManager->SetOnError(
         [this](TUpdateError aType, const std::string& aInfo) { Download_DownloadError(aType, aInfo); });
-    fDownloadManager->Download(packedSize, TJobType::jtDownload, "Download", "");
+    fDownloadManager->Download(packedSize, TJobType::jtDownload, cDownloadJobName, "");
   } else {
     fState.Download().Reset();
   }

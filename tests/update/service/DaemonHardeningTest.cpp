@@ -541,5 +541,46 @@ TEST_F(DaemonHardeningFixture, FileCheckThroughADeadProxyIsGivenUp) {
   ::close(proxy);
 }
 
+// A daemon killed during a background download before it could write its resume record: the
+// next start adopts the stored job instead of running it beside a new one, so no file is asked
+// for from its first byte twice, and the update completes.
+TEST_F(DaemonHardeningFixture, StoredJobIsAdoptedNotRunBesideANewOne) {
+  ServeFeed(cNewFiles);
+  // One package trickles in, so that the kill lands while the job runs.
+  const std::string slow = "stable/Main/readme.txt.z";
+  TServedFile trickle(ReadAll(feed.Feed / slow), TServedFault::Slow);
+  trickle.ChunkSize = 16;
+  trickle.ChunkDelay = std::chrono::milliseconds(50);
+  server.Add(slow, trickle);
+  StartDaemon();
+  node.Send(MSG_Start_FileCheckAutoDownload);
+  const auto asked = [&](const std::string& aPath) {
+    for (const auto& get : server.Gets())
+      if (get.first == aPath) return true;
+    return false;
+  };
+  for (int i = 0; i < 600 && !asked(slow); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(asked(slow)) << DaemonLog();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(Pid(), SIGKILL);
+  ASSERT_TRUE(WaitState(SERVICE_STOPPED));
+  server.Add(slow, TServedFile(ReadAll(feed.Feed / slow)));
+  const std::size_t before = server.Gets().size();
+
+  StartDaemon();
+  for (int i = 0; i < 400 && DaemonLog().find("Download_ResumedDownloadDone") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_NE(DaemonLog().find("\tStored job adopted: "), std::string::npos) << DaemonLog();
+  EXPECT_EQ(RunAsFarAsItGoes(), MSG_Complete_Install) << DaemonLog();
+  TTree expected = cNewFiles;
+  expected["notes.txt"] = "the engineer's notes";
+  EXPECT_EQ(Snapshot(), expected);
+  std::map<std::string, int> fromTheStart;
+  const auto gets = server.Gets();
+  for (std::size_t g = before; g < gets.size(); ++g)
+    if (gets[g].second.empty()) ++fromTheStart[gets[g].first];
+  for (const auto& [path, count] : fromTheStart) EXPECT_LE(count, 1) << path;
+}
+
 }  // namespace
 }  // namespace korvant
