@@ -210,6 +210,8 @@ void TdmUpdateServiceController::CheckFileCheckLimit() {
   TLogScope scope(cPrefix + "CheckFileCheckLimit");
   Log_Write("\tFile check given up after " + std::to_string(limit) + " seconds");
   fFileCheckStarted = TDateTime{};
+  // The schedule waits its evaluation period before it tries again.
+  fLastIntervalCheck = UpdateNow();
   fManager->SetOnFileCheck_Done(nullptr);
   fManager->Cancel_User();
   fCurrentStatus = TUpdateStatus::usIdle;

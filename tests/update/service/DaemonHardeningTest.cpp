@@ -568,17 +568,23 @@ TEST_F(DaemonHardeningFixture, StoredJobIsAdoptedNotRunBesideANewOne) {
   const std::size_t before = server.Gets().size();
 
   StartDaemon();
-  for (int i = 0; i < 400 && DaemonLog().find("Download_ResumedDownloadDone") == std::string::npos; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The adopted job ends, and the check the daemon runs after a resumed download ends too.
+  const auto checkedAfterResume = [&] {
+    const std::string log = DaemonLog();
+    const std::size_t resumed = log.find("Download_ResumedDownloadDone");
+    return resumed != std::string::npos && log.find("-TdmUpdateServiceController.DoOnFileCHeck_Done", resumed) != std::string::npos;
+  };
+  for (int i = 0; i < 400 && !checkedAfterResume(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_NE(DaemonLog().find("\tStored job adopted: "), std::string::npos) << DaemonLog();
   EXPECT_EQ(RunAsFarAsItGoes(), MSG_Complete_Install) << DaemonLog();
   TTree expected = cNewFiles;
   expected["notes.txt"] = "the engineer's notes";
   EXPECT_EQ(Snapshot(), expected);
+  // The packages (the download job's files; every check fetches its manifest and script anew).
   std::map<std::string, int> fromTheStart;
   const auto gets = server.Gets();
   for (std::size_t g = before; g < gets.size(); ++g)
-    if (gets[g].second.empty()) ++fromTheStart[gets[g].first];
+    if (gets[g].second.empty() && gets[g].first.ends_with(".z")) ++fromTheStart[gets[g].first];
   for (const auto& [path, count] : fromTheStart) EXPECT_LE(count, 1) << path;
 }
 
