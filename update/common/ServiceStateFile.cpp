@@ -35,8 +35,17 @@ bool TServiceInstanceLock::Acquire(const std::string& aServiceName) {
   const fs::path file = ServiceLockFile(aServiceName);
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  if (fHandle < 0) fHandle = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // Only the service's user may open the lock (0600): nobody else can hold it to keep the
+  // daemon from starting. A lock file somebody else made is replaced.
+  if (fHandle < 0) fHandle = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  struct stat info {};
+  if (fHandle >= 0 && ::fstat(fHandle, &info) == 0 && info.st_uid != ::geteuid()) {
+    ::close(fHandle);
+    ::unlink(file.c_str());
+    fHandle = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  }
   if (fHandle < 0) return false;
+  (void)::fchmod(fHandle, 0600);
   // A reader's probe holds the lock shared for a moment: a few tries tell it from a daemon.
   for (int i = 0; i < 20; ++i) {
     if (::flock(fHandle, LOCK_EX | LOCK_NB) == 0) return true;
@@ -48,8 +57,9 @@ bool TServiceInstanceLock::Acquire(const std::string& aServiceName) {
   return false;
 }
 
-bool IsServiceLockHeld(const std::string& aServiceName) {
+std::optional<bool> IsServiceLockHeld(const std::string& aServiceName) {
   const int handle = ::open(ServiceLockFile(aServiceName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (handle < 0 && errno == EACCES) return std::nullopt;
   if (handle < 0) return false;
   const bool held = ::flock(handle, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   ::close(handle);  // also drops the shared lock of the try
@@ -124,7 +134,9 @@ std::optional<TServiceStateRecord> ReadServiceState(const std::string& aServiceN
       std::from_chars(line.data() + blank + 1, end, record.StateCode).ec != std::errc())
     return std::nullopt;
   if (record.StateCode < SERVICE_STOPPED || record.StateCode > SERVICE_PAUSED) return std::nullopt;
-  if (!TUpdateUtils::IsProcessAlive(record.Pid) || !IsServiceLockHeld(aServiceName)) return std::nullopt;
+  // A reader that may not open the lock (not the service's user) has the pid's life to go by.
+  if (!TUpdateUtils::IsProcessAlive(record.Pid) || !IsServiceLockHeld(aServiceName).value_or(true))
+    return std::nullopt;
   return record;
 }
 

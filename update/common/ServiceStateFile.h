@@ -44,8 +44,9 @@ class TServiceInstanceLock {
   int fHandle = -1;
 };
 
-// Whether some process holds the instance lock (a non-blocking try fails).
-bool IsServiceLockHeld(const std::string& aServiceName);
+// Whether some process holds the instance lock (a non-blocking try fails); nullopt when the
+// caller may not open it (only the service's user may).
+std::optional<bool> IsServiceLockHeld(const std::string& aServiceName);
 // Whether process aPid runs aExePath: /proc/<pid>/exe is that file, or, for a script, the
 // script's interpreter with aExePath as its script argument.
 bool IsProcessOfExecutable(pid_t aPid, const std::string& aExePath);
