@@ -8,19 +8,13 @@
 #include "cad/GLSceneBuffer.h"
 #include "cad/offscreen/OffscreenPicture.h"
 #include "cad/view/QtContextGL.h"
+#include "tests/cad_view/QtTestApp.h"
 
 using namespace korvant;
 
 namespace {
 
-// One application for the binary: Qt allows no second.
-QGuiApplication& App() {
-  static int argc = 1;
-  static char name[] = "cad_view_tests";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication app(argc, argv);
-  return app;
-}
+using korvant::testsupport::App;
 
 void DrawRedSquare(TRenderContextInfo& rci) {
   IGLFacade& gl = *rci.GL;
