@@ -25,6 +25,36 @@ double Dot(const TAffineDblVector& a, const TAffineDblVector& b) { return a[0] *
 
 }  // namespace
 
+TGLLightRegistration& TGLLightRegistration::operator=(TGLLightRegistration&& aOther) noexcept {
+  if (this != &aOther) {
+    Unregister();
+    FRegistry = std::move(aOther.FRegistry);
+    FLight = aOther.FLight;
+    aOther.FRegistry.reset();
+    aOther.FLight = nullptr;
+  }
+  return *this;
+}
+
+void TGLLightRegistration::Unregister() {
+  if (const auto registry = FRegistry.lock()) std::erase(registry->Lights, FLight);
+  FRegistry.reset();
+  FLight = nullptr;
+}
+
+bool TGLLightRegistration::Registered() const {
+  const auto registry = FRegistry.lock();
+  return registry && std::find(registry->Lights.begin(), registry->Lights.end(), FLight) != registry->Lights.end();
+}
+
+TGLLightRegistration TGLSceneBuffer::RegisterLight(const TGLLightSource& aLight) {
+  if (std::find(FLights->Lights.begin(), FLights->Lights.end(), &aLight) == FLights->Lights.end())
+    FLights->Lights.push_back(&aLight);
+  return {FLights, &aLight};
+}
+
+void TGLSceneBuffer::UnregisterLight(const TGLLightSource& aLight) { std::erase(FLights->Lights, &aLight); }
+
 void TGLSceneBuffer::SetViewport(int aWidth, int aHeight) {
   FWidth = std::max(1, aWidth);
   FHeight = std::max(1, aHeight);
@@ -103,7 +133,7 @@ void TGLSceneBuffer::Render(TRenderContextInfo& rci, const std::function<void(TR
   gl.LoadMatrixf(FViewMatrix.data());
   rci.GLStates.ResetAll();
   rci.GLStates.Enable(gl::DEPTH_TEST);
-  if (LightsRoot != nullptr) SetupLights(rci, *LightsRoot);
+  if (LightsRoot != nullptr) SetupLights(rci, *LightsRoot, FLights->Lights);
   if (aDraw) aDraw(rci);
 }
 

@@ -456,7 +456,10 @@ void TCAD_View::ReSetCamera(bool aDepthOfViewOnly) {
 
 void TCAD_View::AddLightSource(std::unique_ptr<TGLLightSource> aItem) { FRoot.AddLightSource(std::move(aItem)); }
 
-void TCAD_View::RemoveAllLightSources() { FRoot.RemoveAllLightSources(); }
+void TCAD_View::RemoveAllLightSources() {
+  FRoot.RemoveAllLightSources();
+  FBuffer.DropRegisteredLights();
+}
 
 // ---- mouse ----
 

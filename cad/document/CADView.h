@@ -194,7 +194,10 @@ class TCAD_View {
   void ReSetCamera(bool aDepthOfViewOnly);
 
   // ---- lights ----
+  // The view owns a source added here (a child of the root); an entity's own source is
+  // registered with the buffer instead (TGLSceneBuffer::RegisterLight) and stays the entity's.
   void AddLightSource(std::unique_ptr<TGLLightSource> aItem);
+  // Frees the root's sources and drops the registrations.
   void RemoveAllLightSources();
 
   // ---- mouse ----

@@ -358,3 +358,37 @@ TEST(TCADViewMouse, PanModeStartsOnTheFirstMoveAndTheDrawingFollowsTheMouse) {
   f.view.SetViewStatus(TCADViewStatus::vsNothing);
   EXPECT_FALSE(f.view.PanActive());
 }
+
+TEST(TCADViewFrame, RegisteredLightsStayTheirOwnersAndEitherMayGoFirst) {
+  TGLLightSource entityLight;  // an entity's own source
+  entityLight.LightStyle = TLightStyle::lsOmni;
+  {
+    TRecordedView f;
+    TGLLightRegistration registration = f.view.Buffer().RegisterLight(entityLight);
+    f.Frame();
+    EXPECT_EQ(f.gl.Count("Lightfv"), 4u) << "ambient, diffuse, specular, position of LIGHT0";
+    EXPECT_EQ(f.rci.GLStates.CachedState(gl::LIGHTING), 1);
+    f.view.Buffer().UnregisterLight(entityLight);
+    EXPECT_FALSE(registration.Registered());
+    f.gl.ClearCalls();
+    f.Frame();
+    EXPECT_EQ(f.gl.Count("Lightfv"), 0u);
+    registration = f.view.Buffer().RegisterLight(entityLight);
+    f.view.RemoveAllLightSources();
+    EXPECT_TRUE(f.view.Buffer().RegisteredLights().empty()) << "the view drops registrations";
+  }
+  // The entity goes first: its registration leaves the view's buffer.
+  auto view = std::make_unique<TRecordedView>();
+  {
+    TGLLightSource shortLived;
+    TGLLightRegistration r = view->view.Buffer().RegisterLight(shortLived);
+    ASSERT_EQ(view->view.Buffer().RegisteredLights().size(), 1u);
+  }
+  EXPECT_TRUE(view->view.Buffer().RegisteredLights().empty());
+  view->Frame();
+  // The view goes first: the entity's registration then finds nothing to undo.
+  TGLLightRegistration survivor = view->view.Buffer().RegisterLight(entityLight);
+  view.reset();
+  EXPECT_FALSE(survivor.Registered());
+  survivor.Unregister();
+}
