@@ -41,12 +41,12 @@ std::int64_t ClampedRound(double v) {
   return std::llround(v);
 }
 
-Matrix ArcballMatrix(const TArcball& aArcball) {
+TGLMatrixf ArcballGLMatrix(const TArcball& aArcball) {
   TGLMatrixf m{};
   const TArcMatrix& a = aArcball.Matrix();
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) m[4 * i + j] = a[i][j];
-  return GLMatrixToMatrix(m);
+  return m;
 }
 
 // Single precision as the scene takes it; beyond its range a coordinate is infinite, never undefined.
@@ -201,37 +201,27 @@ void TCAD_View::SetCameraFocallength(float aValue) {
 
 // ---- frames ----
 
+void TCAD_View::DrawRoot(TRenderContextInfo& rci) {
+  // The root node's orientation; the hook adds the arcball's.
+  rci.GL->PushMatrix();
+  const TGLMatrixf rootMatrix = FRoot.LocalMatrix();
+  rci.GL->MultMatrixf(rootMatrix.data());
+  FRoot.DoRender(rci, true, true);
+  rci.GL->PopMatrix();
+}
+
 void TCAD_View::Render(TRenderContextInfo& rci) {
-  FBuffer.Render(rci, [this](TRenderContextInfo& r) {
-    // The root node's orientation; the hook adds the arcball's.
-    r.GL->PushMatrix();
-    const TGLMatrixf rootMatrix = FRoot.LocalMatrix();
-    r.GL->MultMatrixf(rootMatrix.data());
-    FRoot.DoRender(r, true, true);
-    r.GL->PopMatrix();
-  });
+  FBuffer.Render(rci, [this](TRenderContextInfo& r) { DrawRoot(r); });
 }
 
 TRGBAPicture TCAD_View::RenderPicture(int aWidth, int aHeight, int aRenderDPI) {
-  return RenderToPicture(
-      FBuffer, aWidth, aHeight,
-      [this](TRenderContextInfo& r) {
-        r.GL->PushMatrix();
-        const TGLMatrixf rootMatrix = FRoot.LocalMatrix();
-        r.GL->MultMatrixf(rootMatrix.data());
-        FRoot.DoRender(r, true, true);
-        r.GL->PopMatrix();
-      },
-      aRenderDPI);
+  return RenderToPicture(FBuffer, aWidth, aHeight, [this](TRenderContextInfo& r) { DrawRoot(r); }, aRenderDPI);
 }
 
 void TCAD_View::RootRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren) {
   IGLFacade& gl = *rci.GL;
   gl.PushMatrix();
-  TGLMatrixf arc{};
-  const TArcMatrix& a = FCamera.Arcball().Matrix();
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) arc[4 * i + j] = a[i][j];
+  const TGLMatrixf arc = ArcballGLMatrix(FCamera.Arcball());
   gl.MultMatrixf(arc.data());
   if (OnBeforeRender) OnBeforeRender(rci, renderSelf, renderChildren);
   if (OnRender) OnRender(rci, renderSelf, renderChildren);
@@ -318,7 +308,7 @@ bool TCAD_View::TryLock() {
 Matrix TCAD_View::GetCurrentOCS() {
   Lock();
   const Matrix m = GLMatrixToMatrix(FRoot.LocalMatrix());
-  const Matrix a = ArcballMatrix(FCamera.Arcball());
+  const Matrix a = GLMatrixToMatrix(ArcballGLMatrix(FCamera.Arcball()));
   UnLock();
   return a.MatrixMultiply(m);
 }

@@ -242,6 +242,7 @@ class TCAD_View {
   std::function<void()> OnInvalidate;
 
  private:
+  void DrawRoot(TRenderContextInfo& rci);
   void PushView();
   void CancelZoom();
   void Invalidate();

@@ -16,16 +16,7 @@ void TZoomrect::Render(TRenderContextInfo& rci, int ViewWidth, int ViewHeight) c
   if (!FDragging) return;
   IGLFacade& gl = *rci.GL;
   gl.MatrixMode(gl::MODELVIEW);
-  gl.PushMatrix();
-  gl.LoadIdentity();
-  gl.MatrixMode(gl::PROJECTION);
-  gl.PushMatrix();
-  gl.LoadIdentity();
-  gl.MatrixMode(gl::MODELVIEW);
-  rci.GLStates.Disable(gl::LIGHTING);
-  gl.Color4f(0.5f, 0.5f, 1.0f, 0.0f);
-  gl.LineWidth(3.0f);
-  gl.PointSize(10.0f);
+  BeginScreenOverlay(rci);
   const TPoint corners[4]{FStartPoint, {FStartPoint.X, FEndPoint.Y}, FEndPoint, {FEndPoint.X, FStartPoint.Y}};
   gl.Begin(gl::LINE_LOOP);
   for (const TPoint& c : corners) {
@@ -33,11 +24,7 @@ void TZoomrect::Render(TRenderContextInfo& rci, int ViewWidth, int ViewHeight) c
     gl.Vertex3f(float(d.x), float(d.y), 0.0f);
   }
   gl.End();
-  rci.GLStates.Enable(gl::LIGHTING);
-  gl.MatrixMode(gl::PROJECTION);
-  gl.PopMatrix();
-  gl.MatrixMode(gl::MODELVIEW);
-  gl.PopMatrix();
+  EndScreenOverlay(rci);
 }
 
 TCustomZoomRect::TCustomZoomRect(TCAD_View* aView) : FView(aView) {}

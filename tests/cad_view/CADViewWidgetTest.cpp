@@ -10,24 +10,12 @@
 #include <QToolButton>
 
 #include "cad/view/CADViewWidget.h"
-#include "tests/cad_view/QtTestApp.h"
+#include "tests/cad_view/QtTestSupport.h"
 
 using namespace korvant;
 using korvant::testsupport::App;
 
 namespace {
-
-void DrawRedQuad(TRenderContextInfo& rci, bool, bool) {
-  IGLFacade& gl = *rci.GL;
-  rci.GLStates.Disable(gl::LIGHTING);
-  gl.Color4f(1, 0, 0, 1);
-  gl.Begin(gl::QUADS);
-  gl.Vertex3f(-10, -10, 0);
-  gl.Vertex3f(10, -10, 0);
-  gl.Vertex3f(10, 10, 0);
-  gl.Vertex3f(-10, 10, 0);
-  gl.End();
-}
 
 // A hidden widget hears of its size only when shown, and the offscreen platform cannot show a GL
 // widget: the resize is delivered by hand.
@@ -142,7 +130,7 @@ TEST(TCADViewWidgetGL, FramesOnScreenAndOffScreenSideBySide) {
   if (!OnXServer()) GTEST_SKIP() << "the GL widget needs an X server (xvfb-run, platform xcb)";
   TCADViewWidget w;
   w.resize(240, 180);
-  w.View().OnRender = DrawRedQuad;
+  w.View().OnRender = [](TRenderContextInfo& rci, bool, bool) { testsupport::DrawRedSquare(rci); };
   w.show();
   QCoreApplication::processEvents();
   // The camera looks at the origin; 100 world units across the longer side: the quad of side 20

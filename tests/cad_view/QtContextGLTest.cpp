@@ -8,25 +8,14 @@
 #include "cad/GLSceneBuffer.h"
 #include "cad/offscreen/OffscreenPicture.h"
 #include "cad/view/QtContextGL.h"
-#include "tests/cad_view/QtTestApp.h"
+#include "tests/cad_view/QtTestSupport.h"
 
 using namespace korvant;
 
 namespace {
 
 using korvant::testsupport::App;
-
-void DrawRedSquare(TRenderContextInfo& rci) {
-  IGLFacade& gl = *rci.GL;
-  rci.GLStates.Disable(gl::LIGHTING);
-  gl.Color4f(1, 0, 0, 1);
-  gl.Begin(gl::QUADS);
-  gl.Vertex3f(-10, -10, 0);
-  gl.Vertex3f(10, -10, 0);
-  gl.Vertex3f(10, 10, 0);
-  gl.Vertex3f(-10, 10, 0);
-  gl.End();
-}
+using korvant::testsupport::DrawRedSquare;
 
 }  // namespace
 
