@@ -46,7 +46,6 @@ void BM_ViewRootRender100kPoints(benchmark::State& state) {
   constexpr int Entities = 100000;
   entitytest::TFixtureDocument doc;
   TCAD_EntityList list(&doc, TEntityListType::eltStandard);
-  list.ReserveCapacity(Entities);
   for (int i = 0; i < Entities; ++i)
     list.AddPoint(1, 0, UnitZ3D, 0, 0, {static_cast<double>(i % 316), static_cast<double>(i / 316), 0});
   TBenchView bench;

@@ -162,7 +162,7 @@ void TCAD_View::ViewerSizeChanged() {
 
 void TCAD_View::ClickButton(TCADViewButtonIndex aIndex) {
   void* sender = &FButtons[aIndex];
-  auto raise = [](const TNotifyEvent& e, void* s) {
+  auto raise = [](const TCADViewEvent& e, void* s) {
     if (e) e(s);
   };
   switch (aIndex) {

@@ -82,7 +82,7 @@ enum TCADViewButtonIndex : int {
   btnSpecial, CADViewButtonCount
 };
 
-using TNotifyEvent = std::function<void(void* aSender)>;
+using TCADViewEvent = std::function<void(void* aSender)>;
 using TUpdateLimit = std::function<void(bool aTransformed, TCAD_ViewDimensions& aLimits)>;
 using TCADMouseEvent = std::function<void(void* aSender, TMouseButton aButton, int aShift, int x, int y)>;
 using TCADMouseMoveEvent = std::function<void(void* aSender, int aShift, int x, int y)>;
@@ -231,10 +231,10 @@ class TCAD_View {
 
   // ---- events ----
   TUpdateLimit UpdateLimit;
-  TNotifyEvent OnCancelZoom;
-  TNotifyEvent OnZoomAllesBtnClick, OnZoomVorherBtnClick, OnZoomFensterClick, OnZoomGroesserBtnClick,
+  TCADViewEvent OnCancelZoom;
+  TCADViewEvent OnZoomAllesBtnClick, OnZoomVorherBtnClick, OnZoomFensterClick, OnZoomGroesserBtnClick,
       OnZoomKleinerBtnClick, OnPanClick, OnRotateClick, OnZoomOriginBtnClick, OnZoomSpecialBtnClick;
-  TNotifyEvent OnDblClick;
+  TCADViewEvent OnDblClick;
   TCADMouseEvent OnMouseDown, OnMouseUp;
   TCADMouseMoveEvent OnMouseMove;
   TGLOnBaseRootRender OnBeforeRender, OnRender, OnAfterRender;
