@@ -123,6 +123,9 @@ void TGLSceneBuffer::Render(TRenderContextInfo& rci, const std::function<void(TR
   IGLFacade& gl = *rci.GL;
   FProjectionMatrix = BaseProjectionMatrix();
   FViewMatrix = BaseViewMatrix();
+  // Widened once here: the conversions below run per point.
+  FProjectionMatrixD = WidenGLMatrix(FProjectionMatrix);
+  FViewMatrixD = WidenGLMatrix(FViewMatrix);
   gl.Viewport(0, 0, FWidth, FHeight);
   const TColor bg = ColorToRGB(BackgroundColor);
   gl.ClearColor(float(ColorRed(bg)) / 255.0f, float(ColorGreen(bg)) / 255.0f, float(ColorBlue(bg)) / 255.0f, 1.0f);
@@ -138,8 +141,8 @@ void TGLSceneBuffer::Render(TRenderContextInfo& rci, const std::function<void(TR
 }
 
 TAffineDblVector TGLSceneBuffer::WorldToScreen(const TAffineDblVector& w) const {
-  const TGLMatrixd model = WidenGLMatrix(FViewMatrix);
-  const TGLMatrixd proj = WidenGLMatrix(FProjectionMatrix);
+  const TGLMatrixd& model = FViewMatrixD;
+  const TGLMatrixd& proj = FProjectionMatrixD;
   const GLint viewport[4]{0, 0, FWidth, FHeight};
   TAffineDblVector s{};
   if (!GLUProject(w[0], w[1], w[2], model.data(), proj.data(), viewport, &s[0], &s[1], &s[2]))
@@ -148,8 +151,8 @@ TAffineDblVector TGLSceneBuffer::WorldToScreen(const TAffineDblVector& w) const 
 }
 
 TAffineDblVector TGLSceneBuffer::ScreenToWorld(const TAffineDblVector& s) const {
-  const TGLMatrixd model = WidenGLMatrix(FViewMatrix);
-  const TGLMatrixd proj = WidenGLMatrix(FProjectionMatrix);
+  const TGLMatrixd& model = FViewMatrixD;
+  const TGLMatrixd& proj = FProjectionMatrixD;
   const GLint viewport[4]{0, 0, FWidth, FHeight};
   TAffineDblVector w{};
   // Before the first frame both matrices are zero: no world point answers.

@@ -108,6 +108,8 @@ class TGLSceneBuffer {
   bool FChangedWhileUpdating = false;
   TGLMatrixf FProjectionMatrix{};
   TGLMatrixf FViewMatrix{};
+  TGLMatrixd FProjectionMatrixD{};
+  TGLMatrixd FViewMatrixD{};
   std::shared_ptr<TGLLightRegistry> FLights = std::make_shared<TGLLightRegistry>();
 };
 
