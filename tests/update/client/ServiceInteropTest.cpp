@@ -69,7 +69,7 @@ class TServiceInteropTest : public TClientRootFixture {
   std::atomic<bool> serviceRunning{true};
 };
 
-using Calls = std::vector<std::string>;
+using InteropCalls = std::vector<std::string>;
 
 TEST_F(TServiceInteropTest, MessagesBecomeNotificationsAndStatus) {
   auto service = MakeService();
@@ -100,7 +100,7 @@ TEST_F(TServiceInteropTest, MessagesBecomeNotificationsAndStatus) {
   Deliver(*service, MSG_Error_NotFound, "a.dll");
   Deliver(*service, 123456, "unknown");
   Deliver(*service, MSG_Complete_FileCheck, "");
-  EXPECT_EQ(calls, (Calls{"Error_FileCheck feed broken", "Error_NoInternetConnection", "Error_NoInternetConnection",
+  EXPECT_EQ(calls, (InteropCalls{"Error_FileCheck feed broken", "Error_NoInternetConnection", "Error_NoInternetConnection",
                           "Error_NotFound a.dll", "Complete_FileCheck"}));
   // The service received the file check the detection asked for, then the queries.
   std::vector<TIPCMessage> received;
@@ -126,7 +126,7 @@ TEST_F(TServiceInteropTest, ANewClientIsTakenOnlyFromARegularFileInTheDownloadFo
   }
   EXPECT_TRUE(controller.newClients.empty());
   Deliver(*service, MSG_ClientNeedsUpdate, (download / "sub" / "KORVANT.Update").string());
-  EXPECT_EQ(controller.newClients, (Calls{(download / "sub" / "KORVANT.Update").string()}));
+  EXPECT_EQ(controller.newClients, (InteropCalls{(download / "sub" / "KORVANT.Update").string()}));
 }
 
 TEST_F(TServiceInteropTest, AForeignSenderIsNotHeard) {
@@ -150,7 +150,7 @@ TEST_F(TServiceInteropTest, AForeignSenderIsNotHeard) {
   waitpid(child, &status, 0);
   // Whether or not it got through the socket's rights, it must not be acted on.
   Deliver(*service, MSG_Complete_FileCheck, "");
-  EXPECT_EQ(calls, Calls{"Complete_FileCheck"});
+  EXPECT_EQ(calls, InteropCalls{"Complete_FileCheck"});
 }
 
 TEST_F(TServiceInteropTest, AnUnreachableServiceIsReportedAfterTheThirdTryByOneChecker) {
@@ -162,7 +162,7 @@ TEST_F(TServiceInteropTest, AnUnreachableServiceIsReportedAfterTheThirdTryByOneC
   interop->CheckServiceAvailable();
   ASSERT_TRUE(PumpUntil([&] { return !interop->CheckRunning(); }));
   EXPECT_EQ(interop->Progress().CurrentAction, TUpdateStatus::usErrorTransient);
-  EXPECT_EQ(calls, Calls{"Error_ServiceUnavailable"});
+  EXPECT_EQ(calls, InteropCalls{"Error_ServiceUnavailable"});
   // Back: idle again, state and progress asked for.
   serviceRunning = true;
   interop->CheckServiceAvailable();
@@ -184,7 +184,7 @@ TEST_F(TServiceInteropTest, ASecondUsersClientFindsTheSocketTakenAndReportsTheSe
   EXPECT_FALSE(second.IsServiceAvailable());
   second.CheckServiceAvailable();
   ASSERT_TRUE(PumpUntil([&] { return !second.CheckRunning(); }));
-  EXPECT_EQ(secondCalls, Calls{"Error_ServiceUnavailable"});
+  EXPECT_EQ(secondCalls, InteropCalls{"Error_ServiceUnavailable"});
 }
 
 TEST_F(TServiceInteropTest, DestructionDuringACheckEndsPromptly) {

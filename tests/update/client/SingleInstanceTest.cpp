@@ -155,13 +155,13 @@ class TFakeHost final : public IClientCommandHost {
   void SetStartedByUser(bool aValue) override { startedByUser = aValue; }
 };
 
-using Calls = std::vector<std::string>;
+using HostCalls = std::vector<std::string>;
 
 TEST_F(TSingleInstanceTest, OptionsActInTheirOrderIgnoringCase) {
   struct Case {
     std::vector<std::string> params;
     bool canInstall;
-    Calls calls;
+    HostCalls calls;
   };
   const Case cases[] = {
       {{"-closed", "-started"}, true, {"Sleep 2000", "AskInstall", "ShowClient"}},
@@ -185,7 +185,7 @@ TEST_F(TSingleInstanceTest, OptionsActInTheirOrderIgnoringCase) {
   TFakeHost host;
   EXPECT_TRUE(HandleInstanceMessage(host, {3, 100, {}}));
   EXPECT_TRUE(host.startedByUser);
-  EXPECT_EQ(host.calls, Calls{"ShowClient"});
+  EXPECT_EQ(host.calls, HostCalls{"ShowClient"});
   EXPECT_FALSE(HandleInstanceMessage(host, {3, 99, {}}));
 }
 
@@ -206,7 +206,7 @@ TEST_F(TSingleInstanceTest, AProgramStartChecksOnlyWhenIdleAutomaticAndDue) {
     bool checkedJustNow;
     bool visible;
     bool canInstall;
-    Calls calls;
+    HostCalls calls;
   };
   const Case cases[] = {
       {"due", TUpdateStatus::usIdle, automatic, false, false, false, {"Start_FileCheck"}},
