@@ -223,8 +223,11 @@ void TUpdateServiceInterop::DoNoInternetConnection() {
   if (fController.Proxy_AutoDetect()) Start_FileCheck();
 }
 
-void TUpdateServiceInterop::Query_State() { fIPCNode->Send(MSG_Query_State); }
-void TUpdateServiceInterop::Query_Progress() { fIPCNode->Send(MSG_Query_Progress); }
+// A command without data, through the typed send (empty payload) like every other command.
+void TUpdateServiceInterop::SendCommand(std::int32_t aMessageType) { fIPCNode->SendText(aMessageType, ""); }
+
+void TUpdateServiceInterop::Query_State() { SendCommand(MSG_Query_State); }
+void TUpdateServiceInterop::Query_Progress() { SendCommand(MSG_Query_Progress); }
 
 void TUpdateServiceInterop::Set_Settings(const TUpdateSettings& aSettings) {
   fIPCNode->SendText(MSG_Set_Settings, aSettings.SaveToJson(false));
@@ -255,26 +258,26 @@ void TUpdateServiceInterop::ExecuteSpecialAction(const TSpecialActionClass& aAct
 }
 
 void TUpdateServiceInterop::Start_FileCheck() {
-  fIPCNode->Send(MSG_Start_FileCheck);
+  SendCommand(MSG_Start_FileCheck);
   Query_State();
   Query_Progress();
 }
 
 void TUpdateServiceInterop::Start_DownloadForeground() {
-  fIPCNode->Send(MSG_Start_DownloadForeground);
+  SendCommand(MSG_Start_DownloadForeground);
   Query_State();
   Query_Progress();
 }
 
 void TUpdateServiceInterop::Start_Install() {
   UpdateClientConfig().ReleaseFileHandles();
-  fIPCNode->Send(MSG_Start_Install);
+  SendCommand(MSG_Start_Install);
   Query_State();
   Query_Progress();
 }
 
 void TUpdateServiceInterop::Cancel_All() {
-  fIPCNode->Send(MSG_Cancel_All);
+  SendCommand(MSG_Cancel_All);
   Query_State();
   Query_Progress();
 }
@@ -323,6 +326,7 @@ void TUpdateServiceInterop::DoCheckServiceDone(bool aAvailable) {
 }
 
 void TUpdateServiceInterop::DoServiceAvailable() {
+  fIPCNode->SetSendMessages(true);  // a send error may have stopped them while it was away
   if (fProgress.CurrentAction == TUpdateStatus::usErrorTransient) fProgress.CurrentAction = TUpdateStatus::usIdle;
   Query_State();
   Query_Progress();

@@ -123,6 +123,7 @@ class TUpdateServiceInterop {
   void DoNoInternetConnection();
   void SetError();
   bool IsClientUpdateFile(const std::string& aPath) const;
+  void SendCommand(std::int32_t aMessageType);
 
   std::unique_ptr<TUpdateIPCNode> fIPCNode;
   bool fNodeStarted = false;

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "../common/UpdateTestSupport.h"
@@ -25,6 +28,26 @@ class TClientRootFixture : public TUpdateRootFixture {
   void WriteConfig(std::string_view aJson) const {
     WriteAll(TKorvantAppConfig::ConfigFileOf(ClientExe()), aJson);
   }
+};
+
+// Unsets the named environment variables for its lifetime and restores them afterwards.
+class TEnvironmentScope {
+ public:
+  explicit TEnvironmentScope(std::initializer_list<const char*> aNames) {
+    for (const char* name : aNames) {
+      const char* value = std::getenv(name);
+      fSaved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+      unsetenv(name);
+    }
+  }
+  ~TEnvironmentScope() {
+    for (const auto& [name, value] : fSaved) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+  }
+  TEnvironmentScope(const TEnvironmentScope&) = delete;
+  TEnvironmentScope& operator=(const TEnvironmentScope&) = delete;
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> fSaved;
 };
 
 // One application object for the whole test binary (Qt allows only one): a widget

@@ -16,21 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TInvokingUser {
+// The invoking user's variables, cleared for the test.
+class TInvokingUser : public TEnvironmentScope {
  public:
-  TInvokingUser() {
-    for (const char* name : {"SUDO_UID", "SUDO_GID", "PKEXEC_UID"}) {
-      const char* v = std::getenv(name);
-      fSaved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-      unsetenv(name);
-    }
-  }
-  ~TInvokingUser() {
-    for (const auto& [name, value] : fSaved) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-  }
-
- private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> fSaved;
+  TInvokingUser() : TEnvironmentScope({"SUDO_UID", "SUDO_GID", "PKEXEC_UID"}) {}
 };
 
 TEST(PrivilegeDrop, RootIsTheElevatedLevel) {
@@ -83,6 +72,12 @@ TEST(PrivilegeDrop, WithoutAnInvokingUserNothingStartsAndTheStartFails) {
   // client's failure, never a client running as root.
   TTempFolder temp;
   TSingleInstance instance("{start}", temp.Root / "run");
+  if (geteuid() == 0) {
+    unsetenv("SUDO_UID");
+    // The real drop, with nobody to drop to: the start fails instead of running as root.
+    EXPECT_EQ(CheckInstances({"/bin/true"}, instance), TStartupOutcome::ExitFailure);
+    EXPECT_FALSE(instance.IsFirst());
+  }
   std::vector<std::string> asked;
   bool succeed = false;
   const TStartupHooks hooks{[](std::uint16_t& aLevel) { return aLevel = TUacUtils::cHighLevel, true; },

@@ -1,8 +1,5 @@
 // The proxy lookup from the environment and the taking apart of proxy lists.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <optional>
+#include "ClientTestSupport.h"
 
 #include "update/client/ProxyLookup.h"
 
@@ -51,24 +48,12 @@ TEST(ProxyLookup, AddressesSplitIntoHostAndPort) {
   }
 }
 
-// Sets the proxy variables for its lifetime and restores them.
-class TProxyEnvironment {
+// The proxy variables, cleared for the test.
+class TProxyEnvironment : public TEnvironmentScope {
  public:
-  TProxyEnvironment() {
-    for (const char* name : cNames) {
-      const char* value = std::getenv(name);
-      fSaved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-      unsetenv(name);
-    }
-  }
-  ~TProxyEnvironment() {
-    for (const auto& [name, value] : fSaved) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
-  }
-
- private:
-  static constexpr const char* cNames[] = {"http_proxy",  "https_proxy", "all_proxy", "no_proxy",
-                                           "HTTP_PROXY",  "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY"};
-  std::vector<std::pair<const char*, std::optional<std::string>>> fSaved;
+  TProxyEnvironment()
+      : TEnvironmentScope({"http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY",
+                           "ALL_PROXY", "NO_PROXY"}) {}
 };
 
 TEST(ProxyLookup, TheEnvironmentGivesTheLists) {
