@@ -60,7 +60,7 @@ TUpdateServiceInterop::TUpdateServiceInterop(std::unique_ptr<TUpdateNotifier> aN
       return info.IsRunning();
     };
   }
-  // The client's node admits only the owner of the service's socket.
+  // The client's node admits only the service's user.
   fIPCNode = std::make_unique<TUpdateIPCNode>(config.Mailslot_ServerName_Client(), false);
   fNodeStarted = fIPCNode->LastError() == 0;
   fIPCNode->SetDefaultRecipient(fServiceSocketName);

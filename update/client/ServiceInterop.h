@@ -4,9 +4,10 @@
 // progress and state the service reported, and the client's copy of the settings. One method
 // per command; every service message becomes a call of the notifier or the controller.
 //
-// Service messages are untrusted: the node admits only datagrams from the owner of the
-// service's socket; a payload that does not parse is dropped and the last state kept; a new
-// client path is used only for a regular file (no symlink) below the download folder.
+// Service messages are untrusted: the node admits only datagrams from the service's user (root
+// or the owner of the service's program folder); a payload that does not parse is dropped and
+// the last state kept; a new client path is used only for a regular file (no symlink) below the
+// download folder.
 
 #include <atomic>
 #include <chrono>
