@@ -10,11 +10,11 @@
 #include <type_traits>
 #include <utility>
 
-#include "design/CalcDuebelEN1992_4.h"
-#include "design/CalcEN1992_4class.h"
-#include "design/CalcForces.h"
-#include "design/CalcParameterEN1992_4.h"
-#include "design/CalcResult.h"
+#include "design/anchor/CalcDuebelEN1992_4.h"
+#include "design/anchor/CalcEN1992_4class.h"
+#include "design/anchor/CalcForces.h"
+#include "design/anchor/CalcParameterEN1992_4.h"
+#include "design/results/CalcResult.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <numbers>
 
-#include "design/CalculationBending2Axis.h"
+#include "design/bending/CalculationBending2Axis.h"
 
 namespace {
 

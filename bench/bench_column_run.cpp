@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "design/ColumnCalc.h"
-#include "design/CustomDataModule.h"
-#include "design/LengthValues.h"
+#include "design/column/ColumnCalc.h"
+#include "design/datamodule/CustomDataModule.h"
+#include "design/model/LengthValues.h"
 #include "persist/KorvantUtils.h"
 
 namespace {

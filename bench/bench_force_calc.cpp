@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "design/CalcForces.h"
+#include "design/anchor/CalcForces.h"
 
 namespace {
 

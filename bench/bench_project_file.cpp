@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "design/AnchorParameterProject.h"
+#include "design/model/AnchorParameterProject.h"
 
 using namespace korvant;
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "design/AnchorParameterProject.h"
+#include "design/model/AnchorParameterProject.h"
 #include "persist/PersistObjectFile.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Polygon2D.h"
-#include "design/CalcTypeDefs.h"
+#include "design/bending/CalcTypeDefs.h"
 
 namespace korvant::testing {
 

@@ -14,9 +14,9 @@
 #include "catalog/DuebelDBLists.h"
 #include "catalog/DuebelDBReaders.h"
 #include "catalog/Duebel_EN1992_4Mechanical.h"
-#include "design/CalcDuebelConverterEN1992_4.h"
-#include "design/CalcDuebelEN1992_4.h"
-#include "design/CalcParameterEN1992_4.h"
+#include "design/anchor/CalcDuebelConverterEN1992_4.h"
+#include "design/anchor/CalcDuebelEN1992_4.h"
+#include "design/anchor/CalcParameterEN1992_4.h"
 
 namespace korvant {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "design/ColumnCalc.h"
-#include "design/ColumnCalcEN1992.h"
-#include "design/CustomDataModule.h"
+#include "design/column/ColumnCalc.h"
+#include "design/column/ColumnCalcEN1992.h"
+#include "design/datamodule/CustomDataModule.h"
 #include "persist/KorvantUtils.h"
 #include "persist/TempFolder.h"
 #include "tests/design/ColumnBuilders.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "design/ColumnCalcResult.h"
+#include "design/results/ColumnCalcResult.h"
 #include "persist/TypeRegistry.h"
 
 namespace korvant::designtest {

@@ -8,10 +8,10 @@
 
 #include <string>
 
-#include "design/CalcDuebelEN1992_4.h"
-#include "design/CalcEN1992_4class.h"
-#include "design/CalcParameterEN1992_4.h"
-#include "design/NachweisClasses.h"
+#include "design/anchor/CalcDuebelEN1992_4.h"
+#include "design/anchor/CalcEN1992_4class.h"
+#include "design/anchor/CalcParameterEN1992_4.h"
+#include "design/proofs/NachweisClasses.h"
 #include "persist/PersistObjectFile.h"
 
 namespace korvant {

@@ -10,13 +10,13 @@
 #include <string>
 #include <typeinfo>
 
-#include "design/CalcDuebelEN1992_4.h"
-#include "design/CalcEN1992_4Li.h"
-#include "design/CalcEN1992_4class.h"
-#include "design/CalcParameterEN1992_4.h"
-#include "design/CustomCalcNachweise.h"
-#include "design/NachweisClasses.h"
-#include "design/Schnittkraefte.h"
+#include "design/anchor/CalcDuebelEN1992_4.h"
+#include "design/anchor/CalcEN1992_4Li.h"
+#include "design/anchor/CalcEN1992_4class.h"
+#include "design/anchor/CalcParameterEN1992_4.h"
+#include "design/proofs/CustomCalcNachweise.h"
+#include "design/proofs/NachweisClasses.h"
+#include "design/results/Schnittkraefte.h"
 
 namespace korvant {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "design/AnchorParameterPosition.h"
-#include "design/PositionContext.h"
+#include "design/model/AnchorParameterPosition.h"
+#include "design/model/PositionContext.h"
 
 namespace korvant::designtest {
 

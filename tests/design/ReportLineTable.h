@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/EnumNames.h"
-#include "design/CustomCalcNachweise.h"
+#include "design/proofs/CustomCalcNachweise.h"
 
 namespace korvant::report_table {
 

@@ -1,0 +1,87 @@
+#include "design/model/KorvantParameterProject.h"
+
+#include <fmt/format.h>
+
+#include "design/model/ProgramVersion.h"
+#include "persist/TranslationProvider.h"
+#include "persist/xPers.h"
+#include "persist/xPersBackendJsonJdo.h"
+
+namespace korvant {
+
+namespace {
+
+bool Refuse(std::string* aError, std::string aMessage) {
+  if (aError) *aError = std::move(aMessage);
+  return false;
+}
+
+}  // namespace
+
+void TKorvantParameterProject::Assign(const TKorvantParameterProject& aSource) {
+  if (&aSource == this) return;
+  FName = aSource.FName;
+  FNumber = aSource.FNumber;
+  FRemarks = aSource.FRemarks;
+  FClient.Assign(aSource.FClient);
+  FContractor.Assign(aSource.FContractor);
+  FCurrentPositionIndex = aSource.FCurrentPositionIndex;
+}
+
+void TKorvantParameterProject::Init() {
+  FName.clear();
+  FNumber.clear();
+  FRemarks.clear();
+  FClient.Init();
+  FContractor.Init();
+  FCurrentPositionIndex = 0;
+}
+
+std::string TKorvantParameterProject::Name() const {
+  return FName.empty() ? GetResText("TResCommon.NewProject") : FName;
+}
+
+void TKorvantParameterProject::SaveToFile(const std::string& aFileName) const {
+  TPersist persist;
+  TPersistValue_Object* root = persist.CreateRootObject();
+  root->Add_String("AppName", cProjectAppName);
+  root->Add_String("AppVersion", cProgramFileVersion);
+  TPersist_Abstract::Object_SaveToPersistObject(*this, root, cProjectInstanceOptions);
+  TPersist_Json_Abstract::PersistObject_SaveToFile(root, aFileName, {pscCompressed, psoCompact});
+}
+
+bool TKorvantParameterProject::LoadFromFile(const std::string& aFileName, std::string* aError) {
+  TPersist persist;
+  // A value that does not fit its field, an unknown class or a list of the wrong form is an
+  // error, never a silent 0 or a skipped member: the engineer's input must come back as saved.
+  TPersistOptions& options = persist.Options();
+  options.Diag_NumberConvertError = true;
+  options.Diag_EnumConvertError = true;
+  options.Diag_TypeNotFound = true;
+  options.Diag_ListTypeError = true;
+  options.Validation_ValueFitsMember = true;
+  std::unique_ptr<TPersistValue_Object> root;
+  std::string error;
+  if (!TPersist_Json_Jdo().PersistObject_LoadFromFile(aFileName, &persist, root, &error) || !root) {
+    if (error.empty()) error = fmt::format("The project file \"{}\" does not exist.", aFileName);
+    return Refuse(aError, fmt::format("The project file \"{}\" could not be read: {}", aFileName, error));
+  }
+  const std::string appName = root->GetValueOrDefault("AppName", "");
+  if (appName != cProjectAppName)
+    return Refuse(aError, fmt::format("\"{}\" is no project file of this program (application name \"{}\").",
+                                      aFileName, appName));
+  root->Remove("AppName");
+  root->Remove("AppVersion");
+
+  // Absent keys keep the open project's values, so the copy starts as the open project.
+  std::unique_ptr<TKorvantParameterProject> staging = CreateStaging();
+  staging->Assign(*this);
+  if (!TPersist_Abstract::Object_LoadFromPersistObject(root.get(), *staging, cProjectInstanceOptions))
+    return Refuse(aError, fmt::format("The project file \"{}\" holds no project.", aFileName));
+  if (const std::string why = staging->Validate(); !why.empty())
+    return Refuse(aError, fmt::format("The project file \"{}\" cannot be opened: {}", aFileName, why));
+  Assign(*staging);
+  return true;
+}
+
+}  // namespace korvant

@@ -1,0 +1,166 @@
+// One bending calculation in engineering units: hand-calculated axial limits of a column,
+// a uniaxial strain state, outline orientation, a section of bolts only and refused input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "design/bending/CalculationBending2Axis.h"
+#include "tests/design/BendingFibreIntegrator.h"
+
+namespace korvant {
+namespace {
+
+// 400 x 400 mm, C30/37 with alpha_cc 0.85, four bars of 20 mm at (+-150, +-150) mm, B500 with
+// f_tk,cal = f_yk (aFactor 1.0).
+TCalcParameter EntryColumn(bool aClockwise = false, bool aConcrete = true) {
+  TCalcParameter p;
+  TParameterConcrete& c = p.Concrete();
+  c.Alphacc = 0.85;
+  c.GammaMc = 1.5;
+  c.fck = 30.0;
+  c.epsilonc2 = 0.002;
+  c.epsiloncu2 = 0.0035;
+  c.n = 2.0;
+  for (const auto& [x, y] : {std::pair{150.0, 150.0}, {-150.0, 150.0}, {-150.0, -150.0}, {150.0, -150.0}}) {
+    TReinforcementItem& r = p.Reinforcement().Add();
+    r.As_ = std::numbers::pi / 4.0 * 20.0 * 20.0;
+    r.fyk = 500.0;
+    r.E = 200000.0;
+    r.Epsolonud = 0.025;
+    r.ftkcal = 500.0;
+    r.GammaS = 1.15;
+    r.Position = {x, y};
+  }
+  if (aConcrete) p.Member().List = {{-200, -200}, {200, -200}, {200, 200}, {-200, 200}};
+  if (aClockwise) std::reverse(p.Member().List.begin(), p.Member().List.end());
+  return p;
+}
+
+const double kEntryAs = 4 * std::numbers::pi * 100.0;  // mm²
+
+TEST(BendingEntry, AxialCompressionByHand) {
+  // 100 % where the whole section reaches eps_c2: 17 (160000 - As) + As 200000 * 0.002 = 3201.3 kN.
+  const double atEpsC2 = (17.0 * (160000.0 - kEntryAs) + kEntryAs * 400.0) / 1000.0;
+  EXPECT_NEAR(atEpsC2, 3201.3, 0.05);
+  // Equilibrium limit with yielding bars: 3245.0 kN.
+  const double limit = (17.0 * (160000.0 - kEntryAs) + kEntryAs * 500.0 / 1.15) / 1000.0;
+  EXPECT_NEAR(limit, 3245.0, 0.05);
+  struct TAxialEntryCase {
+    double Load;
+    bending::TIterationResult Expected;
+    bool Above100;
+  };
+  for (const TAxialEntryCase& c : {TAxialEntryCase{0.995 * atEpsC2, bending::irOK, false},
+                                   {1.005 * atEpsC2, bending::irOK, true},
+                                   {0.995 * limit, bending::irOK, true},
+                                   {1.005 * limit, bending::irError, true}}) {
+    SCOPED_TRACE(c.Load);
+    TCalcParameter p = EntryColumn();
+    p.Load().NEd = -c.Load;
+    TCalcBendingResult result;
+    result.Utilisation = -1.0;
+    ASSERT_EQ(TCalculationBending2Axis().Calc(p, result), c.Expected);
+    if (c.Expected != bending::irOK) {
+      EXPECT_EQ(result.Utilisation, -1.0);  // untouched
+      EXPECT_TRUE(result.SteelResults().empty());
+      continue;
+    }
+    EXPECT_EQ(result.Utilisation > 100.0, c.Above100) << result.Utilisation;
+    EXPECT_LT(result.ConcreteResult().MaxStrain, 0.0);
+  }
+}
+
+TEST(BendingEntry, UniaxialStateByHandAndClockwiseOutline) {
+  // The state of a top fibre at -3.5 per mille and the neutral axis at mid-depth (see the
+  // solver test): N = -1090.27 kN, My = -117.19 kNm.
+  const double as2 = 2 * std::numbers::pi * 100.0;
+  const double nc = -17.0 / 21.0 * 400.0 * 200.0 * 17.0;  // N
+  const double n = nc + 17.0 * as2;
+  const double m = nc * 200.0 * (1.0 - 99.0 / 238.0) + 17.0 * as2 * 150.0 - 2 * as2 * 500.0 / 1.15 * 150.0;  // Nmm
+  for (const bool clockwise : {false, true}) {
+    SCOPED_TRACE(clockwise);
+    TCalcParameter p = EntryColumn(clockwise);
+    p.Load().NEd = n / 1000.0;
+    p.Load().MyEd = m / 1e6;
+    TCalcBendingResult result;
+    ASSERT_EQ(TCalculationBending2Axis().Calc(p, result), bending::irOK);
+    EXPECT_NEAR(result.ConcreteResult().MaxStrain, -3.5, 0.01);
+    EXPECT_DOUBLE_EQ(result.ConcreteResult().MaxStress, -17.0);
+    EXPECT_NEAR(result.ConcreteResult().TotalCompressionForce, (nc + 17.0 * as2) / 1000.0, 0.01);
+    ASSERT_EQ(result.SteelResults().size(), 4u);
+    const TSteelResult& top = *result.SteelResults()[0];
+    EXPECT_EQ(top.Position, TPoint2D(0.15, 0.15));  // metres
+    EXPECT_NEAR(top.Strain, -2.625, 0.005);
+    EXPECT_DOUBLE_EQ(top.Stress, -500.0 / 1.15);
+    EXPECT_NEAR(top.Force, -500.0 / 1.15 * std::numbers::pi * 100.0 / 1000.0, 1e-9);
+    EXPECT_NEAR(result.SteelResults()[2]->Strain, 2.625, 0.005);
+    EXPECT_NEAR(result.Utilisation, 100.0, 0.3);
+  }
+}
+
+TEST(BendingEntry, BoltsOnlyAndRefusedExponent) {
+  TCalcParameter p = EntryColumn(false, false);
+  const double capacity = kEntryAs * 500.0 / 1.15 / 1000.0;  // kN
+  p.Load().NEd = 0.5 * capacity;
+  TCalcBendingResult result;
+  ASSERT_EQ(TCalculationBending2Axis().Calc(p, result), bending::irOK);
+  EXPECT_EQ(result.ConcreteResult().MaxStrain, 0.0);
+  EXPECT_EQ(result.ConcreteResult().TotalCompressionForce, 0.0);
+  EXPECT_NEAR(result.Utilisation, 50.0, 0.01);
+  p.Load().NEd = 1.005 * capacity;
+  EXPECT_EQ(TCalculationBending2Axis().Calc(p, result), bending::irError);
+  EXPECT_NEAR(result.Utilisation, 50.0, 0.01);
+
+  for (const double n : {1.3, 2.1}) {
+    TCalcParameter q = EntryColumn();
+    q.Concrete().n = n;
+    q.Load().NEd = -100.0;
+    EXPECT_EQ(TCalculationBending2Axis().Calc(q, result), bending::irErrorParams);
+  }
+  TCalcParameter high = EntryColumn();
+  high.Concrete().n = 1.45;
+  high.Load().NEd = -100.0;
+  EXPECT_EQ(TCalculationBending2Axis().Calc(high, result), bending::irOK);
+}
+
+// C70/85 (eps_c2 2.42, eps_cu2 2.66 per mille, n 1.437): a biaxial state whose concrete
+// forces, integrated again by strips, give back the load.
+TEST(BendingEntry, HighStrengthStateMatchesStripIntegration) {
+  TCalcParameter p = EntryColumn();
+  TParameterConcrete& c = p.Concrete();
+  c.fck = 70.0;
+  c.epsilonc2 = 0.002 + 0.000085 * std::pow(20.0, 0.53);
+  c.epsiloncu2 = 0.0026 + 0.035 * std::pow(0.2, 4);
+  c.n = 1.4 + 23.4 * std::pow(0.2, 4);
+  p.Load().NEd = -3000.0;
+  p.Load().MyEd = 150.0;
+  p.Load().MzEd = -60.0;
+  bending::TCalc2AxisNonLinear solver;
+  ASSERT_TRUE(TConverterBendingParameter::ConvertParams(p, solver));
+  ASSERT_TRUE(solver.Calc());
+  const bending::TBendingResults2D& r = solver.KraftResults();
+  // The bars' own share, with the concrete they displace, straight from the laws.
+  bending::TBendingResult2D steel;
+  for (const auto& item : solver.SteelItemList()) {
+    const double eps = r.GetDehnung(item->Position);
+    double f = item->Steel().SpannungByDehnung(eps) * item->CrossSection;
+    if (eps < 0.0) f -= solver.Concrete().SpannungByDehnung(eps) * item->CrossSection;
+    steel = steel + bending::TBendingResult2D{f, f * item->Position.y, -f * item->Position.x};
+  }
+  const auto concrete = testing::FibreIntegrateConcrete(solver.Concrete(), solver.PlattenPoints(), r.NulllinieA,
+                                                        r.NulllinieB, r.NulllinieC);
+  const double scale = 0.16 * 70.0 * 0.85 / 1.5 * 1e6;
+  EXPECT_NEAR(concrete.N + steel.N, -3000e3, 1e-6 * scale + 1.0);
+  EXPECT_NEAR(concrete.Mx + steel.Mx, 150e3, 1e-6 * scale * 0.2 + 10.0);
+  EXPECT_NEAR(concrete.My + steel.My, -60e3, 1e-6 * scale * 0.2 + 10.0);
+  TCalcBendingResult result;
+  TConverterBendingResults::ConvertResults(solver, result);
+  RecordProperty("C70/85 utilisation", std::to_string(result.Utilisation));
+  RecordProperty("C70/85 plane", std::to_string(r.NulllinieA) + " " + std::to_string(r.NulllinieB) + " " +
+                                     std::to_string(r.NulllinieC));
+  EXPECT_GT(result.Utilisation, 0.0);
+}
+
+}  // namespace
+}  // namespace korvant
