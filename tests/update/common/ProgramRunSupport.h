@@ -58,6 +58,21 @@ inline TProgramRun RunProgram(const std::vector<std::string>& aArgv, const std::
   return run;
 }
 
+// Runs aExe with aParams and expects it refused: exit code 2, nothing on standard output, and on
+// the error stream a line naming the arguments from the first one on, then the usage line.
+inline void ExpectRefused(const std::string& aExe, const std::vector<std::string>& aParams, const std::string& aProgram,
+                          const std::string& aUsageLine, const std::filesystem::path& aOutputDir) {
+  SCOPED_TRACE(aParams.empty() ? "none" : aParams[0] + " with " + std::to_string(aParams.size() - 1) + " more");
+  std::vector<std::string> argv{aExe};
+  argv.insert(argv.end(), aParams.begin(), aParams.end());
+  const TProgramRun run = RunProgram(argv, aOutputDir);
+  EXPECT_EQ(run.ExitCode, 2);
+  EXPECT_EQ(run.Out, "");
+  const std::string first = aParams.empty() ? "" : aParams[0];
+  EXPECT_EQ(run.Err.rfind(aProgram + ": unknown or incomplete arguments: \"" + first + "\"", 0), 0u) << run.Err;
+  EXPECT_NE(run.Err.find("\n" + aUsageLine), std::string::npos) << run.Err;
+}
+
 // Every entry below aRoot, for "the program created nothing" checks.
 inline std::vector<std::string> TreeBelow(const std::filesystem::path& aRoot) {
   std::vector<std::string> entries;

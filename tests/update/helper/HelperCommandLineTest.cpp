@@ -41,17 +41,8 @@ TEST(HelperCommandLine, HelpAndRefusedArguments) {
       {"-service", "KORVANTSuiteUpdateSvc", "/nowhere/a", "/nowhere/b", "more"},
       {"--help", "-client"},
   };
-  for (const auto& params : refused) {
-    SCOPED_TRACE(params[0] + " with " + std::to_string(params.size() - 1) + " more");
-    std::vector<std::string> argv{KORVANT_UPDATE_HELPER_EXE};
-    argv.insert(argv.end(), params.begin(), params.end());
-    const TProgramRun run = RunProgram(argv, work.Root);
-    EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err.rfind("KORVANT.UpdateUpdater: unknown or incomplete arguments: \"" + params[0] + "\"", 0), 0u)
-        << run.Err;
-    EXPECT_NE(run.Err.find("\nUsage: KORVANT.UpdateUpdater -service"), std::string::npos) << run.Err;
-  }
+  for (const auto& params : refused)
+    ExpectRefused(KORVANT_UPDATE_HELPER_EXE, params, "KORVANT.UpdateUpdater", "Usage: KORVANT.UpdateUpdater -service", work.Root);
   // A valid client line still starts the client; none of the refused ones did.
   EXPECT_FALSE(fs::exists(mark));
   EXPECT_EQ(RunProgram({KORVANT_UPDATE_HELPER_EXE, "-client", client.string(), missing}, work.Root).ExitCode, 0);

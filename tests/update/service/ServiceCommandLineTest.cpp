@@ -23,17 +23,9 @@ TEST(ServiceCommandLine, HelpAndRefusedArgumentsStartNothing) {
   EXPECT_EQ(RunProgram({KORVANT_UPDATE_SERVICE_EXE, "-h"}, work.Root).ExitCode, 0);
 
   for (const std::vector<std::string>& params : std::vector<std::vector<std::string>>{
-           {"--bogus"}, {"-service"}, {"run", "now"}, {"--help", "--bogus"}, {""}}) {
-    SCOPED_TRACE(params[0]);
-    std::vector<std::string> argv{KORVANT_UPDATE_SERVICE_EXE};
-    argv.insert(argv.end(), params.begin(), params.end());
-    const TProgramRun run = RunProgram(argv, work.Root);
-    EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err.rfind("KORVANT.UpdateService: unknown or incomplete arguments: \"" + params[0] + "\"", 0), 0u)
-        << run.Err;
-    EXPECT_NE(run.Err.find("\nUsage: KORVANT.UpdateService [--help]\n"), std::string::npos) << run.Err;
-  }
+           {"--bogus"}, {"-service"}, {"run", "now"}, {"--help", "--bogus"}, {""}})
+    ExpectRefused(KORVANT_UPDATE_SERVICE_EXE, params, "KORVANT.UpdateService", "Usage: KORVANT.UpdateService [--help]\n",
+                  work.Root);
   // Neither the answer nor the refusal opened the logs or the machine settings.
   EXPECT_EQ(TreeBelow(machine.Root), std::vector<std::string>{});
   ::unsetenv(cMachineRootVariable);
