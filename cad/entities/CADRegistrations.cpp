@@ -5,6 +5,7 @@
 #include "cad/CADCamera.h"
 #include "cad/entities/CADEntityRegistry.h"
 #include "cad/entities/CADPoint.h"
+#include "cad/entities/drafting/DraftingRegistrations.h"
 
 namespace korvant {
 
@@ -51,6 +52,7 @@ void RegisterWindowMessages(TCADWindowMessages& m) {
 void RegisterCADEntityClasses(TCADEntityRegistry& aRegistry) {
   // Each class registers itself from its own file; later entity families add their calls here.
   RegisterPointEntities(aRegistry);
+  RegisterDraftingEntities(aRegistry);
 }
 
 void RegisterCADUnits() {

@@ -1,0 +1,13 @@
+#include "cad/entities/drafting/DraftingRegistrations.h"
+
+#include "cad/entities/drafting/CADLine.h"
+#include "cad/entities/drafting/CADRay.h"
+
+namespace korvant {
+
+void RegisterDraftingEntities(TCADEntityRegistry& aRegistry) {
+  RegisterLineEntities(aRegistry);
+  RegisterRayEntities(aRegistry);
+}
+
+}  // namespace korvant

@@ -1,0 +1,57 @@
+#pragma once
+// What the drafting entities share: the patterned line type in effect, the band of pattern copies
+// a thickness raises, the snap offering of one candidate, the snap square and the mode gate.
+
+#include <cstdint>
+
+#include "cad/entities/CADEntity.h"
+
+namespace korvant {
+
+class TCAD_LType;
+
+namespace drafting {
+
+// The entity's line type when it has a dash pattern (and a handle), else nullptr.
+TCAD_LType* PatternedLType(const TCAD_Entity& aEntity);
+
+// The pattern once; with a thickness Stacks + 1 raised copies and a vertical strip at every dot
+// and at both ends of every dash of the pattern list.
+void RenderPatternBand(TCAD_Entity& aEntity, TCAD_LType& aLType, TRenderContextInfo& rci,
+                       const TParentDrawStates& aParentDrawStates, bool aRaisedCopies);
+
+// Whether the document's OSMode has the mode; false without a document.
+bool SnapModeOn(const TCAD_Entity& aEntity, std::int32_t aMode);
+
+// The snap square around a screen point: half width Fangrectwidth div 2.
+struct TSnapSquare {
+  TPoint P1;
+  TPoint P2;
+};
+TSnapSquare SnapSquare(const TPoint& P_, const TFangContextInfo& FCI);
+
+// Offers local candidates of one entity: screen point through the combined matrix, snap point
+// through the entity's matrix (with the view's for block lists, divided by w).
+class TSnapOffer {
+ public:
+  TSnapOffer(TCAD_Entity& aEntity, const Matrix& aScreen, const TPoint& P_, const TFangContextInfo& FCI,
+             TFangResult& aResult);
+  void Offer(const TPoint3D& aLocal, std::int32_t aMode);
+  // A candidate whose snap point is given (perpendicular feet).
+  void OfferWorld(const TPoint3D& aLocalForScreen, const TPoint3D& aWorld, std::int32_t aMode);
+  const Matrix& World() const { return FWorld; }
+
+ private:
+  TCAD_Entity& FEntity;
+  Matrix FScreen;
+  Matrix FWorld;
+  TPoint FSearch;
+  const TFangContextInfo& FCI;
+  TFangResult& FResult;
+};
+
+// The entity's list is a block list.
+bool InBlockList(const TCAD_Entity& aEntity);
+
+}  // namespace drafting
+}  // namespace korvant
