@@ -1,5 +1,6 @@
 #include "cad/entities/drafting/DraftingRegistrations.h"
 
+#include "cad/entities/drafting/CADCircle.h"
 #include "cad/entities/drafting/CADLine.h"
 #include "cad/entities/drafting/CADRay.h"
 
@@ -8,6 +9,7 @@ namespace korvant {
 void RegisterDraftingEntities(TCADEntityRegistry& aRegistry) {
   RegisterLineEntities(aRegistry);
   RegisterRayEntities(aRegistry);
+  RegisterCircleEntities(aRegistry);
 }
 
 }  // namespace korvant
