@@ -1,5 +1,6 @@
 #include "cad/entities/drafting/DraftingRegistrations.h"
 
+#include "cad/entities/drafting/CADArc.h"
 #include "cad/entities/drafting/CADCircle.h"
 #include "cad/entities/drafting/CADLine.h"
 #include "cad/entities/drafting/CADRay.h"
@@ -10,6 +11,7 @@ void RegisterDraftingEntities(TCADEntityRegistry& aRegistry) {
   RegisterLineEntities(aRegistry);
   RegisterRayEntities(aRegistry);
   RegisterCircleEntities(aRegistry);
+  RegisterArcEntities(aRegistry);
 }
 
 }  // namespace korvant
