@@ -4,6 +4,8 @@
 // the axis ratio in Radius and its start and end parameters in Angle and EndAngle. An edge of a
 // hatch boundary is drawn with mirrored angles unless DWFlag has bit 128.
 
+#include <cmath>
+
 #include "cad/entities/drafting/CADCircle.h"
 
 namespace korvant {

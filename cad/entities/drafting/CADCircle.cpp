@@ -21,19 +21,6 @@ namespace {
 
 constexpr double CirclePi = std::numbers::pi;
 
-TPoint2D ToScreen2D(const TPoint& p) { return {static_cast<double>(p.X), static_cast<double>(p.Y)}; }
-
-TDblRect OrderedRect(const TPoint& A, const TPoint& B) {
-  return {static_cast<double>(std::min(A.X, B.X)), static_cast<double>(std::min(A.Y, B.Y)),
-          static_cast<double>(std::max(A.X, B.X)), static_cast<double>(std::max(A.Y, B.Y))};
-}
-
-bool InsideOrOnEdge(const std::vector<TPoint>& aPolygon, const TPoint& aPoint) {
-  TPolygon polygon;
-  for (const TPoint& p : aPolygon) polygon.Add(ToScreen2D(p));
-  return polygon.IsPointInPolygon(ToScreen2D(aPoint)) != piOutside;
-}
-
 }  // namespace
 
 TCircle_::TCircle_(std::uint8_t LW, double LTS, bool Visi, const TPoint3D& Extr, double Thickness_, double Angle_,
@@ -327,10 +314,10 @@ bool TCircle_::IsTouchRect3D(const TFangContextInfo& FangContext, const TPoint& 
 bool TCircle_::IsInsideRect3D(const TFangContextInfo& FangContext, const TPoint& RectP1, const TPoint& RectP2) {
   if (!FangContext.map_fn) return false;
   const Matrix S = CombinedMatrix(FangContext);
-  const TDblRect rect = OrderedRect(RectP1, RectP2);
+  const TDblRect rect = drafting::OrderedRect(RectP1, RectP2);
   const auto inside = [&](const TPointList& aPoints) {
     for (const TPoint3D& p : aPoints)
-      if (!TCADEntityUtils::IsPointInRect(ToScreen2D(FangContext.map_fn(p, &S)), rect)) return false;
+      if (!TCADEntityUtils::IsPointInRect(drafting::ToScreen2D(FangContext.map_fn(p, &S)), rect)) return false;
     return true;
   };
   if (!inside(FVirtualPoints)) return false;
@@ -342,16 +329,16 @@ bool TCircle_::Is_Point_Inside_Object3D(const TPoint& aPoint, const TFangContext
   const Matrix S = CombinedMatrix(FangContext);
   std::vector<TPoint> base;
   for (const TPoint3D& p : FVirtualPoints) base.push_back(FangContext.map_fn(p, &S));
-  if (InsideOrOnEdge(base, aPoint)) return true;
+  if (drafting::InsideOrOnEdge(base, aPoint)) return true;
   if (Thickness() == 0.0) return false;
   std::vector<TPoint> top;
   for (const TPoint3D& p : TopRing()) top.push_back(FangContext.map_fn(p, &S));
-  if (InsideOrOnEdge(top, aPoint)) return true;
+  if (drafting::InsideOrOnEdge(top, aPoint)) return true;
   const std::size_t n = std::min(base.size(), top.size());
   for (std::size_t i = 0; i + 1 < n; ++i)
-    if (InsideOrOnEdge({base[i], base[i + 1], top[i + 1], top[i]}, aPoint)) return true;
+    if (drafting::InsideOrOnEdge({base[i], base[i + 1], top[i + 1], top[i]}, aPoint)) return true;
   if (n > 0 && !SamePoint3D(FVirtualPoints.front(), FVirtualPoints.back(), 1e-10))
-    return InsideOrOnEdge({base.back(), base.front(), top.front(), top[n - 1]}, aPoint);
+    return drafting::InsideOrOnEdge({base.back(), base.front(), top.front(), top[n - 1]}, aPoint);
   return false;
 }
 

@@ -2,7 +2,9 @@
 
 #include "cad/entities/drafting/CADArc.h"
 #include "cad/entities/drafting/CADCircle.h"
+#include "cad/entities/drafting/CADLWPolyline.h"
 #include "cad/entities/drafting/CADLine.h"
+#include "cad/entities/drafting/CADPolyline.h"
 #include "cad/entities/drafting/CADRay.h"
 
 namespace korvant {
@@ -12,6 +14,8 @@ void RegisterDraftingEntities(TCADEntityRegistry& aRegistry) {
   RegisterRayEntities(aRegistry);
   RegisterCircleEntities(aRegistry);
   RegisterArcEntities(aRegistry);
+  RegisterPolylineEntities(aRegistry);
+  RegisterLWPolylineEntities(aRegistry);
 }
 
 }  // namespace korvant

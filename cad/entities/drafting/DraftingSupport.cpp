@@ -4,6 +4,10 @@
 #include "cad/entities/CADPoint.h"
 #include "cad/entities/drafting/CADLine.h"
 #include "cad/entities/tables/CADLineTypes.h"
+#include "core/Polygon2D.h"
+#include "cad/entities/CADEntityUtils.h"
+
+#include <algorithm>
 
 namespace korvant::drafting {
 
@@ -56,6 +60,32 @@ bool SnapModeOn(const TCAD_Entity& aEntity, std::int32_t aMode) {
 TSnapSquare SnapSquare(const TPoint& P_, const TFangContextInfo& FCI) {
   const std::int32_t h = FCI.Fangrectwidth / 2;
   return {{P_.X - h, P_.Y + h}, {P_.X + h, P_.Y - h}};
+}
+
+TPoint2D ToScreen2D(const TPoint& p) { return {static_cast<double>(p.X), static_cast<double>(p.Y)}; }
+
+TDblRect OrderedRect(const TPoint& A, const TPoint& B) {
+  return {static_cast<double>(std::min(A.X, B.X)), static_cast<double>(std::min(A.Y, B.Y)),
+          static_cast<double>(std::max(A.X, B.X)), static_cast<double>(std::max(A.Y, B.Y))};
+}
+
+bool InsideOrOnEdge(const std::vector<TPoint>& aPolygon, const TPoint& aPoint) {
+  TPolygon polygon;
+  for (const TPoint& p : aPolygon) polygon.Add(ToScreen2D(p));
+  return polygon.IsPointInPolygon(ToScreen2D(aPoint)) != piOutside;
+}
+
+std::vector<TPoint> ScreenPoints(const TPointList& aPoints, const TFangContextInfo& FCI, const Matrix& S) {
+  std::vector<TPoint> result;
+  result.reserve(aPoints.size());
+  for (const TPoint3D& p : aPoints) result.push_back(FCI.map_fn(p, &S));
+  return result;
+}
+
+bool AllInRect(const std::vector<TPoint>& aPoints, const TPoint& RectP1, const TPoint& RectP2) {
+  const TDblRect rect = OrderedRect(RectP1, RectP2);
+  return std::all_of(aPoints.begin(), aPoints.end(),
+                     [&rect](const TPoint& p) { return TCADEntityUtils::IsPointInRect(ToScreen2D(p), rect); });
 }
 
 bool InBlockList(const TCAD_Entity& aEntity) {

@@ -3,6 +3,7 @@
 // a thickness raises, the snap offering of one candidate, the snap square and the mode gate.
 
 #include <cstdint>
+#include <vector>
 
 #include "cad/entities/CADEntity.h"
 
@@ -49,6 +50,17 @@ class TSnapOffer {
   const TFangContextInfo& FCI;
   TFangResult& FResult;
 };
+
+// Screen helpers: a screen point as a 2-D point, the rectangle of two corners in any order, a
+// point inside or on the edge of a screen polygon.
+TPoint2D ToScreen2D(const TPoint& p);
+TDblRect OrderedRect(const TPoint& A, const TPoint& B);
+bool InsideOrOnEdge(const std::vector<TPoint>& aPolygon, const TPoint& aPoint);
+
+// Screen points of local points through a matrix.
+std::vector<TPoint> ScreenPoints(const TPointList& aPoints, const TFangContextInfo& FCI, const Matrix& S);
+// Every screen point inside the rectangle of two corners in any order (true for none).
+bool AllInRect(const std::vector<TPoint>& aPoints, const TPoint& RectP1, const TPoint& RectP2);
 
 // The entity's list is a block list.
 bool InBlockList(const TCAD_Entity& aEntity);
