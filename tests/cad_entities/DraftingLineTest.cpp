@@ -194,6 +194,41 @@ TEST_F(DraftingLine, ALineCrossesARayAlongWhatIsDrawn) {
   EXPECT_TRUE(segments.empty());
 }
 
+TEST_F(DraftingLine, EachClassOfTheTableIsCrossedOnceBounded) {
+  std::vector<std::string> calls;
+  const auto recorder = [&calls](const char* aName) {
+    return [&calls, aName](const TCAD_Entity&, const TCAD_Entity&, TPointList&, bool aBounded) {
+      EXPECT_TRUE(aBounded) << aName;
+      calls.push_back(aName);
+      return false;
+    };
+  };
+  TCADIntersectionTable table;
+  table.Line_3DFace = recorder("face");
+  table.Line_Ellipse = recorder("ellipse");
+  table.Line_Arc = recorder("arc");
+  table.Line_Disc = recorder("disc");
+  table.Line_LWCircle = recorder("lwcircle");
+  table.Line_Circle = recorder("circle");
+  table.Line_LWPolyline = recorder("lwpolyline");
+  table.Line_Polyline = recorder("polyline");
+  table.Line_Plane = recorder("plane");
+  TIntersectionTableScope scope(table);
+  TLine_& line = Line({0, 0, 0}, {2, 0, 0});
+  std::vector<std::unique_ptr<entitytest::TTestSegment>> others;
+  TFangResult result;
+  result.EntityList.push_back(&line);
+  // Kinds: face, solid, ellipse, arc, disc, light-weight circle, circle, light-weight polyline,
+  // polyline, polygon mesh, plane, shadow plane, light (no row).
+  for (std::uint8_t kind : {13, 14, 8, 4, 39, 38, 3, 12, 21, 16, 34, 35, 26}) {
+    others.push_back(std::make_unique<entitytest::TTestSegment>(&Doc.Tree, kind));
+    result.EntityList.push_back(others.back().get());
+  }
+  line.IsIntersection({110, 100}, 0, Context(), result);
+  EXPECT_EQ(calls, (std::vector<std::string>{"face", "face", "ellipse", "arc", "disc", "lwcircle", "circle",
+                                             "lwpolyline", "polyline", "polyline", "plane", "plane"}));
+}
+
 TEST_F(DraftingLine, AssignCopiesThePointsAndTheRegistryMakesTheKinds) {
   TLine_& source = Line({1, 2, 3}, {4, 5, 6});
   TCAD_Entity* copy = Doc.Tree.CopyItem(source);
