@@ -209,33 +209,26 @@ void TArc_::ClosestVertex(const TPoint& P_, const TFangContextInfo& FCI, TFangRe
 }
 
 bool TArc_::IsIntersection(const TPoint& P, int inx, const TFangContextInfo& FCI, TFangResult& Fangresult) {
-  if (!FCI.map_fn) return false;
-  bool result = false;
-  const Matrix S = CombinedMatrix(FCI);
   const TCADIntersectionTable& table = CADIntersectionTable();
-  const int count = static_cast<int>(Fangresult.EntityList.size());
-  for (int i = std::max(inx, 0); i < count; ++i) {
-    TCAD_Entity* e = Fangresult.EntityList[static_cast<std::size_t>(i)];
-    if (e == nullptr || e == this) continue;
-    TPointList points;
-    switch (IntersectClassOf(*e)) {
-      case TIntersectClass::icArc:
-      case TIntersectClass::icEllipse:
-        RunIntersection(table.Arc_Arc, *this, *e, points);
-        break;
-      case TIntersectClass::icFace:
-        RunIntersection(table.Arc_3DFace, *this, *e, points);
-        break;
-      case TIntersectClass::icPolyline:
-        RunIntersection(table.Arc_Polyline, *this, *e, points);
-        break;
-      default:
-        break;
-    }
-    for (const TPoint3D& q : points)
-      if (OfferIntersection(q, P, S, FCI, Fangresult)) result = true;
-  }
-  return result;
+  return drafting::OfferIntersections(
+      *this, P, inx, FCI, Fangresult, false,
+      [&](TCAD_Entity& e, TPointList& points) {
+        switch (IntersectClassOf(e)) {
+          case TIntersectClass::icArc:
+          case TIntersectClass::icEllipse:
+            RunIntersection(table.Arc_Arc, *this, e, points);
+            break;
+          case TIntersectClass::icFace:
+            RunIntersection(table.Arc_3DFace, *this, e, points);
+            break;
+          case TIntersectClass::icPolyline:
+            RunIntersection(table.Arc_Polyline, *this, e, points);
+            break;
+          default:
+            break;
+        }
+      },
+      [this](const TPoint3D& q) { return IntersectionToLocal(q); });
 }
 
 // ---- TEllipse_ ----
@@ -307,29 +300,16 @@ void TEllipse_::ClosestVertex(const TPoint& P_, const TFangContextInfo& FCI, TFa
 }
 
 bool TEllipse_::IsIntersection(const TPoint& P, int inx, const TFangContextInfo& FCI, TFangResult& Fangresult) {
-  if (!FCI.map_fn) return false;
-  bool result = false;
-  const Matrix S = CombinedMatrix(FCI);
   const TCADIntersectionTable& table = CADIntersectionTable();
-  const int count = static_cast<int>(Fangresult.EntityList.size());
-  for (int i = std::max(inx, 0); i < count; ++i) {
-    TCAD_Entity* e = Fangresult.EntityList[static_cast<std::size_t>(i)];
-    if (e == nullptr || e == this) continue;
-    TPointList points;
-    switch (IntersectClassOf(*e)) {
-      case TIntersectClass::icFace:
-        RunIntersection(table.Ellipse_3DFace, *this, *e, points);
-        break;
-      case TIntersectClass::icPolyline:
-        RunIntersection(table.Ellipse_Polyline, *this, *e, points);
-        break;
-      default:  // ellipses and arcs among them: no intersection is computed
-        break;
-    }
-    for (const TPoint3D& q : points)
-      if (OfferIntersection(q, P, S, FCI, Fangresult)) result = true;
-  }
-  return result;
+  return drafting::OfferIntersections(
+      *this, P, inx, FCI, Fangresult, false,
+      [&](TCAD_Entity& e, TPointList& points) {
+        const TIntersectClass kind = IntersectClassOf(e);
+        // Ellipses and arcs among them: no intersection is computed.
+        if (kind == TIntersectClass::icFace) RunIntersection(table.Ellipse_3DFace, *this, e, points);
+        else if (kind == TIntersectClass::icPolyline) RunIntersection(table.Ellipse_Polyline, *this, e, points);
+      },
+      [this](const TPoint3D& q) { return IntersectionToLocal(q); });
 }
 
 // ---- builders and registration ----

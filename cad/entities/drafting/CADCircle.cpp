@@ -369,50 +369,38 @@ void TCircle_::ClosestVertex(const TPoint& P_, const TFangContextInfo& FCI, TFan
   }
 }
 
-bool TCircle_::OfferIntersection(const TPoint3D& q, const TPoint& P, const Matrix& S, const TFangContextInfo& FCI,
-                                 TFangResult& Fangresult) {
-  TPoint3D local = q;
-  if (!SamePoint3D(FExtrusion, UnitZ3D, 1e-10)) local = local.FromWcsToOcs(FExtrusion);
-  local = local - Fp1;
-  if (!Check_closest_vertex(FCI.map_fn(local, &S), P, Fangresult, OsModeIntersection, q)) return false;
-  Fangresult.Entity = this;
-  return true;
+TPoint3D TCircle_::IntersectionToLocal(const TPoint3D& q) const {
+  const TPoint3D ocs = SamePoint3D(FExtrusion, UnitZ3D, 1e-10) ? q : q.FromWcsToOcs(FExtrusion);
+  return ocs - Fp1;
 }
 
 bool TCircle_::IsIntersection(const TPoint& P, int inx, const TFangContextInfo& FCI, TFangResult& Fangresult) {
-  if (!FCI.map_fn) return false;
-  bool result = false;
-  const Matrix S = CombinedMatrix(FCI);
   const TCADIntersectionTable& table = CADIntersectionTable();
-  const int count = static_cast<int>(Fangresult.EntityList.size());
-  for (int i = std::max(inx, 0); i < count; ++i) {
-    TCAD_Entity* e = Fangresult.EntityList[static_cast<std::size_t>(i)];
-    // A circle meets itself everywhere: no point.
-    if (e == nullptr || e == FCI.ExcludeEntity || e == this) continue;
-    TPointList points;
-    switch (IntersectClassOf(*e)) {
-      case TIntersectClass::icArc:
-        RunIntersection(table.Circle_Arc, *this, *e, points);
-        break;
-      case TIntersectClass::icCircle:
-        RunIntersection(table.Circle_Circle, *this, *e, points);
-        break;
-      case TIntersectClass::icLWPolyline:
-        RunIntersection(table.Circle_LWPolyline, *this, *e, points);
-        break;
-      case TIntersectClass::icPolyline:
-        RunIntersection(table.Circle_Polyline, *this, *e, points);
-        break;
-      case TIntersectClass::icFace:
-        RunIntersection(table.Circle_3DFace, *this, *e, points);
-        break;
-      default:  // ellipses among them: circles do not intersect ellipses
-        break;
-    }
-    for (const TPoint3D& q : points)
-      if (OfferIntersection(q, P, S, FCI, Fangresult)) result = true;
-  }
-  return result;
+  // A circle meets itself everywhere: it is never its own candidate.
+  return drafting::OfferIntersections(
+      *this, P, inx, FCI, Fangresult, true,
+      [&](TCAD_Entity& e, TPointList& points) {
+        switch (IntersectClassOf(e)) {
+          case TIntersectClass::icArc:
+            RunIntersection(table.Circle_Arc, *this, e, points);
+            break;
+          case TIntersectClass::icCircle:
+            RunIntersection(table.Circle_Circle, *this, e, points);
+            break;
+          case TIntersectClass::icLWPolyline:
+            RunIntersection(table.Circle_LWPolyline, *this, e, points);
+            break;
+          case TIntersectClass::icPolyline:
+            RunIntersection(table.Circle_Polyline, *this, e, points);
+            break;
+          case TIntersectClass::icFace:
+            RunIntersection(table.Circle_3DFace, *this, e, points);
+            break;
+          default:  // ellipses among them: circles do not intersect ellipses
+            break;
+        }
+      },
+      [this](const TPoint3D& q) { return IntersectionToLocal(q); });
 }
 
 TCircle_* AddCircle(TCAD_EntityList& aList, double LineTypeScale_, std::uint8_t Visibility_, const TPoint3D& Extrusion_,

@@ -63,9 +63,8 @@ class TCircle_ : public TQuadricPoint_ {
                       double dv, bool TwoSided) const;
   // The top ring of a body: TopRadius at the height Thickness.
   TPointList TopRing() const;
-  // Offers an intersection point (world) for the screen as this entity sees it.
-  bool OfferIntersection(const TPoint3D& q, const TPoint& P, const Matrix& S, const TFangContextInfo& FCI,
-                         TFangResult& Fangresult);
+  // An intersection point (world) in local coordinates, for its screen point.
+  TPoint3D IntersectionToLocal(const TPoint3D& q) const;
   // The screen polyline of the outline (closed when IsFullCircle) and the rectangle tests on it.
   std::vector<TPoint> ScreenOutline(const TPointList& aPoints, const TFangContextInfo& FCI, const Matrix& S) const;
 

@@ -278,21 +278,8 @@ bool TLWPolyline_::IsTouchRect3D(const TFangContextInfo& FangContext, const TPoi
 
 bool TLWPolyline_::Is_Point_Inside_Object3D(const TPoint& aPoint, const TFangContextInfo& FangContext) {
   if (!FangContext.map_fn) return false;
-  const Matrix S = CombinedMatrix(FangContext);
-  const bool thick = Thickness() != 0.0;
-  TPointList raised = FVirtualPoints;
-  TPointListHelper::MoveByXYZ(raised, 0.0, 0.0, Thickness());
-  const std::vector<TPoint> base = drafting::ScreenPoints(FVirtualPoints, FangContext, S);
-  const std::vector<TPoint> top = drafting::ScreenPoints(raised, FangContext, S);
-  if (Closed() && base.size() > 2) {
-    if (drafting::InsideOrOnEdge(base, aPoint)) return true;
-    if (thick && drafting::InsideOrOnEdge(top, aPoint)) return true;
-  }
-  if (!thick) return false;
-  for (std::size_t i = 0; i + 1 < base.size(); ++i)
-    if (drafting::InsideOrOnEdge({base[i], base[i + 1], top[i + 1], top[i]}, aPoint)) return true;
-  return Closed() && !base.empty() &&
-         drafting::InsideOrOnEdge({base.back(), base.front(), top.front(), top.back()}, aPoint);
+  return drafting::PointInPathBody(FVirtualPoints, Thickness(), Thickness() != 0.0, Closed(), aPoint, FangContext,
+                                   CombinedMatrix(FangContext));
 }
 
 void TLWPolyline_::ClosestVertex(const TPoint& P_, const TFangContextInfo& FCI, TFangResult& Fangresult) {
@@ -333,27 +320,15 @@ void TLWPolyline_::Move_(const TPoint3D& Relativ_dPoint) {
 }
 
 bool TLWPolyline_::IsIntersection(const TPoint& P, int inx, const TFangContextInfo& FCI, TFangResult& Fangresult) {
-  if (!FCI.map_fn) return false;
-  bool result = false;
-  const Matrix S = CombinedMatrix(FCI);
   const TCADIntersectionTable& table = CADIntersectionTable();
-  const int count = static_cast<int>(Fangresult.EntityList.size());
-  for (int i = std::max(inx, 0); i < count; ++i) {
-    TCAD_Entity* e = Fangresult.EntityList[static_cast<std::size_t>(i)];
-    if (e == nullptr || e == this || e == FCI.ExcludeEntity) continue;
-    TPointList points;
-    const TIntersectClass kind = IntersectClassOf(*e);
-    if (kind == TIntersectClass::icLWPolyline) RunIntersection(table.LWPolyline_LWPolyline, *e, *this, points);
-    else if (kind == TIntersectClass::icPolyline) RunIntersection(table.Polyline_Polyline, *e, *this, points);
-    for (const TPoint3D& q : points) {
-      const TPoint3D local = SamePoint3D(FExtrusion, UnitZ3D, 0.0) ? q : q.FromWcsToOcs(FExtrusion);
-      if (Check_closest_vertex(FCI.map_fn(local, &S), P, Fangresult, OsModeIntersection, q)) {
-        Fangresult.Entity = this;
-        result = true;
-      }
-    }
-  }
-  return result;
+  return drafting::OfferIntersections(
+      *this, P, inx, FCI, Fangresult, true,
+      [&](TCAD_Entity& e, TPointList& points) {
+        const TIntersectClass kind = IntersectClassOf(e);
+        if (kind == TIntersectClass::icLWPolyline) RunIntersection(table.LWPolyline_LWPolyline, e, *this, points);
+        else if (kind == TIntersectClass::icPolyline) RunIntersection(table.Polyline_Polyline, e, *this, points);
+      },
+      [this](const TPoint3D& q) { return SamePoint3D(FExtrusion, UnitZ3D, 0.0) ? q : q.FromWcsToOcs(FExtrusion); });
 }
 
 bool TLWPolyline_::SaveToXML(pugi::xml_node aParentNode, const std::string& aName) {

@@ -88,6 +88,45 @@ bool AllInRect(const std::vector<TPoint>& aPoints, const TPoint& RectP1, const T
                      [&rect](const TPoint& p) { return TCADEntityUtils::IsPointInRect(ToScreen2D(p), rect); });
 }
 
+bool OfferIntersections(TCAD_Entity& aEntity, const TPoint& P, int inx, const TFangContextInfo& FCI,
+                        TFangResult& Fangresult, bool aSkipExcluded,
+                        const std::function<void(TCAD_Entity&, TPointList&)>& aAsk,
+                        const std::function<TPoint3D(const TPoint3D&)>& aToLocal) {
+  if (!FCI.map_fn) return false;
+  bool result = false;
+  const Matrix S = FCI.OCS ? aEntity.OCS_WCS().MatrixMultiply(*FCI.OCS) : aEntity.OCS_WCS();
+  const int count = static_cast<int>(Fangresult.EntityList.size());
+  for (int i = std::max(inx, 0); i < count; ++i) {
+    TCAD_Entity* e = Fangresult.EntityList[static_cast<std::size_t>(i)];
+    if (e == nullptr || e == &aEntity || (aSkipExcluded && e == FCI.ExcludeEntity)) continue;
+    TPointList points;
+    aAsk(*e, points);
+    for (const TPoint3D& q : points) {
+      if (TCAD_Entity::Check_closest_vertex(FCI.map_fn(aToLocal(q), &S), P, Fangresult, OsModeIntersection, q)) {
+        Fangresult.Entity = &aEntity;
+        result = true;
+      }
+    }
+  }
+  return result;
+}
+
+bool PointInPathBody(const TPointList& aPath, double aThickness, bool aThick, bool aClosed, const TPoint& aPoint,
+                     const TFangContextInfo& FCI, const Matrix& S) {
+  const std::vector<TPoint> base = ScreenPoints(aPath, FCI, S);
+  TPointList raised = aPath;
+  TPointListHelper::MoveByXYZ(raised, 0.0, 0.0, aThickness);
+  const std::vector<TPoint> top = ScreenPoints(raised, FCI, S);
+  if (aClosed && base.size() > 2) {
+    if (InsideOrOnEdge(base, aPoint)) return true;
+    if (aThick && InsideOrOnEdge(top, aPoint)) return true;
+  }
+  if (!aThick) return false;
+  for (std::size_t i = 0; i + 1 < base.size(); ++i)
+    if (InsideOrOnEdge({base[i], base[i + 1], top[i + 1], top[i]}, aPoint)) return true;
+  return aClosed && !base.empty() && InsideOrOnEdge({base.back(), base.front(), top.front(), top.back()}, aPoint);
+}
+
 bool InBlockList(const TCAD_Entity& aEntity) {
   return aEntity.ParentEntityList() != nullptr && aEntity.ParentEntityList()->ListType() == TEntityListType::eltBlock;
 }

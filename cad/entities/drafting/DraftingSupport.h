@@ -3,6 +3,7 @@
 // a thickness raises, the snap offering of one candidate, the snap square and the mode gate.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "cad/entities/CADEntity.h"
@@ -61,6 +62,21 @@ bool InsideOrOnEdge(const std::vector<TPoint>& aPolygon, const TPoint& aPoint);
 std::vector<TPoint> ScreenPoints(const TPointList& aPoints, const TFangContextInfo& FCI, const Matrix& S);
 // Every screen point inside the rectangle of two corners in any order (true for none).
 bool AllInRect(const std::vector<TPoint>& aPoints, const TPoint& RectP1, const TPoint& RectP2);
+
+// The intersection pass of one entity: for the candidates from inx on (not the entity itself, nor
+// the excluded one when aSkipExcluded) aAsk appends the crossing points (world); each is offered
+// with mode 32, its screen point from aToLocal of it through the entity's matrix and the view's.
+// True when a point was taken.
+bool OfferIntersections(TCAD_Entity& aEntity, const TPoint& P, int inx, const TFangContextInfo& FCI,
+                        TFangResult& Fangresult, bool aSkipExcluded,
+                        const std::function<void(TCAD_Entity&, TPointList&)>& aAsk,
+                        const std::function<TPoint3D(const TPoint3D&)>& aToLocal);
+
+// Whether a screen point lies in the drawn body of a path with a thickness along the local z: the
+// base and top polygons of a closed path with more than two points, then the side quads (and the
+// closing quad of a closed path).
+bool PointInPathBody(const TPointList& aPath, double aThickness, bool aThick, bool aClosed, const TPoint& aPoint,
+                     const TFangContextInfo& FCI, const Matrix& S);
 
 // The entity's list is a block list.
 bool InBlockList(const TCAD_Entity& aEntity);
