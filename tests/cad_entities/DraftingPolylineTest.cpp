@@ -7,6 +7,8 @@
 #include "DraftingTestSupport.h"
 #include "cad/entities/CADXml.h"
 #include "cad/entities/drafting/CADLWPolyline.h"
+#include "cad/entities/drafting/CADLine.h"
+#include "cad/entities/drafting/CADNodes.h"
 #include "cad/entities/drafting/CADPolyline.h"
 
 namespace korvant {
@@ -120,6 +122,23 @@ TEST_F(DraftingPolyline, FlatShapesAndOutlines) {
   EXPECT_EQ(Strips(gl::LINE_STRIP)[0].size(), 4u);  // closed with the first point again
 }
 
+TEST_F(DraftingPolyline, ARefusedFillIsSkippedAndReported) {
+  std::vector<std::string> messages;
+  const auto saved = DraftingMessageHook();
+  DraftingMessageHook() = [&messages](const std::string& m) { messages.push_back(m); };
+  TLWPolyline_& filled = LW({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}}, {}, PolylineFlagClosed);
+  filled.SetDWFlag(DWFlagTopCap);
+  GL.ScriptTessellationError("out of memory");
+  EXPECT_NO_THROW(Draw(filled));
+  GL.ScriptTessellationError(std::nullopt);
+  DraftingMessageHook() = saved;
+  EXPECT_EQ(CountOf("TessPolygon"), 2);
+  EXPECT_EQ(Strips(gl::TRIANGLE_FAN).size(), 0u);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_NE(messages[0].find("out of memory"), std::string::npos);
+  EXPECT_EQ(CountOf("PopMatrix"), CountOf("PushMatrix"));
+}
+
 TEST_F(DraftingPolyline, MovingRaisesTheElevationAndTheMatrixFollows) {
   TLWPolyline_& p = LW({{0, 0, 0}, {2, 0, 0}});
   p.Move_({1, 0, 5});
@@ -170,6 +189,25 @@ TEST_F(DraftingPolyline, XmlKeepsTheFieldsAndClampsSegments) {
     again.LoadFromXML(doc.first_child());
     EXPECT_EQ(dynamic_cast<TLWPolyline_*>(again.GetItem(0))->Segments(), expected) << text;
   }
+}
+
+TEST_F(DraftingPolyline, AVertexListOverTheLimitIsRefusedAndNothingHalfReadStays) {
+  pugi::xml_document doc;
+  pugi::xml_node list = doc.append_child(cadxml::EntityList);
+  pugi::xml_node entity = list.append_child(cadxml::Entity);
+  entity.append_attribute("kind") = 12;
+  pugi::xml_node vertices = entity.append_child(cadxml::CadList);
+  vertices.append_attribute("name") = "VertexList";
+  for (std::size_t i = 0; i <= CADXmlMaxListItems; ++i) vertices.append_child(cadxml::DWVertex);
+  TCAD_EntityList target(&Doc, TEntityListType::eltStandard);
+  AddLine(target, 1.0, 0, UnitZ3D, 0.0, {}, {1, 0, 0});
+  try {
+    target.LoadFromXML(list);
+    FAIL();
+  } catch (const ECADXmlError& e) {
+    EXPECT_NE(std::string(e.what()).find("vertex list of more than 1000000"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(target.Count(), 0);
 }
 
 TEST_F(DraftingPolyline, AssignCopiesSegmentsAndFlags) {
