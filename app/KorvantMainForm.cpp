@@ -13,6 +13,7 @@
 
 #include "app/DialogSeam.h"
 #include "app/ProjectFileCheck.h"
+#include "app/RecentFiles.h"
 #include "app/ResText.h"
 #include "app/ShellGuard.h"
 #include "app/StandIns.h"
@@ -130,10 +131,10 @@ std::unique_ptr<TfrmCustomRibbon> TfrmKorvantMain::MakeRibbonPage(TPageId aId) {
 }
 
 void TfrmKorvantMain::CreateForms() {
-  FFormRecent = std::make_unique<TfrmRecentStandIn>();
+  FFormRecent = std::make_unique<TfrmKorvantRecent>(
+      [this](const std::string& aPath) { RunGuarded(this, [&] { OpenProjectFile(aPath); }); },
+      [this](const std::string& aPath) { RunGuarded(this, [&] { OpenRecentFolder(aPath); }); });
   FFormRecent->PlaceIn(rbvMain().Sheet(rbtRecent));
-  FFormRecent->OnOpenFile = [this](const std::string& aPath) { RunGuarded(this, [&] { OpenProjectFile(aPath); }); };
-  FFormRecent->OnOpenFolder = [this](const std::string& aPath) { RunGuarded(this, [&] { OpenRecentFolder(aPath); }); };
   CreateReportForm();
   FFormAbout = std::make_unique<TfrmAboutStandIn>([this] { return AppTitle(); });
   FFormAbout->PlaceIn(rbvMain().Sheet(rbtAbout));
@@ -288,7 +289,7 @@ bool TfrmKorvantMain::OpenProjectFile(const std::string& aPath) {
   rbvMain().Close();
   FDm.SetProjectChanged(false);
   FDm.SetProjectFilePath(aPath);
-  FFormRecent->AddFile(aPath);
+  FFormRecent->AddRecentFile(aPath);
   FDm.AddParameterChange(cTagProjectOpened);
   rbMain().SetActiveTab(rtStart);
   return true;
@@ -325,7 +326,7 @@ bool TfrmKorvantMain::btnProjectSaveAsClick() {
   const std::optional<std::string> file = Dialogs().SaveFile(this, ProjectFileFilter(), proposed.string(), "kvl");
   if (!file || !SaveProjectTo(*file)) return false;
   FDm.SetProjectFilePath(*file);
-  FFormRecent->AddFile(*file);
+  FFormRecent->AddRecentFile(*file);
   UpdateCaption();
   return true;
 }

@@ -20,7 +20,7 @@
 namespace korvant {
 
 class Tdm;
-class TfrmRecentStandIn;
+class TfrmKorvantRecent;
 class TfrmReportStandIn;
 class TfrmAboutStandIn;
 
@@ -65,7 +65,7 @@ class TfrmKorvantMain : public TfrmCustomRibbonMain {
   int rbtRecent = -1, rbtReport = -1, rbtAbout = -1;
   TCollapsibleDock* dpPosition;
 
-  TfrmRecentStandIn& FormRecent() const { return *FFormRecent; }
+  TfrmKorvantRecent& FormRecent() const { return *FFormRecent; }
   TfrmReportStandIn& FormReport() const { return *FFormReport; }
   TfrmCustomRibbon& FormProject() const { return *FFormProject; }
   TfrmCustom& FormPosition() const { return *FFormPosition; }
@@ -112,7 +112,7 @@ class TfrmKorvantMain : public TfrmCustomRibbonMain {
   Tdm& FDm;
   std::string FOpenFolder;
   bool FFormsCreated = false;
-  std::unique_ptr<TfrmRecentStandIn> FFormRecent;
+  std::unique_ptr<TfrmKorvantRecent> FFormRecent;
   std::unique_ptr<TfrmReportStandIn> FFormReport;
   std::unique_ptr<TfrmAboutStandIn> FFormAbout;
   std::unique_ptr<TfrmCustomRibbon> FFormProject;

@@ -254,34 +254,6 @@ std::unique_ptr<TfrmCustom> MakeStandInPage(TPageId aId, Tdm& aDm) {
   }
 }
 
-// ---- Recent -------------------------------------------------------------------------------
-
-TfrmRecentStandIn::TfrmRecentStandIn() : FTitle(new QLabel(lcMain())), FList(new QListWidget(lcMain())) {
-  FTitle->setObjectName("BackstageTitle");
-  lgMain()->addWidget(FTitle);
-  lgMain()->addWidget(FList, 1);
-  connect(FList, &QListWidget::itemActivated, this, [this](QListWidgetItem* aItem) {
-    if (OnOpenFile) OnOpenFile(aItem->data(Qt::UserRole).toString().toStdString());
-  });
-}
-
-void TfrmRecentStandIn::AddFile(const std::string& aPath) {
-  std::erase(FFiles, aPath);
-  FFiles.insert(FFiles.begin(), aPath);
-  Refill();
-}
-
-void TfrmRecentStandIn::Refill() {
-  FList->clear();
-  for (const std::string& file : FFiles) {
-    auto* item = new QListWidgetItem(QFileInfo(Q(file)).fileName() + "\n" + Q(file), FList);
-    item->setData(Qt::UserRole, Q(file));
-    item->setIcon(KorvantImage(imgOpen));
-  }
-}
-
-void TfrmRecentStandIn::LoadResStrings() { FTitle->setText(Q(ResText("TResCommon.Recent"))); }
-
 // ---- Print --------------------------------------------------------------------------------
 
 TfrmReportStandIn::TfrmReportStandIn(IColumnReport& aReport, Tdm& aDm)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/RecentFiles.h"
 #include "app/StandIns.h"
 #include "design/model/ProgramVersion.h"
 #include "tests/app/AppTestSupport.h"
@@ -129,7 +130,8 @@ TEST_F(TCommands, AFileThatDoesNotOpenSaysWhyAndChangesNothing) {
     EXPECT_EQ(Dm->Project().FName, "Hall 7");
     EXPECT_EQ(Dm->ProjectFilePath(), opened.string());
     EXPECT_TRUE(Dm->ProjectChanged());
-    EXPECT_EQ(Window->FormRecent().Files(), std::vector<std::string>{opened.string()});
+    ASSERT_EQ(Window->FormRecent().RecentFiles().Files().size(), 1u);
+    EXPECT_EQ(Window->FormRecent().RecentFiles().Files()[0]->fFileName, opened.string());
   }
 }
 
@@ -146,7 +148,7 @@ TEST_F(TCommands, SaveOnAVanishedFileIsSaveAsProposingTheProjectsName) {
   EXPECT_TRUE(std::filesystem::exists(chosen));
   EXPECT_EQ(Dm->ProjectFilePath(), chosen.string());
   EXPECT_EQ(Caption(), std::string("chosen.kvl - KORVANT Plinthos ") + cProgramFileVersion);
-  EXPECT_EQ(Window->FormRecent().Files().front(), chosen.string());
+  EXPECT_EQ(Window->FormRecent().RecentFiles().Files().front()->fFileName, chosen.string());
   // Saved again on the existing file: no dialog.
   Rename("Hall 8");
   EXPECT_TRUE(Window->btnProjectSaveClick());
