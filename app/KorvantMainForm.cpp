@@ -13,6 +13,8 @@
 
 #include "app/DialogSeam.h"
 #include "app/ProjectFileCheck.h"
+#include "app/PositionPanel.h"
+#include "app/ProjectEditor.h"
 #include "app/RecentFiles.h"
 #include "app/ResText.h"
 #include "app/ShellGuard.h"
@@ -118,6 +120,8 @@ void TfrmKorvantMain::Initialize() {
 std::unique_ptr<TfrmCustom> TfrmKorvantMain::MakePage(TPageId aId) {
   std::unique_ptr<TfrmCustom> page;
   if (FParts.Page) page = FParts.Page(aId, FDm);
+  if (!page && aId == TPageId::Project) page = std::make_unique<TfrmKorvantProject>(FDm);
+  if (!page && aId == TPageId::Position) page = std::make_unique<TfrmKorvantPosition>(FDm);
   if (!page) page = MakeStandInPage(aId, FDm);
   return page;
 }

@@ -25,7 +25,6 @@ namespace korvant {
 namespace {
 
 // Tags the stand-ins report, as the real pages will.
-constexpr std::int32_t cTagProjectName = 1001;
 constexpr std::int32_t cTagShoeSize = 5004;
 
 QString Q(const std::string& aText) { return QString::fromStdString(aText); }
@@ -40,7 +39,6 @@ class TfrmRibbonStandIn : public TfrmCustomRibbon {
   TfrmRibbonStandIn(TPageId aId, Tdm& aDm) : FId(aId), FDm(aDm) {
     setObjectName(QString("StandIn%1").arg(static_cast<int>(aId)));
     switch (FId) {
-      case TPageId::Project: BuildProject(); break;
       case TPageId::Product: BuildProduct(); break;
       case TPageId::Load:
         FFinal = &rtMain().AddGroup({});
@@ -56,7 +54,6 @@ class TfrmRibbonStandIn : public TfrmCustomRibbon {
   void LoadResStrings() override {
     const auto& groups = rtMain().Groups();
     switch (FId) {
-      case TPageId::Project: groups[0]->SetCaption(ResText("TResCommon.Project")); break;
       case TPageId::Standard: groups[0]->SetCaption(ResText("TResCommon.DesignStandard")); break;
       case TPageId::Base: groups[0]->SetCaption(ResText("TResAnchor.BaseMaterial")); break;
       case TPageId::Fixture: groups[0]->SetCaption(ResText("TResColumn.Column")); break;
@@ -80,8 +77,6 @@ class TfrmRibbonStandIn : public TfrmCustomRibbon {
   void FillLists() override {
     const TAnchorParameterPosition* position = FDm.CurrentPosition();
     switch (FId) {
-      case TPageId::Project:
-        if (!FName->hasFocus()) FName->setText(Q(FDm.Project().FName));
         break;
       case TPageId::Standard:
         FInfo->setText(position ? Q(TDesignStandardTypeHelper::ToString(position->FDesignStandard)) : QString());
@@ -110,24 +105,6 @@ class TfrmRibbonStandIn : public TfrmCustomRibbon {
   }
 
  private:
-  void BuildProject() {
-    auto* edit = new QWidgetAction(this);
-    FName = new QLineEdit;
-    FName->setObjectName("ProjectName");
-    FName->setMinimumWidth(220);
-    edit->setDefaultWidget(FName);
-    TabOnEnterKeyDown(FName);
-    connect(FName, &QLineEdit::editingFinished, this, [this] {
-      RunGuarded(FName, [this] {
-        const std::string name = FName->text().toStdString();
-        if (name == FDm.Project().FName) return;
-        FDm.Project().FName = name;
-        FDm.AddParameterChange(cTagProjectName);
-      });
-    });
-    rtMain().AddGroup({}).AddItem(edit);
-  }
-
   void BuildProduct() {
     FShoes = std::make_unique<TRibbonGallery>(this);
     FShoes->Action()->setObjectName("ColumnShoeGallery");
@@ -187,7 +164,6 @@ class TfrmRibbonStandIn : public TfrmCustomRibbon {
   TPageId FId;
   Tdm& FDm;
   QAction* FInfo = nullptr;
-  QLineEdit* FName = nullptr;
   std::unique_ptr<TRibbonGallery> FShoes;
   TRibbonGroup* FFinal = nullptr;
   TRibbonGroup* FMounting = nullptr;
@@ -206,14 +182,6 @@ class TfrmPanelStandIn : public TfrmCustom {
   void NotifyChange(std::int32_t /*aLastChangedItem*/) override {
     FList->clear();
     switch (FId) {
-      case TPageId::Position: {
-        const auto& positions = FDm.Project().Positions();
-        for (int i = 0; i < positions.Count(); ++i) {
-          FList->addItem(Q(positions[i]->Name()));
-          if (i == FDm.Project().FCurrentPositionIndex) FList->setCurrentRow(i);
-        }
-        break;
-      }
       case TPageId::Result: {
         const TColumnCalcResultItem* result = FDm.CurrentColumnResult();
         const TAnchorParameterPosition* position = FDm.CurrentPosition();
@@ -246,7 +214,6 @@ class TfrmPanelStandIn : public TfrmCustom {
 
 std::unique_ptr<TfrmCustom> MakeStandInPage(TPageId aId, Tdm& aDm) {
   switch (aId) {
-    case TPageId::Position:
     case TPageId::Result:
     case TPageId::Message:
     case TPageId::ResultGraph: return std::make_unique<TfrmPanelStandIn>(aId, aDm);

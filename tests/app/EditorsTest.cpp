@@ -24,6 +24,7 @@ namespace korvant {
 namespace {
 
 using apptest::RequireApplication;
+using apptest::ShowActive;
 
 // Records every tag that reaches ControlChanged.
 struct TRecordingEditors : TCustomEditors {
@@ -35,13 +36,6 @@ struct TRecordingEditors : TCustomEditors {
 void Press(QWidget* aWidget, int aKey) {
   QKeyEvent press(QEvent::KeyPress, aKey, Qt::NoModifier, aKey == Qt::Key_Return ? "\r" : "");
   QApplication::sendEvent(aWidget, &press);
-}
-
-// Shows the page as the active window, so focus changes arrive as events.
-void ShowActive(QWidget& aPage) {
-  aPage.show();
-  aPage.activateWindow();
-  for (int i = 0; i < 50 && !aPage.isActiveWindow(); ++i) QApplication::processEvents();
 }
 
 void Click(QWidget* aWidget) {
