@@ -16,6 +16,7 @@
 #include "app/PositionPanel.h"
 #include "app/ProjectEditor.h"
 #include "app/RecentFiles.h"
+#include "app/ReportPage.h"
 #include "app/ResText.h"
 #include "app/ShellGuard.h"
 #include "app/StandIns.h"
@@ -148,7 +149,7 @@ void TfrmKorvantMain::CreateForms() {
 }
 
 void TfrmKorvantMain::CreateReportForm() {
-  FFormReport = std::make_unique<TfrmReportStandIn>(Report(), FDm);
+  FFormReport = std::make_unique<TfrmColumnReport>(Report(), FDm);
   FFormReport->PlaceIn(rbvMain().Sheet(rbtReport));
 }
 

@@ -21,7 +21,7 @@ namespace korvant {
 
 class Tdm;
 class TfrmKorvantRecent;
-class TfrmReportStandIn;
+class TfrmColumnReport;
 class TfrmAboutStandIn;
 
 class TfrmKorvantMain : public TfrmCustomRibbonMain {
@@ -66,7 +66,7 @@ class TfrmKorvantMain : public TfrmCustomRibbonMain {
   TCollapsibleDock* dpPosition;
 
   TfrmKorvantRecent& FormRecent() const { return *FFormRecent; }
-  TfrmReportStandIn& FormReport() const { return *FFormReport; }
+  TfrmColumnReport& FormReport() const { return *FFormReport; }
   TfrmCustomRibbon& FormProject() const { return *FFormProject; }
   TfrmCustom& FormPosition() const { return *FFormPosition; }
 
@@ -113,7 +113,7 @@ class TfrmKorvantMain : public TfrmCustomRibbonMain {
   std::string FOpenFolder;
   bool FFormsCreated = false;
   std::unique_ptr<TfrmKorvantRecent> FFormRecent;
-  std::unique_ptr<TfrmReportStandIn> FFormReport;
+  std::unique_ptr<TfrmColumnReport> FFormReport;
   std::unique_ptr<TfrmAboutStandIn> FFormAbout;
   std::unique_ptr<TfrmCustomRibbon> FFormProject;
   std::unique_ptr<TfrmCustom> FFormPosition;

@@ -221,34 +221,6 @@ std::unique_ptr<TfrmCustom> MakeStandInPage(TPageId aId, Tdm& aDm) {
   }
 }
 
-// ---- Print --------------------------------------------------------------------------------
-
-TfrmReportStandIn::TfrmReportStandIn(IColumnReport& aReport, Tdm& aDm)
-    : FReport(aReport), FDm(aDm), FCreate(new QPushButton(lcMain())), FPage(new QLabel(lcMain())) {
-  FCreate->setObjectName("CreateReport");
-  FCreate->setIcon(KorvantImage(imgPrint));
-  FCreate->setCursor(Qt::PointingHandCursor);
-  FPage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lgMain()->addWidget(FCreate, 0, Qt::AlignLeft);
-  lgMain()->addWidget(FPage, 1);
-  connect(FCreate, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { CreateReport(); }); });
-}
-
-void TfrmReportStandIn::NotifyChange(std::int32_t /*aLastChangedItem*/) {
-  FShown = false;
-  FPage->clear();
-  FCreate->setEnabled(FDm.ReportEnabled());
-}
-
-void TfrmReportStandIn::LoadResStrings() { FCreate->setText(Q(ResText("TResCommon.CreateReport"))); }
-
-void TfrmReportStandIn::CreateReport() {
-  FReport.Print();
-  FShown = true;
-  if (auto* standIn = dynamic_cast<TColumnReportStandIn*>(&FReport))
-    FPage->setPixmap(QPixmap::fromImage(standIn->FirstPage()));
-}
-
 // ---- About --------------------------------------------------------------------------------
 
 TfrmAboutStandIn::TfrmAboutStandIn(std::function<std::string()> aTitle)

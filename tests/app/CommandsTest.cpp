@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "app/RecentFiles.h"
+#include <QCheckBox>
+
+#include "app/ReportPage.h"
 #include "app/StandIns.h"
 #include "design/model/ProgramVersion.h"
 #include "tests/app/AppTestSupport.h"
@@ -231,11 +234,12 @@ TEST_F(TCommands, PrintOpensThePrintPageWithoutBuildingTheReport) {
   Window->btnPrintClick();
   EXPECT_TRUE(Window->rbvMain().IsShown());
   EXPECT_EQ(Window->rbvMain().ActiveTab(), Window->rbtReport);
-  EXPECT_EQ(Window->FormReport().InitCount(), 1);
+  EXPECT_EQ(ControlTag(Window->FormReport().States[0].CheckBox), 6001);  // the options were bound
   EXPECT_FALSE(Window->FormReport().ReportShown());
   EXPECT_TRUE(Window->ColumnReport().PDFStream().isEmpty());
   // Its command builds the one-page stand-in report with the project's name.
-  Window->FormReport().CreateReport();
+  Window->FormReport().actGeneratePrintoutExecute();
+  EXPECT_TRUE(Window->FormReport().ReportShown());
   EXPECT_TRUE(Window->ColumnReport().PDFStream().startsWith("%PDF-"));
   // The next change empties the shown report.
   Dm->AddParameterChange(4004);
