@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -157,6 +158,7 @@ TfrmKorvantReport::TfrmKorvantReport(IColumnReport& aReport, Tdm& aDm)
   edtPageNo->setFixedWidth(48);
   edtPageNo->setAlignment(Qt::AlignCenter);
   TCustomEditors::SetIntegerProperties(edtPageNo->Properties(), 1, 0, true, true);
+  edtPageNo->UpdateText();
   bar->addWidget(edtPageNo);
   liPageNo = new QLabel(lcMain());
   bar->addWidget(liPageNo);
@@ -167,9 +169,10 @@ TfrmKorvantReport::TfrmKorvantReport(IColumnReport& aReport, Tdm& aDm)
              tool(QStyle::SP_ToolBarHorizontalExtensionButton)};
   tbZoomPercent = new QSlider(Qt::Horizontal, lcMain());
   tbZoomPercent->setRange(10, 400);
-  tbZoomPercent->setFixedWidth(140);
+  tbZoomPercent->setFixedWidth(100);
   bar->addWidget(tbZoomPercent);
   liZoomPercent = new QLabel(lcMain());
+  liZoomPercent->setMinimumWidth(QFontMetrics(liZoomPercent->font()).horizontalAdvance("0000 %"));
   bar->addWidget(liZoomPercent);
   bar->addStretch(1);
   right->addLayout(bar);
@@ -248,6 +251,10 @@ void TfrmKorvantReport::ClearDocument() {
   btnPrint->setEnabled(false);
   btnSave->setEnabled(false);
   edtPageNo->Properties().MaxValue = 0;
+  {
+    const QSignalBlocker quiet(edtPageNo);
+    edtPageNo->clear();
+  }
   ShowPageCaption();
 }
 

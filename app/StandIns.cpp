@@ -262,6 +262,10 @@ const QByteArray& TColumnReportStandIn::Print() {
   };
   label(FTitle(), 0, 16);
   label(FDm.Project().Name(), 12000, 12);
+  // The first final load case, so that a changed load shows in the report.
+  if (const TAnchorParameterPosition* position = FDm.CurrentPosition(); position && !position->FLoad.FValuesFinal.empty())
+    label("Nd = " + FormatFixed(position->FLoad.FValuesFinal[0]->FForceZ.GetValueIn(TForceUnit::fu_kN), 2) + " kN", 20000,
+          10);
   document.Detail().Height = 30000;
   const TReportLayout layout = PrintReportToPdf(document, FPDFStream, {true, false, 106, {}});
   FFirstPage = PaintReportThumbnail(document, layout, 0, 600);
