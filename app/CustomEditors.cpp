@@ -340,6 +340,12 @@ void TCustomEditors::Bind(QWidget* aControl, TKind aKind) {
   }
 }
 
+void TCustomEditors::BindTagged(QWidget* aControl, std::int32_t aTag, TKind aKind) {
+  if (!aControl) return;
+  if (aTag != 0) SetControlTag(aControl, aTag);
+  Bind(aControl, aKind);
+}
+
 TcxCurrencyEditProxy TCustomEditors::InitCxCurrencyEdit(TcxCurrencyEditProxy aProxy, std::int32_t aTag) {
   if (aTag != 0) aProxy.SetProxyTag(aTag);
   if (TCurrencyEdit* edit = aProxy.Edit()) {
@@ -397,11 +403,7 @@ void TCustomEditors::InitCxComboBox_Grafik(QComboBox* aCombo, std::int32_t aTag)
   Bind(aCombo, TKind::ComboGrafik);
 }
 
-void TCustomEditors::InitCxTextEdit(QLineEdit* aEdit, std::int32_t aTag) {
-  if (!aEdit) return;
-  if (aTag != 0) SetControlTag(aEdit, aTag);
-  Bind(aEdit, TKind::Text);
-}
+void TCustomEditors::InitCxTextEdit(QLineEdit* aEdit, std::int32_t aTag) { BindTagged(aEdit, aTag, TKind::Text); }
 
 void TCustomEditors::InitCxTextEdit(TBarEditItem* aItem, std::int32_t aTag) {
   if (!aItem) return;
@@ -410,25 +412,15 @@ void TCustomEditors::InitCxTextEdit(TBarEditItem* aItem, std::int32_t aTag) {
   Bind(dynamic_cast<QLineEdit*>(aItem->Control()), TKind::Text);
 }
 
-void TCustomEditors::InitCxMemo(QPlainTextEdit* aMemo, std::int32_t aTag) {
-  if (!aMemo) return;
-  if (aTag != 0) SetControlTag(aMemo, aTag);
-  Bind(aMemo, TKind::Memo);
-}
+void TCustomEditors::InitCxMemo(QPlainTextEdit* aMemo, std::int32_t aTag) { BindTagged(aMemo, aTag, TKind::Memo); }
 
 void TCustomEditors::InitCxDateEdit(QDateEdit* aEdit, std::int32_t aTag) {
-  if (!aEdit) return;
-  if (aTag != 0) SetControlTag(aEdit, aTag);
   // An invalid entry falls back to the empty date (the minimum, shown as the special text).
-  aEdit->setSpecialValueText(" ");
-  Bind(aEdit, TKind::Date);
+  if (aEdit) aEdit->setSpecialValueText(" ");
+  BindTagged(aEdit, aTag, TKind::Date);
 }
 
-void TCustomEditors::InitCxRadioButton(QRadioButton* aButton, std::int32_t aTag) {
-  if (!aButton) return;
-  if (aTag != 0) SetControlTag(aButton, aTag);
-  Bind(aButton, TKind::Radio);
-}
+void TCustomEditors::InitCxRadioButton(QRadioButton* aButton, std::int32_t aTag) { BindTagged(aButton, aTag, TKind::Radio); }
 
 void TCustomEditors::InitCxRadioGroup(TRadioGroup* aGroup, std::int32_t aTag) {
   if (!aGroup) return;
@@ -532,22 +524,26 @@ bool TCustomEditors::IsValidDate(const QDateEdit* aEdit) {
   return aEdit && aEdit->date().isValid() && aEdit->date() != aEdit->minimumDate();
 }
 
+// SetNoUserAction(true) for its lifetime, false again however the selection ends.
+class TNoUserActionScope {
+ public:
+  explicit TNoUserActionScope(TCustomEditors& aEditor) : FEditor(aEditor) { FEditor.SetNoUserAction(true); }
+  ~TNoUserActionScope() { FEditor.SetNoUserAction(false); }
+  TNoUserActionScope(const TNoUserActionScope&) = delete;
+  TNoUserActionScope& operator=(const TNoUserActionScope&) = delete;
+
+ private:
+  TCustomEditors& FEditor;
+};
+
 void TCustomEditors::SetItemIndex_NoUserAction(const TcxComboBoxProxy& aProxy, int aIndex) {
-  SetNoUserAction(true);
-  struct TEnd {
-    TCustomEditors* Editor;
-    ~TEnd() { Editor->SetNoUserAction(false); }
-  } end{this};
+  const TNoUserActionScope scope(*this);
   SilentSetItemIndex_Combo(aProxy, -1);
   aProxy.SetProxyItemIndex(aIndex);
 }
 
 void TCustomEditors::SetSelectedGroupItem_NoUserAction(TRibbonGallery& aGallery, QAction* aItem) {
-  SetNoUserAction(true);
-  struct TEnd {
-    TCustomEditors* Editor;
-    ~TEnd() { Editor->SetNoUserAction(false); }
-  } end{this};
+  const TNoUserActionScope scope(*this);
   aGallery.SetSelected(aItem);
   if (aGallery.OnItemClick) aGallery.OnItemClick(aItem);
 }

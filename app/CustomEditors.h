@@ -239,6 +239,8 @@ class TCustomEditors : public QObject {
  private:
   enum class TKind { Currency, CurrencyGrafik, Spin, Text, Memo, Date, Combo, ComboGrafik, Check, Radio };
   void Bind(QWidget* aControl, TKind aKind);
+  // The tag (unless 0) and the handlers of aKind.
+  void BindTagged(QWidget* aControl, std::int32_t aTag, TKind aKind);
   // Runs a handler where no exception leaves the event.
   void Guarded(const std::function<void()>& aHandler);
   bool FIsFocusChanged = false;
