@@ -274,3 +274,27 @@ std::optional<unsigned> SystemGroupId(const std::string& aGroupName) {
 }
 
 }  // namespace korvant
+
+namespace korvant {
+
+std::string WithoutUrlUserInfo(std::string_view aText) {
+  std::string result;
+  result.reserve(aText.size());
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t scheme = aText.find("://", pos);
+    if (scheme == std::string_view::npos) break;
+    const std::size_t start = scheme + 3;
+    // The authority ends at the path, query or fragment, or where the URL ends in the text.
+    std::size_t end = start;
+    while (end < aText.size() && std::string_view("/?#\\ \t\r\n\"'<>").find(aText[end]) == std::string_view::npos)
+      ++end;
+    const std::size_t at = aText.substr(start, end - start).rfind('@');
+    result.append(aText, pos, start - pos);
+    pos = at == std::string_view::npos ? start : start + at + 1;
+  }
+  result.append(aText, pos, std::string_view::npos);
+  return result;
+}
+
+}  // namespace korvant

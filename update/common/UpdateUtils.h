@@ -75,5 +75,8 @@ std::string IncludeTrailingDelimiter(std::string_view aPath);
 
 // The id of the named system group; nullopt for an empty name or a group that does not exist.
 std::optional<unsigned> SystemGroupId(const std::string& aGroupName);
+// aText with the user information ("user:password@") of every URL in it removed:
+// "DDL Error: http://user:pass@host/a" becomes "DDL Error: http://host/a".
+std::string WithoutUrlUserInfo(std::string_view aText);
 
 }  // namespace korvant

@@ -89,6 +89,8 @@ class THttpTransfer {
  public:
   // The largest packed file the container allows: 2^31 - 1 bytes of data and its 352-byte header.
   static constexpr std::int64_t cMaxDownloadSize = std::int64_t{2147483647} + 352;
+  // The most redirects one request follows.
+  static constexpr int cMaxRedirects = 10;
 
   THttpTransfer();
   ~THttpTransfer();
