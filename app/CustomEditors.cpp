@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -165,7 +166,21 @@ void TRadioGroup::SetValue(int aValue) {
 // ---- TBarEditItem ---------------------------------------------------------------------------
 
 TBarEditItem::TBarEditItem(QObject* aOwner, QWidget* aControl) : QWidgetAction(aOwner), FControl(aControl) {
-  setDefaultWidget(aControl);
+  // The ribbon shows the item's caption at the left of its control.
+  auto* frame = new QWidget;
+  auto* layout = new QHBoxLayout(frame);
+  layout->setContentsMargins(2, 0, 2, 0);
+  auto* caption = new QLabel(frame);
+  caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  caption->hide();
+  layout->addWidget(caption);
+  layout->addWidget(aControl);
+  frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  setDefaultWidget(frame);
+  QObject::connect(this, &QAction::changed, caption, [this, caption] {
+    caption->setText(text());
+    caption->setVisible(!text().isEmpty());
+  });
 }
 
 TBarEditItem::~TBarEditItem() = default;
@@ -579,11 +594,6 @@ bool TCustomEditors::eventFilter(QObject* aWatched, QEvent* aEvent) {
     case QEvent::FocusIn:
       if (kind == TKind::Currency || kind == TKind::Text) FIsFocusChanged = true;
       Guarded([&] { EditEnter(control); });
-      if (kind == TKind::Date) {
-        // The calendar opens on entering, as the edit's own drop-down.
-        if (auto* date = dynamic_cast<QDateEdit*>(control); date && date->calendarPopup())
-          QTimer::singleShot(0, date, [date] { date->setFocus(); });
-      }
       break;
     case QEvent::FocusOut:
       switch (kind) {

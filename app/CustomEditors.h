@@ -162,7 +162,18 @@ struct TcxImageComboBoxProxy : TcxComboBoxProxy {
   int IndexOfValue(const QString& aValue) const;
 };
 
-class TCustomEditors : public QObject {
+// What the 3-D view of the connection needs of an editor for its floating in-place edits: bind
+// the edit it shows over the view (Enter or Escape hides it, leaving it stores and reports like
+// a page's control) and learn when the edit was left.
+class IGraphicEditHost {
+ public:
+  virtual ~IGraphicEditHost() = default;
+  virtual void InitCxCurrencyEdit_Grafik(TCurrencyEdit* aEdit, std::int32_t aTag) = 0;
+  virtual void InitCxComboBox_Grafik(QComboBox* aCombo, std::int32_t aTag) = 0;
+  virtual void SetOnGrafikEditExit(std::function<void(QObject*)> aHandler) = 0;
+};
+
+class TCustomEditors : public QObject, public IGraphicEditHost {
  public:
   TCustomEditors();
   ~TCustomEditors() override;
@@ -182,12 +193,13 @@ class TCustomEditors : public QObject {
   virtual TcxCheckBoxProxy InitCxCheckBox(TcxCheckBoxProxy aProxy, std::int32_t aTag);
   virtual TcxComboBoxProxy InitCxComboBox(TcxComboBoxProxy aProxy, std::int32_t aTag);
   virtual TcxImageComboBoxProxy InitCxImageComboBox(TcxImageComboBoxProxy aProxy, std::int32_t aTag);
-  void InitCxCurrencyEdit_Grafik(TCurrencyEdit* aEdit, std::int32_t aTag);
+  void InitCxCurrencyEdit_Grafik(TCurrencyEdit* aEdit, std::int32_t aTag) override;
   virtual void InitCxTextEdit(QLineEdit* aEdit, std::int32_t aTag);
   virtual void InitCxTextEdit(TBarEditItem* aItem, std::int32_t aTag);
   void InitCxMemo(QPlainTextEdit* aMemo, std::int32_t aTag);
   void InitCxDateEdit(QDateEdit* aEdit, std::int32_t aTag);
-  void InitCxComboBox_Grafik(QComboBox* aCombo, std::int32_t aTag);
+  void InitCxComboBox_Grafik(QComboBox* aCombo, std::int32_t aTag) override;
+  void SetOnGrafikEditExit(std::function<void(QObject*)> aHandler) override { OnGrafikEditExit = std::move(aHandler); }
   void InitCxRadioButton(QRadioButton* aButton, std::int32_t aTag);
   // The tag also goes to the first radio item.
   void InitCxRadioGroup(TRadioGroup* aGroup, std::int32_t aTag);

@@ -281,5 +281,31 @@ TEST(Editors, SilentSettersOfTheOtherControlsRunNoHandler) {
   EXPECT_EQ(editors.Tags, std::vector<std::int32_t>{6001});
 }
 
+TEST(Editors, TheViewsInPlaceEditHidesOnEnterOrEscapeAndReportsItsExit) {
+  RequireApplication();
+  for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {
+    TRecordingEditors editors;
+    IGraphicEditHost& host = editors;
+    std::vector<QObject*> exits;
+    host.SetOnGrafikEditExit([&](QObject* aEdit) { exits.push_back(aEdit); });
+    QWidget view;
+    auto* layout = new QVBoxLayout(&view);
+    auto* edit = new TCurrencyEdit;
+    auto* other = new QLineEdit;
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    host.InitCxCurrencyEdit_Grafik(edit, 2001);
+    ShowActive(view);
+    edit->setFocus();
+    edit->setText("12");
+    Press(edit, key);
+    EXPECT_TRUE(edit->isHidden()) << key;
+    // Hiding moved the focus away: the edit was left, stored and reported.
+    EXPECT_EQ(editors.Tags, std::vector<std::int32_t>{2001}) << key;
+    EXPECT_EQ(exits, std::vector<QObject*>{edit}) << key;
+    EXPECT_DOUBLE_EQ(edit->Value(), 12) << key;
+  }
+}
+
 }  // namespace
 }  // namespace korvant
