@@ -17,6 +17,7 @@ using GLsizei = std::int32_t;
 using GLfloat = float;
 using GLdouble = double;
 using GLbitfield = std::uint32_t;
+using GLsizeiptr = std::intptr_t;
 
 // The GL 1.x constants the CAD uses, with the values of the GL headers (the facade is ABI-neutral
 // and the real backend passes them through).
@@ -92,6 +93,37 @@ inline constexpr GLenum BGR = 0x80E0;  // the byte order of a device-independent
 inline constexpr GLenum VIEWPORT = 0x0BA2;
 inline constexpr GLenum UNSIGNED_BYTE = 0x1401;
 
+// Vertex arrays, buffer objects, multitexturing and texture parameters of the meshes.
+inline constexpr GLenum COLOR_MATERIAL = 0x0B57;
+inline constexpr GLenum AMBIENT_AND_DIFFUSE = 0x1602;
+inline constexpr GLenum CW = 0x0900;
+inline constexpr GLenum CCW = 0x0901;
+inline constexpr GLenum VERTEX_ARRAY = 0x8074;
+inline constexpr GLenum NORMAL_ARRAY = 0x8075;
+inline constexpr GLenum COLOR_ARRAY = 0x8076;
+inline constexpr GLenum TEXTURE_COORD_ARRAY = 0x8078;
+inline constexpr GLenum FLOAT = 0x1406;
+inline constexpr GLenum UNSIGNED_INT = 0x1405;
+inline constexpr GLenum ARRAY_BUFFER = 0x8892;
+inline constexpr GLenum ELEMENT_ARRAY_BUFFER = 0x8893;
+inline constexpr GLenum STATIC_DRAW = 0x88E4;
+inline constexpr GLenum DYNAMIC_DRAW = 0x88E8;
+inline constexpr GLenum TEXTURE0 = 0x84C0;
+inline constexpr GLenum TEXTURE1 = 0x84C1;
+inline constexpr GLenum TEXTURE_ENV = 0x2300;
+inline constexpr GLenum TEXTURE_ENV_MODE = 0x2200;
+inline constexpr GLenum MODULATE = 0x2100;
+inline constexpr GLenum TEXTURE_MIN_FILTER = 0x2801;
+inline constexpr GLenum TEXTURE_MAG_FILTER = 0x2800;
+inline constexpr GLenum LINEAR = 0x2601;
+inline constexpr GLenum TEXTURE_WRAP_S = 0x2802;
+inline constexpr GLenum TEXTURE_WRAP_T = 0x2803;
+inline constexpr GLenum REPEAT = 0x2901;
+// Extension names the mesh drawing asks IsExtensionSupported for.
+inline constexpr const char* ARB_vertex_buffer_object = "GL_ARB_vertex_buffer_object";
+inline constexpr const char* ARB_multitexture = "GL_ARB_multitexture";
+inline constexpr const char* EXT_compiled_vertex_array = "GL_EXT_compiled_vertex_array";
+
 inline constexpr GLbitfield COLOR_BUFFER_BIT = 0x00004000;
 inline constexpr GLbitfield DEPTH_BUFFER_BIT = 0x00000100;
 inline constexpr GLbitfield STENCIL_BUFFER_BIT = 0x00000400;
@@ -163,6 +195,7 @@ class IGLFacade {
   virtual void LoadIdentity() = 0;
   virtual void LoadMatrixf(const GLfloat* m) = 0;
   virtual void MultMatrixf(const GLfloat* m) = 0;
+  virtual void MultMatrixd(const GLdouble* m) = 0;
   virtual void Translatef(GLfloat x, GLfloat y, GLfloat z) = 0;
   virtual void Rotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) = 0;
   virtual void Scalef(GLfloat x, GLfloat y, GLfloat z) = 0;
@@ -221,6 +254,42 @@ class IGLFacade {
   // Read-back and queries. GetIntegerv is asked only for VIEWPORT (four values) so far.
   virtual void GetIntegerv(GLenum pname, GLint* params) = 0;
   virtual void ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) = 0;
+
+  // Winding of front faces (CCW or CW) and the material colours that follow the current colour.
+  virtual void FrontFace(GLenum mode) = 0;
+  virtual void ColorMaterial(GLenum face, GLenum mode) = 0;
+  virtual void TexEnvi(GLenum target, GLenum pname, GLint param) = 0;
+  virtual void TexParameteri(GLenum target, GLenum pname, GLint param) = 0;
+
+  // Vertex arrays. The pointers are read when drawing; with a buffer bound to ARRAY_BUFFER they are
+  // byte offsets into it.
+  virtual void EnableClientState(GLenum array) = 0;
+  virtual void DisableClientState(GLenum array) = 0;
+  virtual void VertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) = 0;
+  virtual void NormalPointer(GLenum type, GLsizei stride, const void* pointer) = 0;
+  virtual void ColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) = 0;
+  virtual void TexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) = 0;
+  virtual void DrawArrays(GLenum mode, GLint first, GLsizei count) = 0;
+  // With a buffer bound to ELEMENT_ARRAY_BUFFER, indices is a byte offset into it.
+  virtual void DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) = 0;
+  // Compiled vertex arrays (GL_EXT_compiled_vertex_array).
+  virtual void LockArraysEXT(GLint first, GLsizei count) = 0;
+  virtual void UnlockArraysEXT() = 0;
+
+  // Multitexturing (GL 1.3, GL_ARB_multitexture): units are TEXTURE0 + i.
+  virtual void ActiveTexture(GLenum texture) = 0;
+  virtual void ClientActiveTexture(GLenum texture) = 0;
+  virtual void MultiTexCoord4fv(GLenum texture, const GLfloat* v) = 0;
+
+  // Buffer objects (GL 1.5, GL_ARB_vertex_buffer_object).
+  virtual void GenBuffers(GLsizei n, GLuint* buffers) = 0;
+  virtual void DeleteBuffers(GLsizei n, const GLuint* buffers) = 0;
+  virtual void BindBuffer(GLenum target, GLuint buffer) = 0;
+  virtual void BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) = 0;
+
+  // Whether the context offers an extension by its name (e.g. "GL_ARB_vertex_buffer_object") and
+  // the facade has the functions it brings.
+  virtual bool IsExtensionSupported(const char* aName) = 0;
 
   // GLU, only where it calls no GL. The tessellator cuts polygons (with holes and crossings) into
   // triangles and hands them back: the caller draws them, so no GL call is hidden in it. Throws

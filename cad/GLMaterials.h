@@ -14,10 +14,22 @@ namespace korvant {
 
 enum class TBlendingMode : std::uint8_t { bmOpaque, bmTransparency, bmAdditive, bmAlphaTest50, bmAlphaTest100, bmModulate };
 
-// A texture already uploaded to the context (the name comes from GenTextures).
+// Decoded pixels of a texture: RGBA, top row first, Width × Height × 4 bytes.
+struct TGLTextureImage {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Pixels;
+};
+
+// A texture already uploaded to the context (the name comes from GenTextures), or an image that
+// Apply uploads (linear filters, repeat, modulate) into the context it first draws in.
 struct TGLMaterialTexture {
   bool Enabled = false;
   GLuint Handle = 0;
+  std::shared_ptr<const TGLTextureImage> Image{};
+  // The context Handle was uploaded to from Image (nullptr: none yet, or given by the caller).
+  mutable const IGLFacade* UploadedTo = nullptr;
+  mutable GLuint UploadedHandle = 0;
 };
 
 class TGLLibMaterial {
@@ -29,6 +41,8 @@ class TGLLibMaterial {
   TGLQJXFaceProperties BackProperties;
   TBlendingMode BlendingMode = TBlendingMode::bmOpaque;
   TGLMaterialTexture Texture;
+  // Drawn unlit in its diffuse colour (lighting off while applied).
+  bool NoLighting = false;
 
   // Blending (unless the context ignores blending requests), both faces' colours (unless it
   // ignores materials) and the texture.
@@ -39,6 +53,9 @@ class TGLLibMaterial {
   bool Blended() const;
   // Applies only the blending mode, as the entities do before their own colours.
   void ApplyBlendingMode(TRenderContextInfo& rci) const;
+
+ private:
+  mutable bool FLightingWasOn = false;
 };
 
 class TGLMaterialLibrary {

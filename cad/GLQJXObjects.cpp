@@ -40,13 +40,20 @@ namespace {
 // Ends the list being compiled also when BuildList throws, so GL never stays in compile mode.
 class TListCompileScope {
  public:
-  TListCompileScope(IGLFacade& aGL, GLuint aList) : FGL(aGL) { FGL.NewList(aList, gl::COMPILE); }
-  ~TListCompileScope() { FGL.EndList(); }
+  TListCompileScope(TRenderContextInfo& rci, GLuint aList) : FRci(rci), FWasInside(rci.GLStates.InsideList) {
+    FRci.GL->NewList(aList, gl::COMPILE);
+    FRci.GLStates.InsideList = true;
+  }
+  ~TListCompileScope() {
+    FRci.GL->EndList();
+    FRci.GLStates.InsideList = FWasInside;
+  }
   TListCompileScope(const TListCompileScope&) = delete;
   TListCompileScope& operator=(const TListCompileScope&) = delete;
 
  private:
-  IGLFacade& FGL;
+  TRenderContextInfo& FRci;
+  bool FWasInside;
 };
 }  // namespace
 
@@ -57,7 +64,7 @@ GLuint TGLQJXSceneObject::GetListHandle(TRenderContextInfo& rci) {
     KORVANT_ASSERT(FListHandle.Handle() != 0, "Handle=0 for " + ClassName());
   }
   {
-    TListCompileScope compile(*rci.GL, FListHandle.Handle());
+    TListCompileScope compile(rci, FListHandle.Handle());
     BuildList(rci, DefaultParentDrawStates);
   }
   FChanges.Exclude(TGLObjectChange::ocStructure);

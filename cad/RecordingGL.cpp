@@ -3,6 +3,7 @@
 #include "cad/GLUMath.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -54,6 +55,78 @@ void RecordingGL::PopMatrix() { Record("PopMatrix", {}); }
 void RecordingGL::LoadIdentity() { Record("LoadIdentity", {}); }
 void RecordingGL::LoadMatrixf(const GLfloat* m) { RecordArray("LoadMatrixf", {}, m, 16); }
 void RecordingGL::MultMatrixf(const GLfloat* m) { RecordArray("MultMatrixf", {}, m, 16); }
+void RecordingGL::MultMatrixd(const GLdouble* m) {
+  if (!FRecording) return;
+  TGLCall call{"MultMatrixd", {}};
+  for (int i = 0; i < 16; ++i) call.Args.push_back(m[i]);
+  FCalls.push_back(std::move(call));
+}
+void RecordingGL::FrontFace(GLenum mode) { Record("FrontFace", {double(mode)}); }
+void RecordingGL::ColorMaterial(GLenum face, GLenum mode) { Record("ColorMaterial", {double(face), double(mode)}); }
+void RecordingGL::TexEnvi(GLenum target, GLenum pname, GLint param) {
+  Record("TexEnvi", {double(target), double(pname), double(param)});
+}
+void RecordingGL::TexParameteri(GLenum target, GLenum pname, GLint param) {
+  Record("TexParameteri", {double(target), double(pname), double(param)});
+}
+void RecordingGL::EnableClientState(GLenum array) { Record("EnableClientState", {double(array)}); }
+void RecordingGL::DisableClientState(GLenum array) { Record("DisableClientState", {double(array)}); }
+namespace {
+double PointerNumber(const void* p) { return static_cast<double>(reinterpret_cast<std::uintptr_t>(p)); }
+}  // namespace
+void RecordingGL::VertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
+  Record("VertexPointer", {double(size), double(type), double(stride), PointerNumber(pointer)});
+}
+void RecordingGL::NormalPointer(GLenum type, GLsizei stride, const void* pointer) {
+  Record("NormalPointer", {double(type), double(stride), PointerNumber(pointer)});
+}
+void RecordingGL::ColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
+  Record("ColorPointer", {double(size), double(type), double(stride), PointerNumber(pointer)});
+}
+void RecordingGL::TexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
+  Record("TexCoordPointer", {double(size), double(type), double(stride), PointerNumber(pointer)});
+}
+void RecordingGL::DrawArrays(GLenum mode, GLint first, GLsizei count) {
+  Record("DrawArrays", {double(mode), double(first), double(count)});
+}
+void RecordingGL::DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+  if (!FRecording) return;
+  TGLCall call{"DrawElements", {double(mode), double(count), double(type)}};
+  if (FBoundElementBuffer == 0 && type == gl::UNSIGNED_INT && indices != nullptr) {
+    const auto* values = static_cast<const GLuint*>(indices);
+    for (GLsizei i = 0; i < count; ++i) call.Args.push_back(values[i]);
+  } else {
+    call.Args.push_back(PointerNumber(indices));
+  }
+  FCalls.push_back(std::move(call));
+}
+void RecordingGL::LockArraysEXT(GLint first, GLsizei count) { Record("LockArraysEXT", {double(first), double(count)}); }
+void RecordingGL::UnlockArraysEXT() { Record("UnlockArraysEXT", {}); }
+void RecordingGL::ActiveTexture(GLenum texture) { Record("ActiveTexture", {double(texture)}); }
+void RecordingGL::ClientActiveTexture(GLenum texture) { Record("ClientActiveTexture", {double(texture)}); }
+void RecordingGL::MultiTexCoord4fv(GLenum texture, const GLfloat* v) {
+  RecordArray("MultiTexCoord4fv", {double(texture)}, v, 4);
+}
+void RecordingGL::GenBuffers(GLsizei n, GLuint* buffers) {
+  for (GLsizei i = 0; i < n; ++i) buffers[i] = FNextBuffer++;
+  Record("GenBuffers", {double(n)});
+}
+void RecordingGL::DeleteBuffers(GLsizei n, const GLuint* buffers) {
+  if (!FRecording) return;
+  TGLCall call{"DeleteBuffers", {double(n)}};
+  for (GLsizei i = 0; i < n; ++i) call.Args.push_back(buffers[i]);
+  FCalls.push_back(std::move(call));
+}
+void RecordingGL::BindBuffer(GLenum target, GLuint buffer) {
+  if (target == gl::ELEMENT_ARRAY_BUFFER) FBoundElementBuffer = buffer;
+  Record("BindBuffer", {double(target), double(buffer)});
+}
+void RecordingGL::BufferData(GLenum target, GLsizeiptr size, const void*, GLenum usage) {
+  Record("BufferData", {double(target), double(size), double(usage)});
+}
+bool RecordingGL::IsExtensionSupported(const char* aName) {
+  return std::find(FExtensions.begin(), FExtensions.end(), aName) != FExtensions.end();
+}
 void RecordingGL::Translatef(GLfloat x, GLfloat y, GLfloat z) { Record("Translatef", {x, y, z}); }
 void RecordingGL::Rotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { Record("Rotatef", {angle, x, y, z}); }
 void RecordingGL::Scalef(GLfloat x, GLfloat y, GLfloat z) { Record("Scalef", {x, y, z}); }

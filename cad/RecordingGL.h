@@ -33,6 +33,8 @@ class RecordingGL final : public IGLFacade {
   // What every following TessPolygon answers. Without a script it answers each outline as one
   // TRIANGLE_FAN (LINE_LOOP with BoundaryOnly): right for one convex outline, a stand-in otherwise.
   void ScriptTessellation(std::vector<TGLUTessPrimitive> aPrimitives);
+  // The extensions IsExtensionSupported answers true for; none until scripted.
+  void ScriptExtensions(std::vector<std::string> aNames) { FExtensions = std::move(aNames); }
 
   void Begin(GLenum mode) override;
   void End() override;
@@ -52,6 +54,7 @@ class RecordingGL final : public IGLFacade {
   void LoadIdentity() override;
   void LoadMatrixf(const GLfloat* m) override;
   void MultMatrixf(const GLfloat* m) override;
+  void MultMatrixd(const GLdouble* m) override;
   void Translatef(GLfloat x, GLfloat y, GLfloat z) override;
   void Rotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) override;
   void Scalef(GLfloat x, GLfloat y, GLfloat z) override;
@@ -91,6 +94,33 @@ class RecordingGL final : public IGLFacade {
   void PushName(GLuint name) override;
   void PopName() override;
   void LoadName(GLuint name) override;
+  void FrontFace(GLenum mode) override;
+  void ColorMaterial(GLenum face, GLenum mode) override;
+  void TexEnvi(GLenum target, GLenum pname, GLint param) override;
+  void TexParameteri(GLenum target, GLenum pname, GLint param) override;
+  void EnableClientState(GLenum array) override;
+  void DisableClientState(GLenum array) override;
+  // The pointer calls record size, type, stride and the pointer as a number (an offset into a
+  // bound buffer, or an address).
+  void VertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) override;
+  void NormalPointer(GLenum type, GLsizei stride, const void* pointer) override;
+  void ColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) override;
+  void TexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) override;
+  void DrawArrays(GLenum mode, GLint first, GLsizei count) override;
+  // Recorded as mode, count, type, then the indices themselves when they come from memory (no
+  // element buffer bound) and are UNSIGNED_INT, else the offset.
+  void DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) override;
+  void LockArraysEXT(GLint first, GLsizei count) override;
+  void UnlockArraysEXT() override;
+  void ActiveTexture(GLenum texture) override;
+  void ClientActiveTexture(GLenum texture) override;
+  void MultiTexCoord4fv(GLenum texture, const GLfloat* v) override;
+  void GenBuffers(GLsizei n, GLuint* buffers) override;
+  void DeleteBuffers(GLsizei n, const GLuint* buffers) override;
+  void BindBuffer(GLenum target, GLuint buffer) override;
+  // Recorded as target, size, usage.
+  void BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) override;
+  bool IsExtensionSupported(const char* aName) override;
   // VIEWPORT answers the last Viewport call (zeros before one); other queries throw
   // std::invalid_argument, as the recording knows no answer for them.
   void GetIntegerv(GLenum pname, GLint* params) override;
@@ -116,6 +146,9 @@ class RecordingGL final : public IGLFacade {
   bool FListAllocationFails = false;
   GLuint FNextList = 1;
   GLuint FNextTexture = 1;
+  GLuint FNextBuffer = 1;
+  GLuint FBoundElementBuffer = 0;
+  std::vector<std::string> FExtensions;
   GLenum FRenderMode = gl::RENDER;
   std::array<GLint, 4> FViewport{};
   GLuint* FSelectBuffer = nullptr;

@@ -10,6 +10,8 @@
 
 namespace korvant {
 
+class TGLMaterialLibrary;
+
 enum class TDrawState : std::uint8_t { dsRendering, dsPicking, dsPrinting };
 
 enum class TGLFace : std::uint8_t { fFront, fBack, fFrontAndBack };
@@ -30,6 +32,10 @@ class TGLStates {
                            const TVectorf& aDiffuse, const TVectorf& aSpecular, float aShininess);
 
   void ResetAll();
+
+  // True while a display list is being compiled (the scene object's list compilation sets it):
+  // what goes into a list must not depend on objects of the context that may change later.
+  bool InsideList = false;
 
  private:
   struct TFaceMaterial {
@@ -56,6 +62,12 @@ struct TRenderContextInfo {
   // drawing that sizes things in pixels scales with it.
   int renderDPI = 96;
   TGLStates GLStates;
+  // The libraries the meshes of a free form look their face-group materials and light maps up in;
+  // the free form sets them around its drawing (not owned).
+  TGLMaterialLibrary* materialLibrary = nullptr;
+  TGLMaterialLibrary* lightmapLibrary = nullptr;
+  // Whether face culling is wanted; drawing that changed it puts it back to this.
+  bool bufferFaceCull = false;
 };
 
 }  // namespace korvant

@@ -165,6 +165,22 @@ std::string LowerCaseAscii(std::string_view text) {
 
 bool SameTextAscii(std::string_view a, std::string_view b) { return CompareTextAscii(a, b) == 0; }
 
+char16_t LowerCaseLatin1Unit(char16_t aUnit) {
+  if ((aUnit >= u'A' && aUnit <= u'Z') || (aUnit >= 0xC0 && aUnit <= 0xDE && aUnit != 0xD7))
+    return static_cast<char16_t>(aUnit + 0x20);
+  return aUnit;
+}
+
+bool SameTextLatin1(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  const std::u16string x = Utf8ToUtf16(a);
+  const std::u16string y = Utf8ToUtf16(b);
+  if (x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i)
+    if (LowerCaseLatin1Unit(x[i]) != LowerCaseLatin1Unit(y[i])) return false;
+  return true;
+}
+
 int CompareTextAscii(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {

@@ -25,6 +25,11 @@ std::string Utf16ToCp1252(std::u16string_view text);
 std::string UpperCaseAscii(std::string_view text);
 std::string LowerCaseAscii(std::string_view text);
 bool SameTextAscii(std::string_view a, std::string_view b);
+// Latin-1 lower case of one UTF-16 code unit: A-Z and À-Þ without the multiplication sign.
+char16_t LowerCaseLatin1Unit(char16_t aUnit);
+// Equality of two UTF-8 texts ignoring letter case by the Latin-1 rule above ("Ä" equals "ä");
+// other characters compare exactly.
+bool SameTextLatin1(std::string_view a, std::string_view b);
 // <0, 0, >0 ignoring ASCII case, by byte value otherwise.
 int CompareTextAscii(std::string_view a, std::string_view b);
 // Removes control characters and blanks (everything up to U+0020) at both ends.

@@ -1,5 +1,6 @@
-// The entity list loader on arbitrary text: parse, load every "entitylist", vertex and face list
-// found below the root, then draw, measure and save what loaded.
+// The entity list and block loaders on arbitrary text: parse, load every "entitylist", "block",
+// "blocklist", vertex and face list found at or below the root, then draw, measure and save what
+// loaded.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "cad/RecordingGL.h"
 #include "cad/entities/CADEntityList.h"
 #include "cad/entities/CADXml.h"
+#include "cad/entities/tables/CADBlocks.h"
 
 namespace {
 
@@ -25,6 +27,18 @@ void LoadNode(const pugi::xml_node& aNode) {
     list.max_min_extents(eMax, eMin);
     pugi::xml_document out;
     list.SaveToXML(out, "copy");
+  } else if (name == cadxml::Block || name == cadxml::BlockList) {
+    TCAD_BlockList blocks(nullptr);
+    if (name == cadxml::Block) blocks.NewItemFromXML(aNode);
+    else blocks.LoadFromXML(aNode);
+    RecordingGL gl;
+    gl.SetRecording(false);
+    TRenderContextInfo rci(gl);
+    for (int i = 0; i < blocks.Count(); ++i) blocks.GetItem(i)->Render(rci, {});
+    pugi::xml_document out;
+    blocks.SaveToXML(out, "copy");
+    TCAD_BlockList copies(nullptr);
+    copies.AddRange(blocks);
   } else if (name == cadxml::CadList) {
     TVertexList vertices;
     XMLReadVertexList(vertices, aNode);

@@ -1,5 +1,7 @@
 #include "uniobject/UniListServices.h"
 
+#include "core/TextUtils.h"
+
 #include <sys/stat.h>
 
 #include <array>
@@ -173,11 +175,7 @@ int CompareDoubleValues(double aA, double aB) {
   return aA > aB ? 1 : -1;
 }
 
-char16_t LowerCaseLatin1(char16_t aUnit) {
-  if ((aUnit >= u'A' && aUnit <= u'Z') || (aUnit >= 0xC0 && aUnit <= 0xDE && aUnit != 0xD7))
-    return static_cast<char16_t>(aUnit + 0x20);
-  return aUnit;
-}
+char16_t LowerCaseLatin1(char16_t aUnit) { return LowerCaseLatin1Unit(aUnit); }
 
 namespace {
 

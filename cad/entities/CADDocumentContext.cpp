@@ -31,17 +31,23 @@ void TPickNameTable::Clear() {
   FNames.clear();
 }
 
+bool IsValidHandseed(std::string_view aSeed) {
+  if (aSeed.empty() || aSeed.size() > 16) return false;
+  for (const char c : aSeed)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
+  return true;
+}
+
 std::string IncrementHandseed(std::string& aSeed) {
-  const std::string result = aSeed;
+  if (!IsValidHandseed(aSeed))
+    throw std::invalid_argument("the handle seed \"" + aSeed + "\" is not 1 to 16 hexadecimal digits");
   std::uint64_t value = 0;
-  const char* first = aSeed.data();
-  const char* last = first + aSeed.size();
-  const auto [ptr, ec] = std::from_chars(first, last, value, 16);
-  if (aSeed.empty() || ec != std::errc() || ptr != last || value == std::numeric_limits<std::uint64_t>::max())
-    return result;
+  std::from_chars(aSeed.data(), aSeed.data() + aSeed.size(), value, 16);
+  if (value == std::numeric_limits<std::uint64_t>::max()) throw std::overflow_error("handle seed exhausted");
+  const std::string result = aSeed;
   char buffer[32];
-  const auto [end, ec2] = std::to_chars(buffer, buffer + sizeof buffer, value + 1, 16);
-  (void)ec2;
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value + 1, 16);
+  (void)ec;
   aSeed.assign(buffer, end);
   for (char& c : aSeed)
     if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');

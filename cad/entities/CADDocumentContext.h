@@ -8,11 +8,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "cad/GLMaterials.h"
 #include "cad/GLQJXObjects.h"
+#include "cad/entities/tables/CADGlobals.h"
+#include "cad/entities/tables/CADLayers.h"
+#include "cad/entities/tables/CADLineTypes.h"
 #include "core/CADPoints.h"
 #include "core/ScreenPoints.h"
 
@@ -21,6 +25,14 @@ namespace korvant {
 class TCAD_Entity;
 class TCAD_EntityList;
 class TCADEntityRegistry;
+class TCAD_Style;
+class TCAD_StyleList;
+class TCAD_DimStyle;
+class TCAD_DimStyleList;
+class TCAD_BlockList;
+class TCAD_PaperSpaceList;
+class TCAD_ModelSpaceList;
+class TCAD_LayoutList;
 
 // The GL selection names of one picking pass: names count from 1 and map back to the entity that
 // loaded them. Cleared before each pass.
@@ -37,41 +49,6 @@ class TPickNameTable {
  private:
   std::vector<const TCAD_Entity*> FEntities;  // name n at n - 1
   std::unordered_map<const TCAD_Entity*, GLuint> FNames;
-};
-
-// A layer as the entities see it.
-struct TCAD_Layer {
-  std::int32_t ID = 0;
-  bool Visible = true;
-  std::uint8_t ColIndex = 7;
-  // Index into the document's line types.
-  std::int32_t LinetypeIndex = 0;
-};
-
-// A line type as the entities see it: its ID and name, and the hook through which it generates
-// its dash pattern along an entity into a list (line types without a pattern draw nothing there).
-class TCAD_LType {
- public:
-  TCAD_LType(std::int32_t aID, std::string aName) : ID(aID), Name(std::move(aName)) {}
-  virtual ~TCAD_LType() = default;
-
-  // True when the entity is drawn through its pattern list.
-  virtual bool HasPattern() const { return false; }
-  // Makes aList a line-type list and fills it with the pattern's dashes and dots along aEntity.
-  virtual void GetLTypePoints(TCAD_Entity& /*aEntity*/, TCAD_EntityList& /*aList*/) {}
-
-  std::int32_t ID;
-  std::string Name;
-};
-
-// The document's header values the entities use.
-struct TCAD_Globals {
-  // 0: outlines (GL_LINE); otherwise filled.
-  std::int16_t Fillmode = 1;
-  std::int16_t OSMode = 0;
-  std::int16_t PDMode = 0;
-  double PDSize = 0.0;
-  std::int16_t SPLFrame = 0;
 };
 
 // How the snap and selection controller shows selected and highlighted entities.
@@ -124,6 +101,29 @@ class ICADDocument {
   // The current handle seed, then the seed advances to the next hexadecimal number.
   virtual std::string IncHandseed() = 0;
 
+  // The further tables; nullptr where a document has none.
+  virtual TCAD_StyleList* Styles() = 0;
+  virtual TCAD_DimStyleList* DimStyles() = 0;
+  virtual TCAD_BlockList* Blocks() = 0;
+  virtual TCAD_PaperSpaceList* PaperSpaces() = 0;
+  virtual TCAD_ModelSpaceList* ModelSpaces() = 0;
+  virtual TCAD_LayoutList* Layouts() = 0;
+  virtual TCAD_Style* CurrentStyle() const = 0;
+  virtual void SetCurrentStyle(TCAD_Style* aStyle) = 0;
+  virtual TCAD_DimStyle* CurrentDimStyle() const = 0;
+  virtual void SetCurrentDimStyle(TCAD_DimStyle* aStyle) = 0;
+
+  // What the floor/group/construction tree uses (the blocks answer for themselves): an entity on
+  // that layer or line type, a text naming that style (exact), a dimension carrying that style
+  // handle (exact).
+  virtual bool IsLayerUsed(std::int32_t aLayerID) const = 0;
+  virtual bool IsLTypeUsed(std::int32_t aLTypeID) const = 0;
+  virtual bool IsStyleUsed(const std::string& aStyleName) const = 0;
+  virtual bool IsDimStyleUsed(const std::string& aDimStyleHandle) const = 0;
+  // Drops the cached line-type pattern lists of every entity of the tree and of every block, so
+  // that they are built again with new scales.
+  virtual void ClearAllLineTypeLists() = 0;
+
   // The view: whether there is one, its world-to-screen mapping and its size in pixels.
   virtual bool HasView() const = 0;
   virtual TPoint CAD_to_Screen(const TPoint3D& P, const Matrix* OCS) const = 0;
@@ -149,9 +149,12 @@ class ICADListParent {
   virtual void SetChanged() = 0;
 };
 
-// The next handle after aSeed: hexadecimal, upper case, no leading zeros. A seed that is not a
-// hexadecimal number (or would overflow 64 bits) is returned unchanged; the result is the value
-// handed out, aSeed becomes the next one.
+// True for 1 to 16 hexadecimal digits (either case) and nothing else.
+bool IsValidHandseed(std::string_view aSeed);
+// The next handle after aSeed: hexadecimal, upper case, no leading zeros; the result is the value
+// handed out, aSeed becomes the next one. Throws std::invalid_argument (naming the text) for a
+// seed that is not 1 to 16 hexadecimal digits and std::overflow_error ("handle seed exhausted")
+// after FFFFFFFFFFFFFFFF; aSeed then stays.
 std::string IncrementHandseed(std::string& aSeed);
 
 }  // namespace korvant

@@ -58,6 +58,9 @@ struct TFangResult {
 // Sender is the entity or the list that changed.
 using TNotifyEvent = std::function<void(const void* aSender)>;
 
+// The kinds of style an entity can name: a text style by name, a dimension style by handle.
+enum class TCADStyleKind : std::uint8_t { skTextStyle, skDimStyle };
+
 // Selection state bit of DWFlag.
 inline constexpr std::int32_t DWFlagChoosed = 512;
 
@@ -159,6 +162,10 @@ class TCAD_Entity : public TGLQJXSceneObject {
   // The entity copy: common fields (not line width, handle, tag, stacks, kind, list), then the
   // structure mark and NotifyChange. Another scene object copies only the scene object's part.
   void Assign(const TGLQJXSceneObject& aSource) override;
+
+  // Whether the entity names that text style or carries that dimension-style handle (exactly).
+  // Texts and dimensions answer; every other entity uses no style.
+  virtual bool UsesStyle(TCADStyleKind /*aKind*/, const std::string& /*aKey*/) const { return false; }
 
   virtual void EnableLightning(bool Value);
   void DeleteLineTypeEntityList();

@@ -1,6 +1,7 @@
 #include "cad/offscreen/ContextGL.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "cad/offscreen/GLULibrary.h"
 
@@ -55,7 +56,8 @@ struct ContextGL::TTable {
   void (*GenTextures)(GLsizei, GLuint*) = nullptr;
   void (*DeleteTextures)(GLsizei, const GLuint*) = nullptr;
   void (*BindTexture)(GLenum, GLuint) = nullptr;
-  void (*TexImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*) = nullptr;
+  // glTexImage2D has a border argument (always 0 here) that the facade leaves out.
+  void (*TexImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*) = nullptr;
   void (*TexGeni)(GLenum, GLenum, GLint) = nullptr;
   void (*TexGenfv)(GLenum, GLenum, const GLfloat*) = nullptr;
   void (*SelectBuffer)(GLsizei, GLuint*) = nullptr;
@@ -66,6 +68,32 @@ struct ContextGL::TTable {
   void (*LoadName)(GLuint) = nullptr;
   void (*GetIntegerv)(GLenum, GLint*) = nullptr;
   void (*ReadPixels)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*) = nullptr;
+  void (*MultMatrixd)(const GLdouble*) = nullptr;
+  void (*FrontFace)(GLenum) = nullptr;
+  void (*ColorMaterial)(GLenum, GLenum) = nullptr;
+  void (*TexEnvi)(GLenum, GLenum, GLint) = nullptr;
+  void (*TexParameteri)(GLenum, GLenum, GLint) = nullptr;
+  void (*EnableClientState)(GLenum) = nullptr;
+  void (*DisableClientState)(GLenum) = nullptr;
+  void (*VertexPointer)(GLint, GLenum, GLsizei, const void*) = nullptr;
+  void (*NormalPointer)(GLenum, GLsizei, const void*) = nullptr;
+  void (*ColorPointer)(GLint, GLenum, GLsizei, const void*) = nullptr;
+  void (*TexCoordPointer)(GLint, GLenum, GLsizei, const void*) = nullptr;
+  void (*DrawArrays)(GLenum, GLint, GLsizei) = nullptr;
+  void (*DrawElements)(GLenum, GLsizei, GLenum, const void*) = nullptr;
+  const unsigned char* (*GetString)(GLenum) = nullptr;
+  // Optional: extensions and later versions.
+  void (*LockArraysEXT)(GLint, GLsizei) = nullptr;
+  void (*UnlockArraysEXT)() = nullptr;
+  void (*ActiveTexture)(GLenum) = nullptr;
+  void (*ClientActiveTexture)(GLenum) = nullptr;
+  void (*MultiTexCoord4fv)(GLenum, const GLfloat*) = nullptr;
+  void (*GenBuffers)(GLsizei, GLuint*) = nullptr;
+  void (*DeleteBuffers)(GLsizei, const GLuint*) = nullptr;
+  void (*BindBuffer)(GLenum, GLuint) = nullptr;
+  void (*BufferData)(GLenum, GLsizeiptr, const void*, GLenum) = nullptr;
+  std::string Extensions;
+  bool ExtensionsRead = false;
 };
 
 namespace {
@@ -75,6 +103,17 @@ void Resolve(const TGLProcResolver& aResolver, const char* aName, F& aTarget) {
   if (address == nullptr) throw std::runtime_error(std::string("The GL context has no function ") + aName + ".");
   aTarget = reinterpret_cast<F>(address);
 }
+// The core name first, then the extension's; nullptr stays when the context has neither.
+template <class F>
+void ResolveOptional(const TGLProcResolver& aResolver, std::initializer_list<const char*> aNames, F& aTarget) {
+  for (const char* name : aNames) {
+    if (void* address = aResolver(name)) {
+      aTarget = reinterpret_cast<F>(address);
+      return;
+    }
+  }
+}
+constexpr GLenum GLExtensionsName = 0x1F03;
 }  // namespace
 
 ContextGL::ContextGL(const TGLProcResolver& aResolver) : F(std::make_unique<TTable>()) {
@@ -136,6 +175,29 @@ ContextGL::ContextGL(const TGLProcResolver& aResolver) : F(std::make_unique<TTab
   Resolve(aResolver, "glLoadName", F->LoadName);
   Resolve(aResolver, "glGetIntegerv", F->GetIntegerv);
   Resolve(aResolver, "glReadPixels", F->ReadPixels);
+  Resolve(aResolver, "glMultMatrixd", F->MultMatrixd);
+  Resolve(aResolver, "glFrontFace", F->FrontFace);
+  Resolve(aResolver, "glColorMaterial", F->ColorMaterial);
+  Resolve(aResolver, "glTexEnvi", F->TexEnvi);
+  Resolve(aResolver, "glTexParameteri", F->TexParameteri);
+  Resolve(aResolver, "glEnableClientState", F->EnableClientState);
+  Resolve(aResolver, "glDisableClientState", F->DisableClientState);
+  Resolve(aResolver, "glVertexPointer", F->VertexPointer);
+  Resolve(aResolver, "glNormalPointer", F->NormalPointer);
+  Resolve(aResolver, "glColorPointer", F->ColorPointer);
+  Resolve(aResolver, "glTexCoordPointer", F->TexCoordPointer);
+  Resolve(aResolver, "glDrawArrays", F->DrawArrays);
+  Resolve(aResolver, "glDrawElements", F->DrawElements);
+  Resolve(aResolver, "glGetString", F->GetString);
+  ResolveOptional(aResolver, {"glLockArraysEXT"}, F->LockArraysEXT);
+  ResolveOptional(aResolver, {"glUnlockArraysEXT"}, F->UnlockArraysEXT);
+  ResolveOptional(aResolver, {"glActiveTexture", "glActiveTextureARB"}, F->ActiveTexture);
+  ResolveOptional(aResolver, {"glClientActiveTexture", "glClientActiveTextureARB"}, F->ClientActiveTexture);
+  ResolveOptional(aResolver, {"glMultiTexCoord4fv", "glMultiTexCoord4fvARB"}, F->MultiTexCoord4fv);
+  ResolveOptional(aResolver, {"glGenBuffers", "glGenBuffersARB"}, F->GenBuffers);
+  ResolveOptional(aResolver, {"glDeleteBuffers", "glDeleteBuffersARB"}, F->DeleteBuffers);
+  ResolveOptional(aResolver, {"glBindBuffer", "glBindBufferARB"}, F->BindBuffer);
+  ResolveOptional(aResolver, {"glBufferData", "glBufferDataARB"}, F->BufferData);
 }
 
 ContextGL::~ContextGL() = default;
@@ -187,7 +249,7 @@ void ContextGL::StencilOp(GLenum fail, GLenum zfail, GLenum zpass) { F->StencilO
 void ContextGL::GenTextures(GLsizei n, GLuint* textures) { F->GenTextures(n, textures); }
 void ContextGL::DeleteTextures(GLsizei n, const GLuint* textures) { F->DeleteTextures(n, textures); }
 void ContextGL::BindTexture(GLenum target, GLuint texture) { F->BindTexture(target, texture); }
-void ContextGL::TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLenum format, GLenum type, const void* pixels) { F->TexImage2D(target, level, internalFormat, width, height, format, type, pixels); }
+void ContextGL::TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLenum format, GLenum type, const void* pixels) { F->TexImage2D(target, level, internalFormat, width, height, 0, format, type, pixels); }
 void ContextGL::TexGeni(GLenum coord, GLenum pname, GLint param) { F->TexGeni(coord, pname, param); }
 void ContextGL::TexGenfv(GLenum coord, GLenum pname, const GLfloat* params) { F->TexGenfv(coord, pname, params); }
 void ContextGL::SelectBuffer(GLsizei size, GLuint* buffer) { F->SelectBuffer(size, buffer); }
@@ -199,6 +261,56 @@ void ContextGL::LoadName(GLuint name) { F->LoadName(name); }
 void ContextGL::GetIntegerv(GLenum pname, GLint* params) { F->GetIntegerv(pname, params); }
 void ContextGL::ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) { F->ReadPixels(x, y, w, h, format, type, data); }
 
+void ContextGL::MultMatrixd(const GLdouble* m) { F->MultMatrixd(m); }
+void ContextGL::FrontFace(GLenum mode) { F->FrontFace(mode); }
+void ContextGL::ColorMaterial(GLenum face, GLenum mode) { F->ColorMaterial(face, mode); }
+void ContextGL::TexEnvi(GLenum target, GLenum pname, GLint param) { F->TexEnvi(target, pname, param); }
+void ContextGL::TexParameteri(GLenum target, GLenum pname, GLint param) { F->TexParameteri(target, pname, param); }
+void ContextGL::EnableClientState(GLenum array) { F->EnableClientState(array); }
+void ContextGL::DisableClientState(GLenum array) { F->DisableClientState(array); }
+void ContextGL::VertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) { F->VertexPointer(size, type, stride, pointer); }
+void ContextGL::NormalPointer(GLenum type, GLsizei stride, const void* pointer) { F->NormalPointer(type, stride, pointer); }
+void ContextGL::ColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) { F->ColorPointer(size, type, stride, pointer); }
+void ContextGL::TexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) { F->TexCoordPointer(size, type, stride, pointer); }
+void ContextGL::DrawArrays(GLenum mode, GLint first, GLsizei count) { F->DrawArrays(mode, first, count); }
+void ContextGL::DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) { F->DrawElements(mode, count, type, indices); }
+void ContextGL::LockArraysEXT(GLint first, GLsizei count) { if (F->LockArraysEXT) F->LockArraysEXT(first, count); }
+void ContextGL::UnlockArraysEXT() { if (F->UnlockArraysEXT) F->UnlockArraysEXT(); }
+void ContextGL::ActiveTexture(GLenum texture) { if (F->ActiveTexture) F->ActiveTexture(texture); }
+void ContextGL::ClientActiveTexture(GLenum texture) { if (F->ClientActiveTexture) F->ClientActiveTexture(texture); }
+void ContextGL::MultiTexCoord4fv(GLenum texture, const GLfloat* v) { if (F->MultiTexCoord4fv) F->MultiTexCoord4fv(texture, v); }
+void ContextGL::GenBuffers(GLsizei n, GLuint* buffers) {
+  if (F->GenBuffers) {
+    F->GenBuffers(n, buffers);
+  } else {
+    for (GLsizei i = 0; i < n; ++i) buffers[i] = 0;
+  }
+}
+void ContextGL::DeleteBuffers(GLsizei n, const GLuint* buffers) { if (F->DeleteBuffers) F->DeleteBuffers(n, buffers); }
+void ContextGL::BindBuffer(GLenum target, GLuint buffer) { if (F->BindBuffer) F->BindBuffer(target, buffer); }
+void ContextGL::BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) { if (F->BufferData) F->BufferData(target, size, data, usage); }
+
+bool ContextGL::IsExtensionSupported(const char* aName) {
+  if (!F->ExtensionsRead) {
+    const unsigned char* text = F->GetString(GLExtensionsName);
+    if (text != nullptr) F->Extensions = reinterpret_cast<const char*>(text);
+    F->ExtensionsRead = text != nullptr;
+  }
+  const std::string name(aName);
+  bool listed = false;
+  for (std::size_t start = 0; start < F->Extensions.size();) {
+    std::size_t end = F->Extensions.find(' ', start);
+    if (end == std::string::npos) end = F->Extensions.size();
+    if (F->Extensions.compare(start, end - start, name) == 0) listed = true;
+    start = end + 1;
+  }
+  if (!listed) return false;
+  if (name == gl::ARB_vertex_buffer_object)
+    return F->GenBuffers && F->DeleteBuffers && F->BindBuffer && F->BufferData;
+  if (name == gl::ARB_multitexture) return F->ActiveTexture && F->ClientActiveTexture && F->MultiTexCoord4fv;
+  if (name == gl::EXT_compiled_vertex_array) return F->LockArraysEXT && F->UnlockArraysEXT;
+  return true;
+}
 
 std::vector<TGLUTessPrimitive> ContextGL::TessPolygon(const TGLUTessRequest& aRequest) {
   return TGLULibrary::Instance().TessPolygon(aRequest);

@@ -38,6 +38,7 @@ class ContextGL final : public IGLFacade {
   void LoadIdentity() override;
   void LoadMatrixf(const GLfloat* m) override;
   void MultMatrixf(const GLfloat* m) override;
+  void MultMatrixd(const GLdouble* m) override;
   void Translatef(GLfloat x, GLfloat y, GLfloat z) override;
   void Rotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) override;
   void Scalef(GLfloat x, GLfloat y, GLfloat z) override;
@@ -77,6 +78,30 @@ class ContextGL final : public IGLFacade {
   void PushName(GLuint name) override;
   void PopName() override;
   void LoadName(GLuint name) override;
+  void FrontFace(GLenum mode) override;
+  void ColorMaterial(GLenum face, GLenum mode) override;
+  void TexEnvi(GLenum target, GLenum pname, GLint param) override;
+  void TexParameteri(GLenum target, GLenum pname, GLint param) override;
+  void EnableClientState(GLenum array) override;
+  void DisableClientState(GLenum array) override;
+  void VertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) override;
+  void NormalPointer(GLenum type, GLsizei stride, const void* pointer) override;
+  void ColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) override;
+  void TexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) override;
+  void DrawArrays(GLenum mode, GLint first, GLsizei count) override;
+  void DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) override;
+  // The extension functions below do nothing when the context lacks them; IsExtensionSupported
+  // answers false for their extension then.
+  void LockArraysEXT(GLint first, GLsizei count) override;
+  void UnlockArraysEXT() override;
+  void ActiveTexture(GLenum texture) override;
+  void ClientActiveTexture(GLenum texture) override;
+  void MultiTexCoord4fv(GLenum texture, const GLfloat* v) override;
+  void GenBuffers(GLsizei n, GLuint* buffers) override;
+  void DeleteBuffers(GLsizei n, const GLuint* buffers) override;
+  void BindBuffer(GLenum target, GLuint buffer) override;
+  void BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) override;
+  bool IsExtensionSupported(const char* aName) override;
   void GetIntegerv(GLenum pname, GLint* params) override;
   void ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) override;
   // The system's GLU, loaded on first use (TGLULibrary); throws when it is missing.

@@ -179,26 +179,31 @@ bool TCustomCalcEN1992_4::IsSplittingOmitted(const TSchnittkraefte& aGroup, doub
          CompareValue(input.FGeometry.FMember.FThickness, aCcrSp) >= 0;
 }
 
+void TCustomCalcEN1992_4::FillSplittingReinforcement(const TSchnittkraefte& aGroup, double aGammaMsre,
+                                                     TNachweisSpaltZugbewehrungEN1992_4& aNachweis) {
+  aNachweis.FNachweisGefuehrt = true;
+  aNachweis.FNsdg = aGroup.Nsdg();
+  aNachweis.Fk4 = EN1992Duebel().Fk4;
+  aNachweis.FGammaMsre = aGammaMsre;
+  aNachweis.Ffsy = EN1992Parameter().FReinforcement.FZugfestigkeit;
+  // Without a yield strength no area follows: the record keeps 0 and the run reports it.
+  if (CompareValue(aNachweis.Ffsy, 0.0) <= 0) {
+    ReportZeroResistance("Fehler: Nachweis Spaltzugbewehrung f_sy = 0");
+    return;
+  }
+  // A_s,re = k_4 · N^h_Ed,re / (f_sy / γ_Ms,re) (EN 1992-4 (7.22)): the bars work at their design
+  // yield strength, so the partial factor enlarges the area (kN · 1000 / (N/mm²) = mm²).
+  aNachweis.FA_s = aNachweis.Fk4 * aNachweis.FNsdg * 1000 * aNachweis.FGammaMsre / aNachweis.Ffsy;
+}
+
 void TCustomCalcEN1992_4::AddSplittingReinforcementProof(const TSchnittkraefte& aGroup) {
   if (IsZero(aGroup.Nsdg())) return;
-  auto* nachweis = FCurNachweisList->AddNew<TNachweisSpaltZugbewehrungEN1992_4>();
-  nachweis->FNachweisGefuehrt = true;
-  nachweis->FNsdg = aGroup.Nsdg();
-  nachweis->Fk4 = EN1992Duebel().Fk4;
-  nachweis->FGammaMsre = 1.15;
-  nachweis->Ffsy = EN1992Parameter().FReinforcement.FZugfestigkeit;
-  nachweis->FA_s = nachweis->Fk4 * nachweis->FNsdg * 1000 / (nachweis->FGammaMsre * nachweis->Ffsy);
+  FillSplittingReinforcement(aGroup, 1.15, *FCurNachweisList->AddNew<TNachweisSpaltZugbewehrungEN1992_4>());
 }
 
 void TCustomCalcEN1992_4::AddSplittingReinforcementProofFire(const TSchnittkraefte& aGroup) {
   if (IsZero(aGroup.Nsdg())) return;
-  auto* nachweis = FCurNachweisList->AddNew<TNachweisSpaltZugbewehrungFireEN1992_4>();
-  nachweis->FNachweisGefuehrt = true;
-  nachweis->FNsdg = aGroup.Nsdg();
-  nachweis->Fk4 = EN1992Duebel().Fk4;
-  nachweis->FGammaMsre = 1.0;
-  nachweis->Ffsy = EN1992Parameter().FReinforcement.FZugfestigkeit;
-  nachweis->FA_s = nachweis->Fk4 * nachweis->FNsdg * 1000 / (nachweis->FGammaMsre * nachweis->Ffsy);
+  FillSplittingReinforcement(aGroup, 1.0, *FCurNachweisList->AddNew<TNachweisSpaltZugbewehrungFireEN1992_4>());
 }
 
 // ---- steel failure ----

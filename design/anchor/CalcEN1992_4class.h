@@ -22,6 +22,7 @@ class TCustomNachweisStahlversagenVEN1992_4;
 class TCustomNachweisSpaltenEN1992_4;
 class TCustomNachweisSpaltenSeismicEN1992_4;
 class TCustomNachweisSpaltenDynamicEN1992_4;
+class TNachweisSpaltZugbewehrungEN1992_4;
 class TCustomNachweisBetonausbruchEN1992_4;
 class TCustomNachweisBetonausbruchSeismicEN1992_4;
 class TCustomNachweisVerschiebungenEN1992_4;
@@ -129,6 +130,10 @@ class TCustomCalcEN1992_4 : public TCustomCalcBetonEC {
   // Runs every ultimate-limit-state combination not yet computed at the current depth.
   void RunCombinations(TDuebelResult& aResult);
   void RunDisplacements(TDuebelResult& aResult);
+  // The splitting reinforcement record of the group's tension with the partial factor of the
+  // bars.
+  void FillSplittingReinforcement(const TSchnittkraefte& aGroup, double aGammaMsre,
+                                  TNachweisSpaltZugbewehrungEN1992_4& aNachweis);
 
   std::vector<std::string> FDiagnostics;
   int FMaxHefOfRun = -1;  // -1: not yet asked in this run

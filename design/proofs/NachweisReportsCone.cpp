@@ -31,7 +31,7 @@ void ConeAnchorsLine(W& w, const std::string& aAnchors) {
 std::string ConePsiMnReasons(TPsiMnConditions aConditions) {
   std::string text;
   auto add = [&](const std::string& reason) { text += (text.empty() ? "" : "; ") + reason; };
-  if (aConditions.Contains(TPsiMnCondition::a)) add("c < h_ef");
+  if (aConditions.Contains(TPsiMnCondition::a)) add(Format("c < %.1f * h_ef", {1.5}));
   if (aConditions.Contains(TPsiMnCondition::b)) add(Format("C_Ed / N_Ed < %.1f", {0.8}));
   if (aConditions.Contains(TPsiMnCondition::c)) add(Format("z / h_ef ≥ %.1f", {1.5}));
   return text;
@@ -109,7 +109,7 @@ void ConeStaticLines(W& w, const TCustomNachweisBetonausbruch& r, double aPsiMN,
     w.Given("h'_ef", W::Value(r.Fhef, kConeLength), ltGeneral);
     w.Given("s'_cr,N", ConeText("h'_ef / h_ef * s_cr,N = %v", {r.Fscr_N}, {kConeLength}), ltEN1992_4,
             "7.2.1.4 (7.10)");
-    w.Given("c'_cr,N", ConeText("%v * s_cr,N = %v", {0.5, r.Fccr_N}, {kConeNone, kConeLength}), ltEN1992_4,
+    w.Given("c'_cr,N", ConeText("%v * s'_cr,N = %v", {0.5, r.Fccr_N}, {kConeNone, kConeLength}), ltEN1992_4,
             "7.2.1.4 (7.10)");
   } else {
     w.Given("N^0_Rk,c", ConeFactors("k_1 * f_c^%v * h_ef^%v", {0.5, 1.5}), ltEN1992_4, "7.2.1.4 (7.2)");
@@ -176,7 +176,7 @@ void TNachweisBetonausbruchFireEN1992_4_mech::UpdateReport(TReportFormat aReport
     w.Given("s'_cr,N", W::Value(Fscr_N, kConeLength), ltGeneral);
     w.Given("A^0_c,N", W::Value(FAcn0, kConeArea), ltGeneral);
     ConePsiSLine(w, true);
-    w.Given("c'_cr,N", ConeText("%v * s_cr,N = %v", {0.5, Fccr_N}, {kConeNone, kConeLength}), ltEN1992_4,
+    w.Given("c'_cr,N", ConeText("%v * s'_cr,N = %v", {0.5, Fccr_N}, {kConeNone, kConeLength}), ltEN1992_4,
             "7.2.1.4 (7.10)");
     w.Given("c", W::Value(FCmin, kConeLength), ltGeneral);
   } else {

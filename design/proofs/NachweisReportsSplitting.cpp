@@ -215,7 +215,7 @@ void TNachweisSpaltenDynamicSonderfallW_VIZ_EN1992_4_Mech::UpdateReport(TReportF
 void TNachweisSpaltZugbewehrungEN1992_4::UpdateReport(TReportFormat aReportFormat) {
   TCustomNachweis::UpdateReport(aReportFormat);
   W w(*FReportResult);
-  w.Formula("A_s,re", "k_4 * N^h_Ed,re / (γ_Ms,re * f_sy)", "7.2.1.7 (7.22)");
+  w.Formula("A_s,re", "k_4 * N^h_Ed,re * γ_Ms,re / f_sy", "7.2.1.7 (7.22)");
   w.Action("N^h_Ed,re", FNsdg, kSplitForce);
   w.Given("k_4", W::Number(Fk4), ltEN1992_4, "7.2.1.7 (2)");
   w.Given("γ_Ms,re", W::Number(FGammaMsre), ltEN1992_4, "4.2.2.1");

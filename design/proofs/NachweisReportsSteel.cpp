@@ -211,11 +211,11 @@ void TNachweisStahlversagenVHEN1992_4_Mech::UpdateReport(TReportFormat aReportFo
   w.Given("γ_Ms", W::Number(FGammaMs), ltApproval);
   w.Formula("V_Rk,s,M", "α_M * M_Rk,s / l_a", "7.2.2.3.2 (7.37)");
   w.Given("α_M", W::Number(FAlphaM), ltInput);
-  w.Formula("M_Rk,s", "M^0_Rk,s * (1 - N_Ed / N_Rd,s)", "7.2.2.3.2 (7.38)");
+  w.Formula("M_Rk,s", "M^0_Rk,s * (1 - |N_Ed| / N_Rd,s)", "7.2.2.3.2 (7.38)");
   w.Given("M^0_Rk,s", W::Value(FMrks0, kSteelMoment), ltApproval);
   w.Given("N_Ed", W::Value(FNsd, kSteelForce), ltGeneral);
   w.Given("N_Rd,s", W::Value(FNrds, kSteelForce), ltEN1992_4, "7.2.2.1");
-  w.Given("N_Ed / N_Rd,s", W::Number(FBetaN_s), ltGeneral);
+  w.Given("|N_Ed| / N_Rd,s", W::Number(FBetaN_s), ltGeneral);
   w.Given("M_Rk,s", W::Value(FMrks, kSteelMoment), ltGeneral);
   w.Given("l_a", W::Value(Fe, kSteelLength), ltInput);
   w.Given("V_Rk,s,M", W::Value(FVrksh, kSteelForce), ltGeneral);
@@ -231,7 +231,7 @@ void TNachweisStahlversagenVHFireEN1992_4::UpdateReport(TReportFormat aReportFor
   w.Formula("V_Rd,s,fi", "V_Rk,s,fi / γ_Ms,fi", "7.2.2.1");
   w.Formula("V_Rk,s,fi", "α_M * M_Rk,s,fi / l_a", "7.2.2.3.2 (7.37)");
   w.Given("α_M", W::Number(FAlphaM), ltApproval);
-  w.Formula("M_Rk,s,fi", "M^0_Rk,s,fi * (1 - N_Ed / N_Rd,s,fi)", "7.2.2.3.2 (7.38)");
+  w.Formula("M_Rk,s,fi", "M^0_Rk,s,fi * (1 - |N_Ed| / N_Rd,s,fi)", "7.2.2.3.2 (7.38)");
   w.Given("M^0_Rk,s,fi", W::Value(FMrks0, kSteelMoment), ltApproval);
   w.Given("M_Rk,s,fi",
           TCustomNachweis::ValueStr("%v * (1 - %v) = %v", {FMrks0, FBetaN_s, FMrks},

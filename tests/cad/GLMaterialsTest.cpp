@@ -54,3 +54,31 @@ TEST(GLMaterials, LibraryFindsByExactName) {
   EXPECT_EQ(library.LibMaterialByName("steel"), nullptr);
   EXPECT_EQ(library.Count(), 2);
 }
+
+TEST(GLMaterials, ImagesUploadOncePerContextAndUnlitMaterialsRestoreLighting) {
+  RecordingGL gl;
+  TRenderContextInfo rci(gl);
+  TGLLibMaterial material("decal");
+  auto image = std::make_shared<TGLTextureImage>();
+  image->Width = 1;
+  image->Height = 2;
+  image->Pixels = {1, 2, 3, 4, 5, 6, 7, 8};  // top row first
+  material.Texture.Image = image;
+  material.Texture.Enabled = true;
+  material.NoLighting = true;
+  rci.GLStates.Enable(gl::LIGHTING);
+  material.Apply(rci);
+  material.UnApply(rci);
+  material.Apply(rci);
+  EXPECT_EQ(gl.Count("GenTextures"), 1u);
+  EXPECT_EQ(gl.Count("TexImage2D"), 1u);
+  EXPECT_EQ(rci.GLStates.CachedState(gl::LIGHTING), 0);
+  material.UnApply(rci);
+  EXPECT_EQ(rci.GLStates.CachedState(gl::LIGHTING), 1);
+  EXPECT_EQ(rci.GLStates.CachedState(gl::TEXTURE_2D), 0);
+  // Another context gets its own upload.
+  RecordingGL other;
+  TRenderContextInfo otherRci(other);
+  material.Apply(otherRci);
+  EXPECT_EQ(other.Count("TexImage2D"), 1u);
+}

@@ -41,7 +41,7 @@ TEST_F(EntityList, NewItemCreatesOnlyTheKindsTheTableMarks) {
 }
 
 TEST_F(EntityList, HandlesCountUpInUpperCaseHexadecimal) {
-  Doc.Handseed = "9";
+  Doc.Globals().SetHandseed("9");
   std::vector<std::string> handles;
   for (int i = 0; i < 8; ++i) handles.push_back(List.NewItem(1)->Entityhandle());
   EXPECT_EQ(handles, (std::vector<std::string>{"9", "A", "B", "C", "D", "E", "F", "10"}));
@@ -184,15 +184,15 @@ TEST_F(EntityList, BuildersTakeTheCurrentValuesAndAVisibilityByte) {
   EXPECT_FALSE(hidden->Visibility());
   EXPECT_EQ(visible->ColIndex(), 256);
   EXPECT_EQ(visible->LayerID(), 0);       // the first layer became current
-  EXPECT_EQ(Doc.CurrentLayer(), &Doc.Layers[0]);
+  EXPECT_EQ(Doc.CurrentLayer(), Doc.Layers.GetLayer(0));
   EXPECT_EQ(visible->LineTypeID(), 0);
   EXPECT_EQ(visible->P1().y, 2.0);
   EXPECT_EQ(visible->Angle(), 30.0);
   EXPECT_EQ(visible->Thickness(), 2.0);
   EXPECT_EQ(visible->LineTypeScale(), 0.5);
   TFixtureDocument bare;  // no layers and no line types: ID 0
-  bare.Layers.clear();
-  bare.LTypes.clear();
+  bare.Layers.Clear(false);
+  bare.LTypes.Clear(false);
   TCAD_EntityList list(&bare, TEntityListType::eltStandard);
   EXPECT_EQ(list.AddPoint(1, 0, UnitZ3D, 0, 0, {})->LayerID(), 0);
   TCAD_EntityList noDocument(nullptr, TEntityListType::eltStandard);
@@ -214,22 +214,22 @@ TEST_F(EntityList, LineWidthsGrowForSelectionAndBoldStyles) {
 }
 
 TEST_F(EntityList, LineTypesByLayerAndByBlock) {
-  Doc.LTypes.push_back(std::make_unique<TCAD_LType>(7, "ByBlock"));
-  Doc.LTypes.push_back(std::make_unique<TCAD_LType>(8, "ByLayer"));
+  Doc.LTypes.Add(TFixtureDocument::MakeLType(7, "ByBlock"));
+  Doc.LTypes.Add(TFixtureDocument::MakeLType(8, "ByLayer"));
   TCAD_Entity* e = List.NewItem(1);
   e->SetLineTypeID(7);
   EXPECT_EQ(List.GetEntityLType(*e)->Name, "Continuous");  // ByBlock outside a block: the first
   TCAD_EntityList block(&Doc, TEntityListType::eltBlock);
   TCAD_Entity* b = block.NewItem(1);
   b->SetLineTypeID(7);
-  Doc.SetCurrentLType(Doc.LTypes[1].get());
+  Doc.SetCurrentLType(Doc.LTypes.GetItem(1));
   EXPECT_EQ(block.GetEntityLType(*b)->Name, "Dashed");
   e->SetLineTypeID(8);
   e->SetLayerID(5);  // layer 5 names line type index 1
   EXPECT_EQ(List.GetEntityLType(*e)->Name, "Dashed");
   e->SetLayerID(99);  // no such layer: the first line type
   EXPECT_EQ(List.GetEntityLType(*e)->Name, "Continuous");
-  Doc.Layers[1].LinetypeIndex = 40;  // outside the list
+  Doc.Layers.GetLayer(1)->LinetypeIndex = 40;  // outside the list
   e->SetLayerID(5);
   EXPECT_EQ(List.GetEntityLType(*e)->Name, "Continuous");
   e->SetLineTypeID(1234);

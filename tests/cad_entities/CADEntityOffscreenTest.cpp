@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <fstream>
 
 #include "EntityTestSupport.h"
 #include "cad/CADCamera.h"
 #include "cad/GLSceneBuffer.h"
 #include "cad/entities/CADPoint.h"
+#include "cad/entities/tables/CADBlocks.h"
 #include "cad/offscreen/OffscreenTarget.h"
 
 // Mesa keeps per-process driver state that it never frees; those allocations are Mesa's.
@@ -87,6 +90,43 @@ TEST_F(EntityOffscreen, PointMarksAtTheirPixels) {
   EXPECT_EQ(Pixel(plus, 45, 40), (std::array<int, 3>{0, 0, 255}));
   EXPECT_EQ(Pixel(plus, 40, 35), (std::array<int, 3>{0, 0, 255}));
   EXPECT_EQ(Pixel(plus, 45, 45), (std::array<int, 3>{255, 255, 255}));
+}
+
+// With KORVANT_TEST_PICTURES set to a folder, the frame is written there as a PPM picture.
+void KeepPicture(const std::vector<std::uint8_t>& aFrame, const std::string& aName) {
+  const char* folder = std::getenv("KORVANT_TEST_PICTURES");
+  if (folder == nullptr) return;
+  std::ofstream out(std::string(folder) + "/" + aName + ".ppm", std::ios::binary);
+  out << "P6\n64 64\n255\n";
+  for (int y = 63; y >= 0; --y)  // GL rows count from the bottom
+    for (int x = 0; x < 64; ++x)
+      for (int c = 0; c < 3; ++c) out.put(static_cast<char>(aFrame[(static_cast<std::size_t>(y) * 64 + x) * 4 + c]));
+}
+
+TEST_F(EntityOffscreen, ABlockDrawsItsEntities) {
+  TCAD_BlockList blocks(&Doc);
+  TCAD_Block* block = blocks.NewItem();
+  const struct {
+    TPoint3D P;
+    std::int16_t Colour;
+  } points[] = {{{12.5, 12.5, 0}, 1}, {{32.5, 32.5, 0}, 3}, {{52.5, 12.5, 0}, 5}};
+  for (const auto& p : points) {
+    TPoint_* point = block->EntityList().AddPoint(1, 0, UnitZ3D, 0, 0, p.P);
+    point->SetColIndex(p.Colour);
+    point->SetLineWidth(6);
+    point->EnableLightning(false);
+  }
+  buffer.Render(rci, [block](TRenderContextInfo& r) {
+    r.GLStates.Enable(gl::LIGHTING);
+    block->Render(r, {false, TRenderMode::rmSolidOnly});
+    block->Render(r, {false, TRenderMode::rmTransparentOnly});
+  });
+  const auto frame = target.ReadPixels();
+  KeepPicture(frame, "block_points");
+  EXPECT_EQ(Pixel(frame, 12, 12), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(Pixel(frame, 32, 32), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_EQ(Pixel(frame, 52, 12), (std::array<int, 3>{0, 0, 255}));
+  EXPECT_EQ(Pixel(frame, 32, 12), (std::array<int, 3>{255, 255, 255}));
 }
 
 TEST_F(EntityOffscreen, ThicknessWallFillsItsFace) {

@@ -281,7 +281,7 @@ TEST_F(EntityRender, SegmentWallInBands) {
 // A line type whose pattern is two points along the entity.
 class TDotsLType : public TCAD_LType {
  public:
-  TDotsLType() : TCAD_LType(9, "Dots") {}
+  TDotsLType() : TCAD_LType("Dots", nullptr) { ID = 9; }
   bool HasPattern() const override { return true; }
   void GetLTypePoints(TCAD_Entity&, TCAD_EntityList& aList) override {
     ++Generated;

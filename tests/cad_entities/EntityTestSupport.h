@@ -1,6 +1,7 @@
 #pragma once
-// A small document around entity lists for the tests: layers, line types, header values, the snap
-// style, a colour table, a material library, a handle seed and a view that maps world units to
+// A small document around entity lists for the tests: the tables (layers, line types, styles,
+// dimension styles, blocks, spaces, header values), one entity list standing in for the tree, the
+// snap style, a colour table, a material library and a view that maps world units to
 // pixels by a fixed scale (y downwards). Also a test entity for kinds still to come.
 
 #include <cmath>
@@ -13,48 +14,90 @@
 #include "cad/entities/CADEntityList.h"
 #include "cad/entities/CADEntityRegistry.h"
 #include "cad/entities/CADRegistrations.h"
+#include "cad/entities/tables/CADBlocks.h"
+#include "cad/entities/tables/CADDimStyles.h"
+#include "cad/entities/tables/CADSpaces.h"
+#include "cad/entities/tables/CADStyles.h"
 
 namespace korvant::entitytest {
 
 class TFixtureDocument : public ICADDocument {
  public:
+  // Header values of a new drawing; layers 0 (colour 7), 5 (colour 3, line type 1) and 6
+  // (hidden, colour 4); line types 0 "Continuous" and 1 "Dashed"; no current layer or line type.
   TFixtureDocument() {
-    Layers.push_back({0, true, 7, 0});
-    Layers.push_back({5, true, 3, 1});
-    Layers.push_back({6, false, 4, 0});
-    LTypes.push_back(std::make_unique<TCAD_LType>(0, "Continuous"));
-    LTypes.push_back(std::make_unique<TCAD_LType>(1, "Dashed"));
+    FGlobals.Initialize();
+    LineTypeListDrops = 0;
+    Layers.NewLayer("0");
+    AddLayer("L5", 5, true, 3, 1);
+    AddLayer("L6", 6, false, 4, 0);
+    LTypes.Add(MakeLType(0, "Continuous"));
+    LTypes.Add(MakeLType(1, "Dashed"));
+  }
+
+  static std::unique_ptr<TCAD_LType> MakeLType(std::int32_t aID, const std::string& aName) {
+    auto ltype = std::make_unique<TCAD_LType>(aName, nullptr);
+    ltype->ID = aID;
+    return ltype;
+  }
+  TCAD_Layer* AddLayer(const std::string& aName, std::int32_t aID, bool aVisible, std::uint8_t aColIndex,
+                       std::int32_t aLinetypeIndex) {
+    TCAD_Layer* layer = Layers.NewLayer(aName);
+    layer->ID = aID;
+    layer->Visible = aVisible;
+    layer->ColIndex = aColIndex;
+    layer->LinetypeIndex = aLinetypeIndex;
+    return layer;
   }
 
   TCAD_Globals& Globals() override { return FGlobals; }
   TCADFangSettings& Fang() override { return FFang; }
   TQJXCADColors& ColorLibrary() override { return FColors; }
   TGLMaterialLibrary* MaterialLibrary() override { return HasMaterials ? &FMaterials : nullptr; }
-  int LayerCount() const override { return static_cast<int>(Layers.size()); }
-  const TCAD_Layer* GetLayer(int i) const override {
-    return i >= 0 && i < LayerCount() ? &Layers[static_cast<std::size_t>(i)] : nullptr;
-  }
-  const TCAD_Layer* GetLayer_ByID(std::int32_t aID) const override {
-    for (auto it = Layers.rbegin(); it != Layers.rend(); ++it)
-      if (it->ID == aID) return &*it;
-    return nullptr;
-  }
-  int LTypeCount() const override { return static_cast<int>(LTypes.size()); }
-  TCAD_LType* GetLType(int i) const override {
-    return i >= 0 && i < LTypeCount() ? LTypes[static_cast<std::size_t>(i)].get() : nullptr;
-  }
-  TCAD_LType* GetLType_ByID(std::int32_t aID) const override {
-    for (const auto& l : LTypes)
-      if (l->ID == aID) return l.get();
-    return nullptr;
-  }
+  int LayerCount() const override { return Layers.Count(); }
+  const TCAD_Layer* GetLayer(int i) const override { return i >= 0 && i < LayerCount() ? Layers.GetLayer(i) : nullptr; }
+  const TCAD_Layer* GetLayer_ByID(std::int32_t aID) const override { return Layers.GetLayer_ByID(aID); }
+  int LTypeCount() const override { return LTypes.Count(); }
+  TCAD_LType* GetLType(int i) const override { return i >= 0 && i < LTypeCount() ? LTypes.GetItem(i) : nullptr; }
+  TCAD_LType* GetLType_ByID(std::int32_t aID) const override { return LTypes.GetLType_ByID(aID); }
   std::int16_t CurrentColIndex() const override { return FCurrentColIndex; }
   const TCAD_Layer* CurrentLayer() const override { return FCurrentLayer; }
   void SetCurrentLayer(const TCAD_Layer* aLayer) override { FCurrentLayer = aLayer; }
   TCAD_LType* CurrentLType() const override { return FCurrentLType; }
   void SetCurrentLType(TCAD_LType* aLType) override { FCurrentLType = aLType; }
   std::string CurrentEntityhandle() const override { return ""; }
-  std::string IncHandseed() override { return IncrementHandseed(Handseed); }
+  std::string IncHandseed() override { return FGlobals.IncHandseed(); }
+
+  TCAD_StyleList* Styles() override { return &StyleTable; }
+  TCAD_DimStyleList* DimStyles() override { return &DimStyleTable; }
+  TCAD_BlockList* Blocks() override { return &BlockTable; }
+  TCAD_PaperSpaceList* PaperSpaces() override { return &PaperSpaceTable; }
+  TCAD_ModelSpaceList* ModelSpaces() override { return &ModelSpaceTable; }
+  TCAD_LayoutList* Layouts() override { return &LayoutTable; }
+  TCAD_Style* CurrentStyle() const override { return FCurrentStyle; }
+  void SetCurrentStyle(TCAD_Style* aStyle) override { FCurrentStyle = aStyle; }
+  TCAD_DimStyle* CurrentDimStyle() const override { return FCurrentDimStyle; }
+  void SetCurrentDimStyle(TCAD_DimStyle* aStyle) override { FCurrentDimStyle = aStyle; }
+
+  // The tree stands in as one entity list.
+  bool IsLayerUsed(std::int32_t aLayerID) const override {
+    return AnyTreeEntity([aLayerID](const TCAD_Entity& e) { return e.LayerID() == aLayerID; });
+  }
+  bool IsLTypeUsed(std::int32_t aLTypeID) const override {
+    return AnyTreeEntity([aLTypeID](const TCAD_Entity& e) { return e.LineTypeID() == aLTypeID; });
+  }
+  bool IsStyleUsed(const std::string& aName) const override {
+    return AnyTreeEntity([&aName](const TCAD_Entity& e) { return e.UsesStyle(TCADStyleKind::skTextStyle, aName); });
+  }
+  bool IsDimStyleUsed(const std::string& aHandle) const override {
+    return AnyTreeEntity([&aHandle](const TCAD_Entity& e) { return e.UsesStyle(TCADStyleKind::skDimStyle, aHandle); });
+  }
+  void ClearAllLineTypeLists() override {
+    ++LineTypeListDrops;
+    Tree.ClearAllLtypeELists();
+    BlockTable.ClearAllLineTypeLists();
+  }
+
   bool HasView() const override { return ViewPresent; }
   // x·Scale + 100, 100 - y·Scale after the matrix.
   TPoint CAD_to_Screen(const TPoint3D& P, const Matrix* OCS) const override {
@@ -73,21 +116,40 @@ class TFixtureDocument : public ICADDocument {
     return [this](const TPoint3D& P, const Matrix* M) { return CAD_to_Screen(P, M); };
   }
 
-  std::vector<TCAD_Layer> Layers;
-  std::vector<std::unique_ptr<TCAD_LType>> LTypes;
-  std::string Handseed = "01";
   std::int16_t FCurrentColIndex = 256;
   bool ViewPresent = true;
   bool HasMaterials = true;
   double Scale = 10.0;
+  int LineTypeListDrops = 0;
   const TCADEntityRegistry* Registry = nullptr;
   TPickNameTable Picks;
-  TCAD_Globals FGlobals;
   TCADFangSettings FFang;
   TQJXCADColors FColors;
   TGLMaterialLibrary FMaterials;
   const TCAD_Layer* FCurrentLayer = nullptr;
   TCAD_LType* FCurrentLType = nullptr;
+  TCAD_Style* FCurrentStyle = nullptr;
+  TCAD_DimStyle* FCurrentDimStyle = nullptr;
+  // The tables after the colour table: their entities give colours back to it when freed.
+  TCAD_Globals FGlobals{this};
+  TCAD_LayerList Layers{this};
+  TCAD_LTypeList LTypes{this};
+  TCAD_StyleList StyleTable{this};
+  TCAD_DimStyleList DimStyleTable{this};
+  TCAD_BlockList BlockTable{this};
+  TCAD_PaperSpaceList PaperSpaceTable{this};
+  TCAD_ModelSpaceList ModelSpaceTable{this};
+  TCAD_LayoutList LayoutTable{this};
+  // The entities of the floor/group/construction tree.
+  TCAD_EntityList Tree{this, TEntityListType::eltStandard};
+
+ private:
+  template <class Test>
+  bool AnyTreeEntity(Test aTest) const {
+    for (int i = 0; i < Tree.Count(); ++i)
+      if (aTest(*Tree.GetItem(i))) return true;
+    return false;
+  }
 };
 
 // An entity of a kind still to come: a segment from the origin to P2 in OCS, with counters of

@@ -12,9 +12,13 @@
 #include "design/anchor/CalcParameterEN1992_4.h"
 #include "design/results/CalcResult.h"
 #include "design/proofs/NachweisClasses.h"
+#include "tests/design/ReportLineTable.h"
 
 namespace korvant {
 namespace {
+
+using report_table::Report;
+using report_table::Table;
 
 // A design class whose resistance slots read the calculation anchor as given: N_Rk,s = A_s · f_uk,
 // V0_Rk,s and M0_Rk,s as stored, α_gap = α_seis = 1.
@@ -417,20 +421,57 @@ TEST_F(CalcEN1992_4Shared, ZeroResistanceFlagsAndGoesOn) {
   EXPECT_NE(calc.Diagnostics()[0].find("hef*("), std::string::npos);
 }
 
+// The bars work at their design yield strength f_sy / γ_Ms,re, so the partial factor enlarges the
+// area: A_s,re = k_4 · N^h_Ed,re / (f_sy / γ_Ms,re).
+//   k_4 0.5, N 60 + 40 = 100 kN, f_sy 500 N/mm², γ_Ms,re 1.15:
+//     A_s,re = 0.5 · 100 000 N / (500 / 1.15) N/mm² = 50 000 / 434.78 = 115 mm²
+//     (dividing by the factor instead gave 86.96 mm², too little steel)
+//   fire, γ_Ms,re 1.0: A_s,re = 0.5 · 100 000 / 500 = 100 mm², less than the normal design.
 TEST_F(CalcEN1992_4Shared, SplittingReinforcement) {
-  // A_s,re = k4 · N^g / (f_sy / γ_Ms,re) = 2 · 20 000 / (500 / 1.15) = 69.565 mm²; fire γ 1.0: 80 mm².
-  anchor.Fk4 = 2.0;
+  anchor.Fk4 = 0.5;
   input.FReinforcement.FZugfestigkeit = 500;
-  AddAnchor(0, 0, 12);
-  AddAnchor(200, 0, 8);
+  AddAnchor(0, 0, 60);
+  AddAnchor(200, 0, 40);
   calc.AddSplittingReinforcementProof(group);
   calc.AddSplittingReinforcementProofFire(group);
   ASSERT_EQ(list.Count(), 2);
-  EXPECT_NEAR(dynamic_cast<TNachweisSpaltZugbewehrungEN1992_4&>(*list[0]).FA_s, 69.565, 1e-3);
-  EXPECT_NEAR(dynamic_cast<TNachweisSpaltZugbewehrungFireEN1992_4&>(*list[1]).FA_s, 80, 1e-9);
+  auto& normal = dynamic_cast<TNachweisSpaltZugbewehrungEN1992_4&>(*list[0]);
+  auto& fire = dynamic_cast<TNachweisSpaltZugbewehrungFireEN1992_4&>(*list[1]);
+  EXPECT_NEAR(normal.FA_s, 115, 1e-9);
+  EXPECT_NEAR(fire.FA_s, 100, 1e-9);
+  EXPECT_TRUE(normal.FNachweisGefuehrt);
+  EXPECT_EQ(Report(normal), Table(R"(
+A_s,re | = | k_4 * N^h_Ed,re * γ_Ms,re / f_sy | - | ltEN1992_4 | 7.2.1.7 (7.22)
+N^h_Ed,re | = | - | 100.00 kN | ltBemessungswert | -
+k_4 | = | 0.50 | - | ltEN1992_4 | 7.2.1.7 (2)
+γ_Ms,re | = | 1.15 | - | ltEN1992_4 | 4.2.2.1
+f_sy | = | 500.00 N/mm² | - | ltInput | -
+A_s,re | = | - | 115 mm² | ltFinalResult | -
+)"));
+  EXPECT_EQ(Report(fire), Table(R"(
+A_s,re | = | k_4 * N^h_Ed,re * γ_Ms,re / f_sy | - | ltEN1992_4 | 7.2.1.7 (7.22)
+N^h_Ed,re | = | - | 100.00 kN | ltBemessungswert | -
+k_4 | = | 0.50 | - | ltEN1992_4 | 7.2.1.7 (2)
+γ_Ms,re | = | 1.00 | - | ltEN1992_4 | 4.2.2.1
+f_sy | = | 500.00 N/mm² | - | ltInput | -
+A_s,re | = | - | 100 mm² | ltFinalResult | -
+)"));
+  EXPECT_FALSE(calc.HasError());
+
+  // Without tension no record.
   TSchnittkraefte none;
   calc.AddSplittingReinforcementProof(none);
   EXPECT_EQ(list.Count(), 2);
+
+  // Without a yield strength of the bars no area follows: the record keeps 0, the run fails and
+  // says why, and no infinity reaches the record.
+  input.FReinforcement.FZugfestigkeit = 0;
+  calc.AddSplittingReinforcementProof(group);
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(dynamic_cast<TNachweisSpaltZugbewehrungEN1992_4&>(*list[2]).FA_s, 0);
+  EXPECT_TRUE(calc.HasError());
+  ASSERT_EQ(calc.Diagnostics().size(), 1u);
+  EXPECT_EQ(calc.Diagnostics()[0], "Fehler: Nachweis Spaltzugbewehrung f_sy = 0");
 }
 
 TEST_F(CalcEN1992_4Shared, InteractionOfTensionAndShear) {

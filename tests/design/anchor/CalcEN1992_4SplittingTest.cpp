@@ -284,7 +284,7 @@ TEST_F(CalcEN1992_4Splitting, FatigueW_VIZAndTheReinforcementOfTheFatigueBranch)
   EXPECT_TRUE(calc.HasError());
   EXPECT_EQ(calc.Diagnostics().back(), "Fehler: Nachweis Spalten Ermüdung Widerstand = 0");
 
-  // Splitting reinforcement: A_s,re = 2 · 20 · 1000 / (1.15 · 500) = 69.57 mm².
+  // Splitting reinforcement: A_s,re = k_4 · N · γ_Ms,re / f_sy = 2 · 20 000 · 1.15 / 500 = 92 mm².
   list.Clear();
   anchor.Fk4 = 2;
   input.FReinforcement.FZugfestigkeit = 500;
@@ -292,7 +292,7 @@ TEST_F(CalcEN1992_4Splitting, FatigueW_VIZAndTheReinforcementOfTheFatigueBranch)
   calc.AddSplittingReinforcementProofFatigue(anchors);
   const auto* reinforcement = Last<TNachweisSpaltZugbewehrungEN1992_4>();
   ASSERT_NE(reinforcement, nullptr);
-  EXPECT_NEAR(reinforcement->FA_s, 2 * 20 * 1000 / (1.15 * 500), 1e-9);
+  EXPECT_NEAR(reinforcement->FA_s, 92, 1e-9);
   ExpectFiniteRecords();
 }
 

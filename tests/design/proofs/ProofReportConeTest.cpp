@@ -1,6 +1,7 @@
 // Report lines of the concrete cone and local blow-out proofs against tables typed by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "core/FormatSettings.h"
@@ -102,7 +103,7 @@ TEST(ConeReport, NarrowMemberUsesTheReducedSpacings) {
            "c_cr,N | = | 150 mm | - | ltApproval | -\ns_cr,N | = | 300 mm | - | ltApproval | -\n"
            "h'_ef | = | 100 mm | - | ltGeneral | -\n"
            "s'_cr,N | = | h'_ef / h_ef * s_cr,N = 300 mm | - | ltEN1992_4 | 7.2.1.4 (7.10)\n"
-           "c'_cr,N | = | 0.50 * s_cr,N = 150 mm | - | ltEN1992_4 | 7.2.1.4 (7.10)\n"
+           "c'_cr,N | = | 0.50 * s'_cr,N = 150 mm | - | ltEN1992_4 | 7.2.1.4 (7.10)\n"
            "N^0_Rk,c | = | 34.79 kN",
            "A^0_c,N | = | s'_cr,N² = 90000 mm² | - | ltEN1992_4 | 7.2.1.4 (7.3)\n"
            "ψ_s,N | = | 0.70 + 0.30 * c / c'_cr,N ≤ 1.00 | - | ltEN1992_4 | 7.2.1.4 (7.4)\n",
@@ -119,11 +120,152 @@ TEST(ConeReport, PsiMNReasonsAreJoinedInOneLine) {
   p->FPsiMNConditions = TPsiMnConditions{TPsiMnCondition::a, TPsiMnCondition::c};
   const std::string lines = Report(*p);
   EXPECT_TRUE(ConeHas(lines, "ψ_ec,N,z | = | 0,9375 | - | ltGeneral | -\n"
-                         "ψ_M,N | = | 1,0000 (c < h_ef; z / h_ef ≥ 1,5) | - | ltEN1992_4 | 7.2.1.4 (7.7)\n"
+                         "ψ_M,N | = | 1,0000 (c < 1,5 * h_ef; z / h_ef ≥ 1,5) | - | ltEN1992_4 | 7.2.1.4 (7.7)\n"
                          "N_Rk,c | = | 47,84 kN"))
       << lines;
   p->FPsiMNConditions = TPsiMnConditions{TPsiMnCondition::b};
   EXPECT_TRUE(ConeHas(Report(*p), "ψ_M,N | = | 1,0000 (C_Ed / N_Ed < 0,8) |"));
+}
+
+// Two anchors 260 mm apart in tension, 730 mm from one edge of a large cracked C25/30 member, h_ef
+// 510 mm, no eccentricity; the fixture bends, so there is a compression zone under it.
+//   s_cr,N = 3 · 510 = 1530 mm, c_cr,N = 765 mm
+//   N^0_Rk,c = 7.7 · √25 · 510^1.5 = 38.5 · 11517.42 N = 443.42 kN
+//   A_c,N = (1530 + 260) · (765 + 730) = 1790 · 1495 = 2 676 050 mm²; A^0_c,N = 1530² = 2 340 900 mm²
+//   ψ_s,N = 0.7 + 0.3 · 730 / 765 = 0.9863; ψ_re,N = 1 (h_ef ≥ 100 mm); ψ_ec,N = 1
+//   c = 730 mm < 1.5 · h_ef = 765 mm, so ψ_M,N = 1 and the reason must say 1.5 · h_ef: "c < h_ef"
+//   would contradict the 730 mm and 510 mm printed above it.
+//   N_Rk,c = 443.42 · 2 676 050 / 2 340 900 · 0.9863 = 499.95 kN; γ_Mc = 1.5: N_Rd,c = 333.30 kN
+//   N^g_Ed = 150 kN: β = 150 / 333.30 = 0.45
+TEST(ConeReport, PsiMNReasonOfAnEdgeCloserThanOneAndAHalfEmbedments) {
+  TNachweisBetonausbruchEN1992_4_mech p;
+  p.FMassgebendeDuebel = "1, 2";
+  p.FNsdg = 150;
+  p.Fk1 = 7.7;
+  p.Fhef = 510;
+  p.FNrkc0 = 7.7 * 5 * 510 * std::sqrt(510.0) / 1000;
+  p.FAcn = 1790 * 1495 / 100.0;
+  p.FAcn0 = 1530 * 1530 / 100.0;
+  p.Fscr_N = p.Fscr_N_ETA = 1530;
+  p.Fccr_N = p.Fccr_N_ETA = 765;
+  p.FCmin = 730;
+  p.FPsisn = 0.7 + 0.3 * 730 / 765.0;
+  p.FPsiren = p.FPsiecnx = p.FPsiecny = p.FPsiecn = 1;
+  p.FPsiMN = 1;
+  p.fz = 260;
+  p.FPsiMNConditions = TPsiMnConditions{TPsiMnCondition::a};
+  p.FNrkc = 499.95;
+  p.FGammaMc = 1.5;
+  p.FCapacity = 333.30;
+  p.FEta = 150 / 333.30 * 100;
+  EXPECT_EQ(Report(p), Table(R"(
+- | - | 1, 2 | - | ltMassgebendeDuebel | -
+β_N,c | = | N^g_Ed / N_Rd,c | - | ltAuslastung | -
+N^g_Ed | = | - | 150.00 kN | ltBemessungswert | -
+N_Rd,c | = | N_Rk,c / γ_Mc | - | ltEN1992_4 | 7.2.1.2
+N_Rk,c | = | N^0_Rk,c * A_c,N / A^0_c,N * ψ_s,N * ψ_re,N * ψ_ec,N * ψ_M,N | - | ltEN1992_4 | 7.2.1.4 (7.1)
+N^0_Rk,c | = | k_1 * f_c^0.50 * h_ef^1.50 | - | ltEN1992_4 | 7.2.1.4 (7.2)
+k_1 | = | 7.70 | - | ltEN1992_4 | 7.2.1.4
+h_ef | = | 510 mm | - | ltApproval | -
+N^0_Rk,c | = | 443.42 kN | - | ltGeneral | -
+A_c,N | = | 2676050 mm² | - | ltEN1992_4 | 7.2.1.4 (2)
+A^0_c,N | = | s_cr,N² = 2340900 mm² | - | ltEN1992_4 | 7.2.1.4 (7.3)
+ψ_s,N | = | 0.70 + 0.30 * c / c_cr,N ≤ 1.00 | - | ltEN1992_4 | 7.2.1.4 (7.4)
+c | = | 730 mm | - | ltGeneral | -
+ψ_s,N | = | 0.9863 | - | ltGeneral | -
+ψ_re,N | = | 0.50 + h_ef / 200 mm ≤ 1.00 | - | ltEN1992_4 | 7.2.1.4 (7.5)
+- | = | 1.0000 | - | ltGeneral | -
+ψ_ec,N | = | ψ_ec,N,y * ψ_ec,N,z | - | ltGeneral | -
+ψ_ec,N,y | = | 1 / (1 + 2 * e_N,y / s_cr,N) | - | ltEN1992_4 | 7.2.1.4 (7.6)
+e_N,y | = | 0 mm | - | ltGeneral | -
+ψ_ec,N,y | = | 1.0000 | - | ltGeneral | -
+ψ_ec,N,z | = | 1 / (1 + 2 * e_N,z / s_cr,N) | - | ltEN1992_4 | 7.2.1.4 (7.6)
+e_N,z | = | 0 mm | - | ltGeneral | -
+ψ_ec,N,z | = | 1.0000 | - | ltGeneral | -
+ψ_M,N | = | 1.0000 (c < 1.5 * h_ef) | - | ltEN1992_4 | 7.2.1.4 (7.7)
+N_Rk,c | = | 499.95 kN | - | ltGeneral | -
+γ_Mc | = | 1.50 | - | ltEN1992_4 | 4.4.2.1
+N_Rd,c | = | - | 333.30 kN | ltGeneral | -
+β_N,c | = | - | 0.45 | ltFinalResult | -
+)"));
+}
+
+// Two anchors 200 mm apart along the axis of a cracked C25/30 strip 1090 mm wide, on its centre
+// line, the first 445 mm from the strip's end; approval: h_ef 410 mm, c_cr,N 615 mm, s_cr,N 1230 mm.
+// Three edges lie closer than c_cr,N, so the member is narrow:
+//   c_max = 545 mm (the long edges), s_max = 200 mm
+//   h'_ef = max(545 / 615 · 410; 200 / 1230 · 410) = max(363.33; 66.67) = 363.33 mm
+//   s'_cr,N = 363.33 / 410 · 1230 = 1090 mm; c'_cr,N = 0.5 · s'_cr,N = 545 mm, printed under the
+//   s_cr,N of 1230 mm, so its formula must name s'_cr,N
+//   N^0_Rk,c = 7.7 · √25 · 363.33^1.5 = 266.64 kN
+//   A_c,N = 1090 · (445 + 200 + 545) = 1090 · 1190 = 1 297 100 mm²; A^0_c,N = 1090² = 1 188 100 mm²
+//   c = 445 mm: ψ_s,N = 0.7 + 0.3 · 445 / 545 = 0.9450; ψ_re,N = 1; ψ_ec,N = 1
+//   c = 445 < 1.5 · 363.33 = 545 mm: ψ_M,N = 1
+//   N_Rk,c = 266.64 · 1 297 100 / 1 188 100 · 0.9450 = 275.07 kN; N_Rd,c = 275.07 / 1.5 = 183.38 kN
+//   N^g_Ed = 100 kN: β = 100 / 183.38 = 0.55
+TEST(ConeReport, NarrowMemberEdgeDistanceFollowsTheReducedSpacing) {
+  TNachweisBetonausbruchEN1992_4_mech p;
+  p.FMassgebendeDuebel = "1, 2";
+  p.FNsdg = 100;
+  p.Fk1 = 7.7;
+  p.FSchmalesBauteil = true;
+  p.FCmax = 545;
+  p.FSmax = 200;
+  p.Fccr_N_ETA = 615;
+  p.Fscr_N_ETA = 1230;
+  p.Fhef = 545 / 615.0 * 410;
+  p.Fscr_N = 1090;
+  p.Fccr_N = 545;
+  p.FNrkc0 = 266.64;
+  p.FAcn = 1090 * 1190 / 100.0;
+  p.FAcn0 = 1090 * 1090 / 100.0;
+  p.FCmin = 445;
+  p.FPsisn = 0.7 + 0.3 * 445 / 545.0;
+  p.FPsiren = p.FPsiecnx = p.FPsiecny = p.FPsiecn = 1;
+  p.FPsiMN = 1;
+  p.fz = 300;
+  p.FPsiMNConditions = TPsiMnConditions{TPsiMnCondition::a};
+  p.FNrkc = 275.07;
+  p.FGammaMc = 1.5;
+  p.FCapacity = 183.38;
+  p.FEta = 100 / 183.38 * 100;
+  EXPECT_EQ(Report(p), Table(R"(
+- | - | 1, 2 | - | ltMassgebendeDuebel | -
+β_N,c | = | N^g_Ed / N_Rd,c | - | ltAuslastung | -
+N^g_Ed | = | - | 100.00 kN | ltBemessungswert | -
+N_Rd,c | = | N_Rk,c / γ_Mc | - | ltEN1992_4 | 7.2.1.2
+N_Rk,c | = | N^0_Rk,c * A_c,N / A^0_c,N * ψ_s,N * ψ_re,N * ψ_ec,N * ψ_M,N | - | ltEN1992_4 | 7.2.1.4 (7.1)
+N^0_Rk,c | = | k_1 * f'_ck^0.50 * h'_ef^1.50 | - | ltEN1992_4 | 7.2.1.4 (7.2)
+k_1 | = | 7.70 | - | ltEN1992_4 | 7.2.1.4
+h'_ef | = | Max(c_max / c_cr,N * h_ef ; s_max / s_cr,N * h_ef) | - | ltEN1992_4 | 7.2.1.4 (7.9)
+c_max | = | 545 mm | - | ltGeneral | -
+s_max | = | 200 mm | - | ltGeneral | -
+c_cr,N | = | 615 mm | - | ltApproval | -
+s_cr,N | = | 1230 mm | - | ltApproval | -
+h'_ef | = | 363 mm | - | ltGeneral | -
+s'_cr,N | = | h'_ef / h_ef * s_cr,N = 1090 mm | - | ltEN1992_4 | 7.2.1.4 (7.10)
+c'_cr,N | = | 0.50 * s'_cr,N = 545 mm | - | ltEN1992_4 | 7.2.1.4 (7.10)
+N^0_Rk,c | = | 266.64 kN | - | ltGeneral | -
+A_c,N | = | 1297100 mm² | - | ltEN1992_4 | 7.2.1.4 (2)
+A^0_c,N | = | s'_cr,N² = 1188100 mm² | - | ltEN1992_4 | 7.2.1.4 (7.3)
+ψ_s,N | = | 0.70 + 0.30 * c / c'_cr,N ≤ 1.00 | - | ltEN1992_4 | 7.2.1.4 (7.4)
+c | = | 445 mm | - | ltGeneral | -
+ψ_s,N | = | 0.9450 | - | ltGeneral | -
+ψ_re,N | = | 0.50 + h_ef / 200 mm ≤ 1.00 | - | ltEN1992_4 | 7.2.1.4 (7.5)
+- | = | 1.0000 | - | ltGeneral | -
+ψ_ec,N | = | ψ_ec,N,y * ψ_ec,N,z | - | ltGeneral | -
+ψ_ec,N,y | = | 1 / (1 + 2 * e_N,y / s'_cr,N) | - | ltEN1992_4 | 7.2.1.4 (7.6)
+e_N,y | = | 0 mm | - | ltGeneral | -
+ψ_ec,N,y | = | 1.0000 | - | ltGeneral | -
+ψ_ec,N,z | = | 1 / (1 + 2 * e_N,z / s'_cr,N) | - | ltEN1992_4 | 7.2.1.4 (7.6)
+e_N,z | = | 0 mm | - | ltGeneral | -
+ψ_ec,N,z | = | 1.0000 | - | ltGeneral | -
+ψ_M,N | = | 1.0000 (c < 1.5 * h_ef) | - | ltEN1992_4 | 7.2.1.4 (7.7)
+N_Rk,c | = | 275.07 kN | - | ltGeneral | -
+γ_Mc | = | 1.50 | - | ltEN1992_4 | 4.4.2.1
+N_Rd,c | = | - | 183.38 kN | ltGeneral | -
+β_N,c | = | - | 0.55 | ltFinalResult | -
+)"));
 }
 
 TEST(ConeReport, FatigueFormOfTheStaticTable) {
@@ -203,7 +345,7 @@ N_Rd,c,fi | = | - | 11.96 kN | ltGeneral | -
                           "s'_cr,N | = | h'_ef / h_ef * s_cr,N | - | ltEN1992_4 | 7.2.1.4 (7.10)\n"
                           "h'_ef | = | Max(c_max / c_cr,N * h_ef ; s_max / s_cr,N * h_ef) | - | ltEN1992_4 | 7.2.1.4 (7.9)\n"))
       << narrow;
-  EXPECT_TRUE(ConeHas(narrow, "c'_cr,N | = | 0.50 * s_cr,N = 150 mm | - | ltEN1992_4 | 7.2.1.4 (7.10)\nc | = | 200 mm"));
+  EXPECT_TRUE(ConeHas(narrow, "c'_cr,N | = | 0.50 * s'_cr,N = 150 mm | - | ltEN1992_4 | 7.2.1.4 (7.10)\nc | = | 200 mm"));
 }
 
 std::unique_ptr<TNachweisBetonausbruchSeismicEN1992_4_Mech> SeismicCone() {

@@ -242,9 +242,10 @@ N_Rd,sp,eq,red | = | - | 3.55 kN | ltGeneral | -
 )"));
 }
 
+// A_s,re = k_4 · N^h_Ed,re · γ_Ms,re / f_sy = 0.5 · 20 000 N · 1.15 / 500 N/mm² = 23 mm².
 TEST(SplittingReport, ReinforcementOfBothClasses) {
   const std::string expected = Table(R"(
-A_s,re | = | k_4 * N^h_Ed,re / (γ_Ms,re * f_sy) | - | ltEN1992_4 | 7.2.1.7 (7.22)
+A_s,re | = | k_4 * N^h_Ed,re * γ_Ms,re / f_sy | - | ltEN1992_4 | 7.2.1.7 (7.22)
 N^h_Ed,re | = | - | 20.00 kN | ltBemessungswert | -
 k_4 | = | 0.50 | - | ltEN1992_4 | 7.2.1.7 (2)
 γ_Ms,re | = | 1.15 | - | ltEN1992_4 | 4.2.2.1

@@ -325,11 +325,11 @@ V_Rd,s,M | = | V_Rk,s,M / γ_Ms | - | ltEN1992_4 | 7.2.2.1
 γ_Ms | = | 1.25 | - | ltApproval | -
 V_Rk,s,M | = | α_M * M_Rk,s / l_a | - | ltEN1992_4 | 7.2.2.3.2 (7.37)
 α_M | = | 2.00 | - | ltInput | -
-M_Rk,s | = | M^0_Rk,s * (1 - N_Ed / N_Rd,s) | - | ltEN1992_4 | 7.2.2.3.2 (7.38)
+M_Rk,s | = | M^0_Rk,s * (1 - |N_Ed| / N_Rd,s) | - | ltEN1992_4 | 7.2.2.3.2 (7.38)
 M^0_Rk,s | = | 0.50 kNm | - | ltApproval | -
 N_Ed | = | 10.00 kN | - | ltGeneral | -
 N_Rd,s | = | 20.00 kN | - | ltEN1992_4 | 7.2.2.1
-N_Ed / N_Rd,s | = | 0.50 | - | ltGeneral | -
+|N_Ed| / N_Rd,s | = | 0.50 | - | ltGeneral | -
 M_Rk,s | = | 0.25 kNm | - | ltGeneral | -
 l_a | = | 50 mm | - | ltInput | -
 V_Rk,s,M | = | 10.00 kN | - | ltGeneral | -
@@ -343,6 +343,51 @@ V_Rd,s,M | = | - | 8.00 kN | ltGeneral | -
   }
 }
 
+// An anchor in compression, N_Ed = -55.37 kN, with N_Rk,s 138.42 kN and γ_Ms,N 1.5:
+//   N_Rd,s = 138.42 / 1.5 = 92.28 kN; |N_Ed| / N_Rd,s = 55.37 / 92.28 = 0.60
+//   M^0_Rk,s = 0.60 kNm: M_Rk,s = 0.60 · (1 - 0.60) = 0.24 kNm. The signed ratio would give
+//   0.60 · (1 + 0.60) = 0.96 kNm, so formula and ratio line must name |N_Ed|.
+//   α_M = 2, l_a = 40 mm: V_Rk,s,M = 2 · 0.24 / 0.040 = 12.00 kN; γ_Ms 1.25: V_Rd,s,M = 9.60 kN
+//   V^h_Ed = 4.8 kN: β = 4.8 / 9.60 = 0.50
+TEST(SteelReport, ShearWithLeverArmOfAnAnchorInCompression) {
+  TNachweisStahlversagenVHEN1992_4_Mech p;
+  p.FVsdh = 4.8;
+  p.FGammaMs = 1.25;
+  p.FAlphaM = 2;
+  p.FMrks0 = 0.6;
+  p.FNsd = -55.37;
+  p.FNRks = 138.42;
+  p.FGammaMsN = 1.5;
+  p.FNrds = 138.42 / 1.5;
+  p.FBetaN_s = 55.37 / p.FNrds;
+  p.FMrks = (1 - p.FBetaN_s) * 0.6;
+  p.Fe = 40;
+  p.FVrksh = 2 * p.FMrks / 0.040;
+  p.FCapacity = p.FVrksh / 1.25;
+  p.FEta = 4.8 * 100 / p.FCapacity;
+  EXPECT_EQ(Report(p), Table(R"(
+β_VH,s | = | V^h_Ed / V_Rd,s,M | - | ltAuslastung | -
+V^h_Ed | = | - | 4.80 kN | ltBemessungswert | -
+V_Rd,s,M | = | V_Rk,s,M / γ_Ms | - | ltEN1992_4 | 7.2.2.1
+γ_Ms | = | 1.25 | - | ltApproval | -
+V_Rk,s,M | = | α_M * M_Rk,s / l_a | - | ltEN1992_4 | 7.2.2.3.2 (7.37)
+α_M | = | 2.00 | - | ltInput | -
+M_Rk,s | = | M^0_Rk,s * (1 - |N_Ed| / N_Rd,s) | - | ltEN1992_4 | 7.2.2.3.2 (7.38)
+M^0_Rk,s | = | 0.60 kNm | - | ltApproval | -
+N_Ed | = | -55.37 kN | - | ltGeneral | -
+N_Rd,s | = | 92.28 kN | - | ltEN1992_4 | 7.2.2.1
+|N_Ed| / N_Rd,s | = | 0.60 | - | ltGeneral | -
+M_Rk,s | = | 0.24 kNm | - | ltGeneral | -
+l_a | = | 40 mm | - | ltInput | -
+V_Rk,s,M | = | 12.00 kN | - | ltGeneral | -
+V_Rd,s,M | = | - | 9.60 kN | ltGeneral | -
+β_VH,s | = | - | 0.50 | ltFinalResult | -
+)"));
+}
+
+// The fire form by hand: M^0_Rk,s,fi 0.40 kNm, |N_Ed| / N_Rk,s,fi 0.25 (γ_Ms,fi 1.0):
+// M_Rk,s,fi = 0.40 · (1 - 0.25) = 0.30 kNm; α_M 1, l_a 30 mm: V_Rk,s,fi = 0.30 / 0.030 = 10 kN;
+// V^h_Ed 1 kN: β = 0.10.
 TEST(SteelReport, FireShearWithLeverArm) {
   TNachweisStahlversagenVHFireEN1992_4 p;
   p.FVsdh = 1;
@@ -361,7 +406,7 @@ V^h_Ed | = | - | 1.00 kN | ltBemessungswert | -
 V_Rd,s,fi | = | V_Rk,s,fi / γ_Ms,fi | - | ltEN1992_4 | 7.2.2.1
 V_Rk,s,fi | = | α_M * M_Rk,s,fi / l_a | - | ltEN1992_4 | 7.2.2.3.2 (7.37)
 α_M | = | 1.00 | - | ltApproval | -
-M_Rk,s,fi | = | M^0_Rk,s,fi * (1 - N_Ed / N_Rd,s,fi) | - | ltEN1992_4 | 7.2.2.3.2 (7.38)
+M_Rk,s,fi | = | M^0_Rk,s,fi * (1 - |N_Ed| / N_Rd,s,fi) | - | ltEN1992_4 | 7.2.2.3.2 (7.38)
 M^0_Rk,s,fi | = | 0.40 kNm | - | ltApproval | -
 M_Rk,s,fi | = | 0.40 kNm * (1 - 0.25) = 0.30 kNm | - | ltGeneral | -
 l_a | = | 30 mm | - | ltApproval | -

@@ -1,0 +1,364 @@
+#include "app/StandIns.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include "app/ResText.h"
+#include "app/ShellGuard.h"
+#include "core/FormatSettings.h"
+#include "design/column/ColumnCalc.h"
+#include "design/results/ColumnUtils.h"
+#include "design/datamodule/CustomDataModule.h"
+#include "design/model/LengthValues.h"
+#include "design/model/ProgramVersion.h"
+#include "design/model/TypeHelpers.h"
+#include "report/ReportPdf.h"
+
+namespace korvant {
+
+namespace {
+
+// Tags the stand-ins report, as the real pages will.
+constexpr std::int32_t cTagProjectName = 1001;
+constexpr std::int32_t cTagShoeSize = 5004;
+
+QString Q(const std::string& aText) { return QString::fromStdString(aText); }
+
+std::string Millimetres0(double aValue) { return FormatFixed(aValue, 0) + " mm"; }
+
+// A ribbon page whose groups show what the project holds: one stand-in for the seven input
+// pages and the project page. Items are made once and only changed afterwards, so a click on
+// an item can report a change that renews the main ribbon's copies of this page's groups.
+class TfrmRibbonStandIn : public TfrmCustomRibbon {
+ public:
+  TfrmRibbonStandIn(TPageId aId, Tdm& aDm) : FId(aId), FDm(aDm) {
+    setObjectName(QString("StandIn%1").arg(static_cast<int>(aId)));
+    switch (FId) {
+      case TPageId::Project: BuildProject(); break;
+      case TPageId::Product: BuildProduct(); break;
+      case TPageId::Load:
+        FFinal = &rtMain().AddGroup({});
+        FMounting = &rtMain().AddGroup({});
+        break;
+      default:
+        FInfo = new QAction(this);
+        rtMain().AddGroup({}).AddItem(FInfo);
+        break;
+    }
+  }
+
+  void LoadResStrings() override {
+    const auto& groups = rtMain().Groups();
+    switch (FId) {
+      case TPageId::Project: groups[0]->SetCaption(ResText("TResCommon.Project")); break;
+      case TPageId::Standard: groups[0]->SetCaption(ResText("TResCommon.DesignStandard")); break;
+      case TPageId::Base: groups[0]->SetCaption(ResText("TResAnchor.BaseMaterial")); break;
+      case TPageId::Fixture: groups[0]->SetCaption(ResText("TResColumn.Column")); break;
+      case TPageId::Product:
+        groups[0]->SetCaption(ResText("TResColumn.ColumnShoe"));
+        groups[1]->SetCaption(ResText("TResAnchor.Anchor"));
+        FShoes->Action()->setToolTip(Q(ResText("TResColumn.ColumnShoe")));
+        break;
+      case TPageId::Load:
+        FFinal->SetCaption(ResText("TResColumn.FinalState"));
+        FMounting->SetCaption(ResText("TResColumn.MountingState"));
+        break;
+      case TPageId::Fire: groups[0]->SetCaption(ResText("TResColumn.FireLoad")); break;
+      case TPageId::ProductInfo: groups[0]->SetCaption(ResText("TResCommon.ProductInformation")); break;
+      default: break;
+    }
+  }
+
+  void NotifyChange(std::int32_t /*aLastChangedItem*/) override { FillLists(); }
+
+  void FillLists() override {
+    const TAnchorParameterPosition* position = FDm.CurrentPosition();
+    switch (FId) {
+      case TPageId::Project:
+        if (!FName->hasFocus()) FName->setText(Q(FDm.Project().FName));
+        break;
+      case TPageId::Standard:
+        FInfo->setText(position ? Q(TDesignStandardTypeHelper::ToString(position->FDesignStandard)) : QString());
+        FInfo->setIcon(KorvantImage(position && position->FDesignStandard == TDesignStandardType::EN1992_DEU ? imgGerman
+                                                                                                            : imgEurocode));
+        break;
+      case TPageId::Base:
+        FInfo->setText(position ? Q(Millimetres0(InMm(position->FBase.FThickness))) : QString());
+        break;
+      case TPageId::Fixture:
+        FInfo->setText(position ? Q(Millimetres0(position->FFixture.FOutline.DiffX()) + " × " +
+                                    Millimetres0(position->FFixture.FOutline.DiffY()))
+                                : QString());
+        break;
+      case TPageId::Product: FillProduct(); break;
+      case TPageId::Load: FillLoads(); break;
+      case TPageId::Fire:
+        FInfo->setText(position ? Q(TFireResistanceClassTypeHelper::ToString(position->FLoad.FFire.FResistanceClass))
+                                : QString());
+        break;
+      case TPageId::ProductInfo:
+        FInfo->setText(FDm.CurrentAnchor() ? Q(FDm.CurrentAnchor()->Bezeichnung) : QString());
+        break;
+      default: break;
+    }
+  }
+
+ private:
+  void BuildProject() {
+    auto* edit = new QWidgetAction(this);
+    FName = new QLineEdit;
+    FName->setObjectName("ProjectName");
+    FName->setMinimumWidth(220);
+    edit->setDefaultWidget(FName);
+    TabOnEnterKeyDown(FName);
+    connect(FName, &QLineEdit::editingFinished, this, [this] {
+      RunGuarded(FName, [this] {
+        const std::string name = FName->text().toStdString();
+        if (name == FDm.Project().FName) return;
+        FDm.Project().FName = name;
+        FDm.AddParameterChange(cTagProjectName);
+      });
+    });
+    rtMain().AddGroup({}).AddItem(edit);
+  }
+
+  void BuildProduct() {
+    FShoes = std::make_unique<TRibbonGallery>(this);
+    FShoes->Action()->setObjectName("ColumnShoeGallery");
+    TRibbonGallery::TGroup* group = AddGalleryGroup(*FShoes, {});
+    for (const auto& shoe : FDm.ColumnDbProvider().ColumnShoes()) {
+      QAction* item = AddGalleryItem(group, *FShoes, shoe->Name(), {});
+      item->setData(shoe->Id());
+    }
+    FShoes->OnItemClick = [this](QAction* aItem) {
+      RunGuarded(nullptr, [this, aItem] {
+        TAnchorParameterPosition* position = FDm.CurrentPosition();
+        if (!position || position->FProduct.FColumnShoeId == aItem->data().toInt()) return;
+        position->FProduct.FColumnShoeId = aItem->data().toInt();
+        FDm.AddParameterChange(cTagShoeSize);
+      });
+    };
+    rtMain().AddGroup({}).AddItem(FShoes->Action());
+    FInfo = new QAction(this);
+    rtMain().AddGroup({}).AddItem(FInfo);
+  }
+
+  void FillProduct() {
+    const TDbColumnShoe* shoe = FDm.CurrentColumnShoe();
+    QAction* selected = nullptr;
+    for (const auto& group : FShoes->Groups())
+      for (QAction* item : group->Items)
+        if (shoe && item->data().toInt() == shoe->Id()) selected = item;
+    FShoes->SetSelected(selected);
+    ShowGallerySelection(*FShoes, {});
+    FInfo->setText(FDm.CurrentAnchor() ? Q(FDm.CurrentAnchor()->Bezeichnung) : QString());
+  }
+
+  // One item per load case; the mounting group only when mounting loads are given.
+  void FillLoads() {
+    const TAnchorParameterPosition* position = FDm.CurrentPosition();
+    FillLoadItems(*FFinal, FFinalItems, position ? &position->FLoad.FValuesFinal : nullptr);
+    FillLoadItems(*FMounting, FMountingItems, position ? &position->FLoad.FValuesMounting : nullptr);
+    FMounting->SetHidden(!position || position->FLoad.FValuesMounting.IsZero());
+  }
+
+  void FillLoadItems(TRibbonGroup& aGroup, std::vector<QAction*>& aItems, const TLoadList* aLoads) {
+    const int count = aLoads ? aLoads->Count() : 0;
+    while (static_cast<int>(aItems.size()) < count) {
+      aItems.push_back(new QAction(this));
+      aGroup.AddItem(aItems.back());
+    }
+    for (int i = 0; i < static_cast<int>(aItems.size()); ++i) {
+      QAction* item = aItems[static_cast<std::size_t>(i)];
+      item->setVisible(i < count);
+      if (i < count) {
+        const std::string& name = (*aLoads)[i]->FName;
+        item->setText(name.empty() ? QString::number(i + 1) : Q(name));
+      }
+    }
+  }
+
+  TPageId FId;
+  Tdm& FDm;
+  QAction* FInfo = nullptr;
+  QLineEdit* FName = nullptr;
+  std::unique_ptr<TRibbonGallery> FShoes;
+  TRibbonGroup* FFinal = nullptr;
+  TRibbonGroup* FMounting = nullptr;
+  std::vector<QAction*> FFinalItems;
+  std::vector<QAction*> FMountingItems;
+};
+
+// A docked panel: positions, decisive proofs, messages; the interaction diagrams stay blank.
+class TfrmPanelStandIn : public TfrmCustom {
+ public:
+  TfrmPanelStandIn(TPageId aId, Tdm& aDm) : FId(aId), FDm(aDm), FList(new QListWidget(lcMain())) {
+    setObjectName(QString("StandIn%1").arg(static_cast<int>(aId)));
+    lgMain()->addWidget(FList);
+  }
+
+  void NotifyChange(std::int32_t /*aLastChangedItem*/) override {
+    FList->clear();
+    switch (FId) {
+      case TPageId::Position: {
+        const auto& positions = FDm.Project().Positions();
+        for (int i = 0; i < positions.Count(); ++i) {
+          FList->addItem(Q(positions[i]->Name()));
+          if (i == FDm.Project().FCurrentPositionIndex) FList->setCurrentRow(i);
+        }
+        break;
+      }
+      case TPageId::Result: {
+        const TColumnCalcResultItem* result = FDm.CurrentColumnResult();
+        const TAnchorParameterPosition* position = FDm.CurrentPosition();
+        if (!result || !position) break;
+        TProofInfoList proofs;
+        result->GetProofInfo(proofs, *position);
+        for (const auto& proof : proofs)
+          FList->addItem(Q(FormatFixed(proof->Utilisation, 1) + " %  " + TColumnUtils::ProofName(proof->ProofClassName)));
+        break;
+      }
+      case TPageId::Message: {
+        auto add = [this](const TDuebelPlausibilityList& aList) {
+          for (const auto& item : aList.FItems) FList->addItem(Q(item->FText));
+        };
+        add(FDm.Result().GlobalPlausibilities);
+        if (const TColumnCalcResultItem* result = FDm.CurrentColumnResult()) add(result->LocalPlausibilities);
+        break;
+      }
+      default: break;
+    }
+  }
+
+ private:
+  TPageId FId;
+  Tdm& FDm;
+  QListWidget* FList;
+};
+
+}  // namespace
+
+std::unique_ptr<TfrmCustom> MakeStandInPage(TPageId aId, Tdm& aDm) {
+  switch (aId) {
+    case TPageId::Position:
+    case TPageId::Result:
+    case TPageId::Message:
+    case TPageId::ResultGraph: return std::make_unique<TfrmPanelStandIn>(aId, aDm);
+    default: return std::make_unique<TfrmRibbonStandIn>(aId, aDm);
+  }
+}
+
+// ---- Recent -------------------------------------------------------------------------------
+
+TfrmRecentStandIn::TfrmRecentStandIn() : FTitle(new QLabel(lcMain())), FList(new QListWidget(lcMain())) {
+  FTitle->setObjectName("BackstageTitle");
+  lgMain()->addWidget(FTitle);
+  lgMain()->addWidget(FList, 1);
+  connect(FList, &QListWidget::itemActivated, this, [this](QListWidgetItem* aItem) {
+    if (OnOpenFile) OnOpenFile(aItem->data(Qt::UserRole).toString().toStdString());
+  });
+}
+
+void TfrmRecentStandIn::AddFile(const std::string& aPath) {
+  std::erase(FFiles, aPath);
+  FFiles.insert(FFiles.begin(), aPath);
+  Refill();
+}
+
+void TfrmRecentStandIn::Refill() {
+  FList->clear();
+  for (const std::string& file : FFiles) {
+    auto* item = new QListWidgetItem(QFileInfo(Q(file)).fileName() + "\n" + Q(file), FList);
+    item->setData(Qt::UserRole, Q(file));
+    item->setIcon(KorvantImage(imgOpen));
+  }
+}
+
+void TfrmRecentStandIn::LoadResStrings() { FTitle->setText(Q(ResText("TResCommon.Recent"))); }
+
+// ---- Print --------------------------------------------------------------------------------
+
+TfrmReportStandIn::TfrmReportStandIn(IColumnReport& aReport, Tdm& aDm)
+    : FReport(aReport), FDm(aDm), FCreate(new QPushButton(lcMain())), FPage(new QLabel(lcMain())) {
+  FCreate->setObjectName("CreateReport");
+  FCreate->setIcon(KorvantImage(imgPrint));
+  FCreate->setCursor(Qt::PointingHandCursor);
+  FPage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lgMain()->addWidget(FCreate, 0, Qt::AlignLeft);
+  lgMain()->addWidget(FPage, 1);
+  connect(FCreate, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { CreateReport(); }); });
+}
+
+void TfrmReportStandIn::NotifyChange(std::int32_t /*aLastChangedItem*/) {
+  FShown = false;
+  FPage->clear();
+  FCreate->setEnabled(FDm.ReportEnabled());
+}
+
+void TfrmReportStandIn::LoadResStrings() { FCreate->setText(Q(ResText("TResCommon.CreateReport"))); }
+
+void TfrmReportStandIn::CreateReport() {
+  FReport.Print();
+  FShown = true;
+  if (auto* standIn = dynamic_cast<TColumnReportStandIn*>(&FReport))
+    FPage->setPixmap(QPixmap::fromImage(standIn->FirstPage()));
+}
+
+// ---- About --------------------------------------------------------------------------------
+
+TfrmAboutStandIn::TfrmAboutStandIn(std::function<std::string()> aTitle)
+    : FTitle(std::move(aTitle)), FText(new QLabel(lcMain())) {
+  FText->setObjectName("BackstageTitle");
+  lgMain()->addWidget(FText);
+  lgMain()->addStretch(1);
+}
+
+void TfrmAboutStandIn::LoadResStrings() {
+  FText->setText(Q(FTitle() + "\n" + ResText("TResCommon.Version") + " " + cProgramFileVersion));
+}
+
+// ---- 3-D view, report, calculation --------------------------------------------------------
+
+TColumnGraphicStandIn::TColumnGraphicStandIn(QWidget* aParent) : FWidget(new QWidget(aParent)) {
+  FWidget->setObjectName("GraphicStandIn");
+  FWidget->setAutoFillBackground(true);
+  QPalette palette = FWidget->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  FWidget->setPalette(palette);
+  if (aParent && aParent->layout()) aParent->layout()->addWidget(FWidget);
+}
+
+TColumnGraphicStandIn::~TColumnGraphicStandIn() { delete FWidget; }
+
+TColumnReportStandIn::TColumnReportStandIn(Tdm& aDm, std::function<std::string()> aTitle)
+    : FDm(aDm), FTitle(std::move(aTitle)) {}
+
+const QByteArray& TColumnReportStandIn::Print() {
+  TReportDocument document;
+  document.Title = FTitle();
+  auto label = [&document](const std::string& aText, TReportUnits aTop, int aSize) {
+    auto* item = document.Detail().Add<TReportLabel>();
+    item->Caption = aText;
+    item->Top = aTop;
+    item->AutoSize = true;
+    item->Font = {"Arial", static_cast<double>(aSize), {}, clBlack};
+  };
+  label(FTitle(), 0, 16);
+  label(FDm.Project().Name(), 12000, 12);
+  document.Detail().Height = 30000;
+  const TReportLayout layout = PrintReportToPdf(document, FPDFStream, {true, false, 106, {}});
+  FFirstPage = PaintReportThumbnail(document, layout, 0, 600);
+  return FPDFStream;
+}
+
+TColumnCalcRunner::TColumnCalcRunner(Tdm& aDm) : FCalc(std::make_unique<TColumnCalc>(aDm)) {}
+TColumnCalcRunner::~TColumnCalcRunner() = default;
+void TColumnCalcRunner::NotifyChange(std::int32_t aTag) { FCalc->NotifyChange(aTag); }
+
+}  // namespace korvant

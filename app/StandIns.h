@@ -1,0 +1,124 @@
+#pragma once
+// Stand-ins for the pages, panels, 3-D view and report that later work delivers: each is small,
+// shows what the project holds so that the shell can be seen working, and speaks to the shell
+// through the same entries the real one will (NotifyChange, LoadResStrings, the report's
+// print). Every class here says "StandIn" in its name and goes when its real one comes.
+
+#include <QImage>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CustomForm.h"
+#include "app/ShellParts.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace korvant {
+
+class Tdm;
+class TColumnCalc;
+
+// The stand-in made for a page or panel.
+std::unique_ptr<TfrmCustom> MakeStandInPage(TPageId aId, Tdm& aDm);
+
+// The Recent page: the files opened or saved in this run (not yet kept between runs).
+class TfrmRecentStandIn : public TfrmCustom {
+ public:
+  TfrmRecentStandIn();
+  void AddFile(const std::string& aPath);
+  const std::vector<std::string>& Files() const { return FFiles; }
+  std::function<void(const std::string&)> OnOpenFile;
+  std::function<void(const std::string&)> OnOpenFolder;
+  void LoadResStrings() override;
+
+ private:
+  void Refill();
+  QLabel* FTitle;
+  QListWidget* FList;
+  std::vector<std::string> FFiles;
+};
+
+// The Print page: builds the report on its command and shows its first page; every change tag
+// empties the shown report.
+class TfrmReportStandIn : public TfrmCustom {
+ public:
+  TfrmReportStandIn(IColumnReport& aReport, Tdm& aDm);
+  void NotifyChange(std::int32_t aLastChangedItem) override;
+  void LoadResStrings() override;
+  // The report options are read again from the report settings (when the page opens).
+  void InitOptions() { ++FInitCount; }
+  int InitCount() const { return FInitCount; }
+  void CreateReport();
+  bool ReportShown() const { return FShown; }
+
+ private:
+  IColumnReport& FReport;
+  Tdm& FDm;
+  QPushButton* FCreate;
+  QLabel* FPage;
+  int FInitCount = 0;
+  bool FShown = false;
+};
+
+// The About page: the program's title and version.
+class TfrmAboutStandIn : public TfrmCustom {
+ public:
+  explicit TfrmAboutStandIn(std::function<std::string()> aTitle);
+  void LoadResStrings() override;
+
+ private:
+  std::function<std::string()> FTitle;
+  QLabel* FText;
+};
+
+// The 3-D view: a blank panel until the connection graphics come.
+class TColumnGraphicStandIn : public IColumnGraphic {
+ public:
+  explicit TColumnGraphicStandIn(QWidget* aParent);
+  ~TColumnGraphicStandIn() override;
+  QWidget* Widget() override { return FWidget; }
+  void NotifyChange(std::int32_t /*aTag*/) override {}
+  void LoadResStrings() override {}
+  void Rebuild_ResetView_ZoomAll() override { ++FRebuilds; }
+  int Rebuilds() const { return FRebuilds; }
+
+ private:
+  QWidget* FWidget;
+  int FRebuilds = 0;
+};
+
+// The report: one page with the program's title and the project's name.
+class TColumnReportStandIn : public IColumnReport {
+ public:
+  TColumnReportStandIn(Tdm& aDm, std::function<std::string()> aTitle);
+  const QByteArray& Print() override;
+  const QByteArray& PDFStream() const override { return FPDFStream; }
+  void LoadResStrings() override {}
+  // The first page of the last print, small.
+  const QImage& FirstPage() const { return FFirstPage; }
+
+ private:
+  Tdm& FDm;
+  std::function<std::string()> FTitle;
+  QByteArray FPDFStream;
+  QImage FFirstPage;
+};
+
+// The column calculation itself, as the dispatch drives it.
+class TColumnCalcRunner : public IColumnCalculation {
+ public:
+  explicit TColumnCalcRunner(Tdm& aDm);
+  ~TColumnCalcRunner() override;
+  void NotifyChange(std::int32_t aTag) override;
+
+ private:
+  std::unique_ptr<TColumnCalc> FCalc;
+};
+
+}  // namespace korvant

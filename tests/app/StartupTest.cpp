@@ -1,0 +1,188 @@
+// Start-up and shut-down of the design program: the update client's "-started" comes before
+// the data module, which exists before the window; "-closed" follows the event loop, never a
+// cancelled close; without an update client nothing starts and nothing is said; a damaged
+// project on the command line gives a new project and its reason once; a parent's handle is
+// told when the window goes.
+
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "app/PlinthosProgram.h"
+#include "design/model/ProgramVersion.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace korvant {
+namespace {
+
+using namespace apptest;
+
+class TRecordingProgram : public TPlinthosProgram {
+ public:
+  TRecordingProgram(TInstallation& aInstallation, std::vector<std::string>& aLog) : FInstallation(aInstallation), FLog(aLog) {}
+  std::function<int(TfrmColumnMain&)> Loop = [](TfrmColumnMain& aWindow) {
+    aWindow.close();
+    return 0;
+  };
+  std::string Caption;
+  std::string ProjectName;
+  std::string ProjectPath;
+
+ protected:
+  void StartUpdateClient(const std::string& aParameters) override {
+    FLog.push_back("client " + aParameters);
+    TPlinthosProgram::StartUpdateClient(aParameters);
+  }
+  std::unique_ptr<Tdm> CreateDataModule(const std::vector<std::string>& aArguments) override {
+    FLog.push_back("data module");
+    return std::make_unique<Tdm>(aArguments, FInstallation.Db().string());
+  }
+  std::unique_ptr<TfrmColumnMain> CreateMainWindow(Tdm& aDm, const std::vector<std::string>& aArguments) override {
+    FLog.push_back("window");
+    return TPlinthosProgram::CreateMainWindow(aDm, aArguments);
+  }
+  int Exec(TfrmColumnMain& aWindow) override {
+    FLog.push_back("loop");
+    Caption = aWindow.windowTitle().toStdString();
+    ProjectName = aWindow.Dm().Project().FName;
+    ProjectPath = aWindow.Dm().ProjectFilePath();
+    return Loop(aWindow);
+  }
+  void DestroyMainWindow(std::unique_ptr<TfrmColumnMain> aWindow) override {
+    aWindow.reset();
+    FLog.push_back("window gone");
+  }
+  void DestroyDataModule(std::unique_ptr<Tdm> aDm) override {
+    aDm.reset();
+    FLog.push_back("data module gone");
+  }
+
+ private:
+  TInstallation& FInstallation;
+  std::vector<std::string>& FLog;
+};
+
+struct TStartup : ::testing::Test {
+  TInstallation Installation;
+  TScriptedDialogs Scripted;
+  TDialogsScope DialogsScope{Scripted};
+  TRecordingParent Parent;
+  TParentWindowScope ParentScope{Parent};
+  std::vector<std::string> Log;
+  TRecordingProgram Program{Installation, Log};
+  TStartup() { Scripted.Log = &Log; }
+};
+
+TEST_F(TStartup, HookDataModuleWindowLoopThenClosedWindowAndDataModule) {
+  const int result = Program.Run({});
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(Log, (std::vector<std::string>{"client -started", "data module", "window", "loop", "client -closed",
+                                           "window gone", "data module gone"}));
+  // No update folder: nothing started, nothing said.
+  EXPECT_TRUE(Scripted.Errors.empty());
+  EXPECT_FALSE(std::filesystem::exists(Installation.Install() / "Update"));
+}
+
+TEST_F(TStartup, CancelledCloseKeepsTheProgramRunningAndStartsNoClosedClient) {
+  Program.Loop = [this](TfrmColumnMain& aWindow) {
+    aWindow.Dm().Project().FName = "Changed";
+    aWindow.Dm().AddParameterChange(1001);
+    Scripted.Answers = {TMsgAnswer::Cancel, TMsgAnswer::No};
+    aWindow.close();
+    EXPECT_TRUE(aWindow.isVisible());
+    EXPECT_EQ(Log.back(), "loop");
+    aWindow.close();
+    EXPECT_FALSE(aWindow.isVisible());
+    return 0;
+  };
+  EXPECT_EQ(Program.Run({}), 0);
+  EXPECT_EQ(Scripted.Questions, 2);
+  EXPECT_EQ(std::count(Log.begin(), Log.end(), "client -closed"), 1);
+}
+
+TEST_F(TStartup, UpdateClientGetsStartedAndClosedAsItsOwnArguments) {
+  // A dummy client that writes its arguments aside, then renames the file into place.
+  const std::filesystem::path update = Installation.Install() / "Update";
+  std::filesystem::create_directories(update);
+  const std::filesystem::path record = Installation.Root() / "client-argv";
+  {
+    std::ofstream script(update / "KORVANT.Update");
+    script << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"" << record.string() << ".$$\"\n"
+           << "mv \"" << record.string() << ".$$\" \"" << record.string() << "-$1\"\n";
+  }
+  std::filesystem::permissions(update / "KORVANT.Update", std::filesystem::perms::owner_all);
+  EXPECT_EQ(Program.Run({}), 0);
+  for (const char* parameter : {"-started", "-closed"}) {
+    const std::filesystem::path file = record.string() + "-" + parameter;
+    for (int i = 0; i < 200 && !std::filesystem::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    std::ifstream in(file);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, std::string("1|") + parameter + "|");
+  }
+  EXPECT_TRUE(Scripted.Errors.empty());
+}
+
+TEST_F(TStartup, DamagedProjectOnTheCommandLineGivesANewProjectAndItsReasonOnce) {
+  struct Case {
+    const char* Content;
+    const char* Message;
+  };
+  for (const Case& c : {Case{"{\"AppName\": \"Column\", \"FName\": ", "could not be opened"},
+                        Case{"{\"AppName\": \"Beam\", \"FName\": \"x\"}", "is not a project file of this program"}}) {
+    Log.clear();
+    Scripted.Errors.clear();
+    const std::filesystem::path file = Installation.WriteFile("damaged.kvl", c.Content);
+    EXPECT_EQ(Program.Run({file.string()}), 0);
+    ASSERT_EQ(Scripted.Errors.size(), 1u) << c.Content;
+    EXPECT_NE(Scripted.Errors[0].first.find(c.Message), std::string::npos) << Scripted.Errors[0].first;
+    EXPECT_NE(Scripted.Errors[0].first.find(file.string()), std::string::npos);
+    EXPECT_FALSE(Scripted.Errors[0].second.empty());
+    // Shown once the window exists, before the loop.
+    EXPECT_EQ(Log, (std::vector<std::string>{"client -started", "data module", "window", "message", "loop",
+                                             "client -closed", "window gone", "data module gone"}));
+    EXPECT_EQ(Program.ProjectPath, "");
+    EXPECT_EQ(Program.ProjectName, "");
+  }
+}
+
+TEST_F(TStartup, UsersPathOpensShowsTheNameMarksAChangeAndNoEndsTheRun) {
+  const std::filesystem::path project = SampleProject("column_headed_studs.kvl");
+  std::string changedCaption;
+  Program.Loop = [&](TfrmColumnMain& aWindow) {
+    aWindow.Dm().Project().FName = "Hall 7";
+    aWindow.Dm().AddParameterChange(1001);
+    changedCaption = aWindow.windowTitle().toStdString();
+    Scripted.Answers = {TMsgAnswer::No};
+    aWindow.close();
+    return aWindow.isVisible() ? 1 : 0;
+  };
+  EXPECT_EQ(Program.Run({project.string()}), 0);
+  EXPECT_EQ(Program.Caption, std::string("column_headed_studs.kvl - KORVANT Plinthos ") + cProgramFileVersion);
+  EXPECT_EQ(changedCaption, "*" + Program.Caption);
+  EXPECT_EQ(Program.ProjectPath, project.string());
+  EXPECT_EQ(Scripted.Questions, 1);
+  EXPECT_TRUE(Scripted.Errors.empty());
+}
+
+TEST_F(TStartup, ParentHandleIsToldOnceWhenTheWindowGoes) {
+  struct Case {
+    std::vector<std::string> Arguments;
+    std::vector<std::pair<long long, int>> Posts;
+  };
+  const std::string project = SampleProject("column_headed_studs.kvl").string();
+  for (const Case& c : {Case{{"12345"}, {{12345, 99}}}, Case{{"abc"}, {}}, Case{{project}, {}}}) {
+    Parent.Posts.clear();
+    Program.Loop = [this](TfrmColumnMain& aWindow) {
+      aWindow.close();
+      EXPECT_TRUE(Parent.Posts.empty());
+      return 0;
+    };
+    EXPECT_EQ(Program.Run(c.Arguments), 0);
+    EXPECT_EQ(Parent.Posts, c.Posts) << c.Arguments[0];
+  }
+}
+
+}  // namespace
+}  // namespace korvant
