@@ -14,9 +14,10 @@
 namespace korvant {
 namespace {
 
-// 400 x 400 mm, C30/37 with alpha_cc 0.85, four bars of 20 mm at (+-150, +-150) mm, B500 with
-// f_tk,cal = f_yk (aFactor 1.0).
-TCalcParameter EntryColumn(bool aClockwise = false, bool aConcrete = true) {
+// C30/37 with alpha_cc 0.85 in aOutline (mm; empty: no concrete), bars of aDiameter (mm) at
+// aBars with f_yk (N/mm²), gamma_s 1.15, E 200000 N/mm² and f_tk,cal = f_yk (aFactor 1.0: the
+// horizontal branch beyond yield).
+TCalcParameter EntrySection(const TPointList2D& aOutline, const TPointList2D& aBars, double aDiameter, double aFyk) {
   TCalcParameter p;
   TParameterConcrete& c = p.Concrete();
   c.Alphacc = 0.85;
@@ -25,16 +26,23 @@ TCalcParameter EntryColumn(bool aClockwise = false, bool aConcrete = true) {
   c.epsilonc2 = 0.002;
   c.epsiloncu2 = 0.0035;
   c.n = 2.0;
-  for (const auto& [x, y] : {std::pair{150.0, 150.0}, {-150.0, 150.0}, {-150.0, -150.0}, {150.0, -150.0}}) {
+  for (const TPoint2D& bar : aBars) {
     TReinforcementItem& r = p.Reinforcement().Add();
-    r.As_ = std::numbers::pi / 4.0 * 20.0 * 20.0;
-    r.fyk = 500.0;
+    r.As_ = std::numbers::pi / 4.0 * aDiameter * aDiameter;
+    r.fyk = aFyk;
     r.E = 200000.0;
     r.Epsolonud = 0.025;
-    r.ftkcal = 500.0;
+    r.ftkcal = aFyk;
     r.GammaS = 1.15;
-    r.Position = {x, y};
+    r.Position = bar;
   }
+  p.Member().List = aOutline;
+  return p;
+}
+
+// 400 x 400 mm, four bars of 20 mm at (+-150, +-150) mm, B500.
+TCalcParameter EntryColumn(bool aClockwise = false, bool aConcrete = true) {
+  TCalcParameter p = EntrySection({}, {{150, 150}, {-150, 150}, {-150, -150}, {150, -150}}, 20.0, 500.0);
   if (aConcrete) p.Member().List = {{-200, -200}, {200, -200}, {200, 200}, {-200, 200}};
   if (aClockwise) std::reverse(p.Member().List.begin(), p.Member().List.end());
   return p;
@@ -165,8 +173,8 @@ TEST(BendingEntry, HighStrengthStateMatchesStripIntegration) {
   EXPECT_GT(result.Utilisation, 0.0);
 }
 
-// Sections of the tension scan: C30/37 with alpha_cc 0.85, bars of B500 on the horizontal branch
-// (f_tk,cal = f_yk); aFyd other than 434.78 N/mm² makes bolts of that design strength.
+// Sections of the tension scan, as EntrySection builds them: bars of B500 (f_yd 434.78 N/mm²) or
+// bolts of another design strength.
 struct TTensionScanSection {
   const char* Name;
   std::vector<TPoint2D> Outline;
@@ -179,26 +187,7 @@ struct TTensionScanSection {
 };
 
 TCalcParameter TensionScanParameter(const TTensionScanSection& aSection) {
-  TCalcParameter p;
-  TParameterConcrete& c = p.Concrete();
-  c.Alphacc = 0.85;
-  c.GammaMc = 1.5;
-  c.fck = 30.0;
-  c.epsilonc2 = 0.002;
-  c.epsiloncu2 = 0.0035;
-  c.n = 2.0;
-  for (const TPoint2D& bar : aSection.Bars) {
-    TReinforcementItem& r = p.Reinforcement().Add();
-    r.As_ = std::numbers::pi / 4.0 * aSection.Diameter * aSection.Diameter;
-    r.GammaS = 1.15;
-    r.fyk = aSection.Fyd * r.GammaS;
-    r.E = 200000.0;
-    r.Epsolonud = 0.025;
-    r.ftkcal = r.fyk;
-    r.Position = bar;
-  }
-  p.Member().List = aSection.Outline;
-  return p;
+  return EntrySection(aSection.Outline, aSection.Bars, aSection.Diameter, aSection.Fyd * 1.15);
 }
 
 std::vector<TPoint2D> TensionScanRing(double aRadius, int aCount, double aFirstAngle) {
