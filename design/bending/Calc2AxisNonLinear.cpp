@@ -75,6 +75,12 @@ TBendingResults2D TCalc2AxisNonLinear::Evaluate(double aA, double aB, double aC,
                                    : concrete.CalcKraftUndMomentDruck(*FPlattenPoints, aA, aB, aC, FZoneBuffers);
   TBendingResult2D druck, zug;
   const bool hasConcrete = FPlattenPoints->Count() > 0;
+  // A bar displaces the concrete it sits in wherever that concrete is compressed. Without a
+  // positive shift that holds at every shortened bar; under the fire shift (negative) the concrete
+  // is compressed also around slightly stretched bars. Told apart before the loop, so that
+  // sections without a shift test each bar as often as before.
+  const bool compressedWhenShortened = hasConcrete && concrete.EpsShift <= 0.0;
+  const bool compressedWhenStretched = hasConcrete && concrete.EpsShift < 0.0;
   for (const TBar& bar : FBars) {
     const TPoint2D& p = bar.Position;
     const double eps = aA * p.x + aB * p.y + aC;
@@ -82,17 +88,18 @@ TBendingResults2D TCalc2AxisNonLinear::Evaluate(double aA, double aB, double aC,
     const TBendingResult2D force{f, f * p.y, -f * p.x};
     double slope = 0.0;
     if (aSlopes) slope = bar.Steel->SteigungByDehnung(eps);
-    if (hasConcrete && concrete.IsCompressed(eps)) {
-      // The bar displaces the concrete it sits in, wherever that concrete is compressed: under the
-      // fire shift also where the bar itself is slightly stretched.
+    bool displaces;
+    if (eps < 0.0) {
+      druck = druck + force;
+      displaces = compressedWhenShortened || (hasConcrete && concrete.IsCompressed(eps));
+    } else {
+      zug = zug + force;
+      displaces = compressedWhenStretched && concrete.IsCompressed(eps);
+    }
+    if (displaces) {
       const double fc = concrete.SpannungByDehnung(eps) * bar.CrossSection;
       beton = beton - TBendingResult2D{fc, fc * p.y, -fc * p.x};
       if (aSlopes) slope -= concrete.SteigungByDehnung(eps);
-    }
-    if (eps < 0.0) {
-      druck = druck + force;
-    } else {
-      zug = zug + force;
     }
     if (aSlopes) {
       const double g = slope * bar.CrossSection;
