@@ -119,8 +119,10 @@ TIPCNode::TIPCNode(std::string aName, bool aIsService)
     fServer->SetSocketGroup(group);
     fServer->SetAdmission(ServiceAdmission(group));
   } else {
-    // The client listens only to whoever runs the service.
-    fServer->SetAdmission(SocketOwnerAdmission(MailslotSocketPath(UpdateConfig().Mailslot_ServerName_Service())));
+    // The client talks only to the service's user: replies from anybody else are dropped, and
+    // a socket at the service's name owned by anybody else gets nothing.
+    fPeerOwner = ServiceUserAdmission(UpdateConfig().Dir_Update());
+    fServer->SetAdmission(fPeerOwner);
   }
   fServer->SetSleepIntervall(25);
   if (!fServer->Start()) CopyError(*fServer);
@@ -141,6 +143,7 @@ void TIPCNode::SetDefaultRecipient(std::string aValue) {
 bool TIPCNode::Send(const std::string& aRecipient, std::int32_t aMessageType, const TBytes& aData) {
   TMailslotClient client(aRecipient);
   client.SetRaiseExceptions(fRaiseExceptionsOnSend);
+  if (fPeerOwner) client.SetPeerOwner(fPeerOwner);
   if (!client.Connect()) {
     CopyError(client);
     return false;
@@ -173,8 +176,11 @@ bool TIPCNode::GetMessages(std::vector<TIPCMessage>& aList) {
     try {
       aList.push_back(TIPCMessage::Create(datagram));
     } catch (const EIPCMessageError& e) {
-      Log_Write(Format("Malformed datagram of %d bytes on %s dropped: %s",
-                       {static_cast<long long>(datagram.size()), fServer->Name(), std::string(e.what())}));
+      std::size_t heldBack = 0;
+      if (fMalformedLog.Allow(heldBack))
+        Log_Write(Format("Malformed datagram of %d bytes on %s dropped: %s (%d more since the last such line)",
+                         {static_cast<long long>(datagram.size()), fServer->Name(), std::string(e.what()),
+                          static_cast<long long>(heldBack)}));
     }
   }
   return true;

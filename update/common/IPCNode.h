@@ -12,6 +12,7 @@
 
 #include "core/ValueTypes.h"
 #include "update/common/Mailslot.h"
+#include "update/common/UpdateLog.h"
 
 namespace korvant {
 
@@ -85,6 +86,8 @@ class TIPCNode {
   bool DefaultRecipientUnavailable() const { return fDefaultRecipientUnavailable; }
   std::int32_t LastError() const { return fLastErorr; }
   const std::string& LastErrorMessage() const { return fLastErrorMessage; }
+  // Whether the node's own socket is bound and receiving.
+  bool Receiving() const { return fServer->Ready(); }
   bool RaiseExceptionsOnSend() const { return fRaiseExceptionsOnSend; }
   void SetRaiseExceptionsOnSend(bool aValue) { fRaiseExceptionsOnSend = aValue; }
   bool RaiseExceptionsOnReceive() const { return fServer->RaiseExceptions(); }
@@ -107,6 +110,10 @@ class TIPCNode {
   std::string fDefaultRecipient;
   bool fDefaultRecipientUnavailable = false;
   bool fRaiseExceptionsOnSend = false;
+  // A client node's rule for whom it sends to and hears from (the service's user); empty for
+  // the service.
+  TSenderAdmission fPeerOwner;
+  TLogRateLimit fMalformedLog;
 
  private:
   void CopyError(const TWinAPIConsumerPublic& aSource);

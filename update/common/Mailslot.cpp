@@ -87,11 +87,15 @@ TSenderAdmission ServiceAdmission(const std::string& aUpdateGroupName) {
   };
 }
 
-TSenderAdmission SocketOwnerAdmission(const std::string& aSocketPath) {
-  return [aSocketPath](const TSenderCredentials& aSender) {
-    struct stat info {};
-    return lstat(aSocketPath.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == aSender.Uid;
-  };
+bool IsServiceUser(uid_t aUid, const std::string& aProgramFolder) {
+  if (aUid == 0) return true;
+  struct stat info {};
+  return !aProgramFolder.empty() && lstat(aProgramFolder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         info.st_uid == aUid;
+}
+
+TSenderAdmission ServiceUserAdmission(const std::string& aProgramFolder) {
+  return [aProgramFolder](const TSenderCredentials& aSender) { return IsServiceUser(aSender.Uid, aProgramFolder); };
 }
 
 TSenderAdmission OwnUserAdmission() {
@@ -153,12 +157,23 @@ bool TMailslotServer::PrepareFolders(const std::string& aSocketPath) {
     return false;
   }
   if (fUseDefaultSecurityAttributes) return true;
-  // Members of the update group may create their sockets in every folder below the root.
+  // The server's own folder belongs to its user alone: nobody else can remove or replace the
+  // socket in it. The folders above are shared: members of the update group create their own
+  // sockets there, and the sticky bit keeps them from removing anybody else's entries.
+  const uid_t own = geteuid();
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  if (info.st_uid != own && ::chown(folder.c_str(), own, getegid()) != 0) return false;
+  if (::chmod(folder.c_str(), 0755) != 0) return false;
   const std::optional<gid_t> group = MailslotGroupId(fSocketGroup);
-  for (fs::path p = folder;; p = p.parent_path()) {
-    if (group && geteuid() == 0) (void)::chown(p.c_str(), static_cast<uid_t>(-1), *group);
-    (void)::chmod(p.c_str(), group ? 02775 : 0755);
-    if (p == root || p == p.parent_path() || p.string().size() <= root.string().size()) break;
+  for (fs::path p = folder.parent_path(); p.string().size() >= root.string().size() && p != p.parent_path();
+       p = p.parent_path()) {
+    if (group && own == 0) (void)::chown(p.c_str(), static_cast<uid_t>(-1), *group);
+    (void)::chmod(p.c_str(), group ? 03775 : 0755);
+    if (p == root) break;
   }
   return true;
 }
@@ -170,6 +185,10 @@ bool TMailslotServer::ReplaceStaleSocket(const std::string& aSocketPath) {
     errno = EEXIST;  // never replace anything but a socket
     return false;
   }
+  // In a server's own folder a socket of somebody else can only be left from before the folder
+  // was made the server's: it is no server of ours, live or not.
+  if (!fUseDefaultSecurityAttributes && info.st_uid != geteuid())
+    return ::unlink(aSocketPath.c_str()) == 0 || errno == ENOENT;
   sockaddr_un address{};
   FillSocketAddress(aSocketPath, address);
   const int probe = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -408,6 +427,19 @@ bool TMailslotClient::Connect() {
   if (!FillSocketAddress(path, address)) {
     HandleAPIError(SocketAddressError(path), "Connect", "connect");
     return false;
+  }
+  if (fPeerOwner) {
+    // Only a socket of a trusted owner gets the datagram: another user's socket at this name
+    // would receive what is meant for the peer.
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+      HandleLastAPIError("Connect", "connect", "");
+      return false;
+    }
+    if (!S_ISSOCK(info.st_mode) || !fPeerOwner({0, info.st_uid, info.st_gid})) {
+      HandleAPIError(EPERM, "Connect", "connect");
+      return false;
+    }
   }
   fHandle = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   // A full receive queue of the peer is waited out briefly; a peer that stops reading makes

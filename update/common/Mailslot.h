@@ -49,9 +49,11 @@ bool IsAdmittedToService(const TSenderCredentials& aSender, uid_t aOwnUid, std::
 // The service's rule with the system's user and group data; the group is looked up by name
 // (an unknown group admits nobody through membership).
 TSenderAdmission ServiceAdmission(const std::string& aUpdateGroupName);
-// Only the user owning the socket at aSocketPath (looked up per datagram; nobody while it is
-// missing).
-TSenderAdmission SocketOwnerAdmission(const std::string& aSocketPath);
+// Whether aUid may act as the update service: root, or the owner of the folder holding the
+// service's program (who can replace that program anyway).
+bool IsServiceUser(uid_t aUid, const std::string& aProgramFolder);
+// Senders that pass IsServiceUser (the folder's owner looked up per datagram).
+TSenderAdmission ServiceUserAdmission(const std::string& aProgramFolder);
 // Root and the calling process's own user: what a server admits unless told otherwise.
 TSenderAdmission OwnUserAdmission();
 
@@ -88,7 +90,8 @@ class TMailslotServer : public TMailslotBase {
   ~TMailslotServer() override;
 
   // Off: the socket is made readable and writable by its owner and the update group (0660),
-  // and its folders let that group create sockets.
+  // its own folder belongs to the server's user alone (0755), and the shared folders above it
+  // let that group create sockets but remove only their own (sticky, 03775).
   bool UseDefaultSecurityAttributes() const { return fUseDefaultSecurityAttributes; }
   void SetUseDefaultSecurityAttributes(bool aValue) { fUseDefaultSecurityAttributes = aValue; }
   void SetSocketGroup(std::string aGroupName) { fSocketGroup = std::move(aGroupName); }
@@ -145,10 +148,16 @@ class TMailslotClient : public TMailslotBase {
  public:
   using TMailslotBase::TMailslotBase;
 
+  // Set before Connect: the socket's owner (as Uid of the credentials) must pass aRule, or
+  // Connect fails with EPERM and nothing is sent.
+  void SetPeerOwner(TSenderAdmission aRule) { fPeerOwner = std::move(aRule); }
   bool Connect();
   bool Send(const TBytes& aBuffer);
   bool Send(const TBytes& aBuffer, std::uint32_t& aBytesSent);
   std::string ClassName() const override { return "TMailslotClient"; }
+
+ private:
+  TSenderAdmission fPeerOwner;
 };
 
 }  // namespace korvant

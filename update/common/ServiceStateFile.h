@@ -28,10 +28,32 @@ struct TServiceStateRecord {
 };
 
 std::string ServiceStateFile(const std::string& aServiceName);
+std::string ServiceLockFile(const std::string& aServiceName);
+
+// The daemon's instance lock, held from Acquire until destruction.
+class TServiceInstanceLock {
+ public:
+  TServiceInstanceLock() = default;
+  ~TServiceInstanceLock();
+  TServiceInstanceLock(const TServiceInstanceLock&) = delete;
+  TServiceInstanceLock& operator=(const TServiceInstanceLock&) = delete;
+  // False when another process holds it (or the file cannot be opened).
+  bool Acquire(const std::string& aServiceName);
+
+ private:
+  int fHandle = -1;
+};
+
+// Whether some process holds the instance lock (a non-blocking try fails); nullopt when the
+// caller may not open it (only the service's user may).
+std::optional<bool> IsServiceLockHeld(const std::string& aServiceName);
+// Whether process aPid runs aExePath: /proc/<pid>/exe is that file, or, for a script, the
+// script's interpreter with aExePath as its script argument.
+bool IsProcessOfExecutable(pid_t aPid, const std::string& aExePath);
 // Writes the calling process's pid with the code, atomically; false when it cannot be written.
 bool WriteServiceState(const std::string& aServiceName, int aStateCode);
-// The record of a live process; nullopt when the file is missing, malformed, or names a
-// process that has ended (a daemon killed without clean-up).
+// The record of a live process; nullopt when the file is missing, malformed, names a process
+// that has ended, or nobody holds the instance lock (a daemon killed without clean-up).
 std::optional<TServiceStateRecord> ReadServiceState(const std::string& aServiceName);
 // Removes the file when it names the calling process.
 void RemoveServiceState(const std::string& aServiceName);

@@ -1,5 +1,7 @@
 #include "update/common/UpdateCollections.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <sstream>
@@ -440,15 +442,57 @@ void TMainStructCollection::RebuildInstTargetPath(std::string_view aTargetBasePa
       item->Inst()->TargetPath = base + LastScriptPathName(item->Inst()->TargetPath) + "/";
 }
 
+namespace {
+
+// The first entity reference that is none of XML's own: without a document type nothing may
+// define one, and a reader that left it in the text would take it for a name.
+std::string UndefinedScriptEntity(std::string_view aText) {
+  for (std::size_t at = aText.find('&'); at != std::string_view::npos; at = aText.find('&', at + 1)) {
+    const std::size_t end = aText.find(';', at);
+    const std::string_view name = aText.substr(at + 1, end == std::string_view::npos ? 16 : end - at - 1);
+    if (end != std::string_view::npos &&
+        (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos"))
+      continue;
+    if (end != std::string_view::npos && name.size() > 1 && name[0] == '#') {
+      const bool hex = name[1] == 'x';
+      const std::string_view digits = name.substr(hex ? 2 : 1);
+      if (!digits.empty() && std::all_of(digits.begin(), digits.end(), [hex](char c) {
+            return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : std::isdigit(static_cast<unsigned char>(c)) != 0;
+          }))
+        continue;
+    }
+    return std::string(name.substr(0, 32));
+  }
+  return {};
+}
+
+}  // namespace
+
 bool TMainStructCollection::LoadFromText(const std::string& aText) {
   pugi::xml_document document;
-  const pugi::xml_parse_result parsed = document.load_buffer(aText.data(), aText.size());
+  // The document type is read only to be refused: a script defines no entities of its own.
+  const pugi::xml_parse_result parsed =
+      document.load_buffer(aText.data(), aText.size(), pugi::parse_default | pugi::parse_doctype);
   if (!parsed)
     throw EUpdateScriptError(Format("The update script is not well-formed XML: %s at offset %d",
                                     {std::string(parsed.description()), static_cast<long long>(parsed.offset)}));
-  LoadFromXml(document.document_element());
+  for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling())
+    if (node.type() == pugi::node_doctype) throw EUpdateScriptError("The update script has a DOCTYPE");
+  if (const std::string entity = UndefinedScriptEntity(aText); !entity.empty())
+    throw EUpdateScriptError(Format("The update script refers to an undefined entity: &%s", {entity}));
+  const pugi::xml_node root = document.document_element();
+  if (!root) return false;
+  if (GetTagName() != root.name())
+    throw EUpdateScriptError(Format("The update script's root element is <%s>, not <%s>",
+                                    {std::string(root.name()), GetTagName()}));
+  const std::string itemTag = GetItemTagName();
+  bool known = false;
+  for (pugi::xml_node child = root.first_child(); child && !known; child = child.next_sibling())
+    known = child.type() == pugi::node_element && itemTag == child.name();
+  if (!known) throw EUpdateScriptError(Format("The update script has no <%s> element", {itemTag}));
+  LoadFromXml(root);
   CleanRedundantObjects();
-  return static_cast<bool>(document.first_child());
+  return true;
 }
 
 bool TMainStructCollection::LoadFromFile(const std::string& aFileName) {

@@ -1,5 +1,7 @@
 #include "update/common/UpdateConfig.h"
 
+#include <charconv>
+
 #include <filesystem>
 
 #include "core/TextUtils.h"
@@ -58,7 +60,7 @@ const TUpdateConfig& ProductUpdateConfig() {
 
 void UpdateConfig_Free() { delete GlobalConfig().exchange(nullptr, std::memory_order_acq_rel); }
 
-void Log_Init() { Log_InitIn(UpdateConfig().Paths().UpdateLogDir); }
+void Log_Init() { Log_InitIn(UpdateConfig().Paths().UpdateLogDir, SystemGroupId(UpdateConfig().UpdateGroup())); }
 
 // ---- base class
 
@@ -293,6 +295,15 @@ std::string TUpdateConfig::ProxyKey() const {
 std::string TUpdateConfig::UpdateGroup() const {
   const std::string group = ReadMachineString(cRegValue_UpdateGroup, cDefaultUpdateGroup);
   return group.empty() ? std::string(cDefaultUpdateGroup) : group;
+}
+
+int TUpdateConfig::FileCheckTimeoutSeconds() const {
+  const std::string text = ReadMachineString(cRegValue_FileCheckTimeout, "");
+  int seconds = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error != std::errc() || end != text.data() + text.size() || seconds < 1 || seconds > cMaxFileCheckSeconds)
+    return cMaxFileCheckSeconds;
+  return seconds;
 }
 
 }  // namespace korvant

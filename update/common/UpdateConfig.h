@@ -51,6 +51,12 @@ inline constexpr const char* cRegValue_UpdateGroup = "UpdateGroup";
 inline constexpr const char* cDefaultUpdateFeedHost = "update.korvant.example";
 inline constexpr const char* cDefaultProxyKey = "SleepyOtterPurr!";
 inline constexpr const char* cDefaultUpdateGroup = "korvant";
+// The longest a file check may run before it is given up (seconds); the machine setting
+// "FileCheckTimeout" may shorten it.
+inline constexpr const char* cRegValue_FileCheckTimeout = "FileCheckTimeout";
+inline constexpr int cMaxFileCheckSeconds = 120;
+// The longest update channel name a client may select.
+inline constexpr std::size_t cMaxUpdateChannelName = 64;
 
 class TCustomUpdateConfig {
  public:
@@ -116,6 +122,7 @@ class TCustomUpdateConfig {
   // command the service and read the proxy file.
   virtual std::string ProxyKey() const { return cDefaultProxyKey; }
   virtual std::string UpdateGroup() const { return cDefaultUpdateGroup; }
+  virtual int FileCheckTimeoutSeconds() const { return cMaxFileCheckSeconds; }
 
   std::string Dir_UpdateDownload() const;
   static std::string RegValue_LastUpdateCheck() { return "LastUpdateCheck"; }
@@ -205,6 +212,8 @@ class TUpdateConfig : public TCustomUpdateConfig {
   std::string ProxyKey() const override;
   // The group whose members may command the service (machine setting "UpdateGroup").
   std::string UpdateGroup() const override;
+  // The machine setting "FileCheckTimeout" when it is a number from 1 to 120, else 120.
+  int FileCheckTimeoutSeconds() const override;
 
  protected:
   friend class TCustomUpdateConfig;

@@ -7,8 +7,10 @@
 // The helper and the client make the same calls without it, and those write nothing.
 // Logging never raises: a log that cannot be written must not stop an update.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <string_view>
@@ -26,7 +28,8 @@ inline constexpr int cLogTrimLines = 20000;
 // and trims each log that has grown too large (defined with the configuration).
 void Log_Init();
 // The same in the given folder (the configuration's folder is passed by Log_Init).
-void Log_InitIn(const std::filesystem::path& aLogDir);
+// aGroup: the update group, which may read the logs (0640); without one they are 0600.
+void Log_InitIn(const std::filesystem::path& aLogDir, std::optional<unsigned> aGroup = std::nullopt);
 // Forgets both paths: logging writes nothing again (program end, tests).
 void Log_Done();
 
@@ -59,5 +62,26 @@ class TLogScope {
 
 // "ClassName: message" of an exception, the form every caught error is logged in.
 std::string ExceptionText(const std::exception& e);
+
+// Lets one line of a kind through per interval and counts the ones held back, so that a flood
+// of the same event writes a line a minute instead of a line an event.
+class TLogRateLimit {
+ public:
+  explicit TLogRateLimit(std::chrono::seconds aInterval = std::chrono::seconds(60)) : fInterval(aInterval) {}
+  // True when a line may be written now; aHeldBack is how many were held back before it.
+  bool Allow(std::size_t& aHeldBack);
+
+ private:
+  std::chrono::seconds fInterval;
+  std::chrono::steady_clock::time_point fLast{};
+  bool fAny = false;
+  std::size_t fHeldBack = 0;
+};
+
+// The most characters of a text from outside (a datagram) that go into one log line.
+inline constexpr std::size_t cLogOutsideTextLimit = 256;
+// aText as a log may show it: at most aLimit bytes, control characters replaced; a cut text
+// says how long it was.
+std::string Log_Capped(std::string_view aText, std::size_t aLimit = cLogOutsideTextLimit);
 
 }  // namespace korvant

@@ -134,10 +134,13 @@ char ProcessState(const fs::path& procDir) {
 
 }  // namespace
 
-bool TUpdateUtils::IsAppRunning(const std::string& aExePath) {
+bool TUpdateUtils::IsAppRunning(const std::string& aExePath) { return CountAppInstances(aExePath, 1) > 0; }
+
+int TUpdateUtils::CountAppInstances(const std::string& aExePath, int aLimit) {
   const std::string longPath = GetLongPathName(aExePath);
   const std::string name = fs::path(longPath).filename().string();
-  if (longPath.empty() || name.empty()) return false;
+  if (longPath.empty() || name.empty()) return 0;
+  int count = 0;
   std::error_code ec;
   for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
     const std::string pid = it->path().filename().string();
@@ -148,11 +151,12 @@ bool TUpdateUtils::IsAppRunning(const std::string& aExePath) {
     // A program replaced on disk while it runs shows its old path marked as deleted.
     static constexpr std::string_view deleted = " (deleted)";
     if (exe.size() > deleted.size() && exe.ends_with(deleted)) exe.resize(exe.size() - deleted.size());
-    if (!SameTextAscii(fs::path(exe).filename().string(), name) || !SameTextAscii(exe, longPath)) continue;
+    // Paths compare exactly: the file system tells "Prog" from "prog".
+    if (exe != longPath) continue;
     const char state = ProcessState(it->path());
-    if (state != 'Z' && state != 'X' && state != '\0') return true;
+    if (state != 'Z' && state != 'X' && state != '\0' && ++count >= aLimit && aLimit > 0) break;
   }
-  return false;
+  return count;
 }
 
 bool TUpdateUtils::IsProcessAlive(int aPid) {
@@ -271,6 +275,30 @@ std::optional<unsigned> SystemGroupId(const std::string& aGroupName) {
     buffer.resize(buffer.size() * 2);
   if (error != 0 || found == nullptr) return std::nullopt;
   return static_cast<unsigned>(found->gr_gid);
+}
+
+}  // namespace korvant
+
+namespace korvant {
+
+std::string WithoutUrlUserInfo(std::string_view aText) {
+  std::string result;
+  result.reserve(aText.size());
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t scheme = aText.find("://", pos);
+    if (scheme == std::string_view::npos) break;
+    const std::size_t start = scheme + 3;
+    // The authority ends at the path, query or fragment, or where the URL ends in the text.
+    std::size_t end = start;
+    while (end < aText.size() && std::string_view("/?#\\ \t\r\n\"'<>").find(aText[end]) == std::string_view::npos)
+      ++end;
+    const std::size_t at = aText.substr(start, end - start).rfind('@');
+    result.append(aText, pos, start - pos);
+    pos = at == std::string_view::npos ? start : start + at + 1;
+  }
+  result.append(aText, pos, std::string_view::npos);
+  return result;
 }
 
 }  // namespace korvant

@@ -49,6 +49,9 @@ class TUpdateUtils {
   static std::string GetLongPathName(const std::string& aPathName) { return aPathName; }
   // Whether a live process runs the program at this path.
   static bool IsAppRunning(const std::string& aExePath);
+  // The running processes whose executable is exactly aExePath (a process whose executable
+  // cannot be read counts as no match); stops at aLimit when it is above 0.
+  static int CountAppInstances(const std::string& aExePath, int aLimit = 0);
   // Whether the process lives (a zombie does not).
   static bool IsProcessAlive(int aPid);
   // Starts a program from an argument vector (no shell) in a session of its own, its standard
@@ -75,5 +78,8 @@ std::string IncludeTrailingDelimiter(std::string_view aPath);
 
 // The id of the named system group; nullopt for an empty name or a group that does not exist.
 std::optional<unsigned> SystemGroupId(const std::string& aGroupName);
+// aText with the user information ("user:password@") of every URL in it removed:
+// "DDL Error: http://user:pass@host/a" becomes "DDL Error: http://host/a".
+std::string WithoutUrlUserInfo(std::string_view aText);
 
 }  // namespace korvant

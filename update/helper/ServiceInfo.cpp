@@ -225,9 +225,12 @@ bool TServiceAdmin::Start() {
 bool TServiceAdmin::Stop() {
   if (!ErrorsExcept({TServiceError::seFileNotFound}).IsEmpty()) return false;
   if (!HasServiceAdminRights()) return Fail(EPERM, "Stop", "OpenSCManager");
-  if (!TServiceRegistry::Find(fName)) return Fail(ENOENT, "Stop", "OpenService");
+  const auto entry = TServiceRegistry::Find(fName);
+  if (!entry) return Fail(ENOENT, "Stop", "OpenService");
   const auto record = ReadServiceState(fName);
-  if (!record) return Fail(ESRCH, "Stop", "ControlService");
+  // Only the registered program holding the instance lock is signalled: a stale record may
+  // name any other process.
+  if (!record || !IsProcessOfExecutable(record->Pid, entry->ExePath)) return Fail(ESRCH, "Stop", "ControlService");
   if (::kill(record->Pid, SIGTERM) != 0) return Fail(errno, "Stop", "ControlService");
   if (!WaitFor(SERVICE_STOPPED, record->Pid)) return Fail(ETIMEDOUT, "Stop", "ServiceStatus");
   return true;
@@ -236,8 +239,9 @@ bool TServiceAdmin::Stop() {
 bool TServiceAdmin::Uninstall() {
   if (!ErrorsExcept({TServiceError::seFileNotFound}).IsEmpty()) return false;
   if (!HasServiceAdminRights()) return Fail(EPERM, "Uninstall", "OpenSCManager");
-  if (!TServiceRegistry::Find(fName)) return Fail(ENOENT, "Uninstall", "OpenService");
-  if (const auto record = ReadServiceState(fName)) {
+  const auto entry = TServiceRegistry::Find(fName);
+  if (!entry) return Fail(ENOENT, "Uninstall", "OpenService");
+  if (const auto record = ReadServiceState(fName); record && IsProcessOfExecutable(record->Pid, entry->ExePath)) {
     if (::kill(record->Pid, SIGTERM) != 0) return Fail(errno, "Uninstall", "ControlService");
     if (!WaitFor(SERVICE_STOPPED, record->Pid)) return Fail(ETIMEDOUT, "Uninstall", "ControlService");
   }

@@ -76,8 +76,14 @@ bool TBITSDownloadThread::OpenManager() {
 }
 
 void TBITSDownloadThread::SetPriority(const IBITSJob& aJob, bool aForeground) {
-  aJob->SetPriority(aForeground ? BG_JOB_PRIORITY::BG_JOB_PRIORITY_FOREGROUND
-                                : BG_JOB_PRIORITY::BG_JOB_PRIORITY_NORMAL);
+  // A job may end between two looks at it (its last file arrived and it was completed): that
+  // job has no priority left to set, and its end is no error.
+  const bool raise = aJob->GetRaiseExceptions();
+  aJob->SetRaiseExceptions(false);
+  if (!aJob->SetPriority(aForeground ? BG_JOB_PRIORITY::BG_JOB_PRIORITY_FOREGROUND
+                                     : BG_JOB_PRIORITY::BG_JOB_PRIORITY_NORMAL))
+    Log_Write("\tPriority not set: " + aJob->GetLastErrorMessage());
+  aJob->SetRaiseExceptions(raise);
 }
 
 void TBITSDownloadThread::WaitForJob(const IBITSJob& aJob) {

@@ -6,7 +6,7 @@
 #include "update/common/UpdateLog.h"
 #include "update/common/UpdateSettings.h"
 #include "update/common/UpdateUtils.h"
-#include "update/service/HttpTransfer.h"
+#include "update/common/HttpTransfer.h"
 
 namespace korvant {
 
@@ -93,7 +93,7 @@ void TDirectDownloadThread::DownloadFile(TUpdateFile& aFile, std::int32_t& aFile
         break;
       default: {
         SetErrorType(TUpdateError::ueUnknown);
-        const std::string info = "DDL Error: " + aFile.RemoteURL + cDirectCrLf + "HTTP " +
+        const std::string info = "DDL Error: " + WithoutUrlUserInfo(aFile.RemoteURL) + cDirectCrLf + "HTTP " +
                                  std::to_string(head.ResponseCode) + " " + head.ResponseText;
         SetErrorInfo(info);
         aFile.Status = TUpdateFileStatus::fsDownload_Error;
@@ -102,7 +102,7 @@ void TDirectDownloadThread::DownloadFile(TUpdateFile& aFile, std::int32_t& aFile
     }
   } catch (const std::exception& e) {
     TUpdateError errorType = TUpdateError::ueUnknown;
-    std::string info = "DDL Error: " + aFile.RemoteURL + cDirectCrLf + ExceptionText(e);
+    std::string info = "DDL Error: " + WithoutUrlUserInfo(aFile.RemoteURL) + cDirectCrLf + WithoutUrlUserInfo(ExceptionText(e));
     if (const auto* protocol = dynamic_cast<const EHttpProtocolError*>(&e)) {
       info += " " + std::to_string(protocol->ErrorCode());
       if (protocol->ErrorCode() == 404) errorType = TUpdateError::ueNotFound;

@@ -395,7 +395,12 @@ void TDownloadManager::ResumePreviousDownload(bool& aPreviousJob, bool& aJobResu
   fJobType = TJobType::jtDownload;
   TGUID guid;
   TDateTime created;
-  if (Load(guid, created)) {
+  bool found = Load(guid, created);
+  // A job the store kept but no resume record names (the process was killed before it could
+  // write one) never runs beside a new job: a download job is adopted when nothing else is
+  // resumed, every other job is cancelled.
+  AdoptOrCancelStoredJobs(found, guid, created);
+  if (found) {
     aPreviousJob = true;
     if (TUpdateServiceUtils::IsBITSJobExpired(created)) {
       // What was fully transferred stays; nothing is resumed.
@@ -411,6 +416,45 @@ void TDownloadManager::ResumePreviousDownload(bool& aPreviousJob, bool& aJobResu
     }
   }
   if (!aJobResumed) fBusy = false;
+}
+
+void TDownloadManager::AdoptOrCancelStoredJobs(bool& aFound, TGUID& aGUID, TDateTime& aCreated) {
+  TLogScope scope("TDownloadManager.AdoptOrCancelStoredJobs");
+  WithManager("TDownloadManager.AdoptOrCancelStoredJobs: Error ", [&](TBITSManager& aManager) {
+    // The download job's name up to its date.
+    std::string downloadName = TCustomUpdateConfig::FormatBitsJobName(cDownloadJobName, TDateTime{});
+    downloadName.resize(downloadName.rfind(" (") + 2);
+    std::vector<IBITSJob> others;
+    IBITSJob adopted;
+    BG_JOB_TIMES adoptedTimes{};
+    TBITSJobEnum jobs = aManager.GetEnumerator();
+    while (jobs.MoveNext()) {
+      IBITSJob job = jobs.Current();
+      if (aFound && job->GetJob() == aGUID) continue;
+      std::string name;
+      BG_JOB_TIMES times{};
+      const bool known = job->GetDisplayName(name) && job->GetTimes(times);
+      if (!aFound && known && name.rfind(downloadName, 0) == 0 &&
+          !TUpdateServiceUtils::IsBITSJobExpired(times.CreationTime) &&
+          (!adopted || times.CreationTime.Value > adoptedTimes.CreationTime.Value)) {
+        if (adopted) others.push_back(adopted);
+        adopted = job;
+        adoptedTimes = times;
+      } else {
+        others.push_back(job);
+      }
+    }
+    for (const IBITSJob& job : others) {
+      Log_Write("\tStored job cancelled: " + job->GetJob().ToString());
+      job->Cancel();
+    }
+    if (adopted) {
+      Log_Write("\tStored job adopted: " + adopted->GetJob().ToString());
+      aFound = true;
+      aGUID = adopted->GetJob();
+      aCreated = adoptedTimes.CreationTime;
+    }
+  });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -81,6 +81,9 @@ class TDownloadManager : public IDownloadManager {
   // Takes the thread out under the lock; the caller detaches it outside the lock.
   std::shared_ptr<TDownloadThread> TakeThread();
   static void Detach(const std::shared_ptr<TDownloadThread>& aThread);
+  // Every stored job but the one resumed (aGUID when aFound) is cancelled; without a resumed one
+  // the newest unexpired download job is adopted (aFound, aGUID, aCreated set).
+  static void AdoptOrCancelStoredJobs(bool& aFound, TGUID& aGUID, TDateTime& aCreated);
   void FreeThread();
   void Save();
   bool Load(TGUID& aGUID, TDateTime& aCreationDate);

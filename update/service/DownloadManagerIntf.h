@@ -14,6 +14,9 @@
 
 namespace korvant {
 
+// The name of the update's download job (the check's jobs have names of their own).
+inline constexpr const char* cDownloadJobName = "Download";
+
 class IDownloadManager {
  public:
   using TNotifyEvent = std::function<void(IDownloadManager& aSender)>;

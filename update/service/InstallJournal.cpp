@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 
+#include "update/common/UpdateClock.h"
 #include "update/common/UpdateConfig.h"
 #include "update/common/UpdateLog.h"
 #include "update/common/UpdateUtils.h"
@@ -18,6 +20,26 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* cJournalFileName = "install.journal";
+// The commit record's first and last fields; a line without the last one was torn.
+constexpr const char* cCommitMark = "#commit";
+constexpr const char* cCommitEnd = "#end";
+
+std::string CommitField(std::string aText) {
+  for (char& c : aText)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return aText;
+}
+
+std::vector<std::string> SplitTabs(const std::string& aLine) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t tab = aLine.find('\t', start);
+    fields.push_back(aLine.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+    if (tab == std::string::npos) return fields;
+    start = tab + 1;
+  }
+}
 
 // fsync of a file or folder; the journal is only worth something once it is on the disk.
 void SyncPath(const std::string& aPath, bool aFolder) {
@@ -140,6 +162,70 @@ bool TInstallJournal::Rollback() {
   return all;
 }
 
+void TInstallCommitRecord::Record() const {
+  TLogScope scope("TInstallCommitRecord.Record");
+  const TCustomUpdateConfig& config = UpdateConfig();
+  Log_Write("\tLastUpdateInstall = " + TUpdateUtils::DateTimeToStr(InstallTime));
+  config.SetLastUpdateInstall(InstallTime);
+  Log_Write("\tEulaVersion = " + std::to_string(EulaVersion));
+  if (EulaVersion != 0) config.SetEulaVersion(EulaVersion);
+  Log_Write("\tUpdateVersion = " + UpdateVersion.AsString());
+  if (!UpdateVersion.IsEmpty()) config.SetUpdateVersion(UpdateVersion);
+  Log_Write("\tUpdateTimestamp = " + UpdateTimestamp);
+  if (!UpdateTimestamp.empty()) config.SetUpdateTimestamp(UpdateTimestamp);
+  if (ChannelSwitchDone && config.UpdateChannelSwitchPending()) {
+    Log_Write("\tSet UpdateChannelSwitchPending = false");
+    config.SetUpdateChannelSwitchPending(false);
+  }
+}
+
+bool TInstallJournal::WriteCommitRecord(const TInstallCommitRecord& aRecord) {
+  std::error_code ec;
+  fs::create_directories(fBackupDir, ec);
+  char day[64];
+  const auto written = std::to_chars(day, day + sizeof day, aRecord.InstallTime.Value);
+  {
+    std::ofstream out(JournalFile(), std::ios::binary | std::ios::app);
+    if (!out) return false;
+    out << cCommitMark << '\t' << std::string(day, written.ptr) << '\t' << aRecord.EulaVersion << '\t'
+        << aRecord.UpdateVersion.AsString() << '\t' << CommitField(aRecord.UpdateTimestamp) << '\t'
+        << (aRecord.ChannelSwitchDone ? 1 : 0) << '\t' << cCommitEnd << '\n';
+    out.flush();
+    if (!out) return false;
+  }
+  SyncPath(JournalFile(), false);
+  SyncPath(fBackupDir, true);
+  return true;
+}
+
+std::optional<TInstallCommitRecord> TInstallJournal::ReadCommitRecord() const {
+  std::ifstream in(JournalFile(), std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::vector<std::string> f = SplitTabs(line);
+    if (f.size() != 7 || f[0] != cCommitMark || f[6] != cCommitEnd) continue;
+    TInstallCommitRecord record;
+    int switchDone = 0;
+    if (std::from_chars(f[1].data(), f[1].data() + f[1].size(), record.InstallTime.Value).ec != std::errc() ||
+        std::from_chars(f[2].data(), f[2].data() + f[2].size(), record.EulaVersion).ec != std::errc() ||
+        std::from_chars(f[5].data(), f[5].data() + f[5].size(), switchDone).ec != std::errc())
+      continue;
+    record.UpdateVersion = TFileVersion::Create(f[3]);
+    record.UpdateTimestamp = f[4];
+    record.ChannelSwitchDone = switchDone != 0;
+    return record;
+  }
+  return std::nullopt;
+}
+
+bool TInstallJournal::FinishCommitted() {
+  const std::optional<TInstallCommitRecord> record = ReadCommitRecord();
+  if (!record) return false;
+  record->Record();
+  Commit();
+  return true;
+}
+
 void TInstallJournal::Commit() {
   std::error_code ec;
   fs::remove(JournalFile(), ec);
@@ -155,7 +241,7 @@ std::vector<TInstallJournal::TEntry> TInstallJournal::ReadJournal(const std::str
   while (std::getline(in, line)) {
     const auto tab = line.find('\t');
     // A torn last line (the process died while writing it) names no swap that happened.
-    if (tab == std::string::npos || tab == 0) continue;
+    if (tab == std::string::npos || tab == 0 || line.rfind(cCommitMark, 0) == 0) continue;
     entries.push_back({line.substr(0, tab), line.substr(tab + 1)});
   }
   return entries;
@@ -168,6 +254,11 @@ bool TInstallJournal::RecoverPending() {
     std::error_code ec;
     fs::remove(fBackupDir, ec);
     return false;
+  }
+  if (ReadCommitRecord()) {
+    Log_Write("\tCommitted installation found: finishing it");
+    FinishCommitted();
+    return true;
   }
   Log_Write("\tUnfinished installation found: rolling back");
   fEntries = ReadJournal(JournalFile());

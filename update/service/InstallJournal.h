@@ -5,10 +5,29 @@
 // playing the journal backwards; only a verified run drops backups and journal. Journal and
 // backups live outside the download folder, so clearing downloads never touches them.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/ValueTypes.h"
+#include "update/common/FileVersion.h"
+
 namespace korvant {
+
+// What a finished installation records in the configuration. Written into the journal as its
+// last line before the journal goes: a run killed after that line is finished at the next start
+// instead of being rolled back, and one killed before it is rolled back with the recorded
+// version unchanged.
+struct TInstallCommitRecord {
+  TDateTime InstallTime;
+  std::int32_t EulaVersion = 0;
+  TFileVersion UpdateVersion;
+  std::string UpdateTimestamp;
+  bool ChannelSwitchDone = true;  // a pending channel switch is over with this run
+
+  // The values into the update configuration (each only when the run knows it).
+  void Record() const;
+};
 
 class TInstallJournal {
  public:
@@ -29,9 +48,18 @@ class TInstallJournal {
   bool Remove(const std::string& aPath);
   // Undoes every recorded swap, newest first, then forgets them; true when all went back.
   bool Rollback();
-  // The run is verified: the journal goes first, then the backups.
+  // The run is verified: the record goes into the journal (synced); from then on the run counts
+  // as installed. False when it could not be written.
+  bool WriteCommitRecord(const TInstallCommitRecord& aRecord);
+  // The commit record of the journal on disk, when it has a whole one.
+  std::optional<TInstallCommitRecord> ReadCommitRecord() const;
+  // Records the journal's commit record in the configuration, then drops journal and backups;
+  // false (nothing changed) when the journal has no commit record.
+  bool FinishCommitted();
+  // The run is over: the journal goes first, then the backups.
   void Commit();
-  // A journal left by a run that did not end is undone; true when there was one.
+  // A journal left by a run that did not end: one with a commit record is finished, any other
+  // is undone; true when there was one.
   bool RecoverPending();
 
   const std::string& BackupDir() const { return fBackupDir; }

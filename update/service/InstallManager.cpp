@@ -7,6 +7,7 @@
 #include "persist/KorvantUtils.h"
 #include "update/common/CalcStreamCRC.h"
 #include "update/common/UpdateConfig.h"
+#include "update/common/UpdateClock.h"
 #include "update/common/UpdateLog.h"
 #include "update/common/UpdateUtils.h"
 #include "update/service/InstallJournal.h"
@@ -22,6 +23,7 @@ struct TInstallManager::TInstallState {
   TInstallManager* Owner = nullptr;
   TUpdateFileList Files;
   TInstallMetaData InstallMetaData;
+  TInstallCommitRecord CommitRecord;
   bool Success = false;
   bool ErrorException = false;
 };
@@ -142,7 +144,16 @@ bool TInstallManager::TInstallThread::DLCSInstall() {
     }
     if (result && !VerifyInstalled(installed)) result = false;
     if (result) {
-      journal.Commit();
+      TInstallCommitRecord record = fState.CommitRecord;
+      record.InstallTime = UpdateNow();
+      if (!journal.WriteCommitRecord(record)) {
+        Log_Write("\tError: the commit record could not be written");
+        result = false;
+      }
+    }
+    if (result) {
+      // The journal stays with its record until the values are recorded on the service's
+      // thread (OnThreadTerminate); a process killed before that is finished at its next start.
       // The packed files go only now: a rolled-back run can be installed again without a new
       // download.
       std::error_code ec;
@@ -329,6 +340,7 @@ void TInstallManager::Install() {
   fDLCSPrograms.EndRead();
   fState = std::make_shared<TInstallState>();
   fState->Owner = this;
+  fState->CommitRecord = fCommitRecord;
   fThread = std::jthread([state = fState, &programs = fDLCSPrograms, &loop = fLoop] {
     {
       TLogScope scope("TInstallManager.TInstallThread.Execute");
@@ -351,6 +363,7 @@ void TInstallManager::OnThreadTerminate(TInstallState& aState) {
     Log_Write("\tThread terminated: Success");
     fInstallMetaData = aState.InstallMetaData;
     fSuccess = aState.Success;
+    if (fSuccess) TInstallJournal(TInstallJournal::DefaultBackupDir()).FinishCommitted();
     {
       std::lock_guard lock(fFiles.Monitor());
       fFiles.clear();

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "update/common/UpdateFeatures.h"
+#include "update/service/InstallJournal.h"
 #include "update/service/ProgramCollection.h"
 #include "update/service/ServiceEventLoop.h"
 #include "update/service/UpdateServiceUtils.h"
@@ -55,6 +56,8 @@ class TInstallManager {
   std::int32_t FilesTotal() const;
   const TInstallMetaData& InstallMetaData() const { return fInstallMetaData; }
   bool Success() const { return fSuccess; }
+  // What a successful run records in the configuration (its install time is the run's end).
+  void SetCommitRecord(const TInstallCommitRecord& aRecord) { fCommitRecord = aRecord; }
   void SetOnDone(TNotifyEvent aEvent) { fOnDone = std::move(aEvent); }
   void SetOnError(TNotifyEvent aEvent) { fOnError = std::move(aEvent); }
 
@@ -82,6 +85,7 @@ class TInstallManager {
   std::jthread fThread;
   std::atomic<bool> fBusy{false};
   TInstallMetaData fInstallMetaData;
+  TInstallCommitRecord fCommitRecord;
   bool fSuccess = false;
   TNotifyEvent fOnDone;
   TNotifyEvent fOnError;

@@ -37,11 +37,13 @@ void TKORVANTSuiteUpdateSvc::ServiceCreate() {
   fController = std::make_unique<TdmUpdateServiceController>(fLoop, fManagerFactory);
 }
 
-void TKORVANTSuiteUpdateSvc::ServiceStart() {
+bool TKORVANTSuiteUpdateSvc::ServiceStart() {
   SetState(SERVICE_START_PENDING);
   bool started = false;
   fController->ServiceStart(started);
+  if (!started) return false;
   SetState(SERVICE_RUNNING);
+  return true;
 }
 
 void TKORVANTSuiteUpdateSvc::ServiceStop() {
@@ -84,10 +86,15 @@ void TKORVANTSuiteUpdateSvc::ServiceExecute() {
 int TKORVANTSuiteUpdateSvc::Run() {
   const sigset_t signals = ControlSignals();
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  if (const auto other = ReadServiceState(fServiceName); other && other->Pid != ::getpid()) return 1;
+  // One instance: the lock is taken before anything else and held until the process ends.
+  if (!fInstanceLock.Acquire(fServiceName)) return cExitOtherInstance;
 
   ServiceCreate();
-  ServiceStart();
+  if (!ServiceStart()) {
+    Log_Write("Service start failed: the service's socket could not be opened");
+    fController.reset();
+    return cExitStartFailed;
+  }
   const std::uint32_t stepTimer = fLoop.SetTimer(cRunStepMs, [this] { ServiceExecute(); });
 
   // The signals arrive on a thread of their own and become calls on the loop, so the

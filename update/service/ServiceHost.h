@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "update/common/ServiceStateFile.h"
 #include "update/service/ServiceEventLoop.h"
 #include "update/service/UpdateServiceController.h"
 
@@ -26,7 +27,12 @@ class TKORVANTSuiteUpdateSvc {
   TKORVANTSuiteUpdateSvc(const TKORVANTSuiteUpdateSvc&) = delete;
   TKORVANTSuiteUpdateSvc& operator=(const TKORVANTSuiteUpdateSvc&) = delete;
 
-  // Runs the daemon until it is told to stop; the exit code (1 when another instance runs).
+  static constexpr int cExitOtherInstance = 1;
+  static constexpr int cExitStartFailed = 3;
+
+  // Runs the daemon until it is told to stop; the exit code (cExitOtherInstance when another
+  // instance holds the instance lock, cExitStartFailed when the service's socket could not be
+  // opened).
   // Blocks the four signals in the calling thread first: call it before other threads start.
   int Run();
 
@@ -39,10 +45,12 @@ class TKORVANTSuiteUpdateSvc {
 
  private:
   void ServiceCreate();
-  void ServiceStart();
+  // False when the controller could not start (its socket is not open).
+  bool ServiceStart();
   void ServiceExecute();
   void SetState(int aStateCode);
 
+  TServiceInstanceLock fInstanceLock;
   TdmUpdateServiceController::TManagerFactory fManagerFactory;
   TServiceEventLoop fLoop;
   std::unique_ptr<TdmUpdateServiceController> fController;

@@ -79,7 +79,8 @@ bool TDLSetupManager::VerifyFiles() {
       const TPackedFileResult code = fDLCSPrograms->VerifyDownloadedFile(item);
       if (code >= 0) continue;
       Log_Write(Format("\tError: %s, %s", {PackedResultName(code), item->Inst() ? item->Inst()->SourceFile : ""}));
-      if (code == pfrIncomplete) fDLCSPrograms->FilesToDownload().push_back(item);
+      // A package too short for its header is as damaged as one whose data is cut: fetched again.
+      if (code == pfrIncomplete || code == pfrInvalidHeader) fDLCSPrograms->FilesToDownload().push_back(item);
     }
     result = true;
   }
@@ -92,39 +93,6 @@ void TDLSetupManager::SetLastUpdateCheck() {
   const TDateTime now = UpdateNow();
   Log_Write("\t" + TUpdateUtils::DateTimeToStr(now));
   UpdateConfig().SetLastUpdateCheck(now);
-}
-
-void TDLSetupManager::SetLastUpdateInstall() {
-  TLogScope scope("TDLSetupManager.SetLastUpdateInstall");
-  const TDateTime now = UpdateNow();
-  Log_Write("\t" + TUpdateUtils::DateTimeToStr(now));
-  UpdateConfig().SetLastUpdateInstall(now);
-}
-
-void TDLSetupManager::SetEulaVersion() {
-  TLogScope scope("TDLSetupManager.SetEulaVersion");
-  Log_Write("\t" + std::to_string(fEulaVersion));
-  if (fEulaVersion != 0) UpdateConfig().SetEulaVersion(fEulaVersion);
-}
-
-void TDLSetupManager::SetUpdateVersion() {
-  TLogScope scope("TDLSetupManager.SetUpdateVersion");
-  Log_Write("\t" + fUpdateVersion.AsString());
-  if (!fUpdateVersion.IsEmpty()) UpdateConfig().SetUpdateVersion(fUpdateVersion);
-}
-
-void TDLSetupManager::SetUpdateTimestamp() {
-  TLogScope scope("TDLSetupManager.SetUpdateTimestamp");
-  Log_Write("\t" + fUpdateTimeStamp);
-  if (!fUpdateTimeStamp.empty()) UpdateConfig().SetUpdateTimestamp(fUpdateTimeStamp);
-}
-
-void TDLSetupManager::SetUpdateChannelSwitchPending() {
-  TLogScope scope("TDLSetupManager.SetUpdateChannelSwitchPending");
-  if (UpdateConfig().UpdateChannelSwitchPending()) {
-    Log_Write("\tSet UpdateChannelSwitchPending = false");
-    UpdateConfig().SetUpdateChannelSwitchPending(false);
-  }
 }
 
 // ---- manager
@@ -451,7 +419,7 @@ bool TUpdateManager::Download_Start() {
     fDownloadManager->SetOnDone([this](IDownloadManager&) { Download_DownloadDone(); });
     fDownloadManager->SetOnError(
         [this](TUpdateError aType, const std::string& aInfo) { Download_DownloadError(aType, aInfo); });
-    fDownloadManager->Download(packedSize, TJobType::jtDownload, "Download", "");
+    fDownloadManager->Download(packedSize, TJobType::jtDownload, cDownloadJobName, "");
   } else {
     fState.Download().Reset();
   }
@@ -632,6 +600,11 @@ bool TUpdateManager::Install_Start() {
     fFiles.clear();
   }
   fInstallManager = std::make_unique<TInstallManager>(fFiles, *fDLCSPrograms, fLoop);
+  TInstallCommitRecord record;
+  record.EulaVersion = fEulaVersion;
+  record.UpdateVersion = fUpdateVersion;
+  record.UpdateTimestamp = fUpdateTimeStamp;
+  fInstallManager->SetCommitRecord(record);
   fInstallManager->SetOnDone([this](TInstallManager&) { Install_InstallDone(); });
   fInstallManager->SetOnError([this](TInstallManager&) { Install_InstallError(); });
   fInstallManager->Install();
@@ -644,11 +617,8 @@ void TUpdateManager::Install_InstallDone() {
   if (success) {
     Log_Write("\tTUpdateManager.Install_InstallDone: Install (Success)");
     TUpdateServiceUtils::LogFiles(fFiles, "TUpdateManager.Install_InstallDone: Install (Success)");
-    SetLastUpdateInstall();
-    SetEulaVersion();
-    SetUpdateVersion();
-    SetUpdateTimestamp();
-    SetUpdateChannelSwitchPending();
+    // The install time, EULA version, update version and timestamp were recorded from the
+    // journal's commit record as the run ended.
   } else {
     Log_Write("\tTUpdateManager.Install_InstallDone: Install (Error)");
     TUpdateServiceUtils::LogFiles(fFiles, "TUpdateManager.Install_InstallDone: Install (Error)");

@@ -41,12 +41,7 @@ class TDLSetupManager {
   // data is incomplete goes back to the files to download. False when collecting failed.
   bool VerifyFiles();
   void CreateDLCSPrograms();
-  void SetEulaVersion();
   void SetLastUpdateCheck();
-  void SetLastUpdateInstall();
-  void SetUpdateVersion();
-  void SetUpdateTimestamp();
-  void SetUpdateChannelSwitchPending();
 
   TCalcStreamCRC fCrc;
   TZlibHandler fZip;

@@ -77,7 +77,7 @@ void TdmUpdateServiceController::LogEnvironment() {
   Log_Write("\t" + config.File_UpdateClient() + " v" + TUpdateUtils::GetFileVersion_AsString(config.File_UpdateClient()));
   Log_Write("\tInstallDir = " + config.Paths().InstallDir);
   Log_Write("\tUpdateVersion = " + config.UpdateVersion().AsString());
-  Log_Write("\tUpdateFeed = " + config.UpdateFeed());
+  Log_Write("\tUpdateFeed = " + WithoutUrlUserInfo(config.UpdateFeed()));
   utsname os{};
   if (::uname(&os) == 0) Log_Write(std::string("\tOS = ") + os.sysname + " " + os.release + " " + os.version);
   if (const std::string cpu = ProcessorName(); !cpu.empty()) Log_Write("\tCPU = " + cpu);
@@ -88,7 +88,9 @@ void TdmUpdateServiceController::LogEnvironment() {
 void TdmUpdateServiceController::ServiceStart(bool& aStarted) {
   TLogScope scope(cPrefix + "Start");
   Init();
-  aStarted = true;
+  // A service that cannot receive is no service: a second instance or a foreign file holds
+  // the socket's name.
+  aStarted = fIPCNode && fIPCNode->Receiving();
 }
 
 void TdmUpdateServiceController::ServiceContinue(bool& aContinued) {
@@ -125,6 +127,9 @@ void TdmUpdateServiceController::Init() {
     TInstallJournal(TInstallJournal::DefaultBackupDir()).RecoverPending();
     const TCustomUpdateConfig& config = UpdateConfig();
     fIPCNode = std::make_unique<TUpdateIPCNode>(config.Mailslot_ServerName_Service(), true);
+    if (!fIPCNode->Receiving())
+      Log_Write("\tService socket not opened: " + fIPCNode->LastErrorMessage() + " (" +
+                std::to_string(fIPCNode->LastError()) + ")");
     fIPCNode->SetDefaultRecipient(config.Mailslot_ServerName_Client());
     fIPCNode->SetRaiseExceptionsOnSend(false);
     fIPCNode->SetRaiseExceptionsOnReceive(true);
@@ -158,6 +163,7 @@ bool TdmUpdateServiceController::Execute() {
   Guarded([&] {
     if (!fIPCNode || !fManager) return;
     if (DelayTimerEnabled() && UpdateNow().Value >= fDelayDue.Value) tmrDelayTimer();
+    CheckFileCheckLimit();
     fMessages.clear();
     if (fIPCNode->GetMessages(fMessages)) {
       // A command may end the service's work (Cleanup clears the list): take them out first.
@@ -165,6 +171,9 @@ bool TdmUpdateServiceController::Execute() {
       fMessages.clear();
       for (const TIPCMessage& message : messages) {
         if (!fIPCNode) break;
+        // A command came from the client: it is reachable again, so replies that failed
+        // before no longer stop the ones that follow.
+        fIPCNode->SetDefaultRecipient(fIPCNode->DefaultRecipient());
         HandleMessage(message);
       }
       handled = true;
@@ -190,6 +199,24 @@ void TdmUpdateServiceController::CheckIntervalTimer() {
       Start_FileCheck();
     }
   }
+}
+
+void TdmUpdateServiceController::CheckFileCheckLimit() {
+  if (fCurrentStatus != TUpdateStatus::usFileChecking || fFileCheckStarted.Value == 0) return;
+  const int limit = UpdateConfig().FileCheckTimeoutSeconds();
+  if ((UpdateNow().Value - fFileCheckStarted.Value) * cSecondsPerDay <= limit) return;
+  // A feed or proxy that never answers must not hold the service: the check is given up, and
+  // the next command finds the service free.
+  TLogScope scope(cPrefix + "CheckFileCheckLimit");
+  Log_Write("\tFile check given up after " + std::to_string(limit) + " seconds");
+  fFileCheckStarted = TDateTime{};
+  // The schedule waits its evaluation period before it tries again.
+  fLastIntervalCheck = UpdateNow();
+  fManager->SetOnFileCheck_Done(nullptr);
+  fManager->Cancel_User();
+  fCurrentStatus = TUpdateStatus::usIdle;
+  Signal_Progress();
+  Send(MSG_Error_FileCheck);
 }
 
 void TdmUpdateServiceController::AutoStart() {
@@ -262,6 +289,7 @@ void TdmUpdateServiceController::Start_FileCheck() {
     fManager->SetOnFileCheck_Done([this](bool aError, bool aCanDownload, bool aCanInstall) {
       Guarded([&] { DoOnFileCHeck_Done(aError, aCanDownload, aCanInstall); });
     });
+    fFileCheckStarted = UpdateNow();
     return fManager->FileCheck_Start();
   });
 }

@@ -19,12 +19,17 @@
 
 #include "core/ValueTypes.h"
 #include "update/common/IPCNode.h"
+#include "update/common/UpdateLog.h"
 #include "update/common/UpdateSettings.h"
 #include "update/common/UpdateState.h"
 #include "update/service/ServiceEventLoop.h"
 #include "update/service/UpdateManagerIntf.h"
 
 namespace korvant {
+
+// Whether a client may select this update channel: at most cMaxUpdateChannelName bytes, no
+// control characters (the empty name is the default channel).
+bool IsAcceptableChannelName(std::string_view aName);
 
 class TdmUpdateServiceController {
  public:
@@ -66,6 +71,8 @@ class TdmUpdateServiceController {
   void DisableDelayTimer() { fDelayDue = TDateTime{}; }
   void tmrDelayTimer();
   void CheckIntervalTimer();
+  // Gives up a file check that ran longer than the configured limit.
+  void CheckFileCheckLimit();
   void Start_FileCheck();
   void Start_Download();
   void Start_Install();
@@ -90,6 +97,8 @@ class TdmUpdateServiceController {
   void Guarded(const std::function<void()>& aCall);
 
   TServiceEventLoop& fLoop;
+  TLogRateLimit fUnknownMessageLog;
+  TDateTime fFileCheckStarted;
   TManagerFactory fManagerFactory;
   TDateTime fDelayDue;  // 0: the delayed check is not armed
   std::vector<TIPCMessage> fMessages;

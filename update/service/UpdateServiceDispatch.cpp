@@ -1,6 +1,8 @@
 // The service's side of the message protocol: each command of the client, and the replies.
 
+#include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "update/common/UpdateConfig.h"
 #include "update/common/UpdateFeatures.h"
@@ -51,7 +53,13 @@ void TdmUpdateServiceController::HandleMessage(const TIPCMessage& aMessage) {
       case MSG_Set_FeaturesToAdd: SetFeatures(text(), true); break;
       case MSG_Set_FeaturesToRemove: SetFeatures(text(), false); break;
       case MSG_ExecuteSpecialAction: ExecuteSpecialAction(text()); break;
-      default: Log_Write("\tUnknown MessageType " + std::to_string(aMessage.MessageType)); break;
+      default: {
+        std::size_t heldBack = 0;
+        if (fUnknownMessageLog.Allow(heldBack))
+          Log_Write("\tUnknown MessageType " + std::to_string(aMessage.MessageType) + " (" + std::to_string(heldBack) +
+                    " more since the last such line)");
+        break;
+      }
     }
     if (fCurrentStatus != before) Signal_Progress();
   } catch (const std::exception& e) {
@@ -60,11 +68,25 @@ void TdmUpdateServiceController::HandleMessage(const TIPCMessage& aMessage) {
   }
 }
 
+bool IsAcceptableChannelName(std::string_view aName) {
+  if (aName.size() > cMaxUpdateChannelName) return false;
+  return std::none_of(aName.begin(), aName.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
 void TdmUpdateServiceController::SetUpdateChannel(const std::string& aName) {
   TLogScope scope("TdmUpdateServiceController.SetUpdateChannel");
+  // The empty name selects the default channel; any other is a short printable name.
+  if (!IsAcceptableChannelName(aName)) {
+    Log_Write("\tUpdate channel refused (at most " + std::to_string(cMaxUpdateChannelName) +
+              " characters, no control characters): " + Log_Capped(aName));
+    return;
+  }
   const TCustomUpdateConfig& config = UpdateConfig();
   if (config.UpdateChannelName() != aName) {
-    Log_Write("\tNew update channel = " + aName);
+    Log_Write("\tNew update channel = " + Log_Capped(aName));
     config.SetUpdateChannelName(aName);
     config.SetUpdateChannelSwitchPending(true);
   } else {
@@ -80,7 +102,7 @@ void TdmUpdateServiceController::SetFeatures(const std::string& aJson, bool aAdd
   if (features.LoadFromJson(aJson)) {
     std::string names;
     for (const TFeature* feature : features) names += feature->Name + ", ";
-    Log_Write((aAdd ? "\tAdding: " : "\tRemoving: ") + names);
+    Log_Write((aAdd ? "\tAdding: " : "\tRemoving: ") + Log_Capped(names));
     features.SaveToFile(file);
   } else {
     Log_Write("\tUnable to load features from JSON");
@@ -94,7 +116,7 @@ void TdmUpdateServiceController::SetFeatures(const std::string& aJson, bool aAdd
 
 void TdmUpdateServiceController::ExecuteSpecialAction(const std::string& aClassName) {
   TLogScope scope("TdmUpdateServiceController.ExecuteSpecialAction");
-  Log_Write("\tAction: " + aClassName);
+  Log_Write("\tAction: " + Log_Capped(aClassName));
   std::unique_ptr<TCustomSpecialAction> action = UpdateConfig().SpecialActions_MakeAction(aClassName);
   if (!action) {
     Log_Write("\tAction not found");

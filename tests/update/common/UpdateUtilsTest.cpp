@@ -130,3 +130,25 @@ TEST(UpdateUtils, FilesFoldersAndProcesses) {
 
 }  // namespace
 }  // namespace korvant
+
+namespace korvant {
+namespace {
+
+TEST(UrlUserInfo, RemovedFromEveryUrlOfAText) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"http://user:pass@host/a", "http://host/a"},
+      {"DDL Error: https://u@h:8080/x?y=1\r\nHTTP 404", "DDL Error: https://h:8080/x?y=1\r\nHTTP 404"},
+      {"two http://a:b@one/ and ftp://c:d@two", "two http://one/ and ftp://two"},
+      {"p@ss in a path http://host/p@ss", "p@ss in a path http://host/p@ss"},
+      {"no url at all: user@example", "no url at all: user@example"},
+      {"http://us@er:p@ss@host", "http://host"},
+      {"://", "://"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithoutUrlUserInfo(c.text), c.shown) << c.text;
+}
+
+}  // namespace
+}  // namespace korvant

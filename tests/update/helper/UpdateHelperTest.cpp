@@ -48,6 +48,9 @@ class HelperFixture : public TUpdateRootFixture {
       script += "exit 1\n";
     } else {
       script += "mkdir -p '" + fs::path(state).parent_path().string() + "'\n";
+      // Like the daemon: the instance lock first, held for the process's life.
+      script += "exec 9>>'" + ServiceLockFile(cService) + "'\n";
+      script += "flock -n 9 || exit 1\n";
       script += "echo " + aVersion + " > '" + marker + "'\n";
       script += "trap \"rm -f '" + state + "'; exit 0\" TERM\n";
       script += "echo \"$$ 4\" > '" + state + "'\n";

@@ -118,7 +118,7 @@ TEST_F(BITSThreadFixture, AResumedJobThatIsDoneEndsAtOnce) {
   }
   TBITSDownloadThread_Resumed thread(guid);
   Run(thread);
-  EXPECT_EQ(thread.ErrorType(), TUpdateError::ueNone);
+  EXPECT_EQ(thread.ErrorType(), TUpdateError::ueNone) << ServiceLog();
   ASSERT_EQ(thread.Files().size(), 1u);
   EXPECT_EQ(thread.Files()[0].RemoteURL, server.Url("r.bin"));
   EXPECT_EQ(thread.Files()[0].TempFile, Download("r.bin").string());

@@ -11,129 +11,15 @@
 #include <cstring>
 #include <map>
 
-#include "DaemonTestSupport.h"
-#include "FeedFixture.h"
-#include "LoopbackServer.h"
-#include "persist/SettingsStore.h"
+#include "DaemonUpdateFixture.h"
 #include "update/common/Mailslot.h"
-#include "update/common/RegistryHelpers.h"
 #include "update/common/UpdateFeatures.h"
-#include "update/common/UpdateSettings.h"
 #include "update/service/InstallJournal.h"
 
 namespace korvant {
 namespace {
 
 namespace fs = std::filesystem;
-
-using TTree = std::map<std::string, std::string>;  // relative path -> content
-
-class DaemonUpdateFixture : public DaemonFixture {
- protected:
-  DaemonUpdateFixture() {
-    install = UpdateConfig().Paths().InstallDir;
-    feed.Feed = temp.Root / "feed";
-    // The sync folder: files there that the feed does not list go.
-    feed.Spoil = [](TMainStructCollection& aScript) {
-      for (TStructItem* item : aScript.Items(0)->Dir()->Items())
-        if (item->Name == "plugins") item->Dir()->Sync = true;
-    };
-    Write(install, {{"readme.txt", "old readme"},
-                    {"bin/tool.cfg", "old tool"},
-                    {"bin/tool.cfg.version", "7.0.0.1"},
-                    {"plugins/keep.plg", "old plugin"},
-                    {"plugins/stale.plg", "a plugin the feed dropped"},
-                    {"notes.txt", "the engineer's notes"}});
-  }
-
-  static void Write(const fs::path& aRoot, const TTree& aTree) {
-    for (const auto& [rel, content] : aTree) {
-      fs::create_directories((aRoot / rel).parent_path());
-      WriteAll(aRoot / rel, content);
-    }
-  }
-  // Every file below the installation folder but the service's own programs.
-  TTree Snapshot() const {
-    TTree tree;
-    for (const auto& e : fs::recursive_directory_iterator(install)) {
-      if (!e.is_regular_file()) continue;
-      const std::string rel = fs::relative(e.path(), install).generic_string();
-      if (rel.rfind("Update/", 0) == 0) continue;
-      tree[rel] = ReadAll(e.path());
-    }
-    return tree;
-  }
-  // Writes the feed from aSource and serves all of it; the daemon reads its address from the
-  // machine settings.
-  void ServeFeed(const TTree& aSource) {
-    Write(temp.Root / "feed-source" / "Main", aSource);
-    feed.WriteModule("Base", temp.Root / "feed-source");
-    TUpdateMetaManifest meta;
-    ASSERT_TRUE(meta.LoadFromFile(feed.Feed / "meta.json"));
-    TUpdateChannel* channel = meta.Channels().Items(0);
-    channel->Version = TFileVersion::Create(2, 0, 0, 7);
-    channel->Timestamp = "2026-12-01";
-    meta.SaveToFile(feed.Feed / "meta.json");
-    for (const auto& e : fs::recursive_directory_iterator(feed.Feed))
-      if (e.is_regular_file())
-        server.Add(fs::relative(e.path(), feed.Feed).generic_string(), TServedFile(ReadAll(e.path())));
-    ASSERT_TRUE(RegistryWriteString(TSettingsRoot::LocalMachine, UpdateConfig().RegKey_Update(), server.Url(""),
-                                    cRegValue_UpdateFeed));
-    UpdateConfig().SetUpdateVersion(TFileVersion::Create(1, 0, 0, 0));
-  }
-  // Starts the daemon and lets it act only on command.
-  void StartDaemon() {
-    TServiceAdmin admin = Admin();
-    ASSERT_TRUE(admin.Install());
-    ASSERT_TRUE(admin.Start()) << admin.LastErrorMessageFull();
-    node.SetDefaultRecipient(UpdateConfig().Mailslot_ServerName_Service());
-    TUpdateSettings settings;
-    settings.AllowCheckForUpdates = TSettings_AllowCheckForUpdates::acOnRequest;
-    settings.AllowDownload = TSettings_AllowDownload::adOnRequest;
-    node.SendText(MSG_Set_Settings, settings.SaveToJson(false));
-  }
-  // Sends aCommand and gathers the replies until one of aEnds arrives (bounded); repeated
-  // progress reports count once.
-  std::vector<std::int32_t> Command(std::int32_t aCommand, const std::vector<std::int32_t>& aEnds) {
-    std::vector<std::int32_t> replies;
-    node.Send(aCommand);
-    std::vector<TIPCMessage> received;
-    for (int i = 0; i < 1200; ++i) {
-      node.GetMessages(received);
-      for (const TIPCMessage& m : received) {
-        if (m.MessageType == MSG_Progress && !replies.empty() && replies.back() == MSG_Progress) continue;
-        replies.push_back(m.MessageType);
-        if (std::find(aEnds.begin(), aEnds.end(), m.MessageType) != aEnds.end()) return replies;
-      }
-      received.clear();
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    replies.push_back(0);  // no end within a minute
-    return replies;
-  }
-  // Runs check, download and install as far as each step lets it and returns the last reply.
-  std::int32_t RunAsFarAsItGoes() {
-    std::int32_t last =
-        Command(MSG_Start_FileCheck, {MSG_UpdateDownloadable, MSG_NoUpdateDownloadable, MSG_Error_FileCheck}).back();
-    if (last != MSG_UpdateDownloadable) return last;
-    last = Command(MSG_Start_DownloadForeground, {MSG_UpdateInstallable, MSG_Error_Download}).back();
-    if (last != MSG_UpdateInstallable) return last;
-    return Command(MSG_Start_Install, {MSG_Complete_Install, MSG_Error_Install}).back();
-  }
-  std::string DaemonLogPath() const { return UpdateConfig().Paths().UpdateLogDir + "update.service.log"; }
-  std::string DaemonLog() const { return ReadAll(DaemonLogPath()); }
-
-  TUpdateSettingsStoreScope machineStore{TSettingsStore::CreateWithWritableMachine()};
-  std::string install;
-  TFeedFixture feed;
-  TLoopbackServer server;
-  TUpdateIPCNode node{UpdateConfig().Mailslot_ServerName_Client(), false};
-};
-
-const TTree cNewFiles = {{"readme.txt", "new readme, second edition"},
-                         {"bin/tool.cfg", "new tool configuration"},
-                         {"bin/tool.cfg.version", "7.1.0.3"},
-                         {"plugins/keep.plg", "new plugin"}};
 
 TEST_F(DaemonUpdateFixture, CheckDownloadInstallThroughTheDaemon) {
   ServeFeed(cNewFiles);
@@ -156,19 +42,6 @@ TEST_F(DaemonUpdateFixture, CheckDownloadInstallThroughTheDaemon) {
   EXPECT_GT(UpdateConfig().LastUpdateInstall().Value, 0);
 }
 
-// Runs check, download and install and expects every step to succeed.
-#define KORVANT_EXPECT_FULL_RUN()                                                                             \
-  do {                                                                                                        \
-    EXPECT_EQ(Command(MSG_Start_FileCheck, {MSG_UpdateDownloadable, MSG_NoUpdateDownloadable, MSG_Error_FileCheck}) \
-                  .back(),                                                                                    \
-              MSG_UpdateDownloadable)                                                                         \
-        << DaemonLog();                                                                                       \
-    EXPECT_EQ(Command(MSG_Start_DownloadForeground, {MSG_UpdateInstallable, MSG_Error_Download}).back(),      \
-              MSG_UpdateInstallable)                                                                          \
-        << DaemonLog();                                                                                       \
-    EXPECT_EQ(Command(MSG_Start_Install, {MSG_Complete_Install, MSG_Error_Install}).back(), MSG_Complete_Install) \
-        << DaemonLog();                                                                                       \
-  } while (false)
 
 // A daemon killed while it fetches leaves the installation untouched; started again, it updates
 // it whole.
@@ -216,6 +89,8 @@ TEST_F(DaemonUpdateFixture, KilledDuringTheInstall) {
       [&] { return fs::exists(journal); },
       [&] { return ReadAll(fs::path(install) / "readme.txt") != before.at("readme.txt") ||
                    !fs::exists(fs::path(install) / "plugins/stale.plg"); },
+      // The run is committed, the version not yet recorded.
+      [&] { return ReadAll(journal / "install.journal").find("#commit") != std::string::npos; },
   };
   for (const auto& point : points) {
     fs::remove_all(fs::path(install) / "plugins");
@@ -236,6 +111,10 @@ TEST_F(DaemonUpdateFixture, KilledDuringTheInstall) {
     EXPECT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State);
     const TTree found = Snapshot();
     EXPECT_TRUE(found == before || found == after) << DaemonLog();
+    // The recorded version goes with the tree.
+    EXPECT_EQ(UpdateConfig().UpdateVersion(),
+              found == after ? TFileVersion::Create(2, 0, 0, 7) : TFileVersion::Create(1, 0, 0, 0))
+        << DaemonLog();
     EXPECT_FALSE(fs::exists(journal));
     ::kill(Pid(), SIGKILL);
     ASSERT_TRUE(WaitState(SERVICE_STOPPED));
@@ -321,9 +200,11 @@ TEST_F(DaemonUpdateFixture, HostileFeedsAreRefused) {
        MSG_Error_FileCheck, "is a symbolic link"},
       {"package cut in its body", {}, [&] { alterPackage([](std::string& b) { b.resize(b.size() - 16); }); }, {},
        MSG_Error_Download, "\tToo many DownloadRetries"},
-      // A package too short for its header is not fetched again; the install refuses it.
+      // A package too short for its header is damaged like any other: fetched again, then given up.
       {"package cut in its header", {}, [&] { alterPackage([](std::string& b) { b.resize(100); }); }, {},
-       MSG_Error_Install, "\tError: STG_E_INVALIDHEADER, "},
+       MSG_Error_Download, "\tToo many DownloadRetries"},
+      {"empty package", {}, [&] { alterPackage([](std::string& b) { b.clear(); }); }, {}, MSG_Error_Download,
+       "\tError: STG_E_INVALIDHEADER, "},
       {"oversize package", {}, [&] { alterPackage([](std::string& b) { b += std::string(4096, 'x'); }); }, {},
        MSG_Error_Download, "\tToo many DownloadRetries"},
       {"damaged package", {}, [&] { alterPackage([](std::string& b) { b.back() ^= 0x55; }); }, {},

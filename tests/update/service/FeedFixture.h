@@ -18,6 +18,8 @@ struct TFeedFixture {
   std::filesystem::path Feed;      // meta.json lies here
   std::string Channel = "stable";  // its sub-folder
   std::function<void(TMainStructCollection&)> Spoil;
+  // Changes the script's text after it is written, before it is packed.
+  std::function<void(std::string&)> SpoilText;
 
   std::filesystem::path ChannelDir() const { return Feed / Channel; }
 
@@ -69,6 +71,11 @@ struct TFeedFixture {
     if (Spoil) Spoil(script);
     const std::filesystem::path xml = Feed / "work" / (aModule + ".zml");
     script.SaveToFile(xml.string());
+    if (SpoilText) {
+      std::string text = ReadAll(xml);
+      SpoilText(text);
+      WriteAll(xml, text);
+    }
     const std::filesystem::path packed = ChannelDir() / (aModule + ".zml");
     TFileInfo ignored;
     PackEntry(xml, packed, ignored);

@@ -83,6 +83,11 @@ class TLoopbackServer {
     return "http://" + aHost + ":" + std::to_string(fPort) + "/" + aPath;
   }
   int Requests() const { return fRequests; }
+  // Every GET so far: the path and its Range header (empty: from the first byte).
+  std::vector<std::pair<std::string, std::string>> Gets() const {
+    std::lock_guard lock(fLock);
+    return fGets;
+  }
   // Runs on the server's thread once a GET body has been sent completely.
   std::function<void(const std::string& aPath)> OnBodySent;
 
@@ -97,6 +102,7 @@ class TLoopbackServer {
   std::string fLastIfRange;
   std::map<std::string, TServedFile> fFiles;
   std::atomic<int> fRequests{0};
+  std::vector<std::pair<std::string, std::string>> fGets;
 
   void Serve(const httplib::Request& aRequest, httplib::Response& aResponse) {
     ++fRequests;
@@ -111,6 +117,7 @@ class TLoopbackServer {
       }
       file = found->second;
       if (aRequest.method != "HEAD") {
+        fGets.emplace_back(path, aRequest.get_header_value("Range"));
         fLastRange = aRequest.get_header_value("Range");
         fLastIfRange = aRequest.get_header_value("If-Range");
       }

@@ -377,8 +377,8 @@ TEST_F(ControllerFixture, IntervalCheck) {
   controller->Execute();
   EXPECT_EQ(manager->FileChecks, 1);
   EXPECT_NE(ServiceLog().find("\tCheckForUpdates Interval triggered"), std::string::npos);
-  // While the check runs nothing else starts, however long it takes.
-  Advance(3 * 86400);
+  // While the check runs nothing else starts.
+  Advance(100);
   controller->Execute();
   EXPECT_EQ(manager->FileChecks, 1);
   manager->EndFileCheck(false, false, false);

@@ -24,7 +24,9 @@ int main() {
       return std::make_unique<TUpdateManager>(aLoop, EngineDownloadManagerFactory());
     });
     const int code = service.Run();
-    if (code != 0) std::cerr << "KORVANT.UpdateService: another instance runs\n";
+    if (code == TKORVANTSuiteUpdateSvc::cExitOtherInstance) std::cerr << "KORVANT.UpdateService: another instance runs\n";
+    if (code == TKORVANTSuiteUpdateSvc::cExitStartFailed)
+      std::cerr << "KORVANT.UpdateService: the service's socket could not be opened\n";
     return code;
   } catch (const std::exception& e) {
     Log_Error(ExceptionText(e));

@@ -1,4 +1,4 @@
-#include "update/service/HttpTransfer.h"
+#include "update/common/HttpTransfer.h"
 
 #include <curl/curl.h>
 
@@ -142,7 +142,7 @@ struct THttpTransfer::TImpl {
     const std::size_t length = aSize * aCount;
     long code = 0;
     curl_easy_getinfo(self->Handle, CURLINFO_RESPONSE_CODE, &code);
-    if (code >= 400) return length;  // an error page is not written into the file
+    if (code >= 300) return length;  // an error page or a redirect's page is not written into the file
     if (self->Resume != nullptr && self->File == nullptr) {
       self->ReportHeaders();
       if (!self->OpenResumeFile(code)) return 0;
@@ -287,11 +287,10 @@ THttpResponse THttpTransfer::Perform(const std::string& aUrl, bool aHead, std::F
   fImpl->File = aFile;
   fImpl->ErrorBuffer[0] = '\0';
   const bool secureOnly = LowerCase(aUrl.substr(0, 6)) == "https:";
-  curl_easy_setopt(h, CURLOPT_URL, aUrl.c_str());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, secureOnly ? "https" : "http,https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+  // Redirects are followed here, not by curl: every hop passes CheckUrl before its request
+  // is sent.
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -321,25 +320,52 @@ THttpResponse THttpTransfer::Perform(const std::string& aUrl, bool aHead, std::F
     curl_easy_setopt(h, CURLOPT_RANGE, nullptr);
   }
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+  // The header list and the file are the caller's only for this call, also when it throws.
+  struct TPerformEnd {
+    CURL* Handle;
+    TImpl* Impl;
+    ~TPerformEnd() {
+      curl_easy_setopt(Handle, CURLOPT_HTTPHEADER, nullptr);
+      Impl->File = nullptr;
+    }
+  } end{h, fImpl.get()};
 
-  const CURLcode result = curl_easy_perform(h);
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
-  fImpl->File = nullptr;
-  if (result == CURLE_ABORTED_BY_CALLBACK && !fImpl->BadRange) throw EHttpAborted("The transfer was stopped: " + aUrl);
-  if (fImpl->BadRange) throw EHttpTransferError("The server answered with another range than asked for: " + aUrl);
-  if (result == CURLE_PEER_FAILED_VERIFICATION || result == CURLE_SSL_CERTPROBLEM)
-    throw EHttpCertificateError(std::string(curl_easy_strerror(result)) + ": " + aUrl);
-  if (fImpl->TooLarge || result == CURLE_FILESIZE_EXCEEDED)
-    throw EHttpTooLarge("The download is larger than " + std::to_string(cMaxDownloadSize) + " bytes: " + aUrl);
-  if (result != CURLE_OK) {
-    std::string message = curl_easy_strerror(result);
-    if (fImpl->ErrorBuffer[0] != '\0') message += std::string(" (") + fImpl->ErrorBuffer + ")";
-    throw EHttpTransferError(message + ": " + aUrl);
+  std::string url = aUrl;
+  for (int hop = 0;; ++hop) {
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    const CURLcode result = curl_easy_perform(h);
+    if (result == CURLE_ABORTED_BY_CALLBACK && !fImpl->BadRange) {
+      throw EHttpAborted("The transfer was stopped: " + aUrl);
+    }
+    if (result != CURLE_OK || fImpl->BadRange || fImpl->TooLarge) {
+      if (fImpl->BadRange) throw EHttpTransferError("The server answered with another range than asked for: " + aUrl);
+      if (result == CURLE_PEER_FAILED_VERIFICATION || result == CURLE_SSL_CERTPROBLEM)
+        throw EHttpCertificateError(std::string(curl_easy_strerror(result)) + ": " + aUrl);
+      if (fImpl->TooLarge || result == CURLE_FILESIZE_EXCEEDED)
+        throw EHttpTooLarge("The download is larger than " + std::to_string(cMaxDownloadSize) + " bytes: " + aUrl);
+      std::string message = curl_easy_strerror(result);
+      if (fImpl->ErrorBuffer[0] != '\0') message += std::string(" (") + fImpl->ErrorBuffer + ")";
+      throw EHttpTransferError(message + ": " + aUrl);
+    }
+    long code = 0;
+    char* location = nullptr;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
+    if (code < 300 || code >= 400 || curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
+        location == nullptr)
+      break;
+    const std::string next = location;
+    if (hop >= cMaxRedirects) {
+      throw EHttpTransferError("More than " + std::to_string(cMaxRedirects) + " redirects: " + aUrl);
+    }
+    // The next hop is checked before anything is sent to it; from https there is no way back to
+    // plain http.
+    if (secureOnly && LowerCase(next.substr(0, 6)) != "https:") {
+      throw EHttpRefusedUrl("Redirect from https to another scheme refused: " + next);
+    }
+    CheckUrl(next);
+    url = next;
+    fImpl->Received = 0;
   }
-  // A loopback server may redirect anywhere: what it led to must pass the same rule.
-  char* effective = nullptr;
-  if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective != nullptr)
-    CheckUrl(effective);
   if (aResume != nullptr) fImpl->ReportHeaders();
   THttpResponse response = fImpl->Response;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.ResponseCode);
