@@ -1,6 +1,8 @@
 #include "update/client/UpdateClientController.h"
 
 #include <QDateTime>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QLocale>
 #include <cmath>
 #include <thread>
@@ -346,6 +348,10 @@ void TUpdateClientController::GetUpdateDates(std::string& aLastCheck, std::strin
   };
   aLastCheck = text(UpdateConfig().LastUpdateCheck());
   aLastInstall = text(UpdateConfig().LastUpdateInstall());
+}
+
+void TUpdateClientController::ShowLogFolder() {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(UpdateConfig().Dir_UpdateLog())));
 }
 
 // ---- self-update and proxy: still to come

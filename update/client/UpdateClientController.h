@@ -147,6 +147,10 @@ class TUpdateClientController final : public QObject, public IClientCommandHost,
   void GetUpdateDates(std::string& aLastCheck, std::string& aLastInstall) const;
   // x is a day count; aNow the local time now.
   static std::string FormatUpdateDate(TDateTime aValue, TDateTime aNow);
+  // The support mail is still to come: the error page offers the log folder.
+  bool IsEmailSupportAvailable() const { return false; }
+  // Opens the service's log folder with the desktop's file manager.
+  void ShowLogFolder();
   void Client_SetErrorText(const std::string& aErrorText);
   void Client_ShowSuccess();
   void Client_OnShow();
