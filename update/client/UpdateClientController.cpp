@@ -158,6 +158,10 @@ void TUpdateClientController::ShowOptions() {
   const bool restore = fClientForm && fClientForm->IsVisible();
   if (restore) fClientForm->Hide();
   if (!fOptionsForm) fOptionsForm = fUi.CreateOptionsWindow(*this);
+  if (!fOptionsForm) {
+    if (restore) fClientForm->Show();
+    return;
+  }
   fOptionsForm->SetRestoreClientForm(restore);
   fOptionsForm->Show();
   fUi.BringToFront();
