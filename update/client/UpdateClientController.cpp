@@ -135,7 +135,13 @@ void TUpdateClientController::Client_OnHide() {
 
 // ---- showing
 
+// No optional-features window exists in this build: nothing is shown.
+void TUpdateClientController::ShowOptionalFeatures() {
+  if (fOptions.Trace) fOptions.Trace("ShowOptionalFeatures");
+}
+
 void TUpdateClientController::ShowClient() {
+  if (fOptions.Trace) fOptions.Trace("ShowClient");
   // The language the design program chose reaches the running client here; when its
   // configuration cannot be read, the texts stay as they are.
   bool reload = false;

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,8 @@ struct TUpdateClientOptions {
   TUpdateServiceInterop::TServiceRunningProbe ServiceRunning;
   std::chrono::milliseconds CheckRetryDelay{5000};
   std::chrono::milliseconds MessagePollInterval{100};
+  // Told the name of each show request and command-line reaction (the program prints them).
+  std::function<void(const char*)> Trace;
 };
 
 class TUpdateClientController final : public QObject, public IClientCommandHost, public IUpdateInteropController {
@@ -169,7 +172,7 @@ class TUpdateClientController final : public QObject, public IClientCommandHost,
   bool AskInstall() override;
   void ShowClient() override;
   void Start_FileCheck() override { FileCheck_Start(); }
-  void ShowOptionalFeatures() override {}
+  void ShowOptionalFeatures() override;
   void Sleep(std::chrono::milliseconds aDuration) override;
   void SetStartedByUser(bool aValue) override { fStartedByUser = aValue; }
 
