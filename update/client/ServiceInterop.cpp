@@ -44,10 +44,10 @@ bool IsJsonObject(const std::string& aText) {
 
 }  // namespace
 
-TUpdateServiceInterop::TUpdateServiceInterop(std::unique_ptr<TUpdateNotifier> aNotifier,
+TUpdateServiceInterop::TUpdateServiceInterop(std::unique_ptr<IUpdateNotifier> aNotifier,
                                              IUpdateInteropController& aController,
                                              TServiceRunningProbe aServiceRunning)
-    : fNotify(aNotifier ? std::move(aNotifier) : std::make_unique<TUpdateNotifier>()),
+    : fNotify(aNotifier ? std::move(aNotifier) : std::make_unique<IUpdateNotifier>()),
       fController(aController),
       fServiceRunning(std::move(aServiceRunning)),
       fAlive(std::make_shared<TUpdateServiceInterop*>(this)) {

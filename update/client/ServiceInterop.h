@@ -28,9 +28,9 @@
 namespace korvant {
 
 // The user-visible reactions; the client's notifier overrides what it shows.
-class TUpdateNotifier {
+class IUpdateNotifier {
  public:
-  virtual ~TUpdateNotifier() = default;
+  virtual ~IUpdateNotifier() = default;
   virtual void Complete_FileCheck() {}
   virtual void Complete_Download() {}
   virtual void Complete_Install() {}
@@ -67,7 +67,7 @@ class TUpdateServiceInterop {
 
   // aNotifier is owned; aController must outlive the interop. Must be created on the thread
   // that runs the Qt event loop (the main thread), where the messages are handled.
-  TUpdateServiceInterop(std::unique_ptr<TUpdateNotifier> aNotifier, IUpdateInteropController& aController,
+  TUpdateServiceInterop(std::unique_ptr<IUpdateNotifier> aNotifier, IUpdateInteropController& aController,
                         TServiceRunningProbe aServiceRunning = {});
   // Ends the check thread (promptly: its waits are interruptible) and the message thread
   // before anything they use is freed.
@@ -75,7 +75,7 @@ class TUpdateServiceInterop {
   TUpdateServiceInterop(const TUpdateServiceInterop&) = delete;
   TUpdateServiceInterop& operator=(const TUpdateServiceInterop&) = delete;
 
-  TUpdateNotifier& Notify() { return *fNotify; }
+  IUpdateNotifier& Notify() { return *fNotify; }
   bool CriticalError() const { return fCriticalError; }
   void SetCriticalError(bool aValue) { fCriticalError = aValue; }
   const TUpdateState& State() const { return fState; }
@@ -128,7 +128,7 @@ class TUpdateServiceInterop {
 
   std::unique_ptr<TUpdateIPCNode> fIPCNode;
   bool fNodeStarted = false;
-  std::unique_ptr<TUpdateNotifier> fNotify;
+  std::unique_ptr<IUpdateNotifier> fNotify;
   IUpdateInteropController& fController;
   TServiceRunningProbe fServiceRunning;
   std::string fServiceSocketName;

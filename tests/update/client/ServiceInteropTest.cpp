@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TRecordingNotifier final : public TUpdateNotifier {
+class TRecordingNotifier final : public IUpdateNotifier {
  public:
   explicit TRecordingNotifier(std::vector<std::string>& aCalls) : fCalls(aCalls) {}
   void Complete_FileCheck() override { fCalls.push_back("Complete_FileCheck"); }

@@ -1,23 +1,19 @@
-// KORVANT.Update: the tray client of the update system. Until the client's controller and
-// windows join, a small stand-in controller shows the caption and the service's status in one
-// window and reports what it is asked to do on standard output, one line per action.
+// KORVANT.Update: the tray client of the update system. After the start-up checks (the
+// configuration, the single instance, the drop of root) the controller runs the tray icon, the
+// service conversation and the windows. Show requests and command-line reactions are also
+// printed on standard output, one line each, and "Ready" once the event loop is about to run.
 
 #include <QApplication>
-#include <QLabel>
 #include <QMessageBox>
 #include <QSocketNotifier>
-#include <QTimer>
-#include <QVBoxLayout>
-#include <QWidget>
 #include <cstdio>
 
-#include "app/widgets/LinkLabel.h"
 #include "persist/KorvantUtils.h"
 #include "update/client/ClientConfig.h"
 #include "update/client/ClientStartup.h"
-#include "update/client/ClientTexts.h"
-#include "update/client/ServiceInterop.h"
 #include "update/client/SingleInstance.h"
+#include "update/client/UpdateClientController.h"
+#include "update/client/UpdateClientUi.h"
 
 namespace korvant {
 namespace {
@@ -26,63 +22,6 @@ void Report(const char* aLine) {
   std::printf("%s\n", aLine);
   std::fflush(stdout);
 }
-
-class TStandInController final : public IClientCommandHost, public IUpdateInteropController {
- public:
-  TStandInController() {
-    fWindow.setWindowTitle(QString::fromStdString(UpdateClientConfig().ClientCaption()));
-    auto* layout = new QVBoxLayout(&fWindow);
-    fStatus = new QLabel(&fWindow);
-    fStatus->setTextFormat(Qt::PlainText);
-    layout->addWidget(fStatus);
-    auto* options = new TQJXLinkLabel(&fWindow);
-    options->setText(QString::fromStdString(LoadResString(&TResUpdate::Caption_Options)));
-    layout->addWidget(options);
-    fWindow.resize(360, 120);
-  }
-
-  void SetInterop(TUpdateServiceInterop* aInterop) { fInterop = aInterop; }
-
-  // IClientCommandHost
-  TUpdateStatus CurrentAction() const override {
-    return fInterop ? fInterop->Progress().CurrentAction : TUpdateStatus::usIdle;
-  }
-  bool CanInstall() const override { return fInterop && fInterop->State().CanInstall(); }
-  TUpdateSettings Settings() const override { return fInterop ? fInterop->Settings() : TUpdateSettings{}; }
-  bool MainWindowVisible() const override { return fWindow.isVisible(); }
-  bool AskInstall() override {
-    Report("AskInstall");
-    return false;
-  }
-  void ShowClient() override {
-    fWindow.show();
-    fWindow.raise();
-    Report("ShowClient");
-  }
-  void Start_FileCheck() override {
-    Report("Start_FileCheck");
-    if (fInterop) fInterop->Start_FileCheck();
-  }
-  void ShowOptionalFeatures() override { Report("ShowOptionalFeatures"); }
-  void Sleep(std::chrono::milliseconds aDuration) override { std::this_thread::sleep_for(aDuration); }
-  void SetStartedByUser(bool aValue) override { fStartedByUser = aValue; }
-
-  // IUpdateInteropController
-  void UpdateStatus() override {
-    const bool unavailable = fInterop && fInterop->Progress().CurrentAction == TUpdateStatus::usErrorTransient;
-    fStatus->setText(QString::fromStdString(unavailable ? LoadResString(&TResUpdate::Error_ServiceUnavailable)
-                                                        : LoadResString(&TResUpdate::Caption_Start)));
-    Report(unavailable ? "UpdateStatus ServiceUnavailable" : "UpdateStatus");
-  }
-  void Install_ClientNeedsUpdate(const std::string& /*aClientTempPath*/) override { Report("Install_ClientNeedsUpdate"); }
-  bool Proxy_AutoDetect() override { return false; }
-
- private:
-  QWidget fWindow;
-  QLabel* fStatus = nullptr;
-  TUpdateServiceInterop* fInterop = nullptr;
-  bool fStartedByUser = false;
-};
 
 int RunClient(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -100,22 +39,28 @@ int RunClient(int argc, char** argv) {
     case TStartupOutcome::ExitFailure: return 1;
     case TStartupOutcome::Run: break;
   }
-  UpdateClientConfig().GetRes_UpdateCurrentLanguage();
-  UpdateClientConfig().GetRes_ChangeResStrings();
+  app.setApplicationName(QString::fromStdString(UpdateClientConfig().ClientCaption()));
 
-  TStandInController controller;
-  controller.SetStartedByUser(IsStartedByUser(parameters));
-  TUpdateServiceInterop interop(nullptr, controller);
-  controller.SetInterop(&interop);
-  controller.UpdateStatus();
+  TQtTrayIcon tray;
+  TQtClientUi ui;
+  TUpdateClientOptions options;
+  options.Parameters = parameters;
+  options.Trace = Report;
+  TUpdateClientController controller(tray, ui, options);
+  tray.Connect(controller);
+  controller.FormCreate();
+  // Without a tray host the window is the only way in: a user start shows it (FormCreate did).
 
   QSocketNotifier handOvers(instance.ListenFd(), QSocketNotifier::Read);
   QObject::connect(&handOvers, &QSocketNotifier::activated, [&] {
-    instance.ProcessPending([&](const TInstanceMessage& aMessage) { HandleInstanceMessage(controller, aMessage); });
+    instance.ProcessPending([&](const TInstanceMessage& aMessage) {
+      try {
+        HandleInstanceMessage(controller, aMessage);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+      }
+    });
   });
-  QTimer::singleShot(1000, [&] { HandleCommandLineParams(controller, parameters); });
-  interop.CheckServiceAvailable();
-  if (IsStartedByUser(parameters)) controller.ShowClient();
   Report("Ready");
   return app.exec();
 }

@@ -1,0 +1,373 @@
+#include "update/client/UpdateClientController.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QUrl>
+#include <QLocale>
+#include <cmath>
+#include <thread>
+
+#include "persist/xResStringUtils.h"
+#include "update/client/ClientTexts.h"
+#include "update/client/UpdateNotifier.h"
+#include "update/common/UpdateClock.h"
+#include "update/common/UpdateConfig.h"
+
+namespace korvant {
+
+namespace {
+
+std::string ControllerText(const TResStringRec* aKey) { return LoadResString(aKey); }
+
+// Day counts start on 30 December 1899; the fraction is the time of day.
+QDateTime QDateTimeOfDayCount(TDateTime aValue) {
+  const double days = std::floor(aValue.Value);
+  const auto msecs = static_cast<qint64>(std::llround((aValue.Value - days) * 86400000.0));
+  const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
+  return QDateTime(date, QTime(0, 0)).addMSecs(msecs);
+}
+
+}  // namespace
+
+TUpdateClientController::TUpdateClientController(IUpdateTrayIcon& aTray, IUpdateClientUi& aUi,
+                                                 TUpdateClientOptions aOptions)
+    : fTray(aTray), fUi(aUi), fOptions(std::move(aOptions)) {
+  fQueryProgress.setInterval(cQueryProgressInterval);
+  fQueryStatus.setInterval(cQueryStatusInterval);
+  fSpecialActions.setInterval(cSpecialActionsInterval);
+  fHandleCmdLine.setInterval(cHandleCmdLineInterval);
+  connect(&fQueryProgress, &QTimer::timeout, this, [this] { OnQueryProgress(); });
+  connect(&fQueryStatus, &QTimer::timeout, this, [this] { OnQueryStatus(); });
+  connect(&fSpecialActions, &QTimer::timeout, this, [this] { OnSpecialActions(); });
+  connect(&fHandleCmdLine, &QTimer::timeout, this, [this] { OnHandleCmdLine(); });
+}
+
+TUpdateClientController::~TUpdateClientController() { FormDestroy(); }
+
+void TUpdateClientController::FormCreate() {
+  fQueryProgress.stop();
+  fQueryStatus.stop();
+  fSpecialActions.stop();
+  fHandleCmdLine.stop();
+  UpdateClientConfig().GetRes_ChangeResStrings();
+  fClientForm.reset();
+  fOptionsForm.reset();
+  fStartedByUser = IsStartedByUser(fOptions.Parameters);
+  fInstallConfirmPending = false;
+  LoadResStrings();
+  fTray.SetVisible(false);
+  fInterop = std::make_unique<TUpdateServiceInterop>(std::make_unique<TUpdateNotifier>(*this), *this,
+                                                     fOptions.ServiceRunning);
+  fInterop->SetCheckRetryDelay(fOptions.CheckRetryDelay);
+  fInterop->SetMessagePollInterval(fOptions.MessagePollInterval);
+  fInterop->CheckServiceAvailable();
+  fTrayVisible = fInterop->Settings().TrayVisible;
+  fHandleCmdLine.start();
+  UpdateTrayIcon();
+  if (fStartedByUser) ShowClient();
+  Proxy_AutoDetect();
+}
+
+void TUpdateClientController::FormDestroy() {
+  fQueryStatus.stop();
+  fQueryProgress.stop();
+  fSpecialActions.stop();
+  fHandleCmdLine.stop();
+  fClientForm.reset();
+  fOptionsForm.reset();
+  fInterop.reset();
+}
+
+void TUpdateClientController::LoadResStrings() {
+  const std::string caption = UpdateClientConfig().ClientCaption();
+  fTray.SetTexts(caption, ControllerText(&TResUpdate::Act_Show), ControllerText(&TResUpdate::Caption_Options),
+                 ControllerText(&TResUpdate::Act_Exit));
+}
+
+void TUpdateClientController::SetTrayVisible(TSettings_TrayVisible aValue) {
+  if (aValue == fTrayVisible) return;
+  fTrayVisible = aValue;
+  UpdateTrayIcon();
+}
+
+IUpdateClientWindow& TUpdateClientController::MainForm() {
+  if (!fClientForm) fClientForm = fUi.CreateMainWindow(*this);
+  return *fClientForm;
+}
+
+// ---- timers
+
+void TUpdateClientController::OnHandleCmdLine() {
+  fHandleCmdLine.stop();
+  HandleCommandLineParams(*this, fOptions.Parameters);
+}
+
+void TUpdateClientController::OnQueryStatus() {
+  fInterop->CheckServiceAvailable();
+  if (fClientForm) fClientForm->Update_Overview();
+}
+
+void TUpdateClientController::OnQueryProgress() {
+  fInterop->Query_State();
+  fInterop->Query_Progress();
+}
+
+void TUpdateClientController::OnSpecialActions() {
+  if (!UpdateConfig().SpecialActions_IsEnabled()) return;
+  for (const TSpecialActionClass& action : UpdateConfig().SpecialActions_GetActionsToExecute())
+    fInterop->ExecuteSpecialAction(action);
+}
+
+void TUpdateClientController::Client_OnShow() {
+  fQueryStatus.start();
+  if (UpdateConfig().SpecialActions_IsEnabled()) fSpecialActions.start();
+  fInterop->Set_DownloadForeground(true);
+  MainForm().Update_Overview();
+  UpdateStatus();
+}
+
+void TUpdateClientController::Client_OnHide() {
+  fQueryStatus.stop();
+  fQueryProgress.stop();
+  fSpecialActions.stop();
+  if (fInterop) fInterop->Set_DownloadForeground(false);
+}
+
+// ---- showing
+
+// No optional-features window exists in this build: nothing is shown.
+void TUpdateClientController::ShowOptionalFeatures() {
+  if (fOptions.Trace) fOptions.Trace("ShowOptionalFeatures");
+}
+
+void TUpdateClientController::ShowClient() {
+  if (fOptions.Trace) fOptions.Trace("ShowClient");
+  // The language the design program chose reaches the running client here; when its
+  // configuration cannot be read, the texts stay as they are.
+  bool reload = false;
+  try {
+    reload = UpdateClientConfig().GetRes_UpdateCurrentLanguage();
+    if (reload) UpdateClientConfig().GetRes_ChangeResStrings();
+  } catch (const std::exception&) {
+    reload = false;
+  }
+  if (reload) {
+    LoadResStrings();
+    if (fClientForm) fClientForm->LoadResStrings();
+    if (fOptionsForm) fOptionsForm->LoadResStrings();
+  }
+  if (!(fOptionsForm && fOptionsForm->IsVisible())) MainForm().Show();
+  fUi.BringToFront();
+}
+
+void TUpdateClientController::ShowOptions() {
+  const bool restore = fClientForm && fClientForm->IsVisible();
+  if (restore) fClientForm->Hide();
+  if (!fOptionsForm) fOptionsForm = fUi.CreateOptionsWindow(*this);
+  if (!fOptionsForm) {
+    if (restore) fClientForm->Show();
+    return;
+  }
+  fOptionsForm->SetRestoreClientForm(restore);
+  fOptionsForm->Show();
+  fUi.BringToFront();
+}
+
+void TUpdateClientController::Exit() {
+  fTray.SetVisible(false);
+  if (fClientForm) fClientForm->Hide();
+  if (fOptionsForm) fOptionsForm->Hide();
+  fUi.Quit();
+}
+
+void TUpdateClientController::EnableOptions(bool aEnable) {
+  fOptionsEnabled = aEnable;
+  fTray.SetOptionsEnabled(aEnable);
+  MainForm().EnableOptions(aEnable);
+}
+
+void TUpdateClientController::RecoverFromTransientError() { MainForm().SetActivePage(TClientPage::cpStart); }
+
+void TUpdateClientController::BalloonHint(const std::string& aHeading, const std::string& aText,
+                                          TBalloonFlags aFlags) {
+  fTray.ShowBalloon(aHeading, aText, aFlags, cBalloonTimeoutMs);
+}
+
+void TUpdateClientController::Client_SetErrorText(const std::string& aErrorText) { MainForm().SetErrorText(aErrorText); }
+
+void TUpdateClientController::Client_ShowSuccess() {
+  MainForm().SetActivePage(TClientPage::cpSuccess);
+  MainForm().Update_Success();
+}
+
+// ---- status
+
+bool TUpdateClientController::TrayIconShown(TSettings_TrayVisible aRule, const TUpdateState& aState,
+                                            const TUpdateProgress& aProgress) {
+  const TUpdateStatus action = aProgress.CurrentAction;
+  switch (aRule) {
+    case TSettings_TrayVisible::tvAlways: return true;
+    case TSettings_TrayVisible::tvOnActivity: return action != TUpdateStatus::usIdle;
+    case TSettings_TrayVisible::tvOnUserInteractionRequired:
+      return action == TUpdateStatus::usIdle && ((aState.CanDownload() && !aState.Download().IsStarted()) ||
+                                                 (aState.CanInstall() && !aState.Install().IsStarted()));
+    case TSettings_TrayVisible::tvOnError:
+      return action == TUpdateStatus::usError || action == TUpdateStatus::usErrorTransient;
+    case TSettings_TrayVisible::tvNever: return false;
+  }
+  return true;
+}
+
+void TUpdateClientController::UpdateTrayIcon() {
+  fTray.SetVisible(TrayIconShown(fTrayVisible, fInterop->State(), fInterop->Progress()));
+}
+
+void TUpdateClientController::UpdateStatus() {
+  UpdateTrayIcon();
+  if (!MainWindowVisible()) return;
+  fQueryProgress.stop();
+  const TUpdateProgress& progress = fInterop->Progress();
+  const TClientPage page = fClientForm->ActivePage();
+  if ((page == TClientPage::cpError || page == TClientPage::cpSuccess) && progress.CurrentAction == TUpdateStatus::usIdle)
+    return;
+  switch (progress.CurrentAction) {
+    case TUpdateStatus::usFileChecking:
+      if (progress.FilesTotal > 0) fQueryProgress.start();
+      fClientForm->SetActivePage(TClientPage::cpFileCheck);
+      fClientForm->UpdateProgress_FileCheck();
+      break;
+    case TUpdateStatus::usDownloading:
+      if (progress.BytesTotal > 0 || progress.FilesTotal > 0) fQueryProgress.start();
+      fClientForm->SetActivePage(TClientPage::cpDownload);
+      fClientForm->UpdateProgress_Download();
+      break;
+    case TUpdateStatus::usInstalling:
+      if (progress.FilesTotal != progress.FilesDone) fQueryProgress.start();
+      fClientForm->SetActivePage(TClientPage::cpInstall);
+      fClientForm->UpdateProgress_Install();
+      break;
+    case TUpdateStatus::usError:
+    case TUpdateStatus::usErrorTransient:
+      fClientForm->EnableButtons();
+      fClientForm->SetActivePage(TClientPage::cpError);
+      break;
+    default:
+      fClientForm->EnableButtons();
+      fClientForm->Update_Start();
+      fClientForm->SetActivePage(TClientPage::cpStart);
+      break;
+  }
+}
+
+// ---- commands
+
+void TUpdateClientController::FileCheck_Start() {
+  MainForm().ResetProgress();
+  MainForm().SetActivePage(TClientPage::cpFileCheck);
+  fInterop->SetCriticalError(false);
+  fInterop->Start_FileCheck();
+  fInterop->CheckServiceAvailable();
+}
+
+void TUpdateClientController::DownloadOrInstall_Start() {
+  MainForm().ResetProgress();
+  if (fInterop->State().CanDownload()) {
+    MainForm().SetActivePage(TClientPage::cpDownload);
+    fInterop->Start_DownloadForeground();
+  } else if (fInterop->State().CanInstall() && CheckRunningApps()) {
+    MainForm().SetActivePage(TClientPage::cpInstall);
+    fInterop->Start_Install();
+  }
+  fInterop->CheckServiceAvailable();
+}
+
+void TUpdateClientController::Cancel_All() {
+  fInterop->Cancel_All();
+  fInterop->CheckServiceAvailable();
+}
+
+void TUpdateClientController::SetUpdateChannel(const std::string& aUpdateChannelName) {
+  Cancel_All();
+  fInterop->Set_UpdateChannel(aUpdateChannelName);
+  FileCheck_Start();
+}
+
+void TUpdateClientController::SetOptionalFeatures(const TFeatureList& aFeaturesToAdd,
+                                                  const TFeatureList& aFeaturesToRemove) {
+  Cancel_All();
+  fInterop->Set_FeaturesToAdd(aFeaturesToAdd);
+  fInterop->Set_FeaturesToRemove(aFeaturesToRemove);
+  FileCheck_Start();
+}
+
+bool TUpdateClientController::AskInstall() {
+  if (fInstallConfirmPending) return false;
+  fInstallConfirmPending = true;
+  bool result = false;
+  try {
+    if (fUi.AskInstallQuestion() && CheckRunningApps()) {
+      fInterop->Start_Install();
+      result = true;
+    }
+  } catch (...) {
+    fInstallConfirmPending = false;
+    throw;
+  }
+  fInstallConfirmPending = false;
+  return result;
+}
+
+bool TUpdateClientController::CheckRunningApps() {
+  // Each pass a fresh list: OK means the dialog saw none of them run any more.
+  for (;;) {
+    TAppInfoList apps;
+    UpdateClientConfig().FillAppInfoList(apps);
+    if (!apps.HasRunningApps()) return true;
+    switch (fUi.ShowCloseApps(apps)) {
+      case TCloseAppsResult::carOk: continue;
+      case TCloseAppsResult::carCancel: return false;
+      case TCloseAppsResult::carOther: return true;
+    }
+  }
+}
+
+void TUpdateClientController::Sleep(std::chrono::milliseconds aDuration) { std::this_thread::sleep_for(aDuration); }
+
+// ---- dates
+
+std::string TUpdateClientController::FormatUpdateDate(TDateTime aValue, TDateTime aNow) {
+  const QDateTime when = QDateTimeOfDayCount(aValue);
+  const QDate today = QDateTimeOfDayCount(aNow).date();
+  const QLocale locale = QLocale::system();
+  const std::string time = locale.toString(when.time(), QLocale::ShortFormat).toStdString();
+  const qint64 days = when.date().daysTo(today);
+  if (days == 0) return ControllerText(&TResUpdate::Caption_Today) + ", " + time;
+  if (days == 1) return ControllerText(&TResUpdate::Caption_Yesterday) + ", " + time;
+  // The translated format holds one "%d"; it is filled here, never handed to printf.
+  QString daysAgo = QString::fromStdString(ControllerText(&TResUpdate::Caption_DaysAgo));
+  const qsizetype at = daysAgo.indexOf(QStringLiteral("%d"));
+  if (at >= 0) daysAgo.replace(at, 2, QString::number(days));
+  return locale.toString(when.date(), QLocale::ShortFormat).toStdString() + ", " + time + " (" +
+         daysAgo.toStdString() + ")";
+}
+
+void TUpdateClientController::GetUpdateDates(std::string& aLastCheck, std::string& aLastInstall) const {
+  const TDateTime now = UpdateNow();
+  const auto text = [now](TDateTime aValue) {
+    return aValue.Value == 0 ? ControllerText(&TResUpdate::Caption_Never) : FormatUpdateDate(aValue, now);
+  };
+  aLastCheck = text(UpdateConfig().LastUpdateCheck());
+  aLastInstall = text(UpdateConfig().LastUpdateInstall());
+}
+
+void TUpdateClientController::ShowLogFolder() {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(UpdateConfig().Dir_UpdateLog())));
+}
+
+// ---- self-update and proxy: still to come
+
+void TUpdateClientController::Install_ClientNeedsUpdate(const std::string& /*aClientTempPath*/) {}
+
+bool TUpdateClientController::Proxy_AutoDetect() { return false; }
+
+}  // namespace korvant
