@@ -157,6 +157,7 @@ TCAD_EntityList* TUniversalCADObject::PrepareEntityList() {
     ICADTreeDocument* doc = GetCADDocument();
     FEntities = std::make_unique<TCAD_EntityList>(doc != nullptr ? doc->EntityDocument() : nullptr,
                                                   TEntityListType::eltStandard);
+    if (doc != nullptr) doc->EntityListCreated(*FEntities);
   }
   FEntities->SetParentObject(this);
   return FEntities.get();
@@ -235,6 +236,33 @@ bool TUniversalCADObject::Entities_InsideRect(const TFangContextInfo& FangContex
       if (e->IsInsideRect3D(FangContext, Pmin, Pmax) && e->IsLayerVisible()) return true;
     }
   return FChildList != nullptr && FChildList->Entities_InsideRect(FangContext, Pmin, Pmax);
+}
+
+void TUniversalCADObject::FindEntities(const TFangContextInfo& FangContext, const TPoint& Pmin, const TPoint& Pmax,
+                                       bool aInside, const std::function<void(TCAD_Entity*)>& aSink) {
+  if (!FVisible) return;
+  if (FEntities != nullptr)
+    for (int i = 0; i < FEntities->Count(); ++i) {
+      TCAD_Entity* e = FEntities->GetItem(i);
+      const bool hit =
+          aInside ? e->IsInsideRect3D(FangContext, Pmin, Pmax) : e->IsTouchRect3D(FangContext, Pmin, Pmax);
+      if (hit && e->IsLayerVisible()) aSink(e);
+    }
+  if (FChildList == nullptr) return;
+  if (aInside)
+    FChildList->FindEntities_InsideRect(FangContext, Pmin, Pmax, aSink);
+  else
+    FChildList->FindEntities_TouchedRect(FangContext, Pmin, Pmax, aSink);
+}
+
+void TUniversalCADObject::FindEntities_TouchedRect(const TFangContextInfo& FangContext, const TPoint& Pmin,
+                                                   const TPoint& Pmax, const std::function<void(TCAD_Entity*)>& aSink) {
+  FindEntities(FangContext, Pmin, Pmax, false, aSink);
+}
+
+void TUniversalCADObject::FindEntities_InsideRect(const TFangContextInfo& FangContext, const TPoint& Pmin,
+                                                  const TPoint& Pmax, const std::function<void(TCAD_Entity*)>& aSink) {
+  FindEntities(FangContext, Pmin, Pmax, true, aSink);
 }
 
 void TUniversalCADObject::NotifyEntitiesChanged() {

@@ -44,6 +44,8 @@ class ICADTreeDocument {
   virtual const TIntegerList* HighlightedConstr() const = 0;
   // An entity leaves the tree (removed or freed); the document drops it from its choice.
   virtual void EntityLeaving(const TCAD_Entity* /*aEntity*/) {}
+  // A tree object made its entity list (the document hooks the list's change events).
+  virtual void EntityListCreated(TCAD_EntityList& /*aList*/) {}
 };
 
 // The ID allocation rule: from aCandidate downwards, the first value that is neither one of the
@@ -132,10 +134,18 @@ class TUniversalCADObject : public ICADListParent {
   TSelectDrawStyle ChooseDrawStyle() const;
   bool Entities_TouchedRect(const TFangContextInfo& FangContext, const TPoint& Pmin, const TPoint& Pmax);
   bool Entities_InsideRect(const TFangContextInfo& FangContext, const TPoint& Pmin, const TPoint& Pmax);
+  // Nothing when invisible; otherwise each own entity passing the test with a visible layer goes
+  // to aSink, then the child list's entities.
+  void FindEntities_TouchedRect(const TFangContextInfo& FangContext, const TPoint& Pmin, const TPoint& Pmax,
+                                const std::function<void(TCAD_Entity*)>& aSink);
+  void FindEntities_InsideRect(const TFangContextInfo& FangContext, const TPoint& Pmin, const TPoint& Pmax,
+                               const std::function<void(TCAD_Entity*)>& aSink);
   void NotifyEntitiesChanged();
 
  private:
   void Mark() { SetStatus_Changed(true); }
+  void FindEntities(const TFangContextInfo& FangContext, const TPoint& Pmin, const TPoint& Pmax, bool aInside,
+                    const std::function<void(TCAD_Entity*)>& aSink);
 
   std::string FName;
   std::int32_t FID;
