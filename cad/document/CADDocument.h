@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cad/CADLimits.h"
 #include "cad/document/CADChoose.h"
@@ -17,8 +18,33 @@
 #include "cad/entities/tables/CADDimStyles.h"
 #include "cad/entities/tables/CADSpaces.h"
 #include "cad/entities/tables/CADStyles.h"
+#include "cad/offscreen/OffscreenPicture.h"
 
 namespace korvant {
+
+// A picture tile of a given size (the report's metafile holds one rendered bitmap); the colour
+// depth of the device it is shown on decides the bits per pixel it records.
+struct TMetafile {
+  int Width = 0;
+  int Height = 0;
+  int DeviceBitsPerPixel = 24;
+  int BitsPerPixel = 24;
+  TRGBAPicture Picture;
+};
+
+// One picture cut into mcols columns and mrows rows, filled row by row, left to right, top row
+// first; every tile takes the size of the first.
+struct TMetafilePrint {
+  std::vector<TMetafile> mfiles;
+  std::uint8_t mcols = 0;
+  std::uint8_t mrows = 0;
+};
+
+// The bitmap format for a device colour depth: 1, 4, 8, 15, 16, 24 and 32 stay, anything else is
+// 24.
+int BitmapBitsForDeviceDepth(int aDeviceBits);
+// What a picture tile records: 32 bits where the format is 32, else 24.
+int PictureBitsForDeviceDepth(int aDeviceBits);
 
 class TCAD_Document : public ICADDocument, public ICADTreeDocument {
  public:
@@ -72,6 +98,19 @@ class TCAD_Document : public ICADDocument, public ICADTreeDocument {
   void DoBeforeRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren);
   // The rubber bands of the tools, then the user hook.
   void DoAfterRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren);
+
+  // ---- image output (sizes outside 1 … 16384 pixels throw std::invalid_argument, drawing
+  // nothing) ----
+  // The on-screen view as it stands into aBitmap (its size) at dpi; nullptr does nothing.
+  void DrawBitmap(TRGBAPicture* ABitmap, int dpi);
+  // The drawing into aBitmap (its size) through an off-screen view at 300 dpi; with aScale zoomed
+  // to the whole space and then by aZoomFactor.
+  void DrawBitmap2(TRGBAPicture& aBitmap, double aZoomFactor, bool aScale);
+  void DrawMetafile(TMetafile& AMetafile, double Korrekturfaktor);
+  // Tiles beyond mcols × mrows are left alone; an empty array returns at once.
+  void DrawMetafile(TMetafilePrint& metaarray, double Korrekturfaktor);
+  // Frames drawn by the image outputs so far (the perspective zoom step draws twice).
+  int ImageFrames() const { return FImageFrames; }
 
   // ---- view events ----
   void DoCADViewMouseDown(void* Sender, TMouseButton Button, int Shift, int X, int Y);
@@ -148,6 +187,7 @@ class TCAD_Document : public ICADDocument, public ICADTreeDocument {
  private:
   void BindView();
   void ListChanged();
+  TRGBAPicture RenderOffscreen(int W, int H, double aZoomFactor, bool aZoom);
 
   TUniversalCADObject* FCurrentFloor = nullptr;
   TUniversalCADObject* FCurrentGroup = nullptr;
@@ -162,6 +202,7 @@ class TCAD_Document : public ICADDocument, public ICADTreeDocument {
   std::int32_t FInitialID = FirstTreeID;
   TCAD_ViewDimensions FDrawingLimits;
   TPickNameTable FPickNames;
+  int FImageFrames = 0;
 
   // Owned; released in the destructor in a written-out order.
   std::unique_ptr<TCAD_View> FCADView;
