@@ -216,26 +216,29 @@ void TUniversalCADObject::Render(TRenderContextInfo& rci, const TParentDrawState
   if (HasObjectChilds()) FChildList->Render(rci, ParentDrawStates);
 }
 
-bool TUniversalCADObject::Entities_TouchedRect(const TFangContextInfo& FangContext, const TPoint& Pmin,
-                                               const TPoint& Pmax) {
+bool TUniversalCADObject::EntitiesInRect(const TFangContextInfo& FangContext, const TPoint& Pmin, const TPoint& Pmax,
+                                         bool aInside) {
   if (!FVisible) return false;
   if (FEntities != nullptr)
     for (int i = 0; i < FEntities->Count(); ++i) {
       TCAD_Entity* e = FEntities->GetItem(i);
-      if (e->IsTouchRect3D(FangContext, Pmin, Pmax) && e->IsLayerVisible()) return true;
+      const bool hit =
+          aInside ? e->IsInsideRect3D(FangContext, Pmin, Pmax) : e->IsTouchRect3D(FangContext, Pmin, Pmax);
+      if (hit && e->IsLayerVisible()) return true;
     }
-  return FChildList != nullptr && FChildList->Entities_TouchedRect(FangContext, Pmin, Pmax);
+  if (FChildList == nullptr) return false;
+  return aInside ? FChildList->Entities_InsideRect(FangContext, Pmin, Pmax)
+                 : FChildList->Entities_TouchedRect(FangContext, Pmin, Pmax);
+}
+
+bool TUniversalCADObject::Entities_TouchedRect(const TFangContextInfo& FangContext, const TPoint& Pmin,
+                                               const TPoint& Pmax) {
+  return EntitiesInRect(FangContext, Pmin, Pmax, false);
 }
 
 bool TUniversalCADObject::Entities_InsideRect(const TFangContextInfo& FangContext, const TPoint& Pmin,
                                               const TPoint& Pmax) {
-  if (!FVisible) return false;
-  if (FEntities != nullptr)
-    for (int i = 0; i < FEntities->Count(); ++i) {
-      TCAD_Entity* e = FEntities->GetItem(i);
-      if (e->IsInsideRect3D(FangContext, Pmin, Pmax) && e->IsLayerVisible()) return true;
-    }
-  return FChildList != nullptr && FChildList->Entities_InsideRect(FangContext, Pmin, Pmax);
+  return EntitiesInRect(FangContext, Pmin, Pmax, true);
 }
 
 void TUniversalCADObject::FindEntities(const TFangContextInfo& FangContext, const TPoint& Pmin, const TPoint& Pmax,

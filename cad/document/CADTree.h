@@ -146,6 +146,7 @@ class TUniversalCADObject : public ICADListParent {
   void Mark() { SetStatus_Changed(true); }
   void FindEntities(const TFangContextInfo& FangContext, const TPoint& Pmin, const TPoint& Pmax, bool aInside,
                     const std::function<void(TCAD_Entity*)>& aSink);
+  bool EntitiesInRect(const TFangContextInfo& FangContext, const TPoint& Pmin, const TPoint& Pmax, bool aInside);
 
   std::string FName;
   std::int32_t FID;
