@@ -55,6 +55,8 @@ class TCustomZoomRect {
   std::uint8_t FangRectWidth() const { return FFangRectWidth; }
   void SetFangRectWidth(std::uint8_t aValue) { FFangRectWidth = aValue; }
   TCAD_View* View() const { return FView; }
+  // The document hands its tools the view once it has one.
+  void SetView(TCAD_View* aView) { FView = aView; }
 
   // Renders the band with the size of the view's scene viewer.
   void RenderZoomrect(TRenderContextInfo& rci) const;

@@ -29,6 +29,11 @@ TCAD_EntityList::~TCAD_EntityList() {
   Clear();
 }
 
+void TCAD_EntityList::AllLeaving() const {
+  if (OnEntityLeaving)
+    for (const auto& entity : FEntities) OnEntityLeaving(entity.get());
+}
+
 const TCADEntityRegistry& TCAD_EntityList::EntityRegistry() const {
   return FDocument != nullptr ? FDocument->EntityRegistry() : CADEntityRegistry();
 }
@@ -43,6 +48,7 @@ TCAD_Entity* TCAD_EntityList::GetItem(int Index) const {
 std::unique_ptr<TCAD_Entity> TCAD_EntityList::SetItem(int Index, std::unique_ptr<TCAD_Entity> Item) {
   if (Index < 0 || Index >= Count()) return nullptr;
   TWriteScope write(*this);
+  if (OnEntityLeaving) OnEntityLeaving(FEntities[static_cast<std::size_t>(Index)].get());
   std::swap(FEntities[static_cast<std::size_t>(Index)], Item);
   NotifyListChanged(this);
   NotifyListDataChanged();
@@ -84,6 +90,7 @@ std::unique_ptr<TCAD_Entity> TCAD_EntityList::RemoveEntity(TCAD_Entity* Entity, 
   std::unique_ptr<TCAD_Entity> removed;
   const auto it = std::find_if(FEntities.begin(), FEntities.end(), [Entity](const auto& e) { return e.get() == Entity; });
   if (it != FEntities.end()) {
+    if (OnEntityLeaving) OnEntityLeaving(it->get());
     removed = std::move(*it);
     FEntities.erase(it);
     if (DoDeleteEntity) removed.reset();
@@ -96,6 +103,7 @@ std::unique_ptr<TCAD_Entity> TCAD_EntityList::RemoveEntity(TCAD_Entity* Entity, 
 void TCAD_EntityList::Clear() {
   if (FEntities.empty()) return;
   TWriteScope write(*this);
+  AllLeaving();
   FEntities.clear();
   NotifyListChanged(this);
   NotifyListDataChanged();
@@ -103,6 +111,7 @@ void TCAD_EntityList::Clear() {
 
 std::vector<std::unique_ptr<TCAD_Entity>> TCAD_EntityList::ClearListOnly() {
   TWriteScope write(*this);
+  AllLeaving();
   std::vector<std::unique_ptr<TCAD_Entity>> handedBack = std::move(FEntities);
   FEntities.clear();
   NotifyListDataChanged();
@@ -299,6 +308,7 @@ void TCAD_EntityList::CopyEntityList(const TCAD_EntityList* SourceList) {
 void TCAD_EntityList::assign(const TCAD_EntityList* Source) {
   TWriteScope write(*this);
   // The entities held so far are freed: nobody else owns them.
+  AllLeaving();
   FEntities.clear();
   if (Source != nullptr) {
     FDocument = Source->FDocument;

@@ -5,6 +5,7 @@
 // by-block colour and material of the insert that draws a block, and the tint.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +119,9 @@ class TCAD_EntityList {
 
   TNotifyEvent OnChange;
   TNotifyEvent OnDataChange;
+  // An entity is about to leave the list (removed, replaced, cleared or freed with the list), so
+  // that those who point at it (a choice, a tool) let go first.
+  std::function<void(const TCAD_Entity* aEntity)> OnEntityLeaving;
 
   void NotifyListChanged(const void* Sender);
   void NotifyListDataChanged();
@@ -136,6 +140,7 @@ class TCAD_EntityList {
   };
 
   TCAD_Entity* Append(std::unique_ptr<TCAD_Entity> Entity, bool aWithParent);
+  void AllLeaving() const;
   void Hook(TCAD_Entity& aEntity);
   void ReadListField(const std::string& aName, const pugi::xml_node& aNode);
 

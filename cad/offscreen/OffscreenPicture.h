@@ -16,6 +16,8 @@ struct TRGBAPicture {
   int Width = 0;
   int Height = 0;
   std::vector<std::uint8_t> Pixels;  // RGBA, top row first, as images store them
+  // The resolution the picture was drawn for (report pictures: 300).
+  int DotsPerInch = 96;
 
   // x from the left, y from the top.
   std::array<std::uint8_t, 4> Pixel(int x, int y) const;

@@ -1,0 +1,474 @@
+#include "cad/document/CADDocument.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace korvant {
+
+// ---------------------------------------------------------------- creation and release
+
+TCAD_Document::TCAD_Document() {
+  FDrawingLimits.Init(DefaultLimit, DefaultLimit, DefaultLimit, -DefaultLimit, -DefaultLimit, -DefaultLimit);
+  // The colour table and material library come first here so that they outlive every entity
+  // holder; the destructor releases them last.
+  FCADColors = std::make_unique<TQJXCADColors>();
+  FMaterialLibrary = std::make_unique<TGLMaterialLibrary>();
+  FChoose = std::make_unique<TCAD_Choose>(*this);
+  FZoom = std::make_unique<TCAD_Zoom>(*this);
+  FFang = std::make_unique<TCAD_Fang>(*this);
+  FGlobals = std::make_unique<TCAD_Globals>(this);
+  FGlobals->Initialize();
+  FFloors = std::make_unique<TUniversalCADList>(nullptr, this);
+  FLayers = std::make_unique<TCAD_LayerList>(this);
+  FStyles = std::make_unique<TCAD_StyleList>(this);
+  FDimStyles = std::make_unique<TCAD_DimStyleList>(this);
+  FLTypes = std::make_unique<TCAD_LTypeList>(this);
+  FBlockliste = std::make_unique<TCAD_BlockList>(this);
+  FPaperSpaces = std::make_unique<TCAD_PaperSpaceList>(this);
+  FModelSpaces = std::make_unique<TCAD_ModelSpaceList>(this);
+  FLayouts = std::make_unique<TCAD_LayoutList>(this);
+}
+
+TCAD_Document::~TCAD_Document() {
+  // The view's events point here: unbind them before anything goes.
+  if (FCADView != nullptr) {
+    FCADView->UpdateLimit = nullptr;
+    FCADView->OnRender = nullptr;
+    FCADView->OnBeforeRender = nullptr;
+    FCADView->OnAfterRender = nullptr;
+    FCADView->OnMouseDown = nullptr;
+    FCADView->OnMouseMove = nullptr;
+    FCADView->OnMouseUp = nullptr;
+  }
+  FCurrentSpace = nullptr;
+  FCurrentLayer = nullptr;
+  FCurrentLType = nullptr;
+  FCurrentStyle = nullptr;
+  FCurrentDimStyle = nullptr;
+  FLTypes.reset();
+  FStyles.reset();
+  FDimStyles.reset();
+  FLayers.reset();
+  // The choice un-chooses its entities while they still exist.
+  FChoose.reset();
+  FCurrentFloor = nullptr;
+  FCurrentGroup = nullptr;
+  FCurrentConstruction = nullptr;
+  FFloors.reset();
+  FBlockliste.reset();
+  FLayouts.reset();
+  FFang.reset();
+  FPaperSpaces.reset();
+  FModelSpaces.reset();
+  FZoom.reset();
+  FGlobals.reset();
+  // Every entity has returned its colour entry: the tables of colours and materials can go.
+  FMaterialLibrary.reset();
+  FCADColors.reset();
+  FCADView.reset();
+}
+
+void TCAD_Document::Initialize(std::unique_ptr<TCAD_View> aView) {
+  FCADView = std::move(aView);
+  if (FCADView == nullptr) {
+    FChoose->SetView(nullptr);
+    return;
+  }
+  FCADView->SetScrollsVisible(false);
+  FChoose->SetView(FCADView.get());
+  BindView();
+}
+
+void TCAD_Document::BindView() {
+  TCAD_View& view = *FCADView;
+  view.UpdateLimit = [this](bool t, TCAD_ViewDimensions& l) { UpdateTLimit(t, l); };
+  view.OnRender = [this](TRenderContextInfo& rci, bool s, bool c) { Render(rci, s, c); };
+  view.OnBeforeRender = [this](TRenderContextInfo& rci, bool s, bool c) { DoBeforeRender(rci, s, c); };
+  view.OnAfterRender = [this](TRenderContextInfo& rci, bool s, bool c) { DoAfterRender(rci, s, c); };
+  view.OnMouseDown = [this](void* s, TMouseButton b, int sh, int x, int y) { DoCADViewMouseDown(s, b, sh, x, y); };
+  view.OnMouseMove = [this](void* s, int sh, int x, int y) { DoCADViewMouseMove(s, sh, x, y); };
+  view.OnMouseUp = [this](void* s, TMouseButton b, int sh, int x, int y) { DoCADViewMouseUp(s, b, sh, x, y); };
+  view.OnCancelZoom = [this](void*) { FZoom->Zoom_Cancel(); };
+  view.OnZoomFensterClick = [this](void*) { FZoom->ZoomFenster_Start(); };
+  view.OnPanClick = [this](void*) { FZoom->Pan_Start(); };
+  view.OnRotateClick = [this](void*) {
+    if (FCADView->Button(btnRotate).Down) {
+      FZoom->Rotate_Start();
+    } else {
+      FZoom->Rotate_Stop();
+      FZoom->Zoom_Cancel();
+    }
+  };
+  view.OnZoomAllesBtnClick = [this](void*) { FZoom->Zoom_Alles(); };
+  view.OnZoomVorherBtnClick = [this](void*) { FZoom->Zoom_Vorher(); };
+  view.OnZoomGroesserBtnClick = [this](void*) { FZoom->Zoom_Groesser(); };
+  view.OnZoomKleinerBtnClick = [this](void*) { FZoom->Zoom_Kleiner(); };
+  view.OnZoomOriginBtnClick = [this](void*) {
+    FCADView->Reset_Matrix();
+    FZoom->Zoom_Alles();
+  };
+}
+
+void TCAD_Document::New(bool StandardFloor_anlegen) {
+  FCurrentSpace = nullptr;
+  FFang->SelectedConstr.Clear();
+  // The choice lets go of the entities before the tree frees them.
+  FChoose->ChooseSelection().Clear();
+  CurrentDrawEntity = nullptr;
+  FCurrentFloor = nullptr;
+  FCurrentGroup = nullptr;
+  FCurrentConstruction = nullptr;
+  FFloors->Clear();
+  FInitialID = FirstTreeID;
+  if (FCADView != nullptr) {
+    FCADView->SetViewStatus(TCADViewStatus::vsNothing);
+    FCADView->ClientAreaCamera().Viewmemory().Clear();
+  }
+  if (StandardFloor_anlegen) FGlobals->Initialize();
+  // The current entries go with their tables; with the standard content they are set again.
+  FCurrentLayer = nullptr;
+  FCurrentLType = nullptr;
+  FCurrentStyle = nullptr;
+  FCurrentDimStyle = nullptr;
+  FBlockliste->Clear();
+  FLayers->Clear(StandardFloor_anlegen);
+  FLTypes->Clear(StandardFloor_anlegen);
+  FStyles->Clear(StandardFloor_anlegen);
+  FDimStyles->Clear(StandardFloor_anlegen);
+  FPaperSpaces->Clear();
+  FModelSpaces->Clear();
+  FModelSpaces->CreateStandardModelSpace();
+  FCurrentSpace = FModelSpaces->Get(0);
+  FLayouts->Clear();
+  FCurrentColIndex = 256;
+  FDrawingLimits.Init(DefaultLimit, DefaultLimit, DefaultLimit, -DefaultLimit, -DefaultLimit, -DefaultLimit);
+  if (StandardFloor_anlegen) {
+    FFloors->Initialize_Standard(TypFloor);
+    FCurrentFloor = FFloors->Count() > 0 ? FFloors->Get(0) : nullptr;
+    FCurrentGroup = FCurrentFloor != nullptr && FCurrentFloor->HasObjectChilds() ? FCurrentFloor->ChildList()->Get(0)
+                                                                                  : nullptr;
+    FCurrentConstruction = FCurrentGroup != nullptr && FCurrentGroup->HasObjectChilds()
+                               ? FCurrentGroup->ChildList()->Get(0)
+                               : nullptr;
+    FCurrentLayer = GetLayer(0);
+    FCurrentLType = GetLType(0);
+  }
+  Draw();
+}
+
+void TCAD_Document::Draw() {
+  if (FCADView != nullptr) FCADView->Paint();
+}
+
+void TCAD_Document::DrawAndReNewOldZoom() {
+  Draw();
+  FZoom->Zoom_Alles();
+}
+
+void TCAD_Document::ContinueEvents() {
+  if (FChoose->ChooseStatus() == TCADChoose_Status::csWindow_FROM) FChoose->ChooseFenster_Start();
+}
+
+// ---------------------------------------------------------------- current values
+
+std::int32_t TCAD_Document::FindNextFreeID() {
+  std::int32_t candidate = FInitialID;
+  for (;;) {
+    if (candidate == UniObjectID) --candidate;
+    if (candidate == FLayers->UniObjectID) --candidate;
+    if (candidate == FLTypes->UniObjectID) --candidate;
+    if (candidate == FBlockliste->UniObjectID) --candidate;
+    if (FFloors->SearchObjectByID(candidate, false) == nullptr) break;
+    --candidate;
+  }
+  FInitialID = candidate - 1;
+  return candidate;
+}
+
+int TCAD_Document::GetCurrentLayerIndex() const {
+  return FCurrentLayer != nullptr ? FLayers->IndexOfID(FCurrentLayer->ID) : -1;
+}
+
+int TCAD_Document::GetCurrentLTypeIndex() const {
+  return FCurrentLType != nullptr ? FLTypes->IndexOfID(FCurrentLType->ID) : -1;
+}
+
+const TCAD_Layer* TCAD_Document::GetLayer(int aIndex) const {
+  return aIndex >= 0 && aIndex < FLayers->Count() ? FLayers->GetLayer(aIndex) : nullptr;
+}
+
+TCAD_LType* TCAD_Document::GetLType(int aIndex) const {
+  return aIndex >= 0 && aIndex < FLTypes->Count() ? FLTypes->GetItem(aIndex) : nullptr;
+}
+
+void TCAD_Document::SetMaterialLibrary(const TGLMaterialLibrary* aLibrary) {
+  if (aLibrary == nullptr || aLibrary == FMaterialLibrary.get()) return;
+  for (int i = 0; i < aLibrary->Count(); ++i) {
+    const TGLLibMaterial& source = aLibrary->Items(i);
+    TGLLibMaterial* own = FMaterialLibrary->LibMaterialByName(source.Name);
+    if (own == nullptr) own = &FMaterialLibrary->Add(source.Name);
+    *own = source;
+  }
+}
+
+// ---------------------------------------------------------------- what entities read
+
+bool TCAD_Document::IsLayerUsed(std::int32_t aLayerID) const {
+  return FFloors->IsLayerUsed(aLayerID) || FBlockliste->IsLayerUsed(aLayerID);
+}
+bool TCAD_Document::IsLTypeUsed(std::int32_t aLTypeID) const {
+  return FFloors->IsLTypeUsed(aLTypeID) || FBlockliste->IsLTypeUsed(aLTypeID);
+}
+bool TCAD_Document::IsStyleUsed(const std::string& aStyleName) const {
+  return FFloors->IsStyleUsed(aStyleName) || FBlockliste->IsStyleUsed(aStyleName);
+}
+bool TCAD_Document::IsDimStyleUsed(const std::string& aDimStyleHandle) const {
+  return FFloors->IsDimStyleUsed(aDimStyleHandle) || FBlockliste->IsDimStyleUsed(aDimStyleHandle);
+}
+
+void TCAD_Document::ClearAllLineTypeLists() {
+  // The header values initialise before the tree and the blocks exist.
+  ClearTreeLineTypeLists(FFloors.get());
+  if (FBlockliste != nullptr) FBlockliste->ClearAllLineTypeLists();
+}
+
+TPoint TCAD_Document::CAD_to_Screen(const TPoint3D& P, const Matrix* OCS) const {
+  return FCADView != nullptr ? FCADView->CAD_to_Screen(P, OCS) : TPoint{0, 0};
+}
+
+void TCAD_Document::EntityListCreated(TCAD_EntityList& aList) {
+  aList.OnChange = [this](const void*) { ListChanged(); };
+  aList.OnEntityLeaving = [this](const TCAD_Entity* aEntity) { EntityLeaving(aEntity); };
+}
+
+void TCAD_Document::ListChanged() {
+  // The view coalesces: inside an update bracket the paint waits for the bracket's end.
+  if (FCADView != nullptr) FCADView->Paint();
+}
+
+void TCAD_Document::EntityLeaving(const TCAD_Entity* aEntity) {
+  if (FChoose != nullptr) FChoose->ChooseSelection().RemoveAll(aEntity);
+  if (CurrentDrawEntity == aEntity) CurrentDrawEntity = nullptr;
+}
+
+// ---------------------------------------------------------------- limits and rendering
+
+void TCAD_Document::UpdateTLimit(bool Transformed, TCAD_ViewDimensions*& Limits) {
+  if (FCurrentSpace == nullptr) return;
+  constexpr double Big = 2147483647.0;
+  TPoint3D emax{-Big, -Big, -Big};
+  TPoint3D emin{Big, Big, Big};
+  auto* paper = dynamic_cast<TCAD_PaperSpace*>(FCurrentSpace);
+  if (dynamic_cast<TCAD_ModelSpace*>(FCurrentSpace) != nullptr) {
+    FFloors->UpdateLimits(emax, emin, true);
+  } else if (paper != nullptr) {
+    if (!paper->max_min_extents(emax, emin)) return;
+  } else {
+    return;
+  }
+  if (emin.x == Big || emax.y == -Big)
+    FDrawingLimits.Init(DefaultLimit, DefaultLimit, DefaultLimit, -DefaultLimit, -DefaultLimit, -DefaultLimit);
+  else
+    FDrawingLimits.Init(emax.x, emax.y, emax.z, emin.x, emin.y, emin.z);
+
+  if (!Transformed) {
+    if (Limits == nullptr)
+      Limits = &FDrawingLimits;
+    else if (Limits != &FDrawingLimits)
+      Limits->Assign(FDrawingLimits);
+    return;
+  }
+  if (Limits == nullptr) return;
+  const Matrix m = paper != nullptr ? paper->OCS() : (FCADView != nullptr ? FCADView->GetCurrentOCS() : IdentityMatrix);
+  TPoint3D tmax{-Big, -Big, -Big};
+  TPoint3D tmin{Big, Big, Big};
+  for (const TPoint3D& corner : FDrawingLimits.GetCubePoints()) {
+    const TPoint3D t = TransformPointAffine(corner, m);
+    tmax = {std::max(tmax.x, t.x), std::max(tmax.y, t.y), std::max(tmax.z, t.z)};
+    tmin = {std::min(tmin.x, t.x), std::min(tmin.y, t.y), std::min(tmin.z, t.z)};
+  }
+  Limits->Init(tmax.x, tmax.y, tmax.z, tmin.x, tmin.y, tmin.z);
+}
+
+void TCAD_Document::UpdateTLimit(bool Transformed, TCAD_ViewDimensions& Limits) {
+  TCAD_ViewDimensions* target = &Limits;
+  UpdateTLimit(Transformed, target);
+}
+
+void TCAD_Document::Render(TRenderContextInfo& rci, bool /*renderSelf*/, bool /*renderChildren*/) {
+  FPickNames.Clear();
+  FFloors->Render(rci, {false, TRenderMode::rmSolidOnly});
+  FFloors->Render(rci, {false, TRenderMode::rmTransparentOnly});
+}
+
+void TCAD_Document::DoBeforeRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren) {
+  if (OnBeforeRender) OnBeforeRender(rci, renderSelf, renderChildren);
+}
+
+void TCAD_Document::DoAfterRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren) {
+  if (FChoose->ChooseStatus() == TCADChoose_Status::csWindow_TO) FChoose->RenderZoomrect(rci);
+  if (OnAfterRender) OnAfterRender(rci, renderSelf, renderChildren);
+}
+
+// ---------------------------------------------------------------- mouse dispatch
+
+void TCAD_Document::DoCADViewMouseDown(void* Sender, TMouseButton Button, int Shift, int X, int Y) {
+  if (OnMouseDown) OnMouseDown(Sender, Button, Shift, X, Y);
+  bool handled = false;
+  FChoose->HandleMouseDown(Sender, Button, Shift, X, Y, handled);
+  if (!handled) FFang->HandleMouseDown(Sender, Button, Shift, X, Y, handled);
+  if (!handled) FZoom->HandleMouseDown(Sender, Button, Shift, X, Y, handled);
+}
+
+void TCAD_Document::DoCADViewMouseMove(void* Sender, int Shift, int X, int Y) {
+  if (FCADView == nullptr || !FCADView->initialized()) return;
+  bool handled = false;
+  FChoose->HandleMouseMove(Sender, Shift, X, Y, handled);
+  if (!handled) FFang->HandleMouseMove(Sender, Shift, X, Y, handled);
+  if (!handled) FZoom->HandleMouseMove(Sender, Shift, X, Y, handled);
+  if (OnMouseMoving) OnMouseMoving(Sender, Shift, X, Y);
+}
+
+void TCAD_Document::DoCADViewMouseUp(void* Sender, TMouseButton Button, int Shift, int X, int Y) {
+  bool handled = false;
+  FZoom->HandleMouseUp(Sender, Button, Shift, X, Y, handled);
+  FChoose->HandleMouseUp(Sender, Button, Shift, X, Y, handled);
+  FFang->HandleMouseUp(Sender, Button, Shift, X, Y, handled);
+  if (OnMouseUp) OnMouseUp(Sender, Button, Shift, X, Y);
+}
+
+// ---------------------------------------------------------------- zoom tool
+
+void TCAD_Zoom::Zoom_Alles() {
+  if (TCAD_View* view = FDocument.CurrentView()) view->Zoom_Alles(FDocument.CurrentSpace());
+}
+void TCAD_Zoom::Zoom_Vorher() {
+  if (TCAD_View* view = FDocument.CurrentView()) view->Zoom_Vorher();
+}
+void TCAD_Zoom::Zoom_Groesser() {
+  if (TCAD_View* view = FDocument.CurrentView()) view->Zoom_Groesser(FDocument.CurrentSpace());
+}
+void TCAD_Zoom::Zoom_Kleiner() {
+  if (TCAD_View* view = FDocument.CurrentView()) view->Zoom_Kleiner(nullptr);
+}
+
+}  // namespace korvant
+
+namespace korvant {
+
+// ---------------------------------------------------------------- image output
+
+namespace {
+
+constexpr int DocImageMaxSide = 16384;
+constexpr int ReportDPI = 300;
+
+void CheckImageSize(int W, int H) {
+  if (W < 1 || H < 1 || W > DocImageMaxSide || H > DocImageMaxSide)
+    throw std::invalid_argument("The picture size " + std::to_string(W) + " x " + std::to_string(H) +
+                                " lies outside 1 to 16384 pixels.");
+}
+
+// The rectangle (aX, aY, aW, aH) of aSource as a picture of its own.
+TRGBAPicture CutPicture(const TRGBAPicture& aSource, int aX, int aY, int aW, int aH) {
+  TRGBAPicture out;
+  out.Width = aW;
+  out.Height = aH;
+  out.DotsPerInch = aSource.DotsPerInch;
+  out.Pixels.assign(static_cast<std::size_t>(aW) * static_cast<std::size_t>(aH) * 4, 0);
+  for (int y = 0; y < aH; ++y) {
+    const auto* from = aSource.Pixels.data() +
+                       (static_cast<std::size_t>(aY + y) * static_cast<std::size_t>(aSource.Width) + aX) * 4;
+    std::copy(from, from + static_cast<std::size_t>(aW) * 4,
+              out.Pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * aW * 4));
+  }
+  return out;
+}
+
+}  // namespace
+
+int BitmapBitsForDeviceDepth(int aDeviceBits) {
+  switch (aDeviceBits) {
+    case 1: case 4: case 8: case 15: case 16: case 24: case 32: return aDeviceBits;
+    default: return 24;
+  }
+}
+
+int PictureBitsForDeviceDepth(int aDeviceBits) { return BitmapBitsForDeviceDepth(aDeviceBits) == 32 ? 32 : 24; }
+
+void TCAD_Document::DrawBitmap(TRGBAPicture* ABitmap, int dpi) {
+  if (ABitmap == nullptr || FCADView == nullptr) return;
+  CheckImageSize(ABitmap->Width, ABitmap->Height);
+  TRGBAPicture picture = FCADView->RenderPicture(ABitmap->Width, ABitmap->Height, dpi);
+  ++FImageFrames;
+  picture.DotsPerInch = dpi;
+  *ABitmap = std::move(picture);
+}
+
+TRGBAPicture TCAD_Document::RenderOffscreen(int W, int H, double aZoomFactor, bool aZoom) {
+  CheckImageSize(W, H);
+  // The off-screen view: the document's limits and tree, no overlays and no user hooks; it takes
+  // over the on-screen camera and orientation and goes with this call, also on failure.
+  auto off = std::make_unique<TCAD_View>();
+  off->SetScrollsVisible(false);
+  off->Resize(W, H);
+  off->UpdateLimit = [this](bool t, TCAD_ViewDimensions& l) { UpdateTLimit(t, l); };
+  off->OnRender = [this](TRenderContextInfo& rci, bool s, bool c) { Render(rci, s, c); };
+  if (FCADView != nullptr) {
+    off->ClientAreaCamera().Assign(FCADView->ClientAreaCamera());
+    // The orientation and lights, not the render hook: that one would draw through the
+    // on-screen view with its overlays.
+    TGLOnBaseRootRender ownHook = off->RootGLObject().OnRender;
+    off->RootGLObject().Assign(FCADView->RootGLObject());
+    off->RootGLObject().OnRender = std::move(ownHook);
+    off->SetClientAreaColor(FCADView->ClientAreaColor());
+  }
+  TRGBAPicture picture;
+  if (aZoom) {
+    if (off->ClientAreaCamera().CameraStyle == TGLCameraStyle::csPerspective) {
+      off->Zoom_Alles(FCurrentSpace);
+      picture = off->RenderPicture(W, H, ReportDPI);
+      ++FImageFrames;
+    }
+    off->Zoom_Alles(FCurrentSpace);
+    off->Zoom(aZoomFactor);
+  }
+  picture = off->RenderPicture(W, H, ReportDPI);
+  ++FImageFrames;
+  picture.DotsPerInch = ReportDPI;
+  off->RemoveAllLightSources();
+  return picture;
+}
+
+void TCAD_Document::DrawBitmap2(TRGBAPicture& aBitmap, double aZoomFactor, bool aScale) {
+  aBitmap = RenderOffscreen(aBitmap.Width, aBitmap.Height, aZoomFactor, aScale);
+}
+
+void TCAD_Document::DrawMetafile(TMetafile& AMetafile, double Korrekturfaktor) {
+  TRGBAPicture picture = RenderOffscreen(AMetafile.Width, AMetafile.Height, Korrekturfaktor, true);
+  AMetafile.BitsPerPixel = PictureBitsForDeviceDepth(AMetafile.DeviceBitsPerPixel);
+  AMetafile.Picture = std::move(picture);
+}
+
+void TCAD_Document::DrawMetafile(TMetafilePrint& metaarray, double Korrekturfaktor) {
+  if (metaarray.mfiles.empty() || metaarray.mcols == 0 || metaarray.mrows == 0) return;
+  const TMetafile& first = metaarray.mfiles.front();
+  const int bigW = first.Width * metaarray.mcols;
+  const int bigH = first.Height * metaarray.mrows;
+  CheckImageSize(first.Width, first.Height);
+  const TRGBAPicture big = RenderOffscreen(bigW, bigH, Korrekturfaktor, true);
+  const int bits = PictureBitsForDeviceDepth(first.DeviceBitsPerPixel);
+  const int tileW = bigW / metaarray.mcols;
+  const int tileH = bigH / metaarray.mrows;
+  const std::size_t tiles = std::min(metaarray.mfiles.size(), std::size_t(metaarray.mcols) * metaarray.mrows);
+  for (std::size_t i = 0; i < tiles; ++i) {
+    const int c = static_cast<int>(i % metaarray.mcols);
+    const int r = static_cast<int>(i / metaarray.mcols);
+    TMetafile& tile = metaarray.mfiles[i];
+    tile.BitsPerPixel = bits;
+    tile.Picture = CutPicture(big, c * tileW, r * tileH, tileW, tileH);
+  }
+}
+
+}  // namespace korvant
