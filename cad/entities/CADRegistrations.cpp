@@ -5,6 +5,7 @@
 #include "cad/CADCamera.h"
 #include "cad/entities/CADEntityRegistry.h"
 #include "cad/entities/CADPoint.h"
+#include "cad/entities/drafting/CADLensFlare.h"
 #include "cad/entities/mesh/FreeForm.h"
 
 namespace korvant {
@@ -53,6 +54,7 @@ void RegisterCADEntityClasses(TCADEntityRegistry& aRegistry) {
   // Each class registers itself from its own file; later entity families add their calls here.
   RegisterPointEntities(aRegistry);
   RegisterFreeFormEntities(aRegistry);
+  RegisterLensFlareEntities(aRegistry);
 }
 
 void RegisterCADUnits() {
