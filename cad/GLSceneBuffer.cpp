@@ -127,6 +127,12 @@ void TGLSceneBuffer::Render(TRenderContextInfo& rci, const std::function<void(TR
   FProjectionMatrixD = WidenGLMatrix(FProjectionMatrix);
   FViewMatrixD = WidenGLMatrix(FViewMatrix);
   gl.Viewport(0, 0, FWidth, FHeight);
+  // The frame's drawing finds this buffer in rci, and only during the frame.
+  struct TBufferScope {
+    TRenderContextInfo& R;
+    TGLSceneBuffer* Previous;
+    ~TBufferScope() { R.buffer = Previous; }
+  } scope{rci, rci.buffer};
   rci.buffer = this;
   BeforeFrame.CallRenderEvent(rci);
   const TColor bg = ColorToRGB(BackgroundColor);

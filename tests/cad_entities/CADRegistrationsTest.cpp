@@ -22,7 +22,7 @@ TEST(CADRegistrations, MessagesAreRegisteredOnceInTheirOrder) {
   EXPECT_GT(m.MATRIX_INCALC, m.DW_Help);
   RegisterCADUnits();
   EXPECT_EQ(CADWindowMessages().DW_Help, m.DW_Help);
-  EXPECT_EQ(CADEntityRegistry().Entries().size(), 2u);  // the point and the free form, not twice
+  EXPECT_EQ(CADEntityRegistry().Entries().size(), 3u);  // point, free form and lens flare, not twice
   EXPECT_EQ(CADEntityRegistry().FindKind(1)->ClassName, "TPoint_");
 }
 

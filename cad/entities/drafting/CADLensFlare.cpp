@@ -26,6 +26,16 @@ void FillFlareAngleTable(int n, std::vector<float>& aSin, std::vector<float>& aC
 
 void FlareColor(IGLFacade& gl, const TGLQJXColor& c) { gl.Color4f(c.Red(), c.Green(), c.Blue(), c.Alpha()); }
 
+// Pixels around the viewport's centre to clip coordinates.
+TGLMatrixf FlarePixelProjection(int aWidth, int aHeight) {
+  TGLMatrixf m{};
+  m[0] = 2.0f / float(aWidth);
+  m[5] = 2.0f / float(aHeight);
+  m[10] = 1.0f;
+  m[15] = 1.0f;
+  return m;
+}
+
 bool AllZeroFlareMatrix(const TGLMatrixf& m) {
   return std::all_of(m.begin(), m.end(), [](float v) { return v == 0.0f; });
 }
@@ -269,11 +279,7 @@ void TLensFlare_::BuildList(TRenderContextInfo& rci, const TParentDrawStates&) {
   gl.LoadIdentity();
   gl.MatrixMode(gl::PROJECTION);
   gl.PushMatrix();
-  TGLMatrixf projection{};
-  projection[0] = 2.0f / float(width);
-  projection[5] = 2.0f / float(height);
-  projection[10] = 1.0f;
-  projection[15] = 1.0f;
+  const TGLMatrixf projection = FlarePixelProjection(width, height);
   gl.LoadMatrixf(projection.data());
 
   if (useQuery) OcclusionTest(rci, cx, cy);
@@ -365,11 +371,7 @@ void TLensFlare_::DrawFlare(TRenderContextInfo& rci, float s, float cx, float cy
       gl.End();
     }
     // Back to the bare projection: the secondaries place themselves.
-    TGLMatrixf projection{};
-    projection[0] = 2.0f / float(rci.buffer->Width());
-    projection[5] = 2.0f / float(rci.buffer->Height());
-    projection[10] = 1.0f;
-    projection[15] = 1.0f;
+    const TGLMatrixf projection = FlarePixelProjection(rci.buffer->Width(), rci.buffer->Height());
     gl.LoadMatrixf(projection.data());
   }
   if (FElements.Contains(TFlareElement::feSecondaries)) {
