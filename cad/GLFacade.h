@@ -124,6 +124,22 @@ inline constexpr const char* ARB_vertex_buffer_object = "GL_ARB_vertex_buffer_ob
 inline constexpr const char* ARB_multitexture = "GL_ARB_multitexture";
 inline constexpr const char* EXT_compiled_vertex_array = "GL_EXT_compiled_vertex_array";
 
+// Depth functions, read-back of depth, texture copies and occlusion queries (the lens flare).
+inline constexpr GLenum LESS = 0x0201;
+inline constexpr GLenum LEQUAL = 0x0203;
+inline constexpr GLenum DEPTH_COMPONENT = 0x1902;
+inline constexpr GLenum MAX_TEXTURE_SIZE = 0x0D33;
+inline constexpr GLenum FOG = 0x0B60;
+inline constexpr GLenum LINE_SMOOTH = 0x0B20;
+inline constexpr GLenum REPLACE = 0x1E01;
+inline constexpr GLenum CLAMP = 0x2900;
+inline constexpr GLenum CLAMP_TO_EDGE = 0x812F;
+inline constexpr GLenum SAMPLES_PASSED = 0x8914;
+inline constexpr GLenum QUERY_RESULT = 0x8866;
+inline constexpr const char* ARB_occlusion_query = "GL_ARB_occlusion_query";
+inline constexpr const char* EXT_texture_edge_clamp = "GL_EXT_texture_edge_clamp";
+inline constexpr const char* SGIS_texture_edge_clamp = "GL_SGIS_texture_edge_clamp";
+
 inline constexpr GLbitfield COLOR_BUFFER_BIT = 0x00004000;
 inline constexpr GLbitfield DEPTH_BUFFER_BIT = 0x00000100;
 inline constexpr GLbitfield STENCIL_BUFFER_BIT = 0x00000400;
@@ -217,6 +233,8 @@ class IGLFacade {
   virtual void PopAttrib() = 0;
   virtual void BlendFunc(GLenum sfactor, GLenum dfactor) = 0;
   virtual void DepthMask(bool flag) = 0;
+  virtual void DepthFunc(GLenum func) = 0;
+  virtual void ColorMask(bool red, bool green, bool blue, bool alpha) = 0;
   virtual void ClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) = 0;
   virtual void Clear(GLbitfield mask) = 0;
   virtual void Finish() = 0;
@@ -238,6 +256,9 @@ class IGLFacade {
   virtual void BindTexture(GLenum target, GLuint texture) = 0;
   virtual void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
                           GLenum format, GLenum type, const void* pixels) = 0;
+  // Copies a region of the frame buffer (x, y from the bottom left) into the bound texture.
+  virtual void CopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width,
+                              GLsizei height) = 0;
   // Texture coordinates generated from planes (walls textured along their own axes).
   virtual void TexGeni(GLenum coord, GLenum pname, GLint param) = 0;
   virtual void TexGenfv(GLenum coord, GLenum pname, const GLfloat* params) = 0;
@@ -251,7 +272,8 @@ class IGLFacade {
   virtual void PopName() = 0;
   virtual void LoadName(GLuint name) = 0;
 
-  // Read-back and queries. GetIntegerv is asked only for VIEWPORT (four values) so far.
+  // Read-back and queries. GetIntegerv is asked for VIEWPORT (four values) and MAX_TEXTURE_SIZE;
+  // ReadPixels reads colours (RGBA, BGR bytes) and depth (DEPTH_COMPONENT as FLOAT).
   virtual void GetIntegerv(GLenum pname, GLint* params) = 0;
   virtual void ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) = 0;
 
@@ -286,6 +308,14 @@ class IGLFacade {
   virtual void DeleteBuffers(GLsizei n, const GLuint* buffers) = 0;
   virtual void BindBuffer(GLenum target, GLuint buffer) = 0;
   virtual void BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) = 0;
+
+  // Occlusion queries (GL 1.5, GL_ARB_occlusion_query; target SAMPLES_PASSED). Without the
+  // extension GenQueries answers zeros and the others do nothing.
+  virtual void GenQueries(GLsizei n, GLuint* ids) = 0;
+  virtual void DeleteQueries(GLsizei n, const GLuint* ids) = 0;
+  virtual void BeginQuery(GLenum target, GLuint id) = 0;
+  virtual void EndQuery(GLenum target) = 0;
+  virtual void GetQueryObjectuiv(GLuint id, GLenum pname, GLuint* params) = 0;
 
   // Whether the context offers an extension by its name (e.g. "GL_ARB_vertex_buffer_object") and
   // the facade has the functions it brings.

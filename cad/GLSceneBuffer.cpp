@@ -127,6 +127,14 @@ void TGLSceneBuffer::Render(TRenderContextInfo& rci, const std::function<void(TR
   FProjectionMatrixD = WidenGLMatrix(FProjectionMatrix);
   FViewMatrixD = WidenGLMatrix(FViewMatrix);
   gl.Viewport(0, 0, FWidth, FHeight);
+  // The frame's drawing finds this buffer in rci, and only during the frame.
+  struct TBufferScope {
+    TRenderContextInfo& R;
+    TGLSceneBuffer* Previous;
+    ~TBufferScope() { R.buffer = Previous; }
+  } scope{rci, rci.buffer};
+  rci.buffer = this;
+  BeforeFrame.CallRenderEvent(rci);
   const TColor bg = ColorToRGB(BackgroundColor);
   gl.ClearColor(float(ColorRed(bg)) / 255.0f, float(ColorGreen(bg)) / 255.0f, float(ColorBlue(bg)) / 255.0f, 1.0f);
   gl.Clear(gl::COLOR_BUFFER_BIT | gl::DEPTH_BUFFER_BIT | gl::STENCIL_BUFFER_BIT);
@@ -184,6 +192,26 @@ double TGLSceneBuffer::PixelToDistance(double aDistance) const {
   const double perPixel = span / std::max(FWidth, FHeight);
   if (cam.CameraStyle == TGLCameraStyle::csPerspective) return perPixel * aDistance / cam.NearPlaneBias;
   return perPixel;
+}
+
+TPoint3D TGLSceneBuffer::DrawingToWorld(const TPoint3D& aPoint) const {
+  return CurrentOCS ? aPoint.Transform(CurrentOCS()) : aPoint;
+}
+
+std::optional<double> TGLSceneBuffer::PixelDepthDistance(IGLFacade& aGL, int x, int y) const {
+  if (x < 0 || y < 0 || x >= FWidth || y >= FHeight) return std::nullopt;
+  GLfloat depth = 1.0f;
+  aGL.ReadPixels(x, y, 1, 1, gl::DEPTH_COMPONENT, gl::FLOAT, &depth);
+  try {
+    const TAffineDblVector w = ScreenToWorld({double(x), double(y), double(depth)});
+    const TGLCamera& cam = *FCamera;
+    const double dx = w[0] - cam.Position[0], dy = w[1] - cam.Position[1], dz = w[2] - cam.Position[2];
+    const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!std::isfinite(d)) return std::nullopt;
+    return d;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace korvant

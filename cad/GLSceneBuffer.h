@@ -17,8 +17,10 @@
 #include <optional>
 #include <vector>
 
+#include "cad/GLRenderPoint.h"
 #include "cad/GLSceneNodes.h"
 #include "cad/RenderContext.h"
+#include "core/CADPoints.h"
 #include "core/WinColors.h"
 
 namespace korvant {
@@ -55,6 +57,7 @@ class TGLSceneBuffer {
   explicit TGLSceneBuffer(TGLCamera& aCamera) : FCamera(&aCamera) {}
 
   void SetViewport(int aWidth, int aHeight);
+  const TGLCamera& Camera() const { return *FCamera; }
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   TColor BackgroundColor = clWhite;
@@ -72,6 +75,15 @@ class TGLSceneBuffer {
   // Forgets every registration (their holders then find nothing to undo).
   void DropRegisteredLights() { FLights->Lights.clear(); }
   const std::vector<const TGLLightSource*>& RegisteredLights() const { return FLights->Lights; }
+
+  // Runs at every frame after the viewport is set and before the buffers are cleared (objects
+  // that pre-render into the frame buffer register here). A copy of the buffer has none.
+  TGLRenderPoint BeforeFrame;
+  // The drawing's orientation: the matrix a drawing point goes through before the camera sees it
+  // (the view's current OCS). None: the identity.
+  std::function<Matrix()> CurrentOCS;
+  // A drawing point in world coordinates (through CurrentOCS).
+  TPoint3D DrawingToWorld(const TPoint3D& aPoint) const;
 
   // Changes between BeginUpdate and EndUpdate draw nothing until the outermost EndUpdate.
   void BeginUpdate() { ++FUpdateCount; }
@@ -99,6 +111,10 @@ class TGLSceneBuffer {
   std::optional<TAffineDblVector> ScreenVectorIntersectWithPlaneXY(double x, double y, double z) const;
   // World length of one pixel at the given depth in front of the camera (orthogonal: everywhere).
   double PixelToDistance(double aDistance) const;
+  // The distance from the camera to what the depth buffer of aGL holds at the pixel (y up from the
+  // bottom row); nothing before the first frame, outside the viewport or where the pixel has no
+  // world point.
+  std::optional<double> PixelDepthDistance(IGLFacade& aGL, int x, int y) const;
 
  private:
   TGLCamera* FCamera;

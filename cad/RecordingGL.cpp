@@ -158,6 +158,10 @@ void RecordingGL::PushAttrib(GLbitfield mask) { Record("PushAttrib", {double(mas
 void RecordingGL::PopAttrib() { Record("PopAttrib", {}); }
 void RecordingGL::BlendFunc(GLenum sfactor, GLenum dfactor) { Record("BlendFunc", {double(sfactor), double(dfactor)}); }
 void RecordingGL::DepthMask(bool flag) { Record("DepthMask", {flag ? 1.0 : 0.0}); }
+void RecordingGL::DepthFunc(GLenum func) { Record("DepthFunc", {double(func)}); }
+void RecordingGL::ColorMask(bool red, bool green, bool blue, bool alpha) {
+  Record("ColorMask", {red ? 1.0 : 0.0, green ? 1.0 : 0.0, blue ? 1.0 : 0.0, alpha ? 1.0 : 0.0});
+}
 void RecordingGL::ClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { Record("ClearColor", {r, g, b, a}); }
 void RecordingGL::Clear(GLbitfield mask) { Record("Clear", {double(mask)}); }
 void RecordingGL::Finish() { Record("Finish", {}); }
@@ -179,6 +183,27 @@ void RecordingGL::StencilFunc(GLenum func, GLint ref, GLuint mask) {
 }
 void RecordingGL::StencilOp(GLenum fail, GLenum zfail, GLenum zpass) {
   Record("StencilOp", {double(fail), double(zfail), double(zpass)});
+}
+void RecordingGL::CopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width,
+                                 GLsizei height) {
+  Record("CopyTexImage2D",
+         {double(target), double(level), double(internalFormat), double(x), double(y), double(width), double(height)});
+}
+void RecordingGL::GenQueries(GLsizei n, GLuint* ids) {
+  Record("GenQueries", {double(n)});
+  for (GLsizei i = 0; i < n; ++i) ids[i] = FNextQuery++;
+}
+void RecordingGL::DeleteQueries(GLsizei n, const GLuint* ids) {
+  if (!FRecording) return;
+  TGLCall call{"DeleteQueries", {double(n)}};
+  for (GLsizei i = 0; i < n; ++i) call.Args.push_back(ids[i]);
+  FCalls.push_back(std::move(call));
+}
+void RecordingGL::BeginQuery(GLenum target, GLuint id) { Record("BeginQuery", {double(target), double(id)}); }
+void RecordingGL::EndQuery(GLenum target) { Record("EndQuery", {double(target)}); }
+void RecordingGL::GetQueryObjectuiv(GLuint id, GLenum pname, GLuint* params) {
+  Record("GetQueryObjectuiv", {double(id), double(pname)});
+  *params = FQuerySamples;
 }
 void RecordingGL::GenTextures(GLsizei n, GLuint* textures) {
   Record("GenTextures", {double(n)});
@@ -223,7 +248,12 @@ void RecordingGL::PopName() { Record("PopName", {}); }
 void RecordingGL::LoadName(GLuint name) { Record("LoadName", {double(name)}); }
 void RecordingGL::GetIntegerv(GLenum pname, GLint* params) {
   Record("GetIntegerv", {double(pname)});
-  if (pname != gl::VIEWPORT) throw std::invalid_argument("The recording facade answers GetIntegerv only for VIEWPORT.");
+  if (pname == gl::MAX_TEXTURE_SIZE) {
+    *params = FMaxTextureSize;
+    return;
+  }
+  if (pname != gl::VIEWPORT)
+    throw std::invalid_argument("The recording facade answers GetIntegerv only for VIEWPORT and MAX_TEXTURE_SIZE.");
   std::copy(FViewport.begin(), FViewport.end(), params);
 }
 void RecordingGL::ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) {
@@ -231,6 +261,8 @@ void RecordingGL::ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum form
   // No framebuffer: the read-back is black and transparent, the same every time.
   if (data != nullptr && w > 0 && h > 0 && format == gl::RGBA && type == gl::UNSIGNED_BYTE)
     std::memset(data, 0, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  if (data != nullptr && w > 0 && h > 0 && format == gl::DEPTH_COMPONENT && type == gl::FLOAT)
+    std::fill_n(static_cast<GLfloat*>(data), static_cast<std::size_t>(w) * static_cast<std::size_t>(h), FDepth);
 }
 
 

@@ -37,6 +37,12 @@ class RecordingGL final : public IGLFacade {
   void ScriptTessellationError(std::optional<std::string> aMessage) { FTessellationError = std::move(aMessage); }
   // The extensions IsExtensionSupported answers true for; none until scripted.
   void ScriptExtensions(std::vector<std::string> aNames) { FExtensions = std::move(aNames); }
+  // What GetIntegerv answers for MAX_TEXTURE_SIZE (2048 unless scripted).
+  void ScriptMaxTextureSize(GLint aSize) { FMaxTextureSize = aSize; }
+  // The samples every occlusion query answers as passed (1 unless scripted).
+  void ScriptQuerySamples(GLuint aSamples) { FQuerySamples = aSamples; }
+  // The depth ReadPixels answers for DEPTH_COMPONENT (1, the cleared far plane, unless scripted).
+  void ScriptDepth(GLfloat aDepth) { FDepth = aDepth; }
 
   void Begin(GLenum mode) override;
   void End() override;
@@ -74,6 +80,8 @@ class RecordingGL final : public IGLFacade {
   void PopAttrib() override;
   void BlendFunc(GLenum sfactor, GLenum dfactor) override;
   void DepthMask(bool flag) override;
+  void DepthFunc(GLenum func) override;
+  void ColorMask(bool red, bool green, bool blue, bool alpha) override;
   void ClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) override;
   void Clear(GLbitfield mask) override;
   void Finish() override;
@@ -88,6 +96,8 @@ class RecordingGL final : public IGLFacade {
   void BindTexture(GLenum target, GLuint texture) override;
   void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLenum format,
                   GLenum type, const void* pixels) override;
+  void CopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width,
+                      GLsizei height) override;
   void TexGeni(GLenum coord, GLenum pname, GLint param) override;
   void TexGenfv(GLenum coord, GLenum pname, const GLfloat* params) override;
   void SelectBuffer(GLsizei size, GLuint* buffer) override;
@@ -122,8 +132,14 @@ class RecordingGL final : public IGLFacade {
   void BindBuffer(GLenum target, GLuint buffer) override;
   // Recorded as target, size, usage.
   void BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) override;
+  void GenQueries(GLsizei n, GLuint* ids) override;
+  void DeleteQueries(GLsizei n, const GLuint* ids) override;
+  void BeginQuery(GLenum target, GLuint id) override;
+  void EndQuery(GLenum target) override;
+  void GetQueryObjectuiv(GLuint id, GLenum pname, GLuint* params) override;
   bool IsExtensionSupported(const char* aName) override;
-  // VIEWPORT answers the last Viewport call (zeros before one); other queries throw
+  // VIEWPORT answers the last Viewport call (zeros before one), MAX_TEXTURE_SIZE the scripted size;
+  // other queries throw
   // std::invalid_argument, as the recording knows no answer for them.
   void GetIntegerv(GLenum pname, GLint* params) override;
   void ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) override;
@@ -149,6 +165,10 @@ class RecordingGL final : public IGLFacade {
   GLuint FNextList = 1;
   GLuint FNextTexture = 1;
   GLuint FNextBuffer = 1;
+  GLuint FNextQuery = 1;
+  GLint FMaxTextureSize = 2048;
+  GLuint FQuerySamples = 1;
+  GLfloat FDepth = 1.0f;
   GLuint FBoundElementBuffer = 0;
   std::vector<std::string> FExtensions;
   GLenum FRenderMode = gl::RENDER;

@@ -11,6 +11,7 @@
 namespace korvant {
 
 class TGLMaterialLibrary;
+class TGLSceneBuffer;
 
 enum class TDrawState : std::uint8_t { dsRendering, dsPicking, dsPrinting };
 
@@ -75,6 +76,9 @@ struct TRenderContextInfo {
   // the free form sets them around its drawing (not owned).
   TGLMaterialLibrary* materialLibrary = nullptr;
   TGLMaterialLibrary* lightmapLibrary = nullptr;
+  // The scene buffer drawing the frame (its camera, projection and depth); set by its Render,
+  // nullptr for drawing outside a frame.
+  TGLSceneBuffer* buffer = nullptr;
   // Whether face culling is wanted; drawing that changed it puts it back to this.
   bool bufferFaceCull = false;
 };

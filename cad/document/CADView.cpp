@@ -98,6 +98,7 @@ TCAD_View::TCAD_View(int aScrollBarSize) : FScrollBarSize(aScrollBarSize) {
   FBuffer.BackgroundColor = clWhite;
   FBuffer.LightsRoot = &FRoot;
   FBuffer.OnChange = [this] { Invalidate(); };
+  FBuffer.CurrentOCS = [this] { return GetCurrentOCS(); };
   FCamera.Arcball().SetXRadius(float(FViewerWidth) / 2.0f);
   FCamera.Arcball().SetYRadius(float(FViewerHeight) / 2.0f);
   FInitialized = true;
@@ -108,6 +109,7 @@ TCAD_View::TCAD_View(int aScrollBarSize) : FScrollBarSize(aScrollBarSize) {
 TCAD_View::~TCAD_View() {
   OnInvalidate = nullptr;
   FBuffer.OnChange = nullptr;
+  FBuffer.CurrentOCS = nullptr;
   FBuffer.LightsRoot = nullptr;
   RemoveAllLightSources();
 }

@@ -5,6 +5,7 @@
 #include "cad/CADCamera.h"
 #include "cad/entities/CADEntityRegistry.h"
 #include "cad/entities/CADPoint.h"
+#include "cad/entities/drafting/CADLensFlare.h"
 #include "cad/entities/drafting/DraftingRegistrations.h"
 #include "cad/entities/mesh/FreeForm.h"
 
@@ -55,6 +56,7 @@ void RegisterCADEntityClasses(TCADEntityRegistry& aRegistry) {
   RegisterPointEntities(aRegistry);
   RegisterDraftingEntities(aRegistry);
   RegisterFreeFormEntities(aRegistry);
+  RegisterLensFlareEntities(aRegistry);
 }
 
 void RegisterCADUnits() {

@@ -72,6 +72,9 @@ struct ContextGL::TTable {
   void (*FrontFace)(GLenum) = nullptr;
   void (*ColorMaterial)(GLenum, GLenum) = nullptr;
   void (*TexEnvi)(GLenum, GLenum, GLint) = nullptr;
+  void (*DepthFunc)(GLenum) = nullptr;
+  void (*ColorMask)(unsigned char, unsigned char, unsigned char, unsigned char) = nullptr;
+  void (*CopyTexImage2D)(GLenum, GLint, GLenum, GLint, GLint, GLsizei, GLsizei, GLint) = nullptr;
   void (*TexParameteri)(GLenum, GLenum, GLint) = nullptr;
   void (*EnableClientState)(GLenum) = nullptr;
   void (*DisableClientState)(GLenum) = nullptr;
@@ -92,6 +95,11 @@ struct ContextGL::TTable {
   void (*DeleteBuffers)(GLsizei, const GLuint*) = nullptr;
   void (*BindBuffer)(GLenum, GLuint) = nullptr;
   void (*BufferData)(GLenum, GLsizeiptr, const void*, GLenum) = nullptr;
+  void (*GenQueries)(GLsizei, GLuint*) = nullptr;
+  void (*DeleteQueries)(GLsizei, const GLuint*) = nullptr;
+  void (*BeginQuery)(GLenum, GLuint) = nullptr;
+  void (*EndQuery)(GLenum) = nullptr;
+  void (*GetQueryObjectuiv)(GLuint, GLenum, GLuint*) = nullptr;
   std::string Extensions;
   bool ExtensionsRead = false;
 };
@@ -175,6 +183,9 @@ ContextGL::ContextGL(const TGLProcResolver& aResolver) : F(std::make_unique<TTab
   Resolve(aResolver, "glLoadName", F->LoadName);
   Resolve(aResolver, "glGetIntegerv", F->GetIntegerv);
   Resolve(aResolver, "glReadPixels", F->ReadPixels);
+  Resolve(aResolver, "glDepthFunc", F->DepthFunc);
+  Resolve(aResolver, "glColorMask", F->ColorMask);
+  Resolve(aResolver, "glCopyTexImage2D", F->CopyTexImage2D);
   Resolve(aResolver, "glMultMatrixd", F->MultMatrixd);
   Resolve(aResolver, "glFrontFace", F->FrontFace);
   Resolve(aResolver, "glColorMaterial", F->ColorMaterial);
@@ -198,6 +209,11 @@ ContextGL::ContextGL(const TGLProcResolver& aResolver) : F(std::make_unique<TTab
   ResolveOptional(aResolver, {"glDeleteBuffers", "glDeleteBuffersARB"}, F->DeleteBuffers);
   ResolveOptional(aResolver, {"glBindBuffer", "glBindBufferARB"}, F->BindBuffer);
   ResolveOptional(aResolver, {"glBufferData", "glBufferDataARB"}, F->BufferData);
+  ResolveOptional(aResolver, {"glGenQueries", "glGenQueriesARB"}, F->GenQueries);
+  ResolveOptional(aResolver, {"glDeleteQueries", "glDeleteQueriesARB"}, F->DeleteQueries);
+  ResolveOptional(aResolver, {"glBeginQuery", "glBeginQueryARB"}, F->BeginQuery);
+  ResolveOptional(aResolver, {"glEndQuery", "glEndQueryARB"}, F->EndQuery);
+  ResolveOptional(aResolver, {"glGetQueryObjectuiv", "glGetQueryObjectuivARB"}, F->GetQueryObjectuiv);
 }
 
 ContextGL::~ContextGL() = default;
@@ -265,6 +281,29 @@ void ContextGL::MultMatrixd(const GLdouble* m) { F->MultMatrixd(m); }
 void ContextGL::FrontFace(GLenum mode) { F->FrontFace(mode); }
 void ContextGL::ColorMaterial(GLenum face, GLenum mode) { F->ColorMaterial(face, mode); }
 void ContextGL::TexEnvi(GLenum target, GLenum pname, GLint param) { F->TexEnvi(target, pname, param); }
+void ContextGL::DepthFunc(GLenum func) { F->DepthFunc(func); }
+void ContextGL::ColorMask(bool red, bool green, bool blue, bool alpha) { F->ColorMask(red, green, blue, alpha); }
+void ContextGL::CopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width,
+                               GLsizei height) {
+  F->CopyTexImage2D(target, level, internalFormat, x, y, width, height, 0);
+}
+void ContextGL::GenQueries(GLsizei n, GLuint* ids) {
+  if (F->GenQueries) {
+    F->GenQueries(n, ids);
+  } else {
+    for (GLsizei i = 0; i < n; ++i) ids[i] = 0;
+  }
+}
+void ContextGL::DeleteQueries(GLsizei n, const GLuint* ids) { if (F->DeleteQueries) F->DeleteQueries(n, ids); }
+void ContextGL::BeginQuery(GLenum target, GLuint id) { if (F->BeginQuery) F->BeginQuery(target, id); }
+void ContextGL::EndQuery(GLenum target) { if (F->EndQuery) F->EndQuery(target); }
+void ContextGL::GetQueryObjectuiv(GLuint id, GLenum pname, GLuint* params) {
+  if (F->GetQueryObjectuiv) {
+    F->GetQueryObjectuiv(id, pname, params);
+  } else {
+    *params = 0;
+  }
+}
 void ContextGL::TexParameteri(GLenum target, GLenum pname, GLint param) { F->TexParameteri(target, pname, param); }
 void ContextGL::EnableClientState(GLenum array) { F->EnableClientState(array); }
 void ContextGL::DisableClientState(GLenum array) { F->DisableClientState(array); }
@@ -309,6 +348,8 @@ bool ContextGL::IsExtensionSupported(const char* aName) {
     return F->GenBuffers && F->DeleteBuffers && F->BindBuffer && F->BufferData;
   if (name == gl::ARB_multitexture) return F->ActiveTexture && F->ClientActiveTexture && F->MultiTexCoord4fv;
   if (name == gl::EXT_compiled_vertex_array) return F->LockArraysEXT && F->UnlockArraysEXT;
+  if (name == gl::ARB_occlusion_query)
+    return F->GenQueries && F->DeleteQueries && F->BeginQuery && F->EndQuery && F->GetQueryObjectuiv;
   return true;
 }
 

@@ -56,6 +56,8 @@ class ContextGL final : public IGLFacade {
   void PopAttrib() override;
   void BlendFunc(GLenum sfactor, GLenum dfactor) override;
   void DepthMask(bool flag) override;
+  void DepthFunc(GLenum func) override;
+  void ColorMask(bool red, bool green, bool blue, bool alpha) override;
   void ClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) override;
   void Clear(GLbitfield mask) override;
   void Finish() override;
@@ -70,6 +72,8 @@ class ContextGL final : public IGLFacade {
   void BindTexture(GLenum target, GLuint texture) override;
   void TexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLenum format,
                   GLenum type, const void* pixels) override;
+  void CopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width,
+                      GLsizei height) override;
   void TexGeni(GLenum coord, GLenum pname, GLint param) override;
   void TexGenfv(GLenum coord, GLenum pname, const GLfloat* params) override;
   void SelectBuffer(GLsizei size, GLuint* buffer) override;
@@ -101,6 +105,11 @@ class ContextGL final : public IGLFacade {
   void DeleteBuffers(GLsizei n, const GLuint* buffers) override;
   void BindBuffer(GLenum target, GLuint buffer) override;
   void BufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) override;
+  void GenQueries(GLsizei n, GLuint* ids) override;
+  void DeleteQueries(GLsizei n, const GLuint* ids) override;
+  void BeginQuery(GLenum target, GLuint id) override;
+  void EndQuery(GLenum target) override;
+  void GetQueryObjectuiv(GLuint id, GLenum pname, GLuint* params) override;
   bool IsExtensionSupported(const char* aName) override;
   void GetIntegerv(GLenum pname, GLint* params) override;
   void ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) override;
