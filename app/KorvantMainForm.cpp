@@ -16,6 +16,7 @@
 #include "app/ResText.h"
 #include "app/ShellGuard.h"
 #include "app/StandIns.h"
+#include "app/resultgraph/ColumnResultGraph.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "design/model/ProgramVersion.h"
 #include "persist/KorvantUtils.h"
@@ -117,6 +118,7 @@ void TfrmKorvantMain::Initialize() {
 std::unique_ptr<TfrmCustom> TfrmKorvantMain::MakePage(TPageId aId) {
   std::unique_ptr<TfrmCustom> page;
   if (FParts.Page) page = FParts.Page(aId, FDm);
+  if (!page && aId == TPageId::ResultGraph) page = std::make_unique<TfrmColumnResultGraph>(FDm);
   if (!page) page = MakeStandInPage(aId, FDm);
   return page;
 }
