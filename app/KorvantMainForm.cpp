@@ -293,6 +293,7 @@ bool TfrmKorvantMain::OpenProjectFile(const std::string& aPath) {
   FFormRecent->AddFile(aPath);
   FDm.AddParameterChange(cTagProjectOpened);
   rbMain().SetActiveTab(rtStart);
+  if (!result.Warning.empty()) Dialogs().ShowInformation(this, result.Warning);
   return true;
 }
 

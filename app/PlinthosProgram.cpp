@@ -51,7 +51,9 @@ int TPlinthosProgram::Run(const std::vector<std::string>& aArguments) {
   std::unique_ptr<TfrmColumnMain> window = CreateMainWindow(*dm, aArguments);
   if (!dm->StartupMessage().empty() && !aArguments.empty()) {
     const std::string& file = aArguments.front();
-    Dialogs().ShowError(window.get(), ProjectFileFailureText(ClassifyProjectFile(file), file), dm->StartupMessage());
+    // An opened file whose data this version partly does not know is a note, not a failure.
+    if (!dm->ProjectFilePath().empty()) Dialogs().ShowInformation(window.get(), dm->StartupMessage());
+    else Dialogs().ShowError(window.get(), ProjectFileFailureText(ClassifyProjectFile(file), file), dm->StartupMessage());
   }
   window->show();
   const int result = Exec(*window);

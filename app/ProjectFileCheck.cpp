@@ -12,7 +12,7 @@ namespace korvant {
 TProjectOpenResult LoadProjectFile(TKorvantParameterProject& aProject, const std::string& aFile) {
   TProjectOpenResult result;
   try {
-    if (aProject.LoadFromFile(aFile, &result.Detail)) return {};
+    if (aProject.LoadFromFile(aFile, &result.Detail, &result.Warning)) return result;
     result.Failure = ClassifyProjectFile(aFile);
   } catch (const std::exception& e) {
     result.Failure = TProjectFileFailure::Unreadable;

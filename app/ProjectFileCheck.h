@@ -14,7 +14,8 @@ enum class TProjectFileFailure { None, Foreign, Unreadable, Invalid };
 
 struct TProjectOpenResult {
   TProjectFileFailure Failure = TProjectFileFailure::None;
-  std::string Detail;  // the English reason; empty when the file opened
+  std::string Detail;   // the English reason; empty when the file opened
+  std::string Warning;  // when it opened: the English note on data this version does not know, else empty
 };
 
 // Loads aFile into aProject (which stays as it was unless the whole file loaded).

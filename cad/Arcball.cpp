@@ -222,16 +222,7 @@ void TArcball::Render(TRenderContextInfo& rci) const {
   const auto drawing = RenderGeometry();
   if (!drawing) return;
   IGLFacade& gl = *rci.GL;
-  gl.PushMatrix();
-  gl.LoadIdentity();
-  gl.MatrixMode(gl::PROJECTION);
-  gl.PushMatrix();
-  gl.LoadIdentity();
-  gl.MatrixMode(gl::MODELVIEW);
-  rci.GLStates.Disable(gl::LIGHTING);
-  gl.Color4f(0.5f, 0.5f, 1.0f, 0.0f);
-  gl.LineWidth(3.0f);
-  gl.PointSize(10.0f);
+  BeginScreenOverlay(rci);
   const auto emit = [&gl](GLenum aMode, const Point3D* aPoints, std::size_t aCount) {
     gl.Begin(aMode);
     for (std::size_t i = 0; i < aCount; ++i) gl.Vertex3f(aPoints[i].x, aPoints[i].y, aPoints[i].z);
@@ -241,11 +232,7 @@ void TArcball::Render(TRenderContextInfo& rci) const {
   const Point3D ends[2] = {drawing->From, drawing->To};
   emit(gl::POINTS, ends, 2);
   emit(gl::LINE_STRIP, drawing->Arc.data(), drawing->Arc.size());
-  rci.GLStates.Enable(gl::LIGHTING);
-  gl.MatrixMode(gl::PROJECTION);
-  gl.PopMatrix();
-  gl.MatrixMode(gl::MODELVIEW);
-  gl.PopMatrix();
+  EndScreenOverlay(rci);
 }
 
 }  // namespace korvant

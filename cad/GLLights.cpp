@@ -28,7 +28,8 @@ void SendLight(IGLFacade& gl, GLenum aLight, const TGLLightSource& aSource) {
 }
 }  // namespace
 
-int SetupLights(TRenderContextInfo& rci, const TGLBaseSceneObject& aRoot) {
+int SetupLights(TRenderContextInfo& rci, const TGLBaseSceneObject& aRoot,
+                const std::vector<const TGLLightSource*>& aRegistered) {
   IGLFacade& gl = *rci.GL;
   gl.PushMatrix();
   const TGLMatrixf rootMatrix = aRoot.LocalMatrix();
@@ -36,6 +37,12 @@ int SetupLights(TRenderContextInfo& rci, const TGLBaseSceneObject& aRoot) {
   int count = 0;
   for (const auto& child : aRoot.Children()) {
     const auto* light = dynamic_cast<const TGLLightSource*>(child.get());
+    if (light == nullptr || !light->Shining || count == gl::MAX_LIGHTS) continue;
+    const GLenum id = gl::LIGHT0 + static_cast<GLenum>(count++);
+    SendLight(gl, id, *light);
+    rci.GLStates.Enable(id);
+  }
+  for (const TGLLightSource* light : aRegistered) {
     if (light == nullptr || !light->Shining || count == gl::MAX_LIGHTS) continue;
     const GLenum id = gl::LIGHT0 + static_cast<GLenum>(count++);
     SendLight(gl, id, *light);

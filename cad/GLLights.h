@@ -2,6 +2,8 @@
 // Sends a scene's light sources to GL. The lights are children of the view's root node and turn
 // with it, so they are positioned in the root's frame.
 
+#include <vector>
+
 #include "cad/GLSceneNodes.h"
 #include "cad/RenderContext.h"
 
@@ -14,6 +16,9 @@ namespace korvant {
 // - spot: at the node's position, shining along SpotDirection with its exponent and cut-off;
 // - parallel: from infinitely far, shining along SpotDirection (GL position (−direction, 0)).
 // Lighting is switched on when at least one light shines, off otherwise. Answers how many shine.
-int SetupLights(TRenderContextInfo& rci, const TGLBaseSceneObject& aRoot);
+// aRegistered are further sources owned elsewhere (entities' lights), in the root's frame too,
+// taken after the root's children within the same eight.
+int SetupLights(TRenderContextInfo& rci, const TGLBaseSceneObject& aRoot,
+                const std::vector<const TGLLightSource*>& aRegistered = {});
 
 }  // namespace korvant

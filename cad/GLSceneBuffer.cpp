@@ -25,6 +25,36 @@ double Dot(const TAffineDblVector& a, const TAffineDblVector& b) { return a[0] *
 
 }  // namespace
 
+TGLLightRegistration& TGLLightRegistration::operator=(TGLLightRegistration&& aOther) noexcept {
+  if (this != &aOther) {
+    Unregister();
+    FRegistry = std::move(aOther.FRegistry);
+    FLight = aOther.FLight;
+    aOther.FRegistry.reset();
+    aOther.FLight = nullptr;
+  }
+  return *this;
+}
+
+void TGLLightRegistration::Unregister() {
+  if (const auto registry = FRegistry.lock()) std::erase(registry->Lights, FLight);
+  FRegistry.reset();
+  FLight = nullptr;
+}
+
+bool TGLLightRegistration::Registered() const {
+  const auto registry = FRegistry.lock();
+  return registry && std::find(registry->Lights.begin(), registry->Lights.end(), FLight) != registry->Lights.end();
+}
+
+TGLLightRegistration TGLSceneBuffer::RegisterLight(const TGLLightSource& aLight) {
+  if (std::find(FLights->Lights.begin(), FLights->Lights.end(), &aLight) == FLights->Lights.end())
+    FLights->Lights.push_back(&aLight);
+  return {FLights, &aLight};
+}
+
+void TGLSceneBuffer::UnregisterLight(const TGLLightSource& aLight) { std::erase(FLights->Lights, &aLight); }
+
 void TGLSceneBuffer::SetViewport(int aWidth, int aHeight) {
   FWidth = std::max(1, aWidth);
   FHeight = std::max(1, aHeight);
@@ -93,6 +123,9 @@ void TGLSceneBuffer::Render(TRenderContextInfo& rci, const std::function<void(TR
   IGLFacade& gl = *rci.GL;
   FProjectionMatrix = BaseProjectionMatrix();
   FViewMatrix = BaseViewMatrix();
+  // Widened once here: the conversions below run per point.
+  FProjectionMatrixD = WidenGLMatrix(FProjectionMatrix);
+  FViewMatrixD = WidenGLMatrix(FViewMatrix);
   gl.Viewport(0, 0, FWidth, FHeight);
   const TColor bg = ColorToRGB(BackgroundColor);
   gl.ClearColor(float(ColorRed(bg)) / 255.0f, float(ColorGreen(bg)) / 255.0f, float(ColorBlue(bg)) / 255.0f, 1.0f);
@@ -103,13 +136,13 @@ void TGLSceneBuffer::Render(TRenderContextInfo& rci, const std::function<void(TR
   gl.LoadMatrixf(FViewMatrix.data());
   rci.GLStates.ResetAll();
   rci.GLStates.Enable(gl::DEPTH_TEST);
-  if (LightsRoot != nullptr) SetupLights(rci, *LightsRoot);
+  if (LightsRoot != nullptr) SetupLights(rci, *LightsRoot, FLights->Lights);
   if (aDraw) aDraw(rci);
 }
 
 TAffineDblVector TGLSceneBuffer::WorldToScreen(const TAffineDblVector& w) const {
-  const TGLMatrixd model = WidenGLMatrix(FViewMatrix);
-  const TGLMatrixd proj = WidenGLMatrix(FProjectionMatrix);
+  const TGLMatrixd& model = FViewMatrixD;
+  const TGLMatrixd& proj = FProjectionMatrixD;
   const GLint viewport[4]{0, 0, FWidth, FHeight};
   TAffineDblVector s{};
   if (!GLUProject(w[0], w[1], w[2], model.data(), proj.data(), viewport, &s[0], &s[1], &s[2]))
@@ -118,8 +151,8 @@ TAffineDblVector TGLSceneBuffer::WorldToScreen(const TAffineDblVector& w) const 
 }
 
 TAffineDblVector TGLSceneBuffer::ScreenToWorld(const TAffineDblVector& s) const {
-  const TGLMatrixd model = WidenGLMatrix(FViewMatrix);
-  const TGLMatrixd proj = WidenGLMatrix(FProjectionMatrix);
+  const TGLMatrixd& model = FViewMatrixD;
+  const TGLMatrixd& proj = FProjectionMatrixD;
   const GLint viewport[4]{0, 0, FWidth, FHeight};
   TAffineDblVector w{};
   // Before the first frame both matrices are zero: no world point answers.

@@ -13,13 +13,42 @@
 // Screen coordinates are pixels with y up from the bottom row; depth 0 is the near plane, 1 the far.
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "cad/GLSceneNodes.h"
 #include "cad/RenderContext.h"
 #include "core/WinColors.h"
 
 namespace korvant {
+
+// The light sources registered with a scene buffer; shared with the registrations, so that each
+// can tell whether its buffer still exists.
+struct TGLLightRegistry {
+  std::vector<const TGLLightSource*> Lights;
+};
+
+// One registered light source; unregisters when it goes, also after the buffer went (then there
+// is nothing left to do). Move-only.
+class TGLLightRegistration {
+ public:
+  TGLLightRegistration() = default;
+  TGLLightRegistration(std::weak_ptr<TGLLightRegistry> aRegistry, const TGLLightSource* aLight)
+      : FRegistry(std::move(aRegistry)), FLight(aLight) {}
+  TGLLightRegistration(TGLLightRegistration&& aOther) noexcept { *this = std::move(aOther); }
+  TGLLightRegistration& operator=(TGLLightRegistration&& aOther) noexcept;
+  TGLLightRegistration(const TGLLightRegistration&) = delete;
+  TGLLightRegistration& operator=(const TGLLightRegistration&) = delete;
+  ~TGLLightRegistration() { Unregister(); }
+
+  void Unregister();
+  bool Registered() const;
+
+ private:
+  std::weak_ptr<TGLLightRegistry> FRegistry;
+  const TGLLightSource* FLight = nullptr;
+};
 
 class TGLSceneBuffer {
  public:
@@ -35,6 +64,14 @@ class TGLSceneBuffer {
   // The node whose light-source children light the frame (the view's root); none: no lights are
   // set up and lighting stays as the drawing code leaves it.
   const TGLBaseSceneObject* LightsRoot = nullptr;
+  // Light sources owned elsewhere (an entity's light) that light the frame after the root's
+  // children, eight lights in all. The buffer owns none of them: the owner keeps the registration
+  // and the light together, and either may go first.
+  [[nodiscard]] TGLLightRegistration RegisterLight(const TGLLightSource& aLight);
+  void UnregisterLight(const TGLLightSource& aLight);
+  // Forgets every registration (their holders then find nothing to undo).
+  void DropRegisteredLights() { FLights->Lights.clear(); }
+  const std::vector<const TGLLightSource*>& RegisteredLights() const { return FLights->Lights; }
 
   // Changes between BeginUpdate and EndUpdate draw nothing until the outermost EndUpdate.
   void BeginUpdate() { ++FUpdateCount; }
@@ -71,6 +108,9 @@ class TGLSceneBuffer {
   bool FChangedWhileUpdating = false;
   TGLMatrixf FProjectionMatrix{};
   TGLMatrixf FViewMatrix{};
+  TGLMatrixd FProjectionMatrixD{};
+  TGLMatrixd FViewMatrixD{};
+  std::shared_ptr<TGLLightRegistry> FLights = std::make_shared<TGLLightRegistry>();
 };
 
 }  // namespace korvant

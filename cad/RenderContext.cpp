@@ -52,4 +52,27 @@ void TGLStates::ResetAll() {
   FFaces = {};
 }
 
+void BeginScreenOverlay(TRenderContextInfo& rci) {
+  IGLFacade& gl = *rci.GL;
+  gl.PushMatrix();
+  gl.LoadIdentity();
+  gl.MatrixMode(gl::PROJECTION);
+  gl.PushMatrix();
+  gl.LoadIdentity();
+  gl.MatrixMode(gl::MODELVIEW);
+  rci.GLStates.Disable(gl::LIGHTING);
+  gl.Color4f(0.5f, 0.5f, 1.0f, 0.0f);
+  gl.LineWidth(3.0f);
+  gl.PointSize(10.0f);
+}
+
+void EndScreenOverlay(TRenderContextInfo& rci) {
+  IGLFacade& gl = *rci.GL;
+  rci.GLStates.Enable(gl::LIGHTING);
+  gl.MatrixMode(gl::PROJECTION);
+  gl.PopMatrix();
+  gl.MatrixMode(gl::MODELVIEW);
+  gl.PopMatrix();
+}
+
 }  // namespace korvant

@@ -51,6 +51,15 @@ class TGLStates {
   std::array<TFaceMaterial, 2> FFaces;  // front, back
 };
 
+struct TRenderContextInfo;
+
+// Drawing over the scene in normalised device coordinates (the arcball, the rubber band): pushes
+// the current (model-view) matrix and the projection and loads identities into both, lighting
+// off, colour (0.5, 0.5, 1, 0), line width 3, point size 10. EndScreenOverlay switches lighting
+// on and pops both matrices; line width and point size stay.
+void BeginScreenOverlay(TRenderContextInfo& rci);
+void EndScreenOverlay(TRenderContextInfo& rci);
+
 struct TRenderContextInfo {
   explicit TRenderContextInfo(IGLFacade& aGL) : GL(&aGL), GLStates(aGL) {}
 

@@ -334,6 +334,8 @@ class TClassType : public TStructuredType {
     void* (*Create)() = nullptr;                                    // nullptr: no default constructor
     void (*Destroy)(void*) = nullptr;
     void* (*ToBase)(void*) = nullptr;
+    // The class's own Assign (target.Assign(source), both of this class); nullptr: it has none.
+    void (*Assign)(void* target, const void* source) = nullptr;
   };
 
   TClassType(std::string qualifiedName, std::type_index cppType, TValueOps ops, TCppOps cppOps,
@@ -344,6 +346,10 @@ class TClassType : public TStructuredType {
   void* ToBase(void* instance) const { return FCppOps.ToBase(instance); }
   bool CanCreate() const { return FCppOps.Create != nullptr; }
   void* CreateInstance() const { return FCppOps.Create(); }
+  // Whether the class has an Assign taking an object of its own class (inherited or its own).
+  bool CanAssign() const { return FCppOps.Assign != nullptr; }
+  // target.Assign(source); both point to objects of exactly this class.
+  void AssignInstance(void* target, const void* source) const { FCppOps.Assign(target, source); }
   void DestroyInstance(void* instance) const { FCppOps.Destroy(instance); }
   const TCppOps& CppOps() const { return FCppOps; }
   void SetFactory(void* (*create)()) { FCppOps.Create = create; }

@@ -178,15 +178,18 @@ const TTypeInfo* TypeRegistry::FindCppType(std::type_index type) {
   return it == builtins.end() ? nullptr : it->second.get();
 }
 
-std::vector<const TClassType*> TypeRegistry::ClassesDerivedFrom(const TClassType& aBase) {
+std::vector<const TClassType*> TypeRegistry::Classes() {
   std::vector<const TClassType*> classes;
-  {
-    auto& data = Data();
-    std::shared_lock lock(data.Mutex);
-    for (const auto& type : data.Owned)
-      if (const TClassType* c = type->AsClass()) classes.push_back(c);
-  }
+  auto& data = Data();
+  std::shared_lock lock(data.Mutex);
+  for (const auto& type : data.Owned)
+    if (const TClassType* c = type->AsClass()) classes.push_back(c);
+  return classes;
+}
+
+std::vector<const TClassType*> TypeRegistry::ClassesDerivedFrom(const TClassType& aBase) {
   // Bases resolve through the registry, so they are walked after the lock is released.
+  const std::vector<const TClassType*> classes = Classes();
   std::vector<const TClassType*> result;
   for (const TClassType* c : classes)
     for (const TClassType* a = c; a; a = a->HasBase() ? a->Base() : nullptr)

@@ -47,6 +47,8 @@ class TypeRegistry {
   // Every registered class that is aBase or derives from it, in registration order: what a
   // family of classes (the proof records) is, without a list of its own beside the registry.
   static std::vector<const TClassType*> ClassesDerivedFrom(const TClassType& aBase);
+  // Every class description, declared or made on demand (generic lists), in registration order.
+  static std::vector<const TClassType*> Classes();
   // Adds a description made on demand (lists, arrays, sets); an existing one of the C++ type wins.
   static const TTypeInfo& AddSynthesized(std::unique_ptr<TTypeInfo> type);
   // Registers a new description; duplicates are recorded for SelfCheck and the description is
@@ -177,8 +179,18 @@ void* ToBaseOf(void* p) {
 }
 
 template <class T>
+void AssignInstanceOf(void* target, const void* source) {
+  static_cast<T*>(target)->Assign(*static_cast<const T*>(source));
+}
+template <class T>
+consteval void (*AssignInstanceFunctionOf())(void*, const void*) {
+  if constexpr (requires(T& target, const T& source) { target.Assign(source); }) return &AssignInstanceOf<T>;
+  else return nullptr;
+}
+
+template <class T>
 inline constexpr TClassType::TCppOps ClassOpsOf{&DynamicTypeOf<T>, &MostDerivedOf<T>, NewFunctionOf<T>(), &DeleteOf<T>,
-                                                nullptr};
+                                                nullptr, AssignInstanceFunctionOf<T>()};
 
 template <class T>
 TClassType::TCppOps MakeClassOps() {

@@ -408,6 +408,16 @@ std::string TPersist::Path_Print() const {
   return text.empty() ? std::string() : "\r\nCurrent path: " + text;
 }
 
+std::string TPersist::Path_Members() const {
+  std::string text;
+  for (const auto& entry : fCurrentPath) {
+    if (entry.ends_with(": ")) continue;  // the root's class
+    if (!text.empty() && !entry.starts_with('[')) text += '.';
+    text += entry;
+  }
+  return text;
+}
+
 // ----- Diagnostics ------------------------------------------------------------------------------
 
 std::string TPersist::Diag_AddTrace(const TObjectRef* aObject, const TRttiMember* aFieldOrProperty,
@@ -437,6 +447,10 @@ void TPersist::Validation_RequiredFieldOrPropMissing(const TObjectRef* aObject, 
 }
 
 void TPersist::Validation_UnusedData(const std::vector<std::string>& aKeys, const TObjectRef* aObject) {
+  if (fUnusedData) {
+    fUnusedData->push_back({Path_Members(), aKeys});
+    return;
+  }
   std::string keys;
   for (const auto& k : aKeys) keys += (keys.empty() ? "" : ", ") + k;
   throw EUnusedData("xPersistence: Unused data\r\nKeys: " + keys + Diag_AddTrace(aObject, nullptr, std::string()));

@@ -250,12 +250,25 @@ class TPersist : public TPersistValueContext {
   void Path_Push(std::size_t aIndex);
   void Path_Pop();
   std::string Path_Print() const;
+  // The members from the root object, without its class ("FList[3].FName"); empty at the root.
+  std::string Path_Members() const;
+
+  // Keys of one object or record node that no member used (Validation_NoUnusedData), with the
+  // node's member path from the root (Path_Members).
+  struct TUnusedData {
+    std::string Path;
+    std::vector<std::string> Keys;
+  };
+  // With a list given, unused data is appended to it instead of raising EUnusedData, so a load
+  // reads what it knows and the caller reports the rest; nullptr (the default) raises.
+  void CollectUnusedData(std::vector<TUnusedData>* aList) { fUnusedData = aList; }
 
   // ----- Diagnostics and validation (each raises when it applies) -----
   void Diag_UnhandledFieldOrPropType(const std::string& aFunctionName, const std::string& aTypeName,
                                      const TRttiMember* aFieldOrProperty);
   void Validation_RequiredFieldOrPropMissing(const TObjectRef* aObject, const std::string& aKey,
                                              const TRttiMember* aFieldOrProperty);
+  // Raises EUnusedData, or appends to the list given to CollectUnusedData.
   void Validation_UnusedData(const std::vector<std::string>& aKeys, const TObjectRef* aObject);
   void Diag_WarnIfList(TObjectRef aObject);
   void Diag_WarnIfObjectList(TObjectRef aObject);
@@ -420,6 +433,7 @@ class TPersist : public TPersistValueContext {
   std::unordered_map<const void*, int> fKnownObjects;
   std::set<std::pair<const void*, const void*>> fObjectsInProgress;  // (object, class) on the save path
   std::vector<std::string> fCurrentPath;
+  std::vector<TUnusedData>* fUnusedData = nullptr;
   int fDepth = 0;
 };
 

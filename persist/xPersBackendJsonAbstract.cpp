@@ -422,18 +422,10 @@ class TTreeBuilder {
     return AddNumber(static_cast<double>(v));
   }
   bool number_float(long double v, const std::string& text) { return AddNumber(ToDouble(v, text)); }
-  bool string(std::string& v) {
-    if (IsBase64String(v)) {
-      // A text that only looks like binary data (a user may type "data:;base64,…") stays a
-      // string: the file must read back, and a member that expects bytes reports its own
-      // conversion error instead of the whole file failing.
-      try {
-        return Add(std::make_unique<TPersistValue_Binary>(fPersist, Base64Decode(v)));
-      } catch (const EBase64Error&) {
-      }
-    }
-    return Add(std::make_unique<TPersistValue_String>(fPersist, std::move(v)));
-  }
+  // Every JSON string is text, also one beginning with "data:;base64,": a string member must
+  // read back what it saved (a pasted data URL in the remarks), and a binary member decodes the
+  // text itself (TPersist::ToBytesDirect), so binary data written as such still loads.
+  bool string(std::string& v) { return Add(std::make_unique<TPersistValue_String>(fPersist, std::move(v))); }
   bool binary(std::vector<std::uint8_t>&) { return true; }  // not produced by JSON text
   bool key(std::string& k) {
     fPendingKey = std::move(k);

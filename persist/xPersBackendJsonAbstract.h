@@ -58,7 +58,8 @@ struct TJsonParseOutcome {
 
 // Parses exactly one JSON value (white space around it allowed) into a tree whose nodes belong
 // to aPersist. Raw control characters inside strings are accepted (the printers write them so),
-// strings beginning with "data:;base64," become binary nodes, numbers become doubles; a number
+// every string becomes a string node (also one beginning with "data:;base64,", which a binary
+// member decodes when it loads), numbers become doubles; a number
 // just beyond the double range (up to the 15-digit text of the largest double) reads as the
 // largest finite double of its sign. Never throws for bad content.
 TJsonParseOutcome ParseJsonText(std::string_view aText, const TJsonParseRules& aRules,

@@ -534,8 +534,13 @@ bool TPersist::TryToRecord(const TPersistValue* aSource, const TTypeInfo& aType,
     TPathGuard path(*this, field->Name());
     const TPersistValue* child = node->Get_Value(key);
     void* data = field->Address(result.Data());
-    if (!(child && data && TryToValue(child, field->Type(), field.get(), data)) &&
-        fOptions->Validation_AllFieldsOrPropsRequired)
+    const bool converted = child && data && TryToValue(child, field->Type(), field.get(), data);
+    // A field of a record is a member like any other: a present value that does not fit it
+    // is not skipped in silence where the caller asks for exact content.
+    if (!converted && child && fOptions->Validation_ValueFitsMember)
+      throw EConvertError(
+          fmt::format("the stored value does not fit the type {}{}", field->Type().Name(), Path_Print()));
+    if (!converted && fOptions->Validation_AllFieldsOrPropsRequired)
       Validation_RequiredFieldOrPropMissing(nullptr, key, field.get());
   }
   node->UpdateKeysForValidation(&unused);

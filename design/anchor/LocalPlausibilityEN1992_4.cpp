@@ -121,7 +121,7 @@ const TCustomDuebelEN1992_4* TEN1992_4LocalPlausibilities::Duebel() const {
   return FDuebel ? &CastSource<TCustomDuebelEN1992_4>(*FDuebel, "TCustomDuebelEN1992_4") : nullptr;
 }
 
-TMinValues TEN1992_4LocalPlausibilities::CalcCminSmin(const TCustomDuebel* aDuebel, double aThickness,
+TMinValues TEN1992_4LocalPlausibilities::CalcCminSmin(const TCustomDuebel* aDuebel, double aThickness, double aTfix,
                                                       TDuebelPlausibilityList* aMessages) {
   const auto* anchor = dynamic_cast<const TCustomDuebelEN1992_4*>(aDuebel);
   if (!anchor) return {cEN1992Infinity, cEN1992Infinity, cEN1992Infinity, cEN1992Infinity};
@@ -129,17 +129,20 @@ TMinValues TEN1992_4LocalPlausibilities::CalcCminSmin(const TCustomDuebel* aDueb
   const TDuebel_EN1992_4Mechanical* mechanical = EN1992AsMechanical(aDuebel);
   if (mechanical && mechanical->cminred > 0 && mechanical->cminRandred > 0 && mechanical->sminred > 0 &&
       mechanical->sminRandred > 0 && mechanical->mindred > 0) {
-    const std::optional<double> hmin = EvaluateCatalogueFormula(
-        mechanical->mind, [&](const std::string& f) { return TCalcFormula::hmin(f, mechanical->hef, 0, 0); },
-        aMessages, aDuebel);
-    if (hmin && *hmin > aThickness) {
+    // The anchor's real h_min, as the thickness check requires it (drill-hole depth and drill
+    // diameter included), but without the cap by the reduced thickness that would leave
+    // nothing to interpolate; 0 when the formulas give none.
+    const double hmin =
+        EN1992EvaluateHmin(mechanical->mind, mechanical->Bohrlochtiefe, mechanical->hnom, mechanical->hef, aTfix,
+                           mechanical->Bohrernenndurchmesser, 0, aMessages, aDuebel);
+    if (hmin > aThickness) {
       double f = 1;
-      if (*hmin > mechanical->mindred) {
-        f = std::min(1.0, 1 - (aThickness - mechanical->mindred) / (*hmin - mechanical->mindred));
+      if (hmin > mechanical->mindred) {
+        f = std::min(1.0, 1 - (aThickness - mechanical->mindred) / (hmin - mechanical->mindred));
       } else if (aMessages) {
         // Nothing to interpolate: the reduced values hold, and the data are reported.
         aMessages->AddError(Format(cReducedDataText, {EN1992LengthText(mechanical->mindred), mechanical->Bezeichnung,
-                                                      EN1992LengthText(*hmin)}),
+                                                      EN1992LengthText(hmin)}),
                             TDuebelPlausibilityType::ptNone);
       }
       values.c1 = mechanical->cmin + f * (mechanical->cminred - mechanical->cmin);
@@ -203,7 +206,8 @@ void TEN1992_4LocalPlausibilities::CheckAfterCalc(TDuebelResult& aResult) {
 
 TMinValues TEN1992_4LocalPlausibilities::MinValues() const {
   if (CalcAnchor()) return TCustomLocalPlausibilitiesEU::CalcCminSmin(*CalcAnchor());
-  return CalcCminSmin(FDuebel, FCalcParameter->FGeometry.FMember.FThickness, FList);
+  return CalcCminSmin(FDuebel, FCalcParameter->FGeometry.FMember.FThickness, FCalcParameter->FGeometry.GetTfix(),
+                      FList);
 }
 
 double TEN1992_4LocalPlausibilities::AnchorHef() const {

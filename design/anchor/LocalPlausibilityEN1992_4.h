@@ -27,10 +27,11 @@ class TEN1992_4LocalPlausibilities : public TCustomLocalPlausibilitiesBetonEC {
   virtual void CheckStandOffEdgeDistance();
 
   // Minimum edge distances and spacings of a catalogue anchor for a member of aThickness mm:
-  // interpolated towards the reduced values for a member thinner than h_min. A formula of the
-  // anchor that cannot be evaluated, or reduced data that leave no interpolation, is reported
-  // to aMessages when given.
-  static TMinValues CalcCminSmin(const TCustomDuebel* aDuebel, double aThickness,
+  // interpolated towards the reduced values for a member thinner than h_min, which is the
+  // anchor's h_min at its hef for the fixture thickness aTfix (mm), as Get_hmin evaluates it but
+  // without the cap by the reduced thickness. A formula of the anchor that cannot be evaluated,
+  // or reduced data that leave no interpolation, is reported to aMessages when given.
+  static TMinValues CalcCminSmin(const TCustomDuebel* aDuebel, double aThickness, double aTfix,
                                  TDuebelPlausibilityList* aMessages = nullptr);
   // Required member thickness at aHef for the fixture thickness aTfix, mm: +infinity for an
   // anchor of another class, 0 when the anchor's formulas give none.

@@ -69,8 +69,10 @@ void Tdm::OpenStartupProject(const std::vector<std::string>& aArguments) {
     const std::string& file = aArguments.front();
     try {
       std::string error;
-      if (FProject->LoadFromFile(file, &error)) {
+      std::string warning;
+      if (FProject->LoadFromFile(file, &error, &warning)) {
         SetProjectFilePath(file);
+        FStartupMessage = warning;
         return;
       }
       FStartupMessage = error;

@@ -40,7 +40,8 @@ class Tdm : public TdmKorvant, public IPositionContext {
   TDuebelDBReader& AnchorDbProvider() { return *FAnchorDbProvider; }
   TColumnDbProvider& ColumnDbProvider() { return *FColumnDbProvider; }
   // Why the project file of the command line was not opened (the program started with a new
-  // project instead); empty when it opened or none was given.
+  // project instead), or, when it opened, which of its data this version does not know; empty
+  // when it opened whole or none was given.
   const std::string& StartupMessage() const { return FStartupMessage; }
 
   const IDuebelEUList& CurrentAnchorList() const { return FCurrentAnchorList; }

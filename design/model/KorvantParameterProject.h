@@ -26,13 +26,16 @@ class TKorvantParameterProject {
   // Writes the project compressed and compact; the folder is created when missing. The file is
   // replaced atomically: a failure (raised) leaves the previous file whole.
   void SaveToFile(const std::string& aFileName) const;
-  // Reads the file into a copy of this project and takes the copy over only when the whole
-  // load succeeded, so a refused or damaged file leaves the project as it was. False, with the
-  // reason in aError, for a missing, empty or blank file, a root that is no JSON object, a
-  // foreign application name and a project that could not be worked on (see Validate). Damaged
-  // content (JSON syntax, a value of the wrong type, an unknown class) raises the parser's or
-  // the persistence's error.
-  bool LoadFromFile(const std::string& aFileName, std::string* aError = nullptr);
+  // Reads the file into a new project of this class (Init: the defaults File > New gives) and
+  // takes it over only when the whole load succeeded, so a key the file lacks gets the new
+  // project's value, never the open project's, and a refused or damaged file leaves the project
+  // as it was. False, with the reason in aError, for a missing, empty or blank file, a root that
+  // is no JSON object, a foreign application name and a project that could not be worked on
+  // (see Validate). Damaged content (JSON syntax, a value of the wrong type, an unknown class)
+  // raises the parser's or the persistence's error. Keys no member knows (a typo, a newer
+  // version) are skipped; on success aWarning names them with their object path, else it is
+  // emptied.
+  bool LoadFromFile(const std::string& aFileName, std::string* aError = nullptr, std::string* aWarning = nullptr);
 
   std::string FName;
   std::string FNumber;

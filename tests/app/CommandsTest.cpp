@@ -133,6 +133,20 @@ TEST_F(TCommands, AFileThatDoesNotOpenSaysWhyAndChangesNothing) {
   }
 }
 
+TEST_F(TCommands, AFileWithDataThisVersionDoesNotKnowOpensWithANote) {
+  Open();
+  const std::filesystem::path file = Installation.WriteFile(
+      "newer.kvl", R"({"AppName":"Column","FName":"Newer","FShareLink":"x","FPositions":{"@Items":[{"FName":"p",)"
+                   R"("@Type":"Anchor.Parameter.Position.TAnchorParameterPosition"}]}})");
+  Scripted.Errors.clear();
+  Scripted.Files = {file.string()};
+  Window->btnProjectOpenClick();
+  EXPECT_EQ(Dm->Project().FName, "Newer");
+  EXPECT_EQ(Dm->ProjectFilePath(), file.string());
+  ASSERT_EQ(Scripted.Errors.size(), 1u);
+  EXPECT_NE(Scripted.Errors[0].first.find("does not know: FShareLink;"), std::string::npos) << Scripted.Errors[0].first;
+}
+
 TEST_F(TCommands, SaveOnAVanishedFileIsSaveAsProposingTheProjectsName) {
   const std::filesystem::path file = Installation.CopyProject("column_headed_studs.kvl", "other name.kvl");
   Open({file.string()});

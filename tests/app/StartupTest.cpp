@@ -147,6 +147,17 @@ TEST_F(TStartup, DamagedProjectOnTheCommandLineGivesANewProjectAndItsReasonOnce)
   }
 }
 
+TEST_F(TStartup, AProjectWithDataThisVersionDoesNotKnowOpensWithOneNote) {
+  const std::filesystem::path file = Installation.WriteFile(
+      "newer.kvl", R"({"AppName":"Column","FName":"Newer","FShareLink":"x","FPositions":{"@Items":[{"FName":"p",)"
+                   R"("@Type":"Anchor.Parameter.Position.TAnchorParameterPosition"}]}})");
+  EXPECT_EQ(Program.Run({file.string()}), 0);
+  EXPECT_EQ(Program.ProjectPath, file.string());
+  ASSERT_EQ(Scripted.Errors.size(), 1u);
+  EXPECT_NE(Scripted.Errors[0].first.find("does not know: FShareLink;"), std::string::npos) << Scripted.Errors[0].first;
+  EXPECT_EQ(Scripted.Errors[0].second, "");  // a note, not an error with its reason below
+}
+
 TEST_F(TStartup, UsersPathOpensShowsTheNameMarksAChangeAndNoEndsTheRun) {
   const std::filesystem::path project = SampleProject("column_headed_studs.kvl");
   std::string changedCaption;

@@ -8,31 +8,14 @@
 #include "cad/GLSceneBuffer.h"
 #include "cad/offscreen/OffscreenPicture.h"
 #include "cad/view/QtContextGL.h"
+#include "tests/cad_view/QtTestSupport.h"
 
 using namespace korvant;
 
 namespace {
 
-// One application for the binary: Qt allows no second.
-QGuiApplication& App() {
-  static int argc = 1;
-  static char name[] = "cad_view_tests";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication app(argc, argv);
-  return app;
-}
-
-void DrawRedSquare(TRenderContextInfo& rci) {
-  IGLFacade& gl = *rci.GL;
-  rci.GLStates.Disable(gl::LIGHTING);
-  gl.Color4f(1, 0, 0, 1);
-  gl.Begin(gl::QUADS);
-  gl.Vertex3f(-10, -10, 0);
-  gl.Vertex3f(10, -10, 0);
-  gl.Vertex3f(10, 10, 0);
-  gl.Vertex3f(-10, 10, 0);
-  gl.End();
-}
+using korvant::testsupport::App;
+using korvant::testsupport::DrawRedSquare;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Guards loading against malformed and hostile input: nothing wrong is loaded and every error
 // names its reason and member path; cycles and deep nesting stop with a clear error.
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -81,6 +82,10 @@ TEST_F(EngineLoadFault, MalformedInputLoadsNothingWrong) {
        [](TPersistOptions& o) { o.Validation_ValueFitsMember = true; }, TOutcome::Raises,
        "EngineTest.TRoot.FCount: the stored value does not fit the type Integer\r\n"
        "Current path: EngineTest.TRoot: FCount"},
+      {"text for a record's field, values must fit", R"({"FPoint":{"X":"1","Y":2}})",
+       [](TPersistOptions& o) { o.Validation_ValueFitsMember = true; }, TOutcome::Raises,
+       "EngineTest.TRoot.FPoint: the stored value does not fit the type Double\r\n"
+       "Current path: EngineTest.TRoot: FPoint.X"},
       {"number for a list, values must fit", R"({"FItems":5})",
        [](TPersistOptions& o) { o.Validation_ValueFitsMember = true; }, TOutcome::Raises,
        "EngineTest.TRoot.FItems: an object was expected\r\nCurrent path: EngineTest.TRoot: FItems"},
@@ -152,6 +157,32 @@ TEST_F(EngineLoadFault, ErrorClassesAndTraceWithAlias) {
   EXPECT_THROW(LoadText(tagged, R"({"name":"n","FPlain":1,"FOwned":null,"legacy ":1})", cProjectInstanceOptions,
                         &strict),
                EUnusedData);
+}
+
+TEST_F(EngineLoadFault, UnusedDataIsCollectedWithItsPathWhenAsked) {
+  // Keys no member knows, at every level (root, record, owned object, list item, beside the
+  // items), each named with the member path of its object; everything else loads.
+  TPersist persist;
+  persist.Options().Validation_NoUnusedData = true;
+  std::vector<TPersist::TUnusedData> unused;
+  persist.CollectUnusedData(&unused);
+  auto tree = Parse(persist, R"({"FName":"n","Bogus":1,"FPoint":{"X":1,"Z":2},"FChild":{"FName":"c","Extra":true},)"
+                             R"("FItems":{"@Items":[{"FName":"a","@Type":"EngineTest.TItem"},)"
+                             R"({"FName":"b","Odd":0,"@Type":"EngineTest.TItem"}],"Beside":1},"FCount":4})");
+  TRoot root;
+  ASSERT_TRUE(TPersist_Abstract::Object_LoadFromPersistObject(tree.get(), root, cAll));
+  EXPECT_EQ(root.FName, "n");
+  EXPECT_EQ(root.FCount, 4);
+  EXPECT_EQ(root.FPoint.X, 1);
+  ASSERT_NE(root.FChild, nullptr);
+  EXPECT_EQ(root.FChild->FName, "c");
+  ASSERT_EQ(root.FItems.size(), 2u);
+  EXPECT_EQ(root.FItems[1]->FName, "b");
+  std::vector<std::string> found;
+  for (const auto& node : unused)
+    for (const auto& key : node.Keys) found.push_back(node.Path.empty() ? key : node.Path + "." + key);
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{"Bogus", "FChild.Extra", "FItems.Beside", "FItems[1].Odd", "FPoint.Z"}));
 }
 
 TEST_F(EngineLoadFault, CyclesStopWithAClearError) {

@@ -95,13 +95,22 @@ TEST_F(EngineRoundTrip, CompressedAndPlainFileFormsReadBack) {
   }
 }
 
-TEST_F(EngineRoundTrip, TextThatOnlyLooksLikeBinaryDataReadsBack) {
-  // A user may type the binary prefix; without valid Base64 after it the text stays a text.
-  TRoot root;
-  root.FName = "data:;base64,hello world";
-  TRoot loaded;
-  LoadText(loaded, SaveText(root, cAll), cAll);
-  EXPECT_EQ(loaded.FName, "data:;base64,hello world");
+TEST_F(EngineRoundTrip, TextThatLooksLikeBinaryDataReadsBack) {
+  // A user may paste a data URL: a text member reads back the same text, valid Base64 after
+  // the prefix or not.
+  for (const char* text : {"data:;base64,hello world", "data:;base64,TWFu", "data:;base64,", "data:;base64,AAEC\r\n"}) {
+    SCOPED_TRACE(text);
+    TRoot root;
+    root.FName = text;
+    TRoot loaded;
+    LoadText(loaded, SaveText(root, cAll), cAll);
+    EXPECT_EQ(loaded.FName, text);
+  }
+  // A binary member still reads the bytes of such a text, also as older files wrote it (line
+  // break after the Base64).
+  TRoot binary;
+  LoadText(binary, R"({"FData":"data:;base64,TWFu\r\n"})", cAll);
+  EXPECT_EQ(binary.FData, (TBytes{'M', 'a', 'n'}));
 }
 
 TEST_F(EngineRoundTrip, NonFiniteNumbersFollowTheOptions) {

@@ -232,7 +232,8 @@ TEST_F(Envelope, HostileContentReadsBackOrIsRefusedBeforeTheFileIsTouched) {
   Case cases[] = {
       {"binary-prefix-no-base64", withString("s", "data:;base64,hello world"), ""},
       {"binary-prefix-dangling", withString("s", "data:;base64,A"), ""},
-      {"binary-prefix-only", withString("s", "data:;base64,"), ""},  // valid: zero bytes, reads back as binary
+      {"binary-prefix-only", withString("s", "data:;base64,"), ""},
+      {"binary-prefix-valid-base64", withString("s", "data:;base64,TWFu"), ""},  // a pasted data URL stays text
       {"latin1-text", withString("s", "Gr\xFC\xDF"), "under the key \"s\" is not valid UTF-8"},
       {"truncated-sequence", withString("s", "\xE2\x82"), "not valid UTF-8"},
       {"surrogate-half", withString("s", "\xED\xA0\x80"), "not valid UTF-8"},

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "JsonBackends.h"
+#include "persist/xPers.h"
 #include "persist/xPersBackendJson.h"
 #include "persist/xPersBackendJsonJdo.h"
 
@@ -122,7 +123,13 @@ TEST(JsonParse, KindsAndStrings) {
   EXPECT_TRUE(root->Get_Boolean("t")->Value());
   EXPECT_FALSE(root->Get_Boolean("f")->Value());
   EXPECT_NE(root->Get_Null("z"), nullptr);
-  EXPECT_EQ(root->Get_Binary("b")->Value(), (std::vector<std::uint8_t>{0, 1, 2}));
+  // Text with the binary prefix stays text; a binary member decodes it when it loads.
+  ASSERT_NE(root->Get_String("b"), nullptr);
+  EXPECT_EQ(root->Get_String("b")->Value(), "data:;base64,AAEC");
+  std::vector<std::uint8_t> bytes;
+  TPersist persist;
+  EXPECT_TRUE(persist.ToBytesDirect(root->Get_Value("b"), bytes));
+  EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0, 1, 2}));
   EXPECT_NE(root->Get_Object("o"), nullptr);
   EXPECT_NE(root->Get_Array("a"), nullptr);
 }
@@ -155,7 +162,10 @@ TEST(JsonParse, EverythingPrintedReadsBackToTheSameText) {
       auto back = Load(*backend, text);
       ASSERT_NE(back, nullptr);
       EXPECT_EQ(TPersist_Json_Abstract::PrintValue(back.get(), output), text);
-      EXPECT_EQ(back->Get_Binary("bin")->Value(), std::vector<std::uint8_t>(200, 0x5A));
+      std::vector<std::uint8_t> bytes;
+      TPersist persist;
+      EXPECT_TRUE(persist.ToBytesDirect(back->Get_Value("bin"), bytes));
+      EXPECT_EQ(bytes, std::vector<std::uint8_t>(200, 0x5A));
     }
   }
 }

@@ -134,10 +134,13 @@ char ProcessState(const fs::path& procDir) {
 
 }  // namespace
 
-bool TUpdateUtils::IsAppRunning(const std::string& aExePath) {
+bool TUpdateUtils::IsAppRunning(const std::string& aExePath) { return CountAppInstances(aExePath, 1) > 0; }
+
+int TUpdateUtils::CountAppInstances(const std::string& aExePath, int aLimit) {
   const std::string longPath = GetLongPathName(aExePath);
   const std::string name = fs::path(longPath).filename().string();
-  if (longPath.empty() || name.empty()) return false;
+  if (longPath.empty() || name.empty()) return 0;
+  int count = 0;
   std::error_code ec;
   for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
     const std::string pid = it->path().filename().string();
@@ -148,11 +151,12 @@ bool TUpdateUtils::IsAppRunning(const std::string& aExePath) {
     // A program replaced on disk while it runs shows its old path marked as deleted.
     static constexpr std::string_view deleted = " (deleted)";
     if (exe.size() > deleted.size() && exe.ends_with(deleted)) exe.resize(exe.size() - deleted.size());
-    if (!SameTextAscii(fs::path(exe).filename().string(), name) || !SameTextAscii(exe, longPath)) continue;
+    // Paths compare exactly: the file system tells "Prog" from "prog".
+    if (exe != longPath) continue;
     const char state = ProcessState(it->path());
-    if (state != 'Z' && state != 'X' && state != '\0') return true;
+    if (state != 'Z' && state != 'X' && state != '\0' && ++count >= aLimit && aLimit > 0) break;
   }
-  return false;
+  return count;
 }
 
 bool TUpdateUtils::IsProcessAlive(int aPid) {

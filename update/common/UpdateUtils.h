@@ -49,6 +49,9 @@ class TUpdateUtils {
   static std::string GetLongPathName(const std::string& aPathName) { return aPathName; }
   // Whether a live process runs the program at this path.
   static bool IsAppRunning(const std::string& aExePath);
+  // The running processes whose executable is exactly aExePath (a process whose executable
+  // cannot be read counts as no match); stops at aLimit when it is above 0.
+  static int CountAppInstances(const std::string& aExePath, int aLimit = 0);
   // Whether the process lives (a zombie does not).
   static bool IsProcessAlive(int aPid);
   // Starts a program from an argument vector (no shell) in a session of its own, its standard

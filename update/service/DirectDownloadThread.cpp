@@ -6,7 +6,7 @@
 #include "update/common/UpdateLog.h"
 #include "update/common/UpdateSettings.h"
 #include "update/common/UpdateUtils.h"
-#include "update/service/HttpTransfer.h"
+#include "update/common/HttpTransfer.h"
 
 namespace korvant {
 

@@ -14,7 +14,7 @@
 #include "update/common/UpdateClock.h"
 #include "update/common/UpdateConfig.h"
 #include "update/common/UpdateLog.h"
-#include "update/service/HttpTransfer.h"
+#include "update/common/HttpTransfer.h"
 
 namespace korvant {
 

@@ -584,7 +584,7 @@ TEST(LocalPlausibility, ThinMemberMinimumsInterpolateTowardsTheReducedValues) {
       {250, {100, 120, 150, 180}}, // thicker than h_min: normal values
   };
   for (const Row& row : rows) {
-    const TMinValues values = TEN1992_4LocalPlausibilities::CalcCminSmin(&d, row.Thickness);
+    const TMinValues values = TEN1992_4LocalPlausibilities::CalcCminSmin(&d, row.Thickness, 0);
     EXPECT_DOUBLE_EQ(values.c1, row.Expected.c1) << row.Thickness;
     EXPECT_DOUBLE_EQ(values.c2, row.Expected.c2) << row.Thickness;
     EXPECT_DOUBLE_EQ(values.s1, row.Expected.s1) << row.Thickness;
@@ -593,7 +593,7 @@ TEST(LocalPlausibility, ThinMemberMinimumsInterpolateTowardsTheReducedValues) {
   // Without edge values the general ones stand in.
   d.mindred = 0;
   d.cminRand = 0;
-  const TMinValues plain = TEN1992_4LocalPlausibilities::CalcCminSmin(&d, 150);
+  const TMinValues plain = TEN1992_4LocalPlausibilities::CalcCminSmin(&d, 150, 0);
   EXPECT_EQ(plain.c2, 100);
   EXPECT_EQ(plain.s2, 150);
   EXPECT_EQ(plain.Minc(), 100);
@@ -603,16 +603,74 @@ TEST(LocalPlausibility, ThinMemberMinimumsInterpolateTowardsTheReducedValues) {
   d.mindred = 200;
   d.cminRand = 120;
   TDuebelPlausibilityList messages;
-  const TMinValues equal = TEN1992_4LocalPlausibilities::CalcCminSmin(&d, 150, &messages);
+  const TMinValues equal = TEN1992_4LocalPlausibilities::CalcCminSmin(&d, 150, 0, &messages);
   EXPECT_EQ(equal.c1, 50);
   EXPECT_EQ(messages.Count(), 1);
   // A formula that fails: reported, the normal values hold.
   d.mindred = 100;
   d.mind = "max(hef;";
   TDuebelPlausibilityList failed;
-  EXPECT_EQ(TEN1992_4LocalPlausibilities::CalcCminSmin(&d, 150, &failed).c1, 100);
+  EXPECT_EQ(TEN1992_4LocalPlausibilities::CalcCminSmin(&d, 150, 0, &failed).c1, 100);
   ASSERT_EQ(failed.Count(), 1);
   EXPECT_NE(failed[0].FText.find("max(hef;"), std::string::npos);
+}
+
+TEST(LocalPlausibility, ThinMemberMinimumsFollowTheAnchorsRealHmin) {
+  // The catalogue's h_min formula uses the drill-hole depth h0 and the drill diameter d0; the
+  // interpolation takes them as the thickness check does, not as 0. Test anchor: hef 70,
+  // h_nom 80, d0 12. h0 = h_nom + tfix, h_min = h0 + 5 d0, hmin,red 100; normal c 100 / 120
+  // (edge) / s 150 / 180, reduced 50 / 60 / 80 / 90; f = 1 − (h − 100) / (h_min − 100).
+  //   tfix 10: h0 = 90, h_min = 90 + 60 = 150; h 125: f = 1 − 25/50 = 0.5
+  //     c1 = 100 − 0.5·50 = 75, c2 = 120 − 0.5·60 = 90, s1 = 150 − 0.5·70 = 115, s2 = 180 − 0.5·90 = 135
+  //   tfix 0: h0 = 80, h_min = 140; h 125: f = 1 − 25/40 = 0.375
+  //     c1 = 100 − 18.75 = 81.25, c2 = 120 − 22.5 = 97.5, s1 = 150 − 26.25 = 123.75, s2 = 180 − 33.75 = 146.25
+  //   tfix 10, h 150: not thinner than h_min 150, the normal values.
+  // (With h0 = d0 = 0 the formula gives h_min = 0 and every row would keep the normal values.)
+  auto catalogue = MakeTestHeadedAnchor();
+  TDuebel_EN1992_4Mechanical& d = catalogue->Anchor;
+  ASSERT_EQ(d.hef, 70);
+  ASSERT_EQ(d.hnom, 80);
+  ASSERT_EQ(d.Bohrernenndurchmesser, 12);
+  d.Bohrlochtiefe = "hnom+tfix";
+  d.mind = "h0+5*d0";
+  d.mindred = 100;
+  d.cmin = 100, d.cminRand = 120, d.smin = 150, d.sminRand = 180;
+  d.cminred = 50, d.cminRandred = 60, d.sminred = 80, d.sminRandred = 90;
+  const struct {
+    double Thickness, Tfix;
+    TMinValues Expected;
+  } rows[] = {
+      {125, 10, {75, 90, 115, 135}},
+      {125, 0, {81.25, 97.5, 123.75, 146.25}},
+      {150, 10, {100, 120, 150, 180}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "h " << row.Thickness << ", tfix " << row.Tfix);
+    const TMinValues values = TEN1992_4LocalPlausibilities::CalcCminSmin(&d, row.Thickness, row.Tfix);
+    EXPECT_DOUBLE_EQ(values.c1, row.Expected.c1);
+    EXPECT_DOUBLE_EQ(values.c2, row.Expected.c2);
+    EXPECT_DOUBLE_EQ(values.s1, row.Expected.s1);
+    EXPECT_DOUBLE_EQ(values.s2, row.Expected.s2);
+  }
+  // The checks take tfix from the geometry: plate 10 mm on the member of 125 mm; the edge 400
+  // mm from the anchors needs c1 = 600 − 0.5·(600 − 300) = 450 (normal 600, reduced 300).
+  TLocalCheckBench bench;
+  TDuebel_EN1992_4Mechanical& checked = bench.Catalogue->Anchor;
+  checked.Bohrlochtiefe = "hnom+tfix";
+  checked.mind = "h0+5*d0";
+  checked.mindred = 100;
+  checked.cmin = 600, checked.cminRand = 700, checked.smin = 150, checked.sminRand = 180;
+  checked.cminred = 300, checked.cminRandred = 350, checked.sminred = 80, checked.sminRandred = 90;
+  bench.Input.FGeometry.FMember.FThickness = 125;
+  bench.Input.FGeometry.FAnchorPlate.FThickness = 10;
+  bench.SetFinite(beLeft);
+  bench.RunChecks();
+  const TDuebelPlausibilityItem* cmin = nullptr;
+  for (const auto& item : bench.Result.FPlausibilityList.FItems)
+    if (item->FType == LocalCode::ptAnchorCmin) cmin = item.get();
+  ASSERT_NE(cmin, nullptr) << bench.Texts();
+  ASSERT_EQ(cmin->FValues.size(), 2u);
+  EXPECT_DOUBLE_EQ(cmin->FValues[1].FLength.FValue, 450);
 }
 
 TEST(LocalPlausibility, RequiredMemberThicknessFromTheFormulas) {

@@ -247,6 +247,16 @@ TEST_F(DataModule, StartUpFromTheCommandLine) {
     EXPECT_EQ(dm->ProjectFilePath(), "");
     EXPECT_EQ(dm->StartupMessage(), "");
   }
+  // A file with data this version does not know opens, and the start-up message names it.
+  std::ofstream(File("newer.kvl"), std::ios::binary)
+      << R"({"AppName":"Column","FName":"Newer","FShareLink":"x","FPositions":{"@Items":[{"FName":"p",)"
+         R"("@Type":"Anchor.Parameter.Position.TAnchorParameterPosition"}]}})";
+  {
+    auto dm = Start({File("newer.kvl").string()});
+    EXPECT_EQ(dm->Project().FName, "Newer");
+    EXPECT_EQ(dm->ProjectFilePath(), File("newer.kvl").string());
+    EXPECT_NE(dm->StartupMessage().find("does not know: FShareLink;"), std::string::npos) << dm->StartupMessage();
+  }
   // Damaged and foreign files: a new project, and the reason.
   for (const char* text : {"{\"AppName\":\"Column\",", "{\"AppName\":\"Beam\"}"}) {
     std::ofstream(File("bad.kvl"), std::ios::binary) << text;

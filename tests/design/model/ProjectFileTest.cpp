@@ -1,6 +1,7 @@
 // The project file: a new project, the compressed golden form of the default project, plain
-// JSON, the application name, loading in place, and hostile files that must be refused with a
-// message while the open project stays exactly as it was.
+// JSON, the application name, keys a file lacks or does not know, texts that look like binary
+// data, and hostile files that must be refused with a message while the open project stays
+// exactly as it was.
 
 #include <zlib.h>
 
@@ -32,13 +33,18 @@ std::string EmptyContact() {
          R"("FState":"","FCountry":"","FEMail":"","FWeb":"","FPhone":"","FMobilePhone":"","FFax":""})";
 }
 
-// The project body after the application name and version.
-std::string DefaultProjectFields() {
+// The key and value of the default project's position list.
+std::string DefaultPositionsPair() {
   std::string position = DefaultPositionText();
   position.pop_back();
   position += R"(,"@Type":"Anchor.Parameter.Position.TAnchorParameterPosition"})";
-  return R"("FPositions":{"@Items":[)" + position + R"(]},"FName":"","FNumber":"","FRemarks":"","FClient":)" +
-         EmptyContact() + R"(,"FContractor":)" + EmptyContact() + R"(,"FCurrentPositionIndex":0})";
+  return R"("FPositions":{"@Items":[)" + position + "]}";
+}
+
+// The project body after the application name and version.
+std::string DefaultProjectFields() {
+  return DefaultPositionsPair() + R"(,"FName":"","FNumber":"","FRemarks":"","FClient":)" + EmptyContact() +
+         R"(,"FContractor":)" + EmptyContact() + R"(,"FCurrentPositionIndex":0})";
 }
 
 std::string DefaultProjectFile(const std::string& aAppName = "Column") {
@@ -107,26 +113,118 @@ TEST_F(ProjectFile, SavedDefaultProjectIsCompressedGoldenJsonAndLoadsBackEqual) 
   EXPECT_EQ(Json(plain), Json(project));
 }
 
-TEST_F(ProjectFile, LoadingFillsInPlace) {
+// The text without the key and value aPair and the comma that joined them to a neighbour.
+std::string WithoutPair(std::string aText, const std::string& aPair) {
+  std::size_t at = aText.find(aPair + ",");
+  if (at == std::string::npos) at = aText.find("," + aPair);
+  EXPECT_NE(at, std::string::npos) << aPair;
+  if (at != std::string::npos) aText.erase(at, aPair.size() + 1);
+  return aText;
+}
+
+TEST_F(ProjectFile, KeysAFileLacksTakeANewProjectsValuesNeverTheOpenProjects) {
+  // Project A is open with a number, remarks, a contractor and a second, current position;
+  // project B's file (older, or edited by hand) lacks some keys. B must show what it shows in
+  // a fresh program, and saving it must write none of A's values.
+  std::string b = DefaultProjectFile();
+  b.replace(b.find(R"(]},"FName":"")"), 13, R"(]},"FName":"B")");  // the project's name, after its positions
+  const struct {
+    const char* Name;
+    std::string Text;
+  } files[] = {
+      {"no number and remarks", WithoutPair(WithoutPair(b, R"("FNumber":"")"), R"("FRemarks":"")")},
+      {"no positions, contractor and current index",
+       WithoutPair(WithoutPair(WithoutPair(b, DefaultPositionsPair()), R"("FContractor":)" + EmptyContact()),
+                   R"("FCurrentPositionIndex":0)")},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.Name);
+    const fs::path file = Write("b.kvl", f.Text);
+    TColumnParameterProject fresh;
+    std::string error;
+    ASSERT_TRUE(fresh.LoadFromFile(file.string(), &error)) << error;
+
+    TColumnParameterProject a;
+    a.Init();
+    a.FNumber = "A-17";
+    a.FRemarks = "remarks of A";
+    a.FContractor.FCity = "Lodz";
+    a.FPositions.New(nullptr)->FName = "second of A";
+    a.FCurrentPositionIndex = 1;
+    ASSERT_TRUE(a.LoadFromFile(file.string(), &error)) << error;
+    EXPECT_EQ(a.FName, "B");
+    EXPECT_EQ(a.FNumber, "");
+    EXPECT_EQ(a.FRemarks, "");
+    EXPECT_EQ(a.FContractor.FCity, "");
+    ASSERT_EQ(a.FPositions.Count(), 1);
+    EXPECT_EQ(a.FCurrentPositionIndex, 0);
+    EXPECT_EQ(Json(a), Json(fresh));
+
+    a.SaveToFile(File("b-saved.kvl").string());
+    const std::string saved = InflateZlib(std::string_view(ReadAll(File("b-saved.kvl"))).substr(4));
+    for (const char* value : {"A-17", "remarks of A", "Lodz", "second of A"})
+      EXPECT_EQ(saved.find(value), std::string::npos) << value;
+  }
+}
+
+TEST_F(ProjectFile, ListItemsAreMadeByTheirConstructorNotByInit) {
+  // A position whose file lacks its base gets the base of the plain constructor: no outline.
   TColumnParameterProject project;
-  project.Init();
-  project.FRemarks = "keep these remarks";
-  project.FClient.FCity = "Lodz";
-  project.FPositions.New(nullptr)->FName = "dropped";  // the stored list replaces the items
-
-  std::string text = DefaultProjectFile();
-  const std::string remarks = R"("FRemarks":"",)";
-  text.erase(text.find(remarks), remarks.size());
-  const std::string name = R"("FName":"","FNumber")";
-  text.replace(text.find(name), name.size(), R"("FName":"Loaded","FNumber")");
-
   std::string error;
-  ASSERT_TRUE(project.LoadFromFile(Write("partial.kvl", text).string(), &error)) << error;
-  EXPECT_EQ(project.FName, "Loaded");
-  EXPECT_EQ(project.FRemarks, "keep these remarks");
-  EXPECT_EQ(project.FClient.FCity, "");  // the stored contact replaces the city
+  ASSERT_TRUE(project.LoadFromFile(
+      Write("bare.kvl", R"({"AppName":"Column","FPositions":{"@Items":[{"FName":"bare",)"
+                        R"("@Type":"Anchor.Parameter.Position.TAnchorParameterPosition"}]}})")
+          .string(),
+      &error))
+      << error;
   ASSERT_EQ(project.FPositions.Count(), 1);
-  EXPECT_EQ(project.FPositions[0]->FName, "");
+  EXPECT_EQ(project.FPositions[0]->FName, "bare");
+  EXPECT_EQ(project.FPositions[0]->FBase.FOutline.Count(), 0);
+}
+
+TEST_F(ProjectFile, UnknownKeysAreNamedAndTheRestLoads) {
+  // A typo at the root, a key of a newer version in a contact and in a position: each named
+  // with its object path, one message for the file.
+  std::string text = DefaultProjectFile();
+  text.replace(text.find(R"(]},"FName":"")"), 13, R"(]},"FName":"Loaded","FRemarkz":"typo")");
+  text.replace(text.find(R"("FFax":"")"), 9, R"("FFax":"","FLinkedIn":"x")");
+  text.replace(text.find(R"("FCount":1)"), 10, R"("FCount":3,"FFuture":{"a":[1]})");
+  const fs::path file = Write("unknown.kvl", text);
+  TColumnParameterProject project;
+  std::string error, warning = "stale";
+  ASSERT_TRUE(project.LoadFromFile(file.string(), &error, &warning)) << error;
+  EXPECT_EQ(project.FName, "Loaded");
+  EXPECT_EQ(project.FPositions[0]->FCount, 3);
+  EXPECT_EQ(warning, "The project file \"" + file.string() +
+                         "\" holds data this version does not know: FPositions[0].FFuture, FClient.FLinkedIn, FRemarkz; "
+                         "saving will drop it.");
+
+  // A file without such keys gives no message, also one the program wrote earlier.
+  const fs::path data = fs::path(__FILE__).parent_path().parent_path() / "data";
+  for (const auto& entry : fs::directory_iterator(data)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    TColumnParameterProject earlier;
+    ASSERT_TRUE(earlier.LoadFromFile(entry.path().string(), &error, &warning)) << error;
+    EXPECT_EQ(warning, "");
+  }
+}
+
+TEST_F(ProjectFile, EverySavedTextReopens) {
+  // Texts that look like binary data (a pasted data URL) save and reopen as the same text.
+  for (const std::string text : {"data:;base64,TWFu", "data:;base64,", "data:;base64,AAEC\r\nmore"}) {
+    SCOPED_TRACE(text);
+    TColumnParameterProject project;
+    project.Init();
+    project.FRemarks = text;
+    project.FClient.FWeb = text;
+    project.FPositions[0]->FName = text;
+    project.SaveToFile(File("url.kvl").string());
+    TColumnParameterProject loaded;
+    std::string error;
+    ASSERT_TRUE(loaded.LoadFromFile(File("url.kvl").string(), &error)) << error;
+    EXPECT_EQ(loaded.FRemarks, text);
+    EXPECT_EQ(Json(loaded), Json(project));
+  }
 }
 
 // The message of a refused load: the reason given, or the text of what was raised. Empty when
@@ -179,12 +277,17 @@ TEST_F(ProjectFile, HostileFilesAreRefusedAndTheOpenProjectStaysAsItWas) {
       {"wrong type part-way", head + R"("FName":"Other","FCurrentPositionIndex":"zero"})"},
       {"wrong type in a position",
        head + R"("FPositions":{"@Items":[{"FCount":"many","@Type":"Anchor.Parameter.Position.TAnchorParameterPosition"}]}})"},
+      {"text for a length in a position",
+       head + R"("FPositions":{"@Items":[{"FBase":{"FThickness":{"FValue":"650","FUnit":"lu_mm"}},)"
+              R"("@Type":"Anchor.Parameter.Position.TAnchorParameterPosition"}]}})"},
       {"positions not a list", head + R"("FPositions":5})"},
       {"items not an array", head + R"("FPositions":{"@Items":5}})"},
       {"contact not an object", head + R"("FName":"Other","FClient":"nobody"})"},
       {"unknown item class", head + R"("FPositions":{"@Items":[{"FName":"x","@Type":"Foreign.TThing"}]}})"},
       {"zlib bomb", cMarker + ZlibOfZeros(cMaxInflatedSize + (1 << 20))},
   };
+  reference.SaveToFile(File("before.kvl").string());
+  const std::string savedBefore = ReadAll(File("before.kvl"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     const fs::path file = File(std::string(c.Name) + ".kvl");
@@ -193,6 +296,8 @@ TEST_F(ProjectFile, HostileFilesAreRefusedAndTheOpenProjectStaysAsItWas) {
     MakeOpenProject(project);
     EXPECT_NE(Refusal(project, file), "");
     EXPECT_TRUE(Json(project) == before) << "the open project changed";
+    project.SaveToFile(File("after.kvl").string());
+    EXPECT_TRUE(ReadAll(File("after.kvl")) == savedBefore) << "the open project saves differently";
   }
 }
 

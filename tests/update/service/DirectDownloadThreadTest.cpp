@@ -11,7 +11,7 @@
 #include "LoopbackServer.h"
 #include "ServiceTestSupport.h"
 #include "update/service/DirectDownloadThread.h"
-#include "update/service/HttpTransfer.h"
+#include "update/common/HttpTransfer.h"
 
 namespace korvant {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "persist/TempFolder.h"
-#include "update/service/HttpTransfer.h"
+#include "update/common/HttpTransfer.h"
 
 namespace korvant {
 namespace {

@@ -1,4 +1,4 @@
-#include "update/service/HttpTransfer.h"
+#include "update/common/HttpTransfer.h"
 
 #include <curl/curl.h>
 

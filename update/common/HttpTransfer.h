@@ -1,5 +1,5 @@
 #pragma once
-// One HTTP client on libcurl for the service's own downloads: HEAD and GET of a single URL,
+// One HTTP client on libcurl for the update programs' downloads: HEAD and GET of a single URL,
 // the body streamed into a file. Every transfer has a connect time-out and a stall limit, only
 // http and https are spoken (also on redirects), TLS is always verified, plain http is accepted
 // only for a loopback host, and no body larger than the largest packed file is fetched.

@@ -1,0 +1,81 @@
+#pragma once
+// The Qt host of the CAD view: a widget with the GL area, the zoom-button strip and the two
+// scroll bars. It mirrors the view core's model of buttons and bars, forwards mouse, resize,
+// paint and the stop-drawing message to the core, and draws the core's frames through the facade
+// of its own GL context.
+
+#include <QEvent>
+#include <QOpenGLWidget>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "cad/document/CADView.h"
+
+class QScrollBar;
+class QToolButton;
+
+namespace korvant {
+
+class TCADViewWidget;
+
+// The GL area: compatibility profile, depth 24, stencil 8; draws the core's frame.
+class TCADGLArea : public QOpenGLWidget {
+ public:
+  explicit TCADGLArea(TCADViewWidget& aHost);
+  ~TCADGLArea() override;
+  // The facade of this area's context; nullptr before the context exists.
+  IGLFacade* Facade() const { return FFacade.get(); }
+
+ protected:
+  void initializeGL() override;
+  void paintGL() override;
+  void resizeGL(int w, int h) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+ private:
+  void ContextGoes();
+  TCADViewWidget& FHost;
+  std::unique_ptr<IGLFacade> FFacade;
+  QMetaObject::Connection FContextGoes;
+};
+
+class TCADViewWidget : public QWidget {
+ public:
+  // The event type of the stop-drawing message; post it to any view widget.
+  static QEvent::Type StopDrawingEventType();
+
+  explicit TCADViewWidget(QWidget* aParent = nullptr);
+  ~TCADViewWidget() override;
+
+  TCAD_View& View() { return *FView; }
+  TCADGLArea& GLArea() { return *FGLArea; }
+  QToolButton& Button(TCADViewButtonIndex aIndex) { return *FButtons[aIndex]; }
+  QScrollBar& ScrollBarRechts() { return *FScrollRechts; }
+  QScrollBar& ScrollBarUnten() { return *FScrollUnten; }
+  QWidget& ScrollPanelUnten() { return *FPanelUnten; }
+  QWidget& ScrollPanelRechts() { return *FPanelRechts; }
+  // Copies the core's buttons, strips and bars to the widgets.
+  void SyncFromView();
+
+ protected:
+  bool event(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  friend class TCADGLArea;
+  std::unique_ptr<TCAD_View> FView;
+  TCADGLArea* FGLArea;
+  QWidget* FPanelUnten;
+  QWidget* FPanelRechts;
+  QScrollBar* FScrollUnten;
+  QScrollBar* FScrollRechts;
+  std::array<QToolButton*, CADViewButtonCount> FButtons{};
+  bool FSyncing = false;
+};
+
+}  // namespace korvant

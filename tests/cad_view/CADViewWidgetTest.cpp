@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
+
+#include "cad/view/CADViewWidget.h"
+#include "tests/cad_view/QtTestSupport.h"
+
+using namespace korvant;
+using korvant::testsupport::App;
+
+namespace {
+
+// A hidden widget hears of its size only when shown, and the offscreen platform cannot show a GL
+// widget: the resize is delivered by hand.
+void ResizeHidden(QWidget& w, int width, int height) {
+  const QSize old = w.size();
+  w.resize(width, height);
+  QResizeEvent e(QSize(width, height), old);
+  QCoreApplication::sendEvent(&w, &e);
+}
+
+bool OnXServer() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+}  // namespace
+
+TEST(TCADViewWidget, ButtonsShowTheirHintsGlyphsAndTheCoresLayout) {
+  App();
+  TCADViewWidget w;
+  w.resize(300, 200);
+  EXPECT_EQ(w.Button(btnZoomAlles).toolTip(), QString::fromUtf8("Zoom Alles"));
+  EXPECT_EQ(w.Button(btnZoomAlles).statusTip(), QString::fromUtf8("Komplette Zeichnung anzeigen"));
+  EXPECT_EQ(w.Button(btnZoomGroesser).toolTip(), QString::fromUtf8("Zoom größer"));
+  EXPECT_EQ(w.Button(btnSpecial).toolTip(), QString::fromUtf8("Zoom Ankerplatte"));
+  for (int i = 0; i < CADViewButtonCount; ++i) {
+    auto index = static_cast<TCADViewButtonIndex>(i);
+    EXPECT_FALSE(w.Button(index).icon().isNull()) << "glyph of button " << i;
+    const bool toggle = index == btnZoomFenster || index == btnPan || index == btnRotate;
+    EXPECT_EQ(w.Button(index).isCheckable(), toggle) << i;
+  }
+  // A toggle button may be pressed and released again (all up allowed).
+  w.Button(btnPan).click();
+  EXPECT_TRUE(w.Button(btnPan).isChecked());
+  EXPECT_TRUE(w.View().Buttons()[btnPan].Down);
+  w.Button(btnPan).click();
+  EXPECT_FALSE(w.Button(btnPan).isChecked());
+
+  w.View().SetVisibleZoomButtons(1 + 4 + 8 + 16);
+  w.SyncFromView();
+  EXPECT_TRUE(w.Button(btnZoomKleiner).isVisibleTo(&w));
+  EXPECT_EQ(w.Button(btnZoomKleiner).x(), 45);
+  EXPECT_FALSE(w.Button(btnPan).isVisibleTo(&w));
+  EXPECT_EQ(w.ScrollBarUnten().x(), 95);
+}
+
+TEST(TCADViewWidget, BarsAreSizedByTheStyleAndForwardTheirMoves) {
+  App();
+  TCADViewWidget w;
+  ResizeHidden(w, 300, 200);
+  const int extent = w.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &w);
+  EXPECT_EQ(w.ScrollPanelUnten().height(), extent);
+  EXPECT_EQ(w.ScrollPanelRechts().width(), extent);
+  EXPECT_EQ(w.View().ViewerWidth(), 300 - extent);
+  EXPECT_EQ(w.GLArea().width(), 300 - extent);
+  QScrollBar& bar = w.ScrollBarUnten();
+  EXPECT_EQ(bar.minimum(), 0);
+  EXPECT_EQ(bar.maximum(), 1000);
+  EXPECT_EQ(bar.pageStep(), 917);
+  EXPECT_EQ(bar.value(), 500);
+
+  // X limits [0, 200]: the bar from 500 to 600 moves the camera 20 along X.
+  TCAD_ViewDimensions limits;
+  limits.Init(200, 100, 0, 0, 0, 0);
+  w.View().UpdateLimit = [&](bool, TCAD_ViewDimensions& l) { l = limits; };
+  bar.setSliderPosition(600);
+  bar.triggerAction(QAbstractSlider::SliderMove);
+  EXPECT_FLOAT_EQ(w.View().ClientAreaCamera().Position[0], 20.0f);
+  EXPECT_EQ(w.View().ScrollPosUnten(), 600);
+  EXPECT_EQ(bar.value(), 600);
+}
+
+TEST(TCADViewWidget, MouseAndTheStopMessageReachTheCore) {
+  App();
+  TCADViewWidget w;
+  w.resize(300, 200);
+  int downs = 0, ups = 0, moves = 0;
+  TPoint at;
+  TMouseButton button = TMouseButton::mbLeft;
+  w.View().OnMouseDown = [&](void*, TMouseButton b, int, int x, int y) {
+    ++downs;
+    at = {x, y};
+    button = b;
+  };
+  w.View().OnMouseUp = [&](void*, TMouseButton, int, int, int) { ++ups; };
+  w.View().OnMouseMove = [&](void*, int, int, int) { ++moves; };
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, 40), QPointF(30, 40), Qt::RightButton, Qt::RightButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(&w.GLArea(), &press);
+  QMouseEvent move(QEvent::MouseMove, QPointF(31, 41), QPointF(31, 41), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&w.GLArea(), &move);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(31, 41), QPointF(31, 41), Qt::RightButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(&w.GLArea(), &release);
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(ups, 1);
+  EXPECT_EQ(moves, 1);
+  EXPECT_EQ(at, (TPoint{30, 40}));
+  EXPECT_EQ(button, TMouseButton::mbRight);
+
+  DWStopDrawingEvent().Reset();
+  QCoreApplication::postEvent(&w, new QEvent(TCADViewWidget::StopDrawingEventType()));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(DWStopDrawingEvent().IsSet());
+  DWStopDrawingEvent().Reset();
+
+  ResizeHidden(w, 250, 180);
+  EXPECT_EQ(w.View().Width(), 250);
+  EXPECT_EQ(w.View().Height(), 180);
+}
+
+// Needs a real X server (xvfb-run -a with QT_QPA_PLATFORM=xcb); skipped elsewhere.
+TEST(TCADViewWidgetGL, FramesOnScreenAndOffScreenSideBySide) {
+  App();
+  if (!OnXServer()) GTEST_SKIP() << "the GL widget needs an X server (xvfb-run, platform xcb)";
+  TCADViewWidget w;
+  w.resize(240, 180);
+  w.View().OnRender = [](TRenderContextInfo& rci, bool, bool) { testsupport::DrawRedSquare(rci); };
+  w.show();
+  QCoreApplication::processEvents();
+  // The camera looks at the origin; 100 world units across the longer side: the quad of side 20
+  // fills the middle fifth.
+  const QImage frame = w.GLArea().grabFramebuffer();
+  ASSERT_FALSE(frame.isNull());
+  const QColor centre = frame.pixelColor(frame.width() / 2, frame.height() / 2);
+  EXPECT_EQ(centre.red(), 255);
+  EXPECT_EQ(centre.green(), 0);
+  EXPECT_EQ(frame.pixelColor(3, 3).green(), 255) << "white background";
+  ASSERT_NE(w.GLArea().Facade(), nullptr);
+
+  DWStopDrawingEvent().Reset();
+  QCoreApplication::postEvent(&w, new QEvent(TCADViewWidget::StopDrawingEventType()));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(DWStopDrawingEvent().IsSet());
+  DWStopDrawingEvent().Reset();
+
+  // A report picture made while the widget lives draws in its own context ...
+  TRGBAPicture picture;
+  try {
+    picture = w.View().RenderPicture(64, 64);
+  } catch (const std::runtime_error& e) {
+    GTEST_SKIP() << e.what();
+  }
+  EXPECT_EQ(picture.Pixel(32, 32)[0], 255);
+  EXPECT_EQ(picture.Pixel(32, 32)[1], 0);
+  EXPECT_EQ(picture.Pixel(2, 2)[1], 255);
+  // ... and the widget's next frame is still right.
+  const QImage next = w.GLArea().grabFramebuffer();
+  EXPECT_EQ(next.pixelColor(next.width() / 2, next.height() / 2).red(), 255);
+  EXPECT_EQ(next.pixelColor(next.width() / 2, next.height() / 2).green(), 0);
+  next.save(QStringLiteral(KORVANT_CAD_VIEW_PICTURES "/view-widget-frame.png"));
+  w.grab().save(QStringLiteral(KORVANT_CAD_VIEW_PICTURES "/view-widget.png"));
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The proxy the user's environment would use for a URL. Stands in for the system's proxy
+// discovery: the lists come from https_proxy, http_proxy, all_proxy and no_proxy (lower case
+// first, then upper case) in the form "http=host:port;https=host:port". Proxy auto-config
+// scripts and their discovery have no counterpart: with no variable set the answer is
+// "detection failed" (12180) with empty lists.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvant {
+
+inline constexpr int cProxyAutoDetectionFailed = 12180;
+
+struct TProxyData {
+  std::string ProxyUrl;
+  std::string ProxyBypass;
+
+  // ProxyUrl trimmed; "" when it is ":" or "::".
+  std::string ExplicitProxyServer() const;
+  bool ExplicitProxy() const { return !ExplicitProxyServer().empty(); }
+  // The entries, split at ";" and blanks.
+  void GetExplicitProxyServer(std::vector<std::string>& aProxyList) const;
+  // The one entry, or the value of "aProtocol=value" (name case ignored) among several; ""
+  // when the entry taken names another protocol.
+  std::string GetExplicitProxyServerByProtocol(std::string_view aProtocol) const;
+  std::string ExplicitProxyBypass() const;
+  void GetExplicitProxyBypass(std::vector<std::string>& aProxyBypassList) const;
+  // Address and port of one entry; the port 0 when missing or not a number.
+  static void SplitProxyAddress(std::string_view aProxyServer, std::string& aAddress, int& aPort);
+};
+
+// 0 with the lists from the environment, or 12180 with empty lists when none is set.
+int GetProxyForUrlEx(std::string_view aUrl, TProxyData& aProxyData, std::string& aErrorName, std::string& aErrorText);
+TProxyData GetProxyForUrl(std::string_view aUrl);
+void WinHttpProxyErrorToText(int aErrorCode, std::string& aName, std::string& aText);
+// "host:port" of a proxy variable's value ("http://user@host:3128/" → "host:3128"); "" for "".
+std::string ProxyHostPortOf(std::string_view aValue);
+
+}  // namespace korvant
