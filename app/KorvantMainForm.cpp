@@ -16,6 +16,7 @@
 #include "app/ResText.h"
 #include "app/ShellGuard.h"
 #include "app/StandIns.h"
+#include "app/about/KorvantAbout.h"
 #include "app/resultgraph/ColumnResultGraph.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "design/model/ProgramVersion.h"
@@ -137,7 +138,7 @@ void TfrmKorvantMain::CreateForms() {
   FFormRecent->OnOpenFile = [this](const std::string& aPath) { RunGuarded(this, [&] { OpenProjectFile(aPath); }); };
   FFormRecent->OnOpenFolder = [this](const std::string& aPath) { RunGuarded(this, [&] { OpenRecentFolder(aPath); }); };
   CreateReportForm();
-  FFormAbout = std::make_unique<TfrmAboutStandIn>([this] { return AppTitle(); });
+  FFormAbout = std::make_unique<TfrmKorvantAbout>([this] { return AppTitle(); });
   FFormAbout->PlaceIn(rbvMain().Sheet(rbtAbout));
   FFormProject = MakeRibbonPage(TPageId::Project);
   FFormPosition = MakePage(TPageId::Position);

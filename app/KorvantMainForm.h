@@ -22,7 +22,7 @@ namespace korvant {
 class Tdm;
 class TfrmRecentStandIn;
 class TfrmReportStandIn;
-class TfrmAboutStandIn;
+class TfrmKorvantAbout;
 
 class TfrmKorvantMain : public TfrmCustomRibbonMain {
  public:
@@ -67,6 +67,7 @@ class TfrmKorvantMain : public TfrmCustomRibbonMain {
 
   TfrmRecentStandIn& FormRecent() const { return *FFormRecent; }
   TfrmReportStandIn& FormReport() const { return *FFormReport; }
+  TfrmKorvantAbout& FormAbout() const { return *FFormAbout; }
   TfrmCustomRibbon& FormProject() const { return *FFormProject; }
   TfrmCustom& FormPosition() const { return *FFormPosition; }
 
@@ -114,7 +115,7 @@ class TfrmKorvantMain : public TfrmCustomRibbonMain {
   bool FFormsCreated = false;
   std::unique_ptr<TfrmRecentStandIn> FFormRecent;
   std::unique_ptr<TfrmReportStandIn> FFormReport;
-  std::unique_ptr<TfrmAboutStandIn> FFormAbout;
+  std::unique_ptr<TfrmKorvantAbout> FFormAbout;
   std::unique_ptr<TfrmCustomRibbon> FFormProject;
   std::unique_ptr<TfrmCustom> FFormPosition;
 };
