@@ -17,6 +17,7 @@
 #include "app/ShellGuard.h"
 #include "app/StandIns.h"
 #include "app/about/KorvantAbout.h"
+#include "app/dxtexts/DevExpressLanguageHelper.h"
 #include "app/resultgraph/ColumnResultGraph.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "design/model/ProgramVersion.h"
@@ -161,6 +162,8 @@ void TfrmKorvantMain::FreeForms() {
 // ---- texts --------------------------------------------------------------------------------
 
 void TfrmKorvantMain::LoadResStrings() {
+  // The toolkit's own texts and Qt's standard dialogs follow the interface language.
+  TDevExpressLanguageHelper::SetDxResourceStringsByLCID(ResProvider().GetLanguage());
   auto captionAndHint = [](QAction* aItem, const char* aCaption, const char* aHint) {
     aItem->setText(QText(ResText(aCaption)));
     aItem->setToolTip(QText(ResText(aHint)));

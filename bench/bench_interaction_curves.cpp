@@ -19,45 +19,54 @@
 
 namespace {
 
-class TCurveBenchRoot {
+// The data module of the sample catalogue with its settings below a folder of the run's own.
+class TCurveBench {
  public:
-  TCurveBenchRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvant-curvebench-XXXXXX").string();
-    FRoot = mkdtemp(pattern.data());
+  explicit TCurveBench(bool aFire) : FRoot(MakeRoot()), FFolders(korvant::TPlatformFolders::BelowRoot(FRoot)) {
+    if (aFire) {
+      auto& fire = Dm.CurrentPosition()->FLoad.FFire.FValues;
+      fire.clear();
+      fire.New(korvant::TLoadingType::fire, korvant::TLoadType::design, 0, 0, -300, 0, 10, 0, 1.0);
+    }
+    Dm.NotifyChange(1000);
+    Sources = korvant::TCurveSources::FromDataModule(Dm);
   }
-  ~TCurveBenchRoot() { std::filesystem::remove_all(FRoot); }
-  const std::filesystem::path& Root() const { return FRoot; }
 
  private:
-  std::filesystem::path FRoot;
+  // Removed after everything below it is gone.
+  struct TCurveBenchFolder {
+    std::filesystem::path Path;
+    operator const std::filesystem::path&() const { return Path; }
+    ~TCurveBenchFolder() { std::filesystem::remove_all(Path); }
+  };
+  static TCurveBenchFolder MakeRoot() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvant-curvebench-XXXXXX").string();
+    return {mkdtemp(pattern.data())};
+  }
+  TCurveBenchFolder FRoot;
+  korvant::TPlatformFoldersScope FFolders;
+
+ public:
+  korvant::Tdm Dm{{}, KORVANT_SAMPLE_DB};
+  korvant::TCurveSources Sources;
+  const korvant::TBendingSolver2Axis Solver;
+  korvant::TInteractionCurves Curves{Solver};
 };
 
-void CurveBenchPosition(korvant::TAnchorParameterPosition& p) {
-  auto& fire = p.FLoad.FFire.FValues;
-  fire.clear();
-  fire.New(korvant::TLoadingType::fire, korvant::TLoadType::design, 0, 0, -300, 0, 10, 0, 1.0);
-}
-
 void BM_CurvesOneClick(benchmark::State& state) {
-  TCurveBenchRoot root;
-  korvant::TPlatformFoldersScope folders(korvant::TPlatformFolders::BelowRoot(root.Root()));
-  korvant::Tdm dm({}, KORVANT_SAMPLE_DB);
-  CurveBenchPosition(*dm.CurrentPosition());
-  dm.NotifyChange(1000);
-  const korvant::TCurveSources sources = korvant::TCurveSources::FromDataModule(dm);
-  if (!sources.Complete()) {
+  TCurveBench bench(true);
+  if (!bench.Sources.Complete()) {
     state.SkipWithError("no position, shoe or anchor");
     return;
   }
-  const korvant::TBendingSolver2Axis solver;
-  korvant::TInteractionCurves curves(solver);
+  korvant::TInteractionCurves& curves = bench.Curves;
   int runs = 0;
   for (auto _ : state) {
     runs = 0;
     for (korvant::TCalcParameter* parameter :
          {&curves.CalcParameter(), &curves.CalcParameterJointFire(), &curves.CalcParameterJoint()}) {
       korvant::TResultPointList points;
-      curves.CalcInteractionCurve(sources, *parameter, points);
+      curves.CalcInteractionCurve(bench.Sources, *parameter, points);
       runs += curves.LastRuns();
       benchmark::DoNotOptimize(points.Count());
     }
@@ -67,24 +76,19 @@ void BM_CurvesOneClick(benchmark::State& state) {
 BENCHMARK(BM_CurvesOneClick)->Unit(benchmark::kMillisecond);
 
 void BM_CurvesColumnDirections(benchmark::State& state) {
-  TCurveBenchRoot root;
-  korvant::TPlatformFoldersScope folders(korvant::TPlatformFolders::BelowRoot(root.Root()));
-  korvant::Tdm dm({}, KORVANT_SAMPLE_DB);
-  dm.NotifyChange(1000);
-  const korvant::TCurveSources sources = korvant::TCurveSources::FromDataModule(dm);
-  if (!sources.Complete()) {
+  TCurveBench bench(false);
+  if (!bench.Sources.Complete()) {
     state.SkipWithError("no position, shoe or anchor");
     return;
   }
-  const korvant::TBendingSolver2Axis solver;
-  korvant::TInteractionCurves curves(solver);
+  korvant::TInteractionCurves& curves = bench.Curves;
   int runs = 0;
   for (auto _ : state) {
     runs = 0;
     for (int k = 0; k < 72; ++k) {
       korvant::TResultPointList points;
       const double theta = (2.5 + 5.0 * k) * std::numbers::pi / 180.0;
-      curves.CalcInteractionCurveMxy(sources, curves.CalcParameter(), theta, points);
+      curves.CalcInteractionCurveMxy(bench.Sources, curves.CalcParameter(), theta, points);
       runs += curves.LastRuns();
       benchmark::DoNotOptimize(points.Count());
     }

@@ -233,31 +233,29 @@ bool TInteractionCurves::Prepare(const TCurveSources& aSources, TCalcParameter& 
   return true;
 }
 
-bool TInteractionCurves::CalcInteractionCurve(const TCurveSources& aSources, TCalcParameter& aParameter,
-                                              TResultPointList& aPoints) {
+bool TInteractionCurves::Trace(const TCurveSources& aSources, TCalcParameter& aParameter,
+                               const std::function<void(TInteractionCurveTracer&)>& aSearch) {
   if (!Prepare(aSources, aParameter)) return false;
   TInteractionCurveTracer tracer(FSolver, aParameter);
-  tracer.TraceMx(aPoints);
+  aSearch(tracer);
   FLastRuns = tracer.Runs();
   return true;
+}
+
+bool TInteractionCurves::CalcInteractionCurve(const TCurveSources& aSources, TCalcParameter& aParameter,
+                                              TResultPointList& aPoints) {
+  return Trace(aSources, aParameter, [&](TInteractionCurveTracer& aTracer) { aTracer.TraceMx(aPoints); });
 }
 
 bool TInteractionCurves::CalcInteractionCurveMy(const TCurveSources& aSources, TCalcParameter& aParameter,
                                                 TResultPointList& aPoints) {
-  if (!Prepare(aSources, aParameter)) return false;
-  TInteractionCurveTracer tracer(FSolver, aParameter);
-  tracer.TraceMy(aPoints);
-  FLastRuns = tracer.Runs();
-  return true;
+  return Trace(aSources, aParameter, [&](TInteractionCurveTracer& aTracer) { aTracer.TraceMy(aPoints); });
 }
 
 bool TInteractionCurves::CalcInteractionCurveMxy(const TCurveSources& aSources, TCalcParameter& aParameter,
                                                  double aThetaRad, TResultPointList& aPoints) {
-  if (!Prepare(aSources, aParameter)) return false;
-  TInteractionCurveTracer tracer(FSolver, aParameter);
-  tracer.TraceMxy(aThetaRad, aPoints);
-  FLastRuns = tracer.Runs();
-  return true;
+  return Trace(aSources, aParameter,
+               [&](TInteractionCurveTracer& aTracer) { aTracer.TraceMxy(aThetaRad, aPoints); });
 }
 
 }  // namespace korvant

@@ -9,6 +9,7 @@
 // the solver's input counts compression negative, so each run hands it the negated force.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,8 @@ class TInteractionCurves {
 
  private:
   bool Prepare(const TCurveSources& aSources, TCalcParameter& aParameter);
+  bool Trace(const TCurveSources& aSources, TCalcParameter& aParameter,
+             const std::function<void(TInteractionCurveTracer&)>& aSearch);
 
   const IBendingSolver& FSolver;
   TCalcParameter FCalcParameter;
