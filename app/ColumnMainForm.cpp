@@ -9,6 +9,7 @@
 
 #include "app/ResText.h"
 #include "app/ShellGuard.h"
+#include "app/ReportPage.h"
 #include "app/StandIns.h"
 #include "design/results/AnchorUtils.h"
 #include "design/datamodule/CustomDataModule.h"
@@ -217,7 +218,7 @@ void TfrmColumnMain::StandardClick(TDesignStandardType aStandard) {
 }
 
 void TfrmColumnMain::BackstagePopup() {
-  if (rbvMain().ActiveTab() == rbtReport) FormReport().InitOptions();
+  if (rbvMain().ActiveTab() == rbtReport) FormReport().InitEditors();
 }
 
 void TfrmColumnMain::ShownAndSized() { FGraphic->Rebuild_ResetView_ZoomAll(); }

@@ -13,6 +13,10 @@
 
 #include "app/DialogSeam.h"
 #include "app/ProjectFileCheck.h"
+#include "app/PositionPanel.h"
+#include "app/ProjectEditor.h"
+#include "app/RecentFiles.h"
+#include "app/ReportPage.h"
 #include "app/ResText.h"
 #include "app/ShellGuard.h"
 #include "app/StandIns.h"
@@ -121,6 +125,8 @@ std::unique_ptr<TfrmCustom> TfrmKorvantMain::MakePage(TPageId aId) {
   std::unique_ptr<TfrmCustom> page;
   if (FParts.Page) page = FParts.Page(aId, FDm);
   if (!page && aId == TPageId::ResultGraph) page = std::make_unique<TfrmColumnResultGraph>(FDm);
+  if (!page && aId == TPageId::Project) page = std::make_unique<TfrmKorvantProject>(FDm);
+  if (!page && aId == TPageId::Position) page = std::make_unique<TfrmKorvantPosition>(FDm);
   if (!page) page = MakeStandInPage(aId, FDm);
   return page;
 }
@@ -134,10 +140,10 @@ std::unique_ptr<TfrmCustomRibbon> TfrmKorvantMain::MakeRibbonPage(TPageId aId) {
 }
 
 void TfrmKorvantMain::CreateForms() {
-  FFormRecent = std::make_unique<TfrmRecentStandIn>();
+  FFormRecent = std::make_unique<TfrmKorvantRecent>(
+      [this](const std::string& aPath) { RunGuarded(this, [&] { OpenProjectFile(aPath); }); },
+      [this](const std::string& aPath) { RunGuarded(this, [&] { OpenRecentFolder(aPath); }); });
   FFormRecent->PlaceIn(rbvMain().Sheet(rbtRecent));
-  FFormRecent->OnOpenFile = [this](const std::string& aPath) { RunGuarded(this, [&] { OpenProjectFile(aPath); }); };
-  FFormRecent->OnOpenFolder = [this](const std::string& aPath) { RunGuarded(this, [&] { OpenRecentFolder(aPath); }); };
   CreateReportForm();
   FFormAbout = std::make_unique<TfrmKorvantAbout>([this] { return AppTitle(); });
   FFormAbout->PlaceIn(rbvMain().Sheet(rbtAbout));
@@ -147,7 +153,7 @@ void TfrmKorvantMain::CreateForms() {
 }
 
 void TfrmKorvantMain::CreateReportForm() {
-  FFormReport = std::make_unique<TfrmReportStandIn>(Report(), FDm);
+  FFormReport = std::make_unique<TfrmColumnReport>(Report(), FDm);
   FFormReport->PlaceIn(rbvMain().Sheet(rbtReport));
 }
 
@@ -294,7 +300,7 @@ bool TfrmKorvantMain::OpenProjectFile(const std::string& aPath) {
   rbvMain().Close();
   FDm.SetProjectChanged(false);
   FDm.SetProjectFilePath(aPath);
-  FFormRecent->AddFile(aPath);
+  FFormRecent->AddRecentFile(aPath);
   FDm.AddParameterChange(cTagProjectOpened);
   rbMain().SetActiveTab(rtStart);
   if (!result.Warning.empty()) Dialogs().ShowInformation(this, result.Warning);
@@ -332,7 +338,7 @@ bool TfrmKorvantMain::btnProjectSaveAsClick() {
   const std::optional<std::string> file = Dialogs().SaveFile(this, ProjectFileFilter(), proposed.string(), "kvl");
   if (!file || !SaveProjectTo(*file)) return false;
   FDm.SetProjectFilePath(*file);
-  FFormRecent->AddFile(*file);
+  FFormRecent->AddRecentFile(*file);
   UpdateCaption();
   return true;
 }

@@ -20,8 +20,8 @@
 namespace korvant {
 
 class Tdm;
-class TfrmRecentStandIn;
-class TfrmReportStandIn;
+class TfrmKorvantRecent;
+class TfrmColumnReport;
 class TfrmKorvantAbout;
 
 class TfrmKorvantMain : public TfrmCustomRibbonMain {
@@ -65,8 +65,8 @@ class TfrmKorvantMain : public TfrmCustomRibbonMain {
   int rbtRecent = -1, rbtReport = -1, rbtAbout = -1;
   TCollapsibleDock* dpPosition;
 
-  TfrmRecentStandIn& FormRecent() const { return *FFormRecent; }
-  TfrmReportStandIn& FormReport() const { return *FFormReport; }
+  TfrmKorvantRecent& FormRecent() const { return *FFormRecent; }
+  TfrmColumnReport& FormReport() const { return *FFormReport; }
   TfrmKorvantAbout& FormAbout() const { return *FFormAbout; }
   TfrmCustomRibbon& FormProject() const { return *FFormProject; }
   TfrmCustom& FormPosition() const { return *FFormPosition; }
@@ -113,8 +113,8 @@ class TfrmKorvantMain : public TfrmCustomRibbonMain {
   Tdm& FDm;
   std::string FOpenFolder;
   bool FFormsCreated = false;
-  std::unique_ptr<TfrmRecentStandIn> FFormRecent;
-  std::unique_ptr<TfrmReportStandIn> FFormReport;
+  std::unique_ptr<TfrmKorvantRecent> FFormRecent;
+  std::unique_ptr<TfrmColumnReport> FFormReport;
   std::unique_ptr<TfrmKorvantAbout> FFormAbout;
   std::unique_ptr<TfrmCustomRibbon> FFormProject;
   std::unique_ptr<TfrmCustom> FFormPosition;

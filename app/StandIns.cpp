@@ -24,7 +24,6 @@ namespace korvant {
 namespace {
 
 // Tags the stand-ins report, as the real pages will.
-constexpr std::int32_t cTagProjectName = 1001;
 constexpr std::int32_t cTagShoeSize = 5004;
 
 QString Q(const std::string& aText) { return QString::fromStdString(aText); }
@@ -39,7 +38,6 @@ class TfrmRibbonStandIn : public TfrmCustomRibbon {
   TfrmRibbonStandIn(TPageId aId, Tdm& aDm) : FId(aId), FDm(aDm) {
     setObjectName(QString("StandIn%1").arg(static_cast<int>(aId)));
     switch (FId) {
-      case TPageId::Project: BuildProject(); break;
       case TPageId::Product: BuildProduct(); break;
       case TPageId::Load:
         FFinal = &rtMain().AddGroup({});
@@ -55,7 +53,6 @@ class TfrmRibbonStandIn : public TfrmCustomRibbon {
   void LoadResStrings() override {
     const auto& groups = rtMain().Groups();
     switch (FId) {
-      case TPageId::Project: groups[0]->SetCaption(ResText("TResCommon.Project")); break;
       case TPageId::Standard: groups[0]->SetCaption(ResText("TResCommon.DesignStandard")); break;
       case TPageId::Base: groups[0]->SetCaption(ResText("TResAnchor.BaseMaterial")); break;
       case TPageId::Fixture: groups[0]->SetCaption(ResText("TResColumn.Column")); break;
@@ -79,8 +76,6 @@ class TfrmRibbonStandIn : public TfrmCustomRibbon {
   void FillLists() override {
     const TAnchorParameterPosition* position = FDm.CurrentPosition();
     switch (FId) {
-      case TPageId::Project:
-        if (!FName->hasFocus()) FName->setText(Q(FDm.Project().FName));
         break;
       case TPageId::Standard:
         FInfo->setText(position ? Q(TDesignStandardTypeHelper::ToString(position->FDesignStandard)) : QString());
@@ -109,24 +104,6 @@ class TfrmRibbonStandIn : public TfrmCustomRibbon {
   }
 
  private:
-  void BuildProject() {
-    auto* edit = new QWidgetAction(this);
-    FName = new QLineEdit;
-    FName->setObjectName("ProjectName");
-    FName->setMinimumWidth(220);
-    edit->setDefaultWidget(FName);
-    TabOnEnterKeyDown(FName);
-    connect(FName, &QLineEdit::editingFinished, this, [this] {
-      RunGuarded(FName, [this] {
-        const std::string name = FName->text().toStdString();
-        if (name == FDm.Project().FName) return;
-        FDm.Project().FName = name;
-        FDm.AddParameterChange(cTagProjectName);
-      });
-    });
-    rtMain().AddGroup({}).AddItem(edit);
-  }
-
   void BuildProduct() {
     FShoes = std::make_unique<TRibbonGallery>(this);
     FShoes->Action()->setObjectName("ColumnShoeGallery");
@@ -186,7 +163,6 @@ class TfrmRibbonStandIn : public TfrmCustomRibbon {
   TPageId FId;
   Tdm& FDm;
   QAction* FInfo = nullptr;
-  QLineEdit* FName = nullptr;
   std::unique_ptr<TRibbonGallery> FShoes;
   TRibbonGroup* FFinal = nullptr;
   TRibbonGroup* FMounting = nullptr;
@@ -205,14 +181,6 @@ class TfrmPanelStandIn : public TfrmCustom {
   void NotifyChange(std::int32_t /*aLastChangedItem*/) override {
     FList->clear();
     switch (FId) {
-      case TPageId::Position: {
-        const auto& positions = FDm.Project().Positions();
-        for (int i = 0; i < positions.Count(); ++i) {
-          FList->addItem(Q(positions[i]->Name()));
-          if (i == FDm.Project().FCurrentPositionIndex) FList->setCurrentRow(i);
-        }
-        break;
-      }
       case TPageId::Result: {
         const TColumnCalcResultItem* result = FDm.CurrentColumnResult();
         const TAnchorParameterPosition* position = FDm.CurrentPosition();
@@ -245,68 +213,11 @@ class TfrmPanelStandIn : public TfrmCustom {
 
 std::unique_ptr<TfrmCustom> MakeStandInPage(TPageId aId, Tdm& aDm) {
   switch (aId) {
-    case TPageId::Position:
     case TPageId::Result:
     case TPageId::Message:
     case TPageId::ResultGraph: return std::make_unique<TfrmPanelStandIn>(aId, aDm);
     default: return std::make_unique<TfrmRibbonStandIn>(aId, aDm);
   }
-}
-
-// ---- Recent -------------------------------------------------------------------------------
-
-TfrmRecentStandIn::TfrmRecentStandIn() : FTitle(new QLabel(lcMain())), FList(new QListWidget(lcMain())) {
-  FTitle->setObjectName("BackstageTitle");
-  lgMain()->addWidget(FTitle);
-  lgMain()->addWidget(FList, 1);
-  connect(FList, &QListWidget::itemActivated, this, [this](QListWidgetItem* aItem) {
-    if (OnOpenFile) OnOpenFile(aItem->data(Qt::UserRole).toString().toStdString());
-  });
-}
-
-void TfrmRecentStandIn::AddFile(const std::string& aPath) {
-  std::erase(FFiles, aPath);
-  FFiles.insert(FFiles.begin(), aPath);
-  Refill();
-}
-
-void TfrmRecentStandIn::Refill() {
-  FList->clear();
-  for (const std::string& file : FFiles) {
-    auto* item = new QListWidgetItem(QFileInfo(Q(file)).fileName() + "\n" + Q(file), FList);
-    item->setData(Qt::UserRole, Q(file));
-    item->setIcon(KorvantImage(imgOpen));
-  }
-}
-
-void TfrmRecentStandIn::LoadResStrings() { FTitle->setText(Q(ResText("TResCommon.Recent"))); }
-
-// ---- Print --------------------------------------------------------------------------------
-
-TfrmReportStandIn::TfrmReportStandIn(IColumnReport& aReport, Tdm& aDm)
-    : FReport(aReport), FDm(aDm), FCreate(new QPushButton(lcMain())), FPage(new QLabel(lcMain())) {
-  FCreate->setObjectName("CreateReport");
-  FCreate->setIcon(KorvantImage(imgPrint));
-  FCreate->setCursor(Qt::PointingHandCursor);
-  FPage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lgMain()->addWidget(FCreate, 0, Qt::AlignLeft);
-  lgMain()->addWidget(FPage, 1);
-  connect(FCreate, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { CreateReport(); }); });
-}
-
-void TfrmReportStandIn::NotifyChange(std::int32_t /*aLastChangedItem*/) {
-  FShown = false;
-  FPage->clear();
-  FCreate->setEnabled(FDm.ReportEnabled());
-}
-
-void TfrmReportStandIn::LoadResStrings() { FCreate->setText(Q(ResText("TResCommon.CreateReport"))); }
-
-void TfrmReportStandIn::CreateReport() {
-  FReport.Print();
-  FShown = true;
-  if (auto* standIn = dynamic_cast<TColumnReportStandIn*>(&FReport))
-    FPage->setPixmap(QPixmap::fromImage(standIn->FirstPage()));
 }
 
 // ---- 3-D view, report, calculation --------------------------------------------------------
@@ -337,6 +248,10 @@ const QByteArray& TColumnReportStandIn::Print() {
   };
   label(FTitle(), 0, 16);
   label(FDm.Project().Name(), 12000, 12);
+  // The first final load case, so that a changed load shows in the report.
+  if (const TAnchorParameterPosition* position = FDm.CurrentPosition(); position && !position->FLoad.FValuesFinal.empty())
+    label("Nd = " + FormatFixed(position->FLoad.FValuesFinal[0]->FForceZ.GetValueIn(TForceUnit::fu_kN), 2) + " kN", 20000,
+          10);
   document.Detail().Height = 30000;
   const TReportLayout layout = PrintReportToPdf(document, FPDFStream, {true, false, 106, {}});
   FFirstPage = PaintReportThumbnail(document, layout, 0, 600);

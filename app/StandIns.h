@@ -27,45 +27,6 @@ class TColumnCalc;
 // The stand-in made for a page or panel.
 std::unique_ptr<TfrmCustom> MakeStandInPage(TPageId aId, Tdm& aDm);
 
-// The Recent page: the files opened or saved in this run (not yet kept between runs).
-class TfrmRecentStandIn : public TfrmCustom {
- public:
-  TfrmRecentStandIn();
-  void AddFile(const std::string& aPath);
-  const std::vector<std::string>& Files() const { return FFiles; }
-  std::function<void(const std::string&)> OnOpenFile;
-  std::function<void(const std::string&)> OnOpenFolder;
-  void LoadResStrings() override;
-
- private:
-  void Refill();
-  QLabel* FTitle;
-  QListWidget* FList;
-  std::vector<std::string> FFiles;
-};
-
-// The Print page: builds the report on its command and shows its first page; every change tag
-// empties the shown report.
-class TfrmReportStandIn : public TfrmCustom {
- public:
-  TfrmReportStandIn(IColumnReport& aReport, Tdm& aDm);
-  void NotifyChange(std::int32_t aLastChangedItem) override;
-  void LoadResStrings() override;
-  // The report options are read again from the report settings (when the page opens).
-  void InitOptions() { ++FInitCount; }
-  int InitCount() const { return FInitCount; }
-  void CreateReport();
-  bool ReportShown() const { return FShown; }
-
- private:
-  IColumnReport& FReport;
-  Tdm& FDm;
-  QPushButton* FCreate;
-  QLabel* FPage;
-  int FInitCount = 0;
-  bool FShown = false;
-};
-
 // The 3-D view: a blank panel until the connection graphics come.
 class TColumnGraphicStandIn : public IColumnGraphic {
  public:

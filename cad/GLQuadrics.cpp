@@ -75,3 +75,211 @@ void DrawDisk(IGLFacade& gl, double aInnerRadius, double aOuterRadius, int aSlic
 }
 
 }  // namespace korvant
+
+namespace korvant {
+
+namespace {
+
+struct TQuadricEmitter {
+  IGLFacade& gl;
+  const TGLUQuadric& q;
+  bool Inside() const { return q.Orientation == glu::INSIDE; }
+  void Normal(double x, double y, double z) const {
+    if (Inside()) gl.Normal3f(float(-x), float(-y), float(-z));
+    else gl.Normal3f(float(x), float(y), float(z));
+  }
+  void Tex(double s, double t) const {
+    if (q.TextureCoords) gl.TexCoord2f(float(s), float(t));
+  }
+};
+
+double SliceAngle(int i, int aSlices) { return 2 * std::numbers::pi * (i == aSlices ? 0 : i) / aSlices; }
+
+}  // namespace
+
+void DrawCylinder(IGLFacade& gl, const TGLUQuadric& q, double aBaseRadius, double aTopRadius, double aHeight,
+                  int aSlices, int aStacks) {
+  RequireSubdivisions(aSlices, aStacks);
+  const TQuadricEmitter e{gl, q};
+  const double delta = aBaseRadius - aTopRadius;
+  const double length = std::sqrt(delta * delta + aHeight * aHeight);
+  const double zNormal = length > 0 ? delta / length : 0.0;
+  const double xyNormal = length > 0 ? aHeight / length : 1.0;
+  const auto radiusAt = [&](int j) { return aBaseRadius - delta * j / aStacks; };
+  const auto zAt = [&](int j) { return aHeight * j / aStacks; };
+  const auto vertex = [&](int i, int j) {
+    const double a = SliceAngle(i, aSlices);
+    if (q.Normals == glu::SMOOTH) e.Normal(std::sin(a) * xyNormal, std::cos(a) * xyNormal, zNormal);
+    e.Tex(1.0 - static_cast<double>(i) / aSlices, static_cast<double>(j) / aStacks);
+    gl.Vertex3d(radiusAt(j) * std::sin(a), radiusAt(j) * std::cos(a), zAt(j));
+  };
+  if (q.DrawStyle == glu::FILL) {
+    for (int j = 0; j < aStacks; ++j) {
+      gl.Begin(gl::QUAD_STRIP);
+      for (int i = 0; i <= aSlices; ++i) {
+        if (q.Normals == glu::FLAT && i > 0) {
+          const double a = 2 * std::numbers::pi * (i - 0.5) / aSlices;
+          e.Normal(std::sin(a) * xyNormal, std::cos(a) * xyNormal, zNormal);
+        }
+        // Outside the lower ring comes first, inside the upper: the winding turns with the normals.
+        if (e.Inside()) {
+          vertex(i, j + 1);
+          vertex(i, j);
+        } else {
+          vertex(i, j);
+          vertex(i, j + 1);
+        }
+      }
+      gl.End();
+    }
+    return;
+  }
+  if (q.DrawStyle == glu::POINT) {
+    gl.Begin(gl::POINTS);
+    for (int j = 0; j <= aStacks; ++j)
+      for (int i = 0; i < aSlices; ++i) vertex(i, j);
+    gl.End();
+    return;
+  }
+  // Lines along the slices (line and silhouette), rings for the line style.
+  for (int i = 0; i < aSlices; ++i) {
+    gl.Begin(gl::LINE_STRIP);
+    for (int j = 0; j <= aStacks; ++j) vertex(i, j);
+    gl.End();
+  }
+  if (q.DrawStyle == glu::LINE) {
+    for (int j = 0; j <= aStacks; ++j) {
+      gl.Begin(gl::LINE_LOOP);
+      for (int i = 0; i < aSlices; ++i) vertex(i, j);
+      gl.End();
+    }
+  }
+}
+
+void DrawDisk(IGLFacade& gl, const TGLUQuadric& q, double aInnerRadius, double aOuterRadius, int aSlices, int aLoops) {
+  RequireSubdivisions(aSlices, aLoops);
+  const TQuadricEmitter e{gl, q};
+  if (q.Normals != glu::NONE) e.Normal(0, 0, 1);
+  const double texScale = aOuterRadius != 0 ? 1.0 / (2 * aOuterRadius) : 0.0;
+  const auto vertex = [&](int i, double r) {
+    const double a = SliceAngle(i, aSlices);
+    const double x = r * std::sin(a);
+    const double y = r * std::cos(a);
+    e.Tex(0.5 + x * texScale, 0.5 + y * texScale);
+    gl.Vertex3d(x, y, 0);
+  };
+  const double dr = (aOuterRadius - aInnerRadius) / aLoops;
+  const auto radius = [&](int j) { return aOuterRadius - dr * j; };  // loop 0 is the outer ring
+  if (q.DrawStyle == glu::FILL) {
+    int loops = aLoops;
+    if (aInnerRadius == 0.0) {
+      // The centre loop is a fan around the middle.
+      --loops;
+      gl.Begin(gl::TRIANGLE_FAN);
+      e.Tex(0.5, 0.5);
+      gl.Vertex3d(0, 0, 0);
+      const double r = radius(aLoops - 1);
+      if (e.Inside()) {
+        for (int i = 0; i <= aSlices; ++i) vertex(i, r);
+      } else {
+        for (int i = aSlices; i >= 0; --i) vertex(i, r);
+      }
+      gl.End();
+    }
+    for (int j = 0; j < loops; ++j) {
+      gl.Begin(gl::QUAD_STRIP);
+      for (int i = 0; i <= aSlices; ++i) {
+        const int k = e.Inside() ? aSlices - i : i;
+        vertex(k, radius(j));
+        vertex(k, radius(j + 1));
+      }
+      gl.End();
+    }
+    return;
+  }
+  if (q.DrawStyle == glu::POINT) {
+    gl.Begin(gl::POINTS);
+    for (int j = 0; j <= aLoops; ++j)
+      for (int i = 0; i < aSlices; ++i) vertex(i, radius(j));
+    gl.End();
+    return;
+  }
+  // Rings: all of them for the line style, the outer and (when there is one) the inner edge for
+  // the silhouette.
+  for (int j = 0; j <= aLoops; ++j) {
+    const bool edge = j == 0 || (j == aLoops && aInnerRadius != 0.0);
+    if (q.DrawStyle == glu::SILHOUETTE && !edge) continue;
+    if (radius(j) == 0.0) continue;
+    gl.Begin(gl::LINE_LOOP);
+    for (int i = 0; i < aSlices; ++i) vertex(i, radius(j));
+    gl.End();
+  }
+  if (q.DrawStyle == glu::LINE) {
+    for (int i = 0; i < aSlices; ++i) {
+      gl.Begin(gl::LINE_STRIP);
+      vertex(i, aInnerRadius);
+      vertex(i, aOuterRadius);
+      gl.End();
+    }
+  }
+}
+
+void DrawSphere(IGLFacade& gl, const TGLUQuadric& q, double aRadius, int aSlices, int aStacks) {
+  RequireSubdivisions(aSlices, aStacks);
+  const TQuadricEmitter e{gl, q};
+  const double pi = std::numbers::pi;
+  // Stack j at the polar angle pi j / stacks from +Z.
+  const auto vertex = [&](int i, int j) {
+    const double a = SliceAngle(i, aSlices);
+    const double rho = pi * j / aStacks;
+    const double nx = std::sin(rho) * std::sin(a);
+    const double ny = std::sin(rho) * std::cos(a);
+    const double nz = std::cos(rho);
+    if (q.Normals == glu::SMOOTH) e.Normal(nx, ny, nz);
+    e.Tex(1.0 - static_cast<double>(i) / aSlices, 1.0 - static_cast<double>(j) / aStacks);
+    gl.Vertex3d(aRadius * nx, aRadius * ny, aRadius * nz);
+  };
+  if (q.DrawStyle == glu::FILL) {
+    for (int j = 0; j < aStacks; ++j) {
+      gl.Begin(gl::QUAD_STRIP);
+      for (int i = 0; i <= aSlices; ++i) {
+        if (q.Normals == glu::FLAT && i > 0) {
+          const double a = 2 * pi * (i - 0.5) / aSlices;
+          const double rho = pi * (j + 0.5) / aStacks;
+          e.Normal(std::sin(rho) * std::sin(a), std::sin(rho) * std::cos(a), std::cos(rho));
+        }
+        // Stacks run downwards here: outside the lower ring comes first as for the cylinder.
+        if (e.Inside()) {
+          vertex(i, j);
+          vertex(i, j + 1);
+        } else {
+          vertex(i, j + 1);
+          vertex(i, j);
+        }
+      }
+      gl.End();
+    }
+    return;
+  }
+  if (q.DrawStyle == glu::POINT) {
+    gl.Begin(gl::POINTS);
+    for (int j = 0; j <= aStacks; ++j)
+      for (int i = 0; i < aSlices; ++i) vertex(i, j);
+    gl.End();
+    return;
+  }
+  for (int i = 0; i < aSlices; ++i) {
+    gl.Begin(gl::LINE_STRIP);
+    for (int j = 0; j <= aStacks; ++j) vertex(i, j);
+    gl.End();
+  }
+  if (q.DrawStyle == glu::LINE) {
+    for (int j = 1; j < aStacks; ++j) {
+      gl.Begin(gl::LINE_LOOP);
+      for (int i = 0; i < aSlices; ++i) vertex(i, j);
+      gl.End();
+    }
+  }
+}
+
+}  // namespace korvant

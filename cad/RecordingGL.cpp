@@ -245,6 +245,7 @@ std::vector<TGLUTessPrimitive> RecordingGL::TessPolygon(const TGLUTessRequest& a
     }
     FCalls.push_back(std::move(call));
   }
+  if (FTessellationError) throw std::runtime_error(*FTessellationError);
   if (FScriptedTessellation) return *FScriptedTessellation;
   std::vector<TGLUTessPrimitive> out;
   int source = 0;

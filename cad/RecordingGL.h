@@ -33,6 +33,8 @@ class RecordingGL final : public IGLFacade {
   // What every following TessPolygon answers. Without a script it answers each outline as one
   // TRIANGLE_FAN (LINE_LOOP with BoundaryOnly): right for one convex outline, a stand-in otherwise.
   void ScriptTessellation(std::vector<TGLUTessPrimitive> aPrimitives);
+  // TessPolygon raises std::runtime_error with the text (after recording the call) while set.
+  void ScriptTessellationError(std::optional<std::string> aMessage) { FTessellationError = std::move(aMessage); }
   // The extensions IsExtensionSupported answers true for; none until scripted.
   void ScriptExtensions(std::vector<std::string> aNames) { FExtensions = std::move(aNames); }
 
@@ -156,6 +158,7 @@ class RecordingGL final : public IGLFacade {
   std::vector<GLuint> FScriptedSelection;
   GLint FScriptedHits = 0;
   std::optional<std::vector<TGLUTessPrimitive>> FScriptedTessellation;
+  std::optional<std::string> FTessellationError;
 };
 
 }  // namespace korvant

@@ -400,28 +400,34 @@ bool TCAD_EntityList::LoadFromXML(const pugi::xml_node& aEntityListNode) {
   const TCADEntityRegistry& registry = EntityRegistry();
   bool result = true;
   int position = 0;
-  for (pugi::xml_node child : aEntityListNode.children()) {
-    std::string name;
-    if (XMLGetNameAttribute(child, name)) {
-      ReadListField(name, child);
-      continue;
+  try {
+    for (pugi::xml_node child : aEntityListNode.children()) {
+      std::string name;
+      if (XMLGetNameAttribute(child, name)) {
+        ReadListField(name, child);
+        continue;
+      }
+      if (std::string_view(child.name()) != cadxml::Entity) continue;
+      ++position;
+      std::int32_t kind = 0;
+      if (!XMLGetEntityKindValue(child, kind)) continue;
+      const TEntityClassEntry* entry =
+          kind >= 0 && kind <= 255 ? registry.FindKind(static_cast<std::uint8_t>(kind)) : nullptr;
+      if (entry == nullptr) {
+        FLoadMessages.push_back("entity " + std::to_string(position) + " of kind " + std::to_string(kind) +
+                                " skipped: no entity class is registered for that kind");
+        result = false;
+        continue;
+      }
+      TCAD_Entity* entity = AddEntity(entry->Create(this));
+      result = entity->LoadFromXML(child) && result;
+      entity->ResetOCS_WCS();
+      entity->RebuildExtents();
     }
-    if (std::string_view(child.name()) != cadxml::Entity) continue;
-    ++position;
-    std::int32_t kind = 0;
-    if (!XMLGetEntityKindValue(child, kind)) continue;
-    const TEntityClassEntry* entry =
-        kind >= 0 && kind <= 255 ? registry.FindKind(static_cast<std::uint8_t>(kind)) : nullptr;
-    if (entry == nullptr) {
-      FLoadMessages.push_back("entity " + std::to_string(position) + " of kind " + std::to_string(kind) +
-                              " skipped: no entity class is registered for that kind");
-      result = false;
-      continue;
-    }
-    TCAD_Entity* entity = AddEntity(entry->Create(this));
-    result = entity->LoadFromXML(child) && result;
-    entity->ResetOCS_WCS();
-    entity->RebuildExtents();
+  } catch (const ECADXmlError&) {
+    // An entity refused its data (a vertex list over the limit): nothing half-read stays.
+    Clear();
+    throw;
   }
   return result;
 }

@@ -89,7 +89,7 @@ class TCAD_EntityList {
   bool SaveToXML(pugi::xml_node aParentNode, const std::string& aName);
   // Empties the list, then reads it. Entities of every registered kind are created; an unknown
   // kind is skipped with a message and the result is false. Throws ECADXmlError for more than
-  // CADXmlMaxListItems entities (the list is then empty).
+  // CADXmlMaxListItems entities or an entity refusing its data (the list is then empty).
   bool LoadFromXML(const pugi::xml_node& aEntityListNode);
   // Why the last LoadFromXML answered false.
   const std::vector<std::string>& LoadMessages() const { return FLoadMessages; }

@@ -8,29 +8,12 @@
 #include <vector>
 
 #include "cad/GLFacade.h"
+#include "cad/GLQuadrics.h"
 #include "cad/entities/CADEntity.h"
 
 namespace korvant {
 
 class TCADEntityRegistry;
-
-// The GLU quadric settings, with GLU's numbers.
-namespace glu {
-inline constexpr GLenum SMOOTH = 100000;
-inline constexpr GLenum FLAT = 100001;
-inline constexpr GLenum NONE = 100002;
-inline constexpr GLenum OUTSIDE = 100020;
-inline constexpr GLenum INSIDE = 100021;
-inline constexpr GLenum FILL = 100012;
-}  // namespace glu
-
-// What gluQuadricDrawStyle, gluQuadricNormals, gluQuadricOrientation and gluQuadricTexture set.
-struct TGLUQuadric {
-  GLenum DrawStyle = glu::FILL;
-  GLenum Normals = glu::SMOOTH;
-  GLenum Orientation = glu::OUTSIDE;
-  bool TextureCoords = false;
-};
 
 enum class TNormalSmoothing : std::uint8_t { nsFlat, nsSmooth, nsNone };
 enum class TNormalDirection : std::uint8_t { ndInside, ndOutside };

@@ -5,6 +5,7 @@
 #include "cad/CADCamera.h"
 #include "cad/entities/CADEntityRegistry.h"
 #include "cad/entities/CADPoint.h"
+#include "cad/entities/drafting/DraftingRegistrations.h"
 #include "cad/entities/mesh/FreeForm.h"
 
 namespace korvant {
@@ -52,6 +53,7 @@ void RegisterWindowMessages(TCADWindowMessages& m) {
 void RegisterCADEntityClasses(TCADEntityRegistry& aRegistry) {
   // Each class registers itself from its own file; later entity families add their calls here.
   RegisterPointEntities(aRegistry);
+  RegisterDraftingEntities(aRegistry);
   RegisterFreeFormEntities(aRegistry);
 }
 

@@ -60,6 +60,11 @@ TBendingResults2D TCalc2AxisNonLinear::CalcKraftUndMoment(double aA, double aB, 
   return Evaluate(aA, aB, aC);
 }
 
+TBendingResults2D TCalc2AxisNonLinear::CalcKraftUndMoment(double aA, double aB, double aC, TBendingSlopes& aSlopes) {
+  TakeBars();
+  return Evaluate(aA, aB, aC, &aSlopes);
+}
+
 TBendingResults2D TCalc2AxisNonLinear::Evaluate(double aA, double aB, double aC, TBendingSlopes* aSlopes) {
   ++FEvaluations;
   // The sums run in locals: the result lives in the caller's memory, and summing there would
@@ -70,6 +75,12 @@ TBendingResults2D TCalc2AxisNonLinear::Evaluate(double aA, double aB, double aC,
                                    : concrete.CalcKraftUndMomentDruck(*FPlattenPoints, aA, aB, aC, FZoneBuffers);
   TBendingResult2D druck, zug;
   const bool hasConcrete = FPlattenPoints->Count() > 0;
+  // A bar displaces the concrete it sits in wherever that concrete is compressed. Without a
+  // positive shift that holds at every shortened bar; under the fire shift (negative) the concrete
+  // is compressed also around slightly stretched bars. Told apart before the loop, so that
+  // sections without a shift test each bar as often as before.
+  const bool compressedWhenShortened = hasConcrete && concrete.EpsShift <= 0.0;
+  const bool compressedWhenStretched = hasConcrete && concrete.EpsShift < 0.0;
   for (const TBar& bar : FBars) {
     const TPoint2D& p = bar.Position;
     const double eps = aA * p.x + aB * p.y + aC;
@@ -77,16 +88,18 @@ TBendingResults2D TCalc2AxisNonLinear::Evaluate(double aA, double aB, double aC,
     const TBendingResult2D force{f, f * p.y, -f * p.x};
     double slope = 0.0;
     if (aSlopes) slope = bar.Steel->SteigungByDehnung(eps);
+    bool displaces;
     if (eps < 0.0) {
       druck = druck + force;
-      if (hasConcrete) {
-        // The bar displaces the concrete it sits in.
-        const double fc = concrete.SpannungByDehnung(eps) * bar.CrossSection;
-        beton = beton - TBendingResult2D{fc, fc * p.y, -fc * p.x};
-        if (aSlopes) slope -= concrete.SteigungByDehnung(eps);
-      }
+      displaces = compressedWhenShortened || (hasConcrete && concrete.IsCompressed(eps));
     } else {
       zug = zug + force;
+      displaces = compressedWhenStretched && concrete.IsCompressed(eps);
+    }
+    if (displaces) {
+      const double fc = concrete.SpannungByDehnung(eps) * bar.CrossSection;
+      beton = beton - TBendingResult2D{fc, fc * p.y, -fc * p.x};
+      if (aSlopes) slope -= concrete.SteigungByDehnung(eps);
     }
     if (aSlopes) {
       const double g = slope * bar.CrossSection;
@@ -127,7 +140,8 @@ TBendingSlopes TCalc2AxisNonLinear::ZeroPlaneSlopes() {
   for (const TBar& bar : FBars) {
     const TPoint2D& p = bar.Position;
     const double steel = bar.Steel->SteigungByDehnung(0.0) * bar.CrossSection;
-    // The bar displaces the concrete only where the change compresses it.
+    // The bar displaces the concrete only where the change compresses it (this is the law without
+    // a shift: only there is the zero plane on the kink).
     const double gA = hasConcrete && p.x < 0.0 ? steel - w * bar.CrossSection : steel;
     const double gB = hasConcrete && p.y < 0.0 ? steel - w * bar.CrossSection : steel;
     slopes.A = slopes.A + p.x * TBendingResult2D{gA, gA * p.y, -gA * p.x};
@@ -345,6 +359,127 @@ bool TCalc2AxisNonLinear::Search(int aDampingValues, bool aSecant) {
     if (aSecant && Iterate(TIterationMode::Secant)) return true;
   }
   return false;
+}
+
+namespace {
+
+// The bars' system is solved this much tighter than the convergence test asks, so that the whole
+// section's forces, summed with the concrete, still pass it.
+constexpr double kBarsAloneTightening = 1e-3;
+constexpr int kBarsAloneSteps = 100;
+// Halvings of the line search of one step.
+constexpr int kBarsAloneHalvings = 60;
+// A small share of the elastic stiffness keeps the step's matrix regular where the bars' tangent
+// stiffness vanishes (every bar yielded on the horizontal branch).
+constexpr double kBarsAloneElasticShare = 1e-6;
+// Iterates that strain a bar beyond this multiple of its ultimate strain run off to a load the
+// bars cannot carry.
+constexpr double kBarsAloneRunaway = 100.0;
+
+// The bars' forces (N, Mx, My) sorted as the plane's parameters they belong to: the force times x,
+// y and 1, that is (-My, Mx, N); with the tangent and the elastic stiffness in the same order.
+struct TBarsAloneForces {
+  double G[3] = {};
+  double Tangent[3][3] = {};
+  double Elastic[3][3] = {};
+  double LargestStrainShare = 0.0;  // the largest |eps| / eps_ud of the bars
+};
+
+}  // namespace
+
+bool TCalc2AxisNonLinear::CalcBarsAlone() {
+  TakeBars();
+  if (FBars.empty()) return false;
+  for (const TBar& bar : FBars) {
+    const TSteelMaterial& steel = *bar.Steel;
+    // The system is well posed for a steel law that never softens.
+    if (!(steel.EModul > 0.0) || !(steel.EModul2 >= 0.0) || !std::isfinite(steel.Eps1) || !(steel.EpsMax > 0.0) ||
+        !(bar.CrossSection > 0.0))
+      return false;
+  }
+  const double target[3] = {-KraftInput.My, KraftInput.Mx, KraftInput.N};
+  auto forces = [&](const double (&aPlane)[3], bool aStiffness) {
+    TBarsAloneForces r;
+    for (const TBar& bar : FBars) {
+      const double q[3] = {bar.Position.x, bar.Position.y, 1.0};
+      const double eps = aPlane[0] * q[0] + aPlane[1] * q[1] + aPlane[2];
+      const TSteelMaterial& steel = *bar.Steel;
+      const double f = steel.SpannungByDehnung(eps) * bar.CrossSection;
+      r.LargestStrainShare = std::max(r.LargestStrainShare, std::fabs(eps) / steel.EpsMax);
+      for (int i = 0; i < 3; ++i) r.G[i] += f * q[i];
+      if (!aStiffness) continue;
+      const double kt = steel.SteigungByDehnung(eps) * bar.CrossSection;
+      const double ke = steel.EModul * bar.CrossSection;
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+          r.Tangent[i][j] += kt * q[i] * q[j];
+          r.Elastic[i][j] += ke * q[i] * q[j];
+        }
+    }
+    return r;
+  };
+  // The residual (target - G) in units of its convergence tolerance.
+  auto residualShare = [&](const TBarsAloneForces& aForces) {
+    return std::max({std::fabs(target[2] - aForces.G[2]) / kNewtonToleranceN,
+                     std::fabs(target[1] - aForces.G[1]) / kNewtonToleranceM,
+                     std::fabs(target[0] - aForces.G[0]) / kNewtonToleranceM});
+  };
+
+  // The bars' forces are the gradient of their strain energy over the plane's parameters, a
+  // convex function: the plane sought minimises the energy less the load's work. Newton steps on
+  // the tangent stiffness, each followed along its line to where the work stops decreasing.
+  double plane[3] = {0.0, 0.0, 0.0};
+  TBarsAloneForces now = forces(plane, true);
+  for (int step = 0; step < kBarsAloneSteps && residualShare(now) > kBarsAloneTightening; ++step) {
+    double m[3][3];
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) m[i][j] = now.Tangent[i][j] + kBarsAloneElasticShare * now.Elastic[i][j];
+    const double r[3] = {target[0] - now.G[0], target[1] - now.G[1], target[2] - now.G[2]};
+    const double det = NewtonDet(m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1], m[2][2]);
+    // Bars on one line (or one bar) leave the matrix singular: no plane is fixed by them.
+    if (!(std::fabs(det) > 0.0) || !std::isfinite(det)) return false;
+    const double d[3] = {
+        NewtonDet(r[0], m[0][1], m[0][2], r[1], m[1][1], m[1][2], r[2], m[2][1], m[2][2]) / det,
+        NewtonDet(m[0][0], r[0], m[0][2], m[1][0], r[1], m[1][2], m[2][0], r[2], m[2][2]) / det,
+        NewtonDet(m[0][0], m[0][1], r[0], m[1][0], m[1][1], r[1], m[2][0], m[2][1], r[2]) / det};
+    // Along the line the work's slope is -(target - G(s)) · d, rising with s (convexity) from
+    // -r · d < 0. The full step stands where the slope is still not positive there; otherwise the
+    // slope's zero is bracketed and halved down to a tenth of its value at the start.
+    auto slopeAt = [&](double aS, TBarsAloneForces& aForces) {
+      const double trial[3] = {plane[0] + aS * d[0], plane[1] + aS * d[1], plane[2] + aS * d[2]};
+      aForces = forces(trial, false);
+      return -((target[0] - aForces.G[0]) * d[0] + (target[1] - aForces.G[1]) * d[1] +
+               (target[2] - aForces.G[2]) * d[2]);
+    };
+    const double start = -(r[0] * d[0] + r[1] * d[1] + r[2] * d[2]);
+    if (!(start < 0.0)) break;
+    TBarsAloneForces trial;
+    double s = 1.0;
+    if (slopeAt(s, trial) > 0.0) {
+      double low = 0.0, high = 1.0;
+      for (int k = 0; k < kBarsAloneHalvings; ++k) {
+        s = 0.5 * (low + high);
+        const double slope = slopeAt(s, trial);
+        if (std::fabs(slope) <= 0.1 * std::fabs(start)) break;
+        (slope < 0.0 ? low : high) = s;
+      }
+    }
+    for (int i = 0; i < 3; ++i) plane[i] += s * d[i];
+    if (!std::isfinite(plane[0] + plane[1] + plane[2])) return false;
+    now = forces(plane, true);
+    if (now.LargestStrainShare > kBarsAloneRunaway) return false;
+  }
+
+  // The plane must carry the load on the whole section as the searches evaluate it: no concrete
+  // compressed anywhere (a linear strain is least at a corner), no bar beyond its ultimate strain,
+  // and the total forces within the tolerances.
+  if (now.LargestStrainShare > 1.0) return false;
+  for (const TPoint2D& corner : *FPlattenPoints)
+    if (FConcrete->IsCompressed(plane[0] * corner.x + plane[1] * corner.y + plane[2])) return false;
+  const TBendingResults2D state = Evaluate(plane[0], plane[1], plane[2]);
+  if (!IsConverged(state)) return false;
+  FKraftResults = state;
+  return true;
 }
 
 }  // namespace korvant::bending

@@ -23,8 +23,19 @@ class TCalc2AxisNonLinear {
   // differ from Calc's within the force tolerance; on overloaded sections the two may end
   // differently.
   bool CalcWithExactSlopes(int aDampingValues);
+  // For a load the searches cannot solve: the bars alone as an elastic-plastic system in the plane's
+  // three parameters, with the concrete left out. Near the steel law's yield kink (loads just
+  // inside the bars' tension limit) the searches' steps land on yielded planes whose forces no
+  // longer change and stall. True when the plane found carries KraftInput on the whole section,
+  // concrete included, within the convergence tolerances, no concrete is compressed there and no
+  // bar is strained beyond its ultimate strain; that state is then in KraftResults. False
+  // otherwise (a load outside the resistance domain stays unsolved), KraftResults untouched.
+  bool CalcBarsAlone();
   // Not const: the evaluation cuts the outline into the solver's zone buffers.
   TBendingResults2D CalcKraftUndMoment(double aA, double aB, double aC);
+  // The same with the slopes of its total forces with respect to A, B and C; only where
+  // Concrete().HasExactSlopes(aA, aB, aC) holds.
+  TBendingResults2D CalcKraftUndMoment(double aA, double aB, double aC, TBendingSlopes& aSlopes);
   bool Iterate(TIterationMode aMode);
   // One step from the newest state aS0 and three older ones; false when the plane did not move.
   bool IterationStep(const TBendingResults2D& aS0, const TBendingResults2D& aS1, const TBendingResults2D& aS2,

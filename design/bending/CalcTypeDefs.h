@@ -107,6 +107,9 @@ class TConcreteMaterial {
   // dσ/dε in Pa; 0 on the constant branch and in tension. On the kink at zero the compressive
   // side's slope.
   double SteigungByDehnung(double aEps) const;
+  // Whether the law gives the concrete a compressive stress at this strain: a shortening once the
+  // shift is added. Under fire (a negative shift) that reaches into small stretches.
+  bool IsCompressed(double aEps) const { return aEps + EpsShift < 0.0; }
   // The concrete carries no tension.
   TBendingResult2D CalcKraftUndMomentZug(const TPolygon& aPolygon, double aA, double aB, double aC) const;
 

@@ -49,7 +49,9 @@ double TConverterBendingResults::ConcreteUtilisation(const bending::TCalc2AxisNo
     hi = std::max(hi, plane.GetDehnung(outline[i]));
   }
   const bending::TConcreteMaterial& concrete = aSource.Concrete();
-  double result = std::fabs(lo / concrete.ecu2()) * 100.0;
+  // Only a compressed extreme fibre uses the concrete: where the most compressive strain is a
+  // stretch (tension, uplift), the steel decides and the concrete counts nothing.
+  double result = std::max(0.0, -lo) / concrete.ecu2() * 100.0;
   if (hi <= 0.0) {
     // Pivot C of EN 1992-1-1 Figure 6.1: at (1 - eps_c2/eps_cu2) of the depth from the most
     // compressed fibre the strain may not pass eps_c2. The strain is linear across the depth.
@@ -121,7 +123,9 @@ bending::TIterationResult TCalculationBending2Axis::Calc(const TCalcParameter& a
   if (!TConverterBendingParameter::ConvertParams(aCalcParameter, *solver)) return bending::irErrorParams;
   if (!solver->CalcWithExactSlopes(cExactSlopeDampingValues) ||
       TConverterBendingResults::Utilisation(*solver) > kExactSlopeUtilisationLimit) {
-    if (!solver->Calc()) return bending::irError;
+    // Loads just inside the bars' tension limit stall the searches at the steel law's kink; the
+    // bars alone solve them where no concrete is compressed.
+    if (!solver->Calc() && !solver->CalcBarsAlone()) return bending::irError;
   }
   TConverterBendingResults::ConvertResults(*solver, aCalcResult);
   return bending::irOK;

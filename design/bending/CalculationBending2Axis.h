@@ -18,7 +18,8 @@ class TConverterBendingParameter {
 class TConverterBendingResults {
  public:
   static void ConvertResults(bending::TCalc2AxisNonLinear& aSource, TCalcBendingResult& aTarget);
-  // Per cent; a fully compressed section is also limited to eps_c2 at the pivot point.
+  // Per cent: the most compressive strain of the outline against eps_cu2 (0 where that strain is
+  // not negative); a fully compressed section is also limited to eps_c2 at the pivot point.
   static double ConcreteUtilisation(const bending::TCalc2AxisNonLinear& aSource);
   // The utilisation ConvertResults would give (to within rounding), without writing anything.
   static double Utilisation(const bending::TCalc2AxisNonLinear& aSource);

@@ -185,9 +185,24 @@ double Tdm::GetFireFactor() const {
   return result;
 }
 
-double Tdm::FireFactorE(double T) {
+namespace {
+
+// The fit of the steel modulus over the temperature (°C).
+double FireFactorEFit(double T) {
   return 2e-18 * std::pow(T, 6) - 8e-15 * std::pow(T, 5) + 1e-11 * std::pow(T, 4) - 1e-9 * std::pow(T, 3) -
          4e-6 * T * T + 1e-4 * T + 1.0056;
+}
+
+// Where the fit has its minimum (0.0096882): the root of its derivative
+// 1.2e-17 T^5 - 4e-14 T^4 + 4e-11 T^3 - 3e-9 T^2 - 8e-6 T + 1e-4 between 800 and 900 °C. Above it
+// the polynomial rises again (0.44 at 1200 °C, 1.3e6 at the 10000 °C of a missing fire row), which
+// a modulus does not do with a rising temperature.
+constexpr double cFireFactorEMinimumTemperature = 828.7569098405997;
+
+}  // namespace
+
+double Tdm::FireFactorE(double T) {
+  return FireFactorEFit(std::min(T, cFireFactorEMinimumTemperature));
 }
 
 double Tdm::GetFireFactorE() const { return FireFactorE(GetFireTemperature()); }

@@ -70,7 +70,8 @@ class Tdm : public TdmKorvant, public IPositionContext {
   double GetFireTemperature() const;
   double GetFireFactor() const;
   double GetFireFactorE() const;
-  // The factor of the fire table's temperature T (°C).
+  // The factor of the fire table's temperature T (°C): the fitted polynomial up to its minimum
+  // 0.0096882 at 828.8 °C, and that minimum at higher temperatures.
   static double FireFactorE(double aTemperature);
   bool ReportEnabled() const;
 

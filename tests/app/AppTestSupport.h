@@ -54,6 +54,13 @@ inline void RequireApplication() {
   QApplication::setQuitOnLastWindowClosed(false);
 }
 
+// Shows the window as the active one, so focus changes arrive as events.
+inline void ShowActive(QWidget& aWindow) {
+  aWindow.show();
+  aWindow.activateWindow();
+  for (int i = 0; i < 50 && !aWindow.isActiveWindow(); ++i) QApplication::processEvents();
+}
+
 inline fs::path SampleProject(const std::string& aName) {
   return fs::path(__FILE__).parent_path().parent_path() / "design" / "data" / aName;
 }

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/RecentFiles.h"
+#include <QCheckBox>
+
+#include "app/ReportPage.h"
 #include "app/StandIns.h"
 #include "design/model/ProgramVersion.h"
 #include "tests/app/AppTestSupport.h"
@@ -129,7 +133,8 @@ TEST_F(TCommands, AFileThatDoesNotOpenSaysWhyAndChangesNothing) {
     EXPECT_EQ(Dm->Project().FName, "Hall 7");
     EXPECT_EQ(Dm->ProjectFilePath(), opened.string());
     EXPECT_TRUE(Dm->ProjectChanged());
-    EXPECT_EQ(Window->FormRecent().Files(), std::vector<std::string>{opened.string()});
+    ASSERT_EQ(Window->FormRecent().RecentFiles().Files().size(), 1u);
+    EXPECT_EQ(Window->FormRecent().RecentFiles().Files()[0]->fFileName, opened.string());
   }
 }
 
@@ -160,7 +165,7 @@ TEST_F(TCommands, SaveOnAVanishedFileIsSaveAsProposingTheProjectsName) {
   EXPECT_TRUE(std::filesystem::exists(chosen));
   EXPECT_EQ(Dm->ProjectFilePath(), chosen.string());
   EXPECT_EQ(Caption(), std::string("chosen.kvl - KORVANT Plinthos ") + cProgramFileVersion);
-  EXPECT_EQ(Window->FormRecent().Files().front(), chosen.string());
+  EXPECT_EQ(Window->FormRecent().RecentFiles().Files().front()->fFileName, chosen.string());
   // Saved again on the existing file: no dialog.
   Rename("Hall 8");
   EXPECT_TRUE(Window->btnProjectSaveClick());
@@ -243,11 +248,12 @@ TEST_F(TCommands, PrintOpensThePrintPageWithoutBuildingTheReport) {
   Window->btnPrintClick();
   EXPECT_TRUE(Window->rbvMain().IsShown());
   EXPECT_EQ(Window->rbvMain().ActiveTab(), Window->rbtReport);
-  EXPECT_EQ(Window->FormReport().InitCount(), 1);
+  EXPECT_EQ(ControlTag(Window->FormReport().States[0].CheckBox), 6001);  // the options were bound
   EXPECT_FALSE(Window->FormReport().ReportShown());
   EXPECT_TRUE(Window->ColumnReport().PDFStream().isEmpty());
   // Its command builds the one-page stand-in report with the project's name.
-  Window->FormReport().CreateReport();
+  Window->FormReport().actGeneratePrintoutExecute();
+  EXPECT_TRUE(Window->FormReport().ReportShown());
   EXPECT_TRUE(Window->ColumnReport().PDFStream().startsWith("%PDF-"));
   // The next change empties the shown report.
   Dm->AddParameterChange(4004);

@@ -1,3 +1,9 @@
 // Fontconfig keeps the patterns Qt's font database asks it for until the process ends; the
-// leak checker would report them on every run. Only fontconfig's own allocations are let pass.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// leak checker would report them on every run. Only fontconfig's own allocations are let pass,
+// and two allocations Qt's PDF view never frees: its page renderer's worker thread and the
+// gesture recogniser its scroll area grabs.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:QPdfPageRenderer::setRenderMode\n"
+         "leak:QScroller::grabGesture\n";
+}

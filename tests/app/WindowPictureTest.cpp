@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ReportPage.h"
+
 #include "tests/app/AppTestSupport.h"
 
 namespace korvant {
@@ -48,7 +50,7 @@ TEST(WindowPictures, EachTabAndEachBackstagePage) {
     save("main-" + window.rbMain().Tab(i).Name());
   }
   window.btnPrintClick();
-  window.FormReport().CreateReport();
+  window.FormReport().actGeneratePrintoutExecute();
   save("backstage-print");
   QFile pdf(QString::fromStdString((TestOutput() / "report.pdf").string()));
   ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));

@@ -22,7 +22,9 @@ TEST(CADRegistrations, MessagesAreRegisteredOnceInTheirOrder) {
   EXPECT_GT(m.MATRIX_INCALC, m.DW_Help);
   RegisterCADUnits();
   EXPECT_EQ(CADWindowMessages().DW_Help, m.DW_Help);
-  EXPECT_EQ(CADEntityRegistry().Entries().size(), 2u);  // the point and the free form, not twice
+  TCADEntityRegistry once;
+  RegisterCADEntityClasses(once);
+  EXPECT_EQ(CADEntityRegistry().Entries().size(), once.Entries().size());  // not registered twice
   EXPECT_EQ(CADEntityRegistry().FindKind(1)->ClassName, "TPoint_");
 }
 

@@ -187,8 +187,10 @@ inline const TCADEntityRegistry& TestRegistry() {
   static const TCADEntityRegistry registry = [] {
     TCADEntityRegistry r;
     RegisterCADEntityClasses(r);
-    r.Register(2, "TLine_", TEntityCreation::ecNewItem,
-               [](TCAD_EntityList* l) { return std::make_unique<TTestSegment>(l, 2); });
+    // Kind 2 stands in only while the line class is not registered.
+    if (r.FindKind(2) == nullptr)
+      r.Register(2, "TLine_", TEntityCreation::ecNewItem,
+                 [](TCAD_EntityList* l) { return std::make_unique<TTestSegment>(l, 2); });
     r.Register(26, "TLight_", TEntityCreation::ecLoadOnly,
                [](TCAD_EntityList* l) { return std::make_unique<TTestSegment>(l, 26); });
     r.SelfCheck();

@@ -4,6 +4,7 @@
 
 #include "MeshTestSupport.h"
 #include "cad/entities/mesh/MeshObjects.h"
+#include "core/KorvantAssert.h"
 
 namespace korvant {
 namespace {

@@ -1,8 +1,11 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <cstdlib>
 #include <memory>
 
 #include "cad/GLSceneBuffer.h"
@@ -16,6 +19,19 @@ namespace {
 
 using korvant::testsupport::App;
 using korvant::testsupport::DrawRedSquare;
+
+// Keeps every shared object loaded so far in memory until the process ends. Qt unloads its X11 GL
+// integration and the GL driver it opened when the application goes; what they still held would
+// then look like a leak of an unknown module to the leak checker at exit.
+void PinLoadedLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
 
 }  // namespace
 
@@ -41,8 +57,12 @@ TEST(QtContextGL, DrawsIntoAQtContext) {
   QOffscreenSurface surface;
   surface.create();
   QOpenGLContext context;
-  if (!context.create() || !context.makeCurrent(&surface))
+  if (!context.create() || !context.makeCurrent(&surface)) {
+    // The test run provides a virtual X server where one is installed: there the context must come.
+    if (std::getenv("KORVANT_GL_DISPLAY_REQUIRED") != nullptr) FAIL() << "no OpenGL context on the test's X server";
     GTEST_SKIP() << "this platform offers no OpenGL context without a display";
+  }
+  PinLoadedLibraries();
   auto gl = MakeQtContextGL(context);
   gl->ClearColor(0, 0, 1, 1);
   gl->Clear(gl::COLOR_BUFFER_BIT);

@@ -1,7 +1,9 @@
 // The persisted file form: marker + zlib or plain UTF-8, load attempts, hostile files, atomic
 // saves and the text file helpers.
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -321,9 +323,33 @@ TEST_F(Envelope, AtomicSaveWithModeAndGroup) {
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(st.st_gid, ::getegid());
-  // A group this process may not hand the file to: an error, and the old file stays.
-  if (::geteuid() == 0) GTEST_SKIP() << "root may give a file to any group";
-  EXPECT_THROW(SaveBytesToFileAtomic(file, "second", 0640u, 0u), EPersistFileError);
+  // A group the saving process may not hand the file to: an error, and the old file stays. Root
+  // may give a file to any group, so as root the save runs in a child that dropped to an
+  // unprivileged user owning the folder.
+  if (::geteuid() != 0) {
+    EXPECT_THROW(SaveBytesToFileAtomic(file, "second", 0640u, 0u), EPersistFileError);
+  } else {
+    constexpr uid_t cNobody = 65534;
+    ASSERT_EQ(::chown(fFolder.c_str(), cNobody, cNobody), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // 3: could not drop root, 0: refused as it should be, 1: saved, 2: another failure.
+      if (::setgroups(0, nullptr) != 0 || ::setgid(cNobody) != 0 || ::setuid(cNobody) != 0 || ::geteuid() == 0) ::_exit(3);
+      try {
+        SaveBytesToFileAtomic(file, "second", 0640u, 0u);
+        ::_exit(1);
+      } catch (const EPersistFileError&) {
+        ::_exit(0);
+      } catch (...) {
+        ::_exit(2);
+      }
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: could not drop root, 1: saved, 2: another failure";
+  }
   EXPECT_EQ(Read(file), "first");
 }
 

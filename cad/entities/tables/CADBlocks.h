@@ -15,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include "cad/CADTypes.h"
+#include "cad/GLQJXObjects.h"
 #include "cad/RenderContext.h"
 #include "cad/entities/tables/CADTableHelpers.h"
 #include "core/CADPoints.h"

@@ -227,7 +227,15 @@ TEST(ColumnEndToEnd, HeadedStudsWithBaseStirrups) {
     EXPECT_NEAR(item.ColumnResultListS1[i]->TotalUtilisation(), mounting[i], 1e-4) << i;
   EXPECT_NEAR(item.ColumnResultListS2[0]->TotalUtilisation(), 39.2414, 1e-4);
   EXPECT_EQ(item.ColumnResultListS2[1]->TotalUtilisation(), inf);
-  EXPECT_NEAR(item.ColumnResultListFire[0]->TotalUtilisation(), 19.9187, 1e-4);
+  // The fire case (N = −300 kN, M_y = 10 kNm, R90, bolts at 400 °C) under the German annex's
+  // shift: the joint's concrete is compressed everywhere although every fibre is stretched, its
+  // extreme fibre by +0.54567 per mille, 0.19733 below the shifted zero. Governing is the joint
+  // concrete's stress there, σ / f_cd = 1 − (1 − 0.19733 / 2)² = 18.7598 %. The bending no longer
+  // reads that stretch as concrete utilisation (it gave 0.549 / 2.757 = 19.9187 %), and the bolts'
+  // own area no longer counts as concrete too (their strains of +0.56 to +0.66 per mille lie below
+  // the shifted zero).
+  EXPECT_NEAR(item.ColumnResultListFire[0]->TotalUtilisation(), 18.7598, 1e-4);
+  EXPECT_NEAR(item.ColumnResultListFire[0]->BendingResultJoint.ConcreteResult().MaxStrain, 0.54567, 1e-5);
   // The steps of a headed stud in the wind case, in order.
   EXPECT_EQ(designtest::ShoeProofNames(windX),
             (std::vector<std::string>{"TNachweisQuerkraftUebertragung", "TNachweisBolzen", "TNachweisPryoutGruppe",

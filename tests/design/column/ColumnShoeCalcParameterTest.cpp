@@ -305,5 +305,49 @@ TEST(ColumnShoeSection, MountingJointCarriesByItsBolts) {
   EXPECT_DOUBLE_EQ(r1.ConcreteResult().MaxStrain, r2.ConcreteResult().MaxStrain);
 }
 
+// The concrete counts only where it is compressed. Under centric tension every fibre is stretched
+// by the same strain, so the concrete's share is 0 and the bars decide; earlier the stretch itself
+// was read as concrete utilisation (the figure in brackets). By hand:
+//   column, 4 bars of 20 mm, f_yd = 434.78: N = 0.5 * 1256.64 * 434.78 = 273.18 kN,
+//     eps = 217.39 / 200000 = +1.08696 per mille (was 1.08696 / 3.5 = 31.06 %)
+//   grouted joint, 4 bolts of 353 mm², f_yd = 513.96: N = 0.5 * 1412 * 513.96 = 362.86 kN,
+//     eps = 256.98 / 200000 = +1.28490 per mille (was 36.71 %)
+//   joint under fire, German annex (eps_cu2 + shift = 3.5 - 0.743 = 2.757 per mille), strength
+//     factor 0.5 and the modulus factor of 500 °C (0.33685): f_yd = 0.5 * 200000 / 353 = 283.29,
+//     E = 67370 N/mm², the bolts carry 4 * 0.5 * 200 = 400 kN;
+//     half of it: eps = 141.643 / 67370 = +2.10246 per mille, 50 % (was 2.10246 / 2.757 = 76.26 %)
+//     0.7 of it: eps = 198.300 / 67370 = +2.94345 per mille, 70 % (was 106.76 %: the joint failed)
+//   grouted joint shortened uniformly by 1 per mille (f_cd = 0.85 * 25 / 1.5 = 14.1667,
+//     sigma_c = -14.1667 * (1 - 0.5²) = -10.625): N = -10.625 * (160000 - 1412) - 200 * 1412
+//     = -1967.3975 kN; the concrete still counts: 1 / 3.5 = 28.57 %, at the pivot 1 / 2 = 50 %, more
+//     than the bolts' 200 / 513.96 = 38.91 %.
+TEST(ColumnShoeSection, ConcreteUtilisationCountsOnlyCompression) {
+  struct TConcreteShareCase {
+    const char* Name;
+    std::uint8_t Kind;
+    double Factor;
+    double NEd;        // kN
+    double Strain;     // per mille, the most compressive strain of the outline
+    double Expected;   // per cent
+  };
+  const double steelFire = 200000.0 / 353.0 * 0.5;
+  for (const TConcreteShareCase& c :
+       {TConcreteShareCase{"column in tension", 0, 1.0, 0.5 * 1256.637 * 500.0 / 1.15 / 1000.0, 1.08696, 50.0},
+        {"grouted joint in tension", 2, 1.0, 0.5 * 1412.0 * 254000.0 / 1.4 / 353.0 / 1000.0, 1.28490, 50.0},
+        {"fire joint, half uplift", 3, 1.001, 200.0, 0.5 * steelFire / 67370.0 * 1000.0, 50.0},
+        {"fire joint, 0.7 uplift", 3, 1.001, 280.0, 0.7 * steelFire / 67370.0 * 1000.0, 70.0},
+        {"grouted joint shortened", 2, 1.0, -1967.3975, -1.0, 50.0}}) {
+    SCOPED_TRACE(c.Name);
+    TShoeJoint joint;
+    joint.Position->FDesignStandard = TDesignStandardType::EN1992_DEU;
+    TCalcParameter p = joint.Fill(c.Kind, 0.85, c.Factor, {0.5, 0.33685});
+    p.Load().NEd = c.NEd;
+    TCalcBendingResult result;
+    ASSERT_EQ(CalcShoeSection(p, result), bending::irOK);
+    EXPECT_NEAR(result.ConcreteResult().MaxStrain, c.Strain, 1e-4);
+    EXPECT_NEAR(result.Utilisation, c.Expected, 0.01);
+  }
+}
+
 }  // namespace
 }  // namespace korvant

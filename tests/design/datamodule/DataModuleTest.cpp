@@ -61,12 +61,36 @@ TEST(DataModuleTags, ATagReportedFromTheHandlerRunsAfterTheCurrentOne) {
   EXPECT_EQ(deepest, 1);
 }
 
-TEST(DataModuleFire, FactorPolynomial) {
-  // Hand values: at 0 °C only the constant; at 500 °C 0.03125 − 0.25 + 0.625 − 0.125 − 1 + 0.05
-  // + 1.0056; at 400 °C 0.008192 − 0.08192 + 0.256 − 0.064 − 0.64 + 0.04 + 1.0056.
-  EXPECT_NEAR(Tdm::FireFactorE(0), 1.0056, 1e-12);
-  EXPECT_NEAR(Tdm::FireFactorE(500), 0.33685, 1e-12);
-  EXPECT_NEAR(Tdm::FireFactorE(400), 0.523872, 1e-12);
+// The modulus factor follows the fitted polynomial up to its minimum and stays there above it;
+// the polynomial itself rises again behind the minimum. Hand values, term by term from the sixth
+// power down to the constant:
+//   20 °C:  1.28e-10 − 2.56e-8 + 1.6e-6 − 8e-6 − 0.0016 + 0.002 + 1.0056 = 1.005993574528
+//   400 °C: 0.008192 − 0.08192 + 0.256 − 0.064 − 0.64 + 0.04 + 1.0056 = 0.523872
+//   500 °C: 0.03125 − 0.25 + 0.625 − 0.125 − 1 + 0.05 + 1.0056 = 0.33685
+//   800 °C: 0.524288 − 2.62144 + 4.096 − 0.512 − 2.56 + 0.08 + 1.0056 = 0.012448
+// The minimum: the derivative 1.2e-17 T^5 − 4e-14 T^4 + 4e-11 T^3 − 3e-9 T^2 − 8e-6 T + 1e-4
+// changes sign between 828 °C (−5.05e-6) and 829 °C (+1.62e-6); at 828.757 °C the polynomial is
+// 0.0096882. Beyond it the polynomial would give 1.062882 − 4.72392 + 6.561 − 0.729 − 3.24 + 0.09
+// + 1.0056 = 0.026562 at 900 °C, 0.439008 at 1200 °C and 1298602 at 10000 °C, the temperature of a
+// position without an applying fire row.
+TEST(DataModuleFire, FactorPolynomialUpToItsMinimum) {
+  struct TFireFactorCase {
+    double Temperature, Expected, Tolerance;
+  };
+  for (const TFireFactorCase& c : {TFireFactorCase{0, 1.0056, 1e-12},
+                                   {20, 1.005993574528, 1e-12},
+                                   {400, 0.523872, 1e-12},
+                                   {500, 0.33685, 1e-12},
+                                   {800, 0.012448, 1e-12},
+                                   {828.757, 0.0096882, 5e-8},
+                                   {900, 0.0096882, 5e-8},
+                                   {1200, 0.0096882, 5e-8},
+                                   {10000, 0.0096882, 5e-8}}) {
+    SCOPED_TRACE(c.Temperature);
+    EXPECT_NEAR(Tdm::FireFactorE(c.Temperature), c.Expected, c.Tolerance);
+  }
+  // It never rises with the temperature over the range of fire temperatures.
+  for (double t = 20; t < 10000; t += 0.5) ASSERT_LE(Tdm::FireFactorE(t + 0.5), Tdm::FireFactorE(t)) << t;
 }
 
 #ifdef KORVANT_SAMPLE_DB
@@ -223,6 +247,7 @@ TEST_F(DataModule, FireTableOfTheCurrentShoe) {
   position.FLoad.FFire.FResistanceClass = TFireResistanceClassType::R240;
   EXPECT_EQ(dm->GetFireTemperature(), 10000);
   EXPECT_EQ(dm->GetFireFactor(), 0);
+  EXPECT_NEAR(dm->GetFireFactorE(), 0.0096882, 5e-8);  // the polynomial's minimum, not its 1298602
   // The column-shoe checks read the same current values.
   const TColumnShoeCheckInputs inputs = TColumnShoeCheckInputs::FromDataModule(*dm);
   EXPECT_EQ(inputs.Position, &position);

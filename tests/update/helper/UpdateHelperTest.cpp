@@ -236,14 +236,15 @@ TEST_F(HelperFixture, ClientRestartAndCommandLine) {
   EXPECT_EQ(started(), "[0] ");
 }
 
-// The program itself: whatever it is asked, it ends with 0.
+// The program itself: whatever a command line it takes asks, it ends with 0 (the refused ones
+// are in HelperCommandLineTest.cpp).
 TEST_F(HelperFixture, ProgramExitsWithZero) {
   const fs::path args = temp.Root / "client.args";
   const fs::path client = temp.Root / "client.sh";
   WriteAll(client, "#!/bin/sh\necho \"$*\" > '" + args.string() + "'\n");
   fs::permissions(client, fs::perms(0755));
   const std::vector<std::vector<std::string>> runs = {
-      {}, {"-x"}, {"-service"}, {"-service", cService, exe, exe + ".missing"},
+      {}, {"-service", cService, exe, exe + ".missing"},
       {"-client", client.string(), (temp.Root / "none").string(), "-user"}};
   for (const auto& params : runs) {
     std::vector<std::string> argv{KORVANT_UPDATE_HELPER_EXE};

@@ -1,10 +1,13 @@
 // KORVANT.UpdateService: the update daemon. Runs in the foreground until SIGTERM or SIGINT;
-// SIGUSR1 pauses it, SIGUSR2 lets it continue.
+// SIGUSR1 pauses it, SIGUSR2 lets it continue. Takes no arguments; "--help" prints the usage.
 
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "persist/SettingsStore.h"
 #include "update/common/FileVersion.h"
+#include "update/common/ProgramCommandLine.h"
 #include "update/common/RegistryHelpers.h"
 #include "update/common/UpdateConfig.h"
 #include "update/common/UpdateLog.h"
@@ -14,8 +17,12 @@
 
 KORVANT_VERSION_NOTE(1, 0, 0, 0)
 
-int main() {
+int main(int argc, char** argv) {
   using namespace korvant;
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (const int code = AnswerProgramCommandLine(args, UpdateServiceCommandLineAccepted(args), cUpdateServiceUsage, std::cout, std::cerr);
+      code >= 0)
+    return code;
   try {
     // The daemon runs as root and records the installed version and times in the machine
     // settings; a client's store keeps them read-only.

@@ -1,0 +1,21 @@
+#include "cad/entities/drafting/DraftingRegistrations.h"
+
+#include "cad/entities/drafting/CADArc.h"
+#include "cad/entities/drafting/CADCircle.h"
+#include "cad/entities/drafting/CADLWPolyline.h"
+#include "cad/entities/drafting/CADLine.h"
+#include "cad/entities/drafting/CADPolyline.h"
+#include "cad/entities/drafting/CADRay.h"
+
+namespace korvant {
+
+void RegisterDraftingEntities(TCADEntityRegistry& aRegistry) {
+  RegisterLineEntities(aRegistry);
+  RegisterRayEntities(aRegistry);
+  RegisterCircleEntities(aRegistry);
+  RegisterArcEntities(aRegistry);
+  RegisterPolylineEntities(aRegistry);
+  RegisterLWPolylineEntities(aRegistry);
+}
+
+}  // namespace korvant

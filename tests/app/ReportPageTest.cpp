@@ -1,0 +1,211 @@
+// The Print page in the main window on the sample project: nothing shown before create, any tag
+// empties the view, page numbers clamp, the options' visibility and selection rules, save and
+// print, a failing build, and a changed load reaching the saved PDF.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QListWidget>
+#include <QPdfDocument>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include "app/ReportPage.h"
+#include "design/model/AnchorParameterProject.h"
+#include "design/model/ColumnParameterReport.h"
+#include "persist/TempFolder.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace korvant {
+namespace {
+
+namespace fs = std::filesystem;
+using apptest::SampleProject;
+using apptest::TestOutput;
+
+struct TReportPage : ::testing::Test, apptest::TShellFixture {
+  std::vector<std::string> Opened;
+  void OpenSample(TShellParts aParts = {}, const std::string& aName = "column_headed_studs.kvl") {
+    Open({SampleProject(aName).string()}, std::move(aParts));
+    Window->resize(1280, 820);
+    Window->show();
+    Window->btnPrintClick();
+    Page().OpenFile = [this](const std::string& aPath) { Opened.push_back(aPath); };
+  }
+  TfrmColumnReport& Page() { return Window->FormReport(); }
+  void Grab(const std::string& aName) {
+    // The viewer renders its pages on a worker thread.
+    for (int i = 0; i < 40; ++i) {
+      QApplication::processEvents();
+      QThread::msleep(25);
+    }
+    Window->grab().save(QString::fromStdString((TestOutput() / aName).string()));
+  }
+};
+
+int PdfPages(const fs::path& aFile) {
+  QPdfDocument document;
+  document.load(QString::fromStdString(aFile.string()));
+  return document.status() == QPdfDocument::Status::Ready ? document.pageCount() : -1;
+}
+
+TEST_F(TReportPage, CreateShowsTheReportAndAnyTagWithdrawsIt) {
+  // A project whose proofs all hold, so that a report is possible.
+  OpenSample({}, "column_displacement_controlled.kvl");
+  ASSERT_TRUE(Dm->ReportEnabled());
+  EXPECT_FALSE(Page().ReportShown());
+  EXPECT_FALSE(Page().btnSave->isEnabled());
+  EXPECT_TRUE(Page().btnGeneratePrintout->isEnabled());
+  Grab("print-page-before-create.png");
+  Page().btnGeneratePrintout->click();
+  EXPECT_TRUE(Page().ReportShown());
+  EXPECT_TRUE(Page().btnSave->isEnabled());
+  EXPECT_FALSE(Page().btnGeneratePrintout->isEnabled());
+  Grab("print-page-after-create.png");
+  for (const std::int32_t tag : {4004, 6001, 1}) {
+    Page().btnGeneratePrintout->click();
+    ASSERT_TRUE(Page().ReportShown());
+    Dm->AddParameterChange(tag);
+    EXPECT_FALSE(Page().ReportShown()) << tag;
+    EXPECT_FALSE(Page().btnSave->isEnabled()) << tag;
+    EXPECT_TRUE(Page().btnGeneratePrintout->isEnabled()) << tag;
+  }
+}
+
+TEST_F(TReportPage, PageNumbersClampToTheDocument) {
+  OpenSample();
+  Page().actGeneratePrintoutExecute();
+  const int count = Page().PageCount();
+  ASSERT_GE(count, 1);
+  struct Case { const char* typed; int page; };
+  for (const Case c : {Case{"0", 1}, Case{"999", count}, Case{"x", 1}, Case{"1", 1}}) {
+    Page().SetPageNo(c.typed);
+    EXPECT_DOUBLE_EQ(Page().edtPageNo->Value(), c.page) << c.typed;
+    EXPECT_EQ(Page().CurrentPage(), c.page - 1) << c.typed;
+  }
+}
+
+TEST_F(TReportPage, OptionsFollowTheResultAndKeepTheDecisiveCaseOnce) {
+  OpenSample();
+  const TColumnCalcResultItem* result = Dm->CurrentColumnResult();
+  ASSERT_NE(result, nullptr);
+  // With fire load cases the fire group shows; without them it is hidden.
+  EXPECT_FALSE(result->ColumnResultListFire.empty());
+  EXPECT_FALSE(Page().States[2].Group->isHidden());
+  for (auto& load : Dm->CurrentPosition()->FLoad.FFire.FValues)
+    for (TForceRecord* force : {&load->FForceX, &load->FForceY, &load->FForceZ})
+      force->SetValueAndUnit(0, TForceUnit::fu_kN);
+  for (auto& load : Dm->CurrentPosition()->FLoad.FFire.FValues)
+    for (TMomentRecord* moment : {&load->FMomentX, &load->FMomentY, &load->FMomentZ})
+      moment->SetValueAndUnit(0, TMomentRecord::GetGlobalUnit());
+  Dm->AddParameterChange(3201);
+  result = Dm->CurrentColumnResult();
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(result->ColumnResultListFire.empty());
+  EXPECT_TRUE(Page().States[2].Group->isHidden());
+  EXPECT_FALSE(Page().States[1].Group->isHidden());
+  EXPECT_FALSE(Page().States[1].RadioGroup->isHidden());
+  EXPECT_TRUE(Page().States[1].CheckList->isHidden());
+
+  // Selected: the list shows every final case, the decisive one checked and fixed.
+  TRadioGroup* types = Page().States[1].RadioGroup;
+  ASSERT_EQ(types->Count(), 3);
+  types->Item(2)->click();
+  EXPECT_EQ(Dm->Report().FShowFinalType, TShowLoadCaseType::Selected);
+  QListWidget* list = Page().States[1].CheckList;
+  EXPECT_FALSE(list->isHidden());
+  const int decisive = result->ColumnResultListS2.GetDecisiveLoadCaseIndex();
+  ASSERT_EQ(list->count(), static_cast<int>(result->ColumnResultListS2.size()));
+  ASSERT_GE(decisive, 0);
+  QListWidgetItem* fixed = list->item(decisive);
+  EXPECT_EQ(fixed->checkState(), Qt::Checked);
+  EXPECT_FALSE(fixed->flags() & Qt::ItemIsEnabled);
+  EXPECT_TRUE(fixed->text().startsWith(QString("LC %1: ").arg(decisive + 1))) << fixed->text().toStdString();
+  EXPECT_EQ(Dm->Report().FShowFinalList, std::vector<int>{decisive});
+
+  // Opening the page twice keeps the decisive case once.
+  Window->btnPrintClick();
+  Window->btnPrintClick();
+  EXPECT_EQ(Dm->Report().FShowFinalList, std::vector<int>{decisive});
+
+  // Unticking the state hides its radio group; the setting follows.
+  Page().States[1].CheckBox->click();
+  EXPECT_FALSE(Dm->Report().FShowFinal);
+  EXPECT_TRUE(Page().States[1].RadioGroup->isHidden());
+}
+
+TEST_F(TReportPage, SaveWritesAWholePdfAndPrintingGivesTheSamePages) {
+  OpenSample();
+  Page().actGeneratePrintoutExecute();
+  const fs::path file = Installation.Root() / "out" / "report.pdf";
+  Scripted.Files = {file.string()};
+  Page().btnSave->click();
+  ASSERT_EQ(Scripted.Proposed.size(), 1u);
+  EXPECT_EQ(Scripted.Proposed[0], Dm->Project().Name() + ".pdf");
+  EXPECT_EQ(PdfPages(file), Page().PageCount());
+  EXPECT_EQ(Opened, std::vector<std::string>{file.string()});
+
+  QPrinter printer(QPrinter::HighResolution);
+  const fs::path printed = Installation.Root() / "out" / "printed.pdf";
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(printed.string()));
+  Page().ExecPrintDialog = [](QPrinter&, QWidget*) { return true; };
+  EXPECT_EQ(Page().PrintTo(printer), Page().PageCount());
+  EXPECT_EQ(PdfPages(printed), Page().PageCount());
+
+  // A save that cannot be written (its folder is a file) shows its error and writes nothing.
+  const fs::path blocker = Installation.Root() / "out" / "not a folder";
+  std::ofstream(blocker) << "x";
+  Scripted.Files = {(blocker / "report.pdf").string()};
+  Page().btnSave->click();
+  EXPECT_EQ(Scripted.Errors.size(), 1u);
+  EXPECT_EQ(fs::file_size(blocker), 1u);
+  EXPECT_EQ(Opened.size(), 1u);
+}
+
+// A report that cannot be printed.
+struct TFailingReport : IColumnReport {
+  QByteArray Empty;
+  const QByteArray& Print() override { throw std::runtime_error("the report's images are missing"); }
+  const QByteArray& PDFStream() const override { return Empty; }
+  void LoadResStrings() override {}
+};
+
+TEST_F(TReportPage, AFailingBuildShowsItsErrorAndLeavesTheViewEmpty) {
+  TShellParts parts;
+  parts.Report = [](Tdm&) { return std::make_unique<TFailingReport>(); };
+  OpenSample(std::move(parts));
+  Page().actGeneratePrintoutExecute();
+  ASSERT_EQ(Scripted.Errors.size(), 1u);
+  EXPECT_EQ(Scripted.Errors[0].second, "the report's images are missing");
+  EXPECT_FALSE(Page().ReportShown());
+  EXPECT_FALSE(Page().btnSave->isEnabled());
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(dynamic_cast<TfrmKorvantProgress*>(w)) << "progress left";
+}
+
+TEST_F(TReportPage, AChangedLoadReachesTheSavedReport) {
+  OpenSample();
+  const auto text = [&](const std::string& aName) {
+    const fs::path file = Installation.Root() / "out" / aName;
+    Scripted.Files = {file.string()};
+    Page().actGeneratePrintoutExecute();
+    Page().btnSave->click();
+    QProcess process;
+    process.start("pdftotext", {QString::fromStdString(file.string()), "-"});
+    process.waitForFinished(20000);
+    return process.readAllStandardOutput().toStdString();
+  };
+  const std::string before = text("before.pdf");
+  EXPECT_NE(before.find(Dm->Project().Name()), std::string::npos) << before;
+  Dm->CurrentPosition()->FLoad.FValuesFinal[0]->FForceZ.SetValueAndUnit(-1234.5, TForceUnit::fu_kN);
+  Dm->AddParameterChange(3000);
+  const std::string after = text("after.pdf");
+  EXPECT_NE(after.find("1234.50"), std::string::npos) << after;
+  EXPECT_EQ(before.find("1234.50"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvant
