@@ -31,6 +31,7 @@ class TfrmColumnMain : public TfrmKorvantMain {
   // fire, product information.
   std::array<TfrmCustomRibbon*, 7> RibbonPages() const;
   TfrmCustom& FormResult() const { return *FFormResult; }
+  TfrmCustom& FormResultGraph() const { return *FFormResultGraph; }
   IColumnGraphic& Graphic() const { return *FGraphic; }
   IColumnReport& ColumnReport() const { return *FReport; }
 

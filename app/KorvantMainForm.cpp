@@ -20,6 +20,9 @@
 #include "app/ResText.h"
 #include "app/ShellGuard.h"
 #include "app/StandIns.h"
+#include "app/about/KorvantAbout.h"
+#include "app/dxtexts/DevExpressLanguageHelper.h"
+#include "app/resultgraph/ColumnResultGraph.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "design/model/ProgramVersion.h"
 #include "persist/KorvantUtils.h"
@@ -121,6 +124,7 @@ void TfrmKorvantMain::Initialize() {
 std::unique_ptr<TfrmCustom> TfrmKorvantMain::MakePage(TPageId aId) {
   std::unique_ptr<TfrmCustom> page;
   if (FParts.Page) page = FParts.Page(aId, FDm);
+  if (!page && aId == TPageId::ResultGraph) page = std::make_unique<TfrmColumnResultGraph>(FDm);
   if (!page && aId == TPageId::Project) page = std::make_unique<TfrmKorvantProject>(FDm);
   if (!page && aId == TPageId::Position) page = std::make_unique<TfrmKorvantPosition>(FDm);
   if (!page) page = MakeStandInPage(aId, FDm);
@@ -141,7 +145,7 @@ void TfrmKorvantMain::CreateForms() {
       [this](const std::string& aPath) { RunGuarded(this, [&] { OpenRecentFolder(aPath); }); });
   FFormRecent->PlaceIn(rbvMain().Sheet(rbtRecent));
   CreateReportForm();
-  FFormAbout = std::make_unique<TfrmAboutStandIn>([this] { return AppTitle(); });
+  FFormAbout = std::make_unique<TfrmKorvantAbout>([this] { return AppTitle(); });
   FFormAbout->PlaceIn(rbvMain().Sheet(rbtAbout));
   FFormProject = MakeRibbonPage(TPageId::Project);
   FFormPosition = MakePage(TPageId::Position);
@@ -164,6 +168,8 @@ void TfrmKorvantMain::FreeForms() {
 // ---- texts --------------------------------------------------------------------------------
 
 void TfrmKorvantMain::LoadResStrings() {
+  // The toolkit's own texts and Qt's standard dialogs follow the interface language.
+  TDevExpressLanguageHelper::SetDxResourceStringsByLCID(ResProvider().GetLanguage());
   auto captionAndHint = [](QAction* aItem, const char* aCaption, const char* aHint) {
     aItem->setText(QText(ResText(aCaption)));
     aItem->setToolTip(QText(ResText(aHint)));

@@ -22,7 +22,7 @@ namespace korvant {
 class Tdm;
 class TfrmKorvantRecent;
 class TfrmColumnReport;
-class TfrmAboutStandIn;
+class TfrmKorvantAbout;
 
 class TfrmKorvantMain : public TfrmCustomRibbonMain {
  public:
@@ -67,6 +67,7 @@ class TfrmKorvantMain : public TfrmCustomRibbonMain {
 
   TfrmKorvantRecent& FormRecent() const { return *FFormRecent; }
   TfrmColumnReport& FormReport() const { return *FFormReport; }
+  TfrmKorvantAbout& FormAbout() const { return *FFormAbout; }
   TfrmCustomRibbon& FormProject() const { return *FFormProject; }
   TfrmCustom& FormPosition() const { return *FFormPosition; }
 
@@ -114,7 +115,7 @@ class TfrmKorvantMain : public TfrmCustomRibbonMain {
   bool FFormsCreated = false;
   std::unique_ptr<TfrmKorvantRecent> FFormRecent;
   std::unique_ptr<TfrmColumnReport> FFormReport;
-  std::unique_ptr<TfrmAboutStandIn> FFormAbout;
+  std::unique_ptr<TfrmKorvantAbout> FFormAbout;
   std::unique_ptr<TfrmCustomRibbon> FFormProject;
   std::unique_ptr<TfrmCustom> FFormPosition;
 };

@@ -16,7 +16,6 @@
 #include "design/results/ColumnUtils.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "design/model/LengthValues.h"
-#include "design/model/ProgramVersion.h"
 #include "design/model/TypeHelpers.h"
 #include "report/ReportPdf.h"
 
@@ -219,19 +218,6 @@ std::unique_ptr<TfrmCustom> MakeStandInPage(TPageId aId, Tdm& aDm) {
     case TPageId::ResultGraph: return std::make_unique<TfrmPanelStandIn>(aId, aDm);
     default: return std::make_unique<TfrmRibbonStandIn>(aId, aDm);
   }
-}
-
-// ---- About --------------------------------------------------------------------------------
-
-TfrmAboutStandIn::TfrmAboutStandIn(std::function<std::string()> aTitle)
-    : FTitle(std::move(aTitle)), FText(new QLabel(lcMain())) {
-  FText->setObjectName("BackstageTitle");
-  lgMain()->addWidget(FText);
-  lgMain()->addStretch(1);
-}
-
-void TfrmAboutStandIn::LoadResStrings() {
-  FText->setText(Q(FTitle() + "\n" + ResText("TResCommon.Version") + " " + cProgramFileVersion));
 }
 
 // ---- 3-D view, report, calculation --------------------------------------------------------

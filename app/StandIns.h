@@ -27,17 +27,6 @@ class TColumnCalc;
 // The stand-in made for a page or panel.
 std::unique_ptr<TfrmCustom> MakeStandInPage(TPageId aId, Tdm& aDm);
 
-// The About page: the program's title and version.
-class TfrmAboutStandIn : public TfrmCustom {
- public:
-  explicit TfrmAboutStandIn(std::function<std::string()> aTitle);
-  void LoadResStrings() override;
-
- private:
-  std::function<std::string()> FTitle;
-  QLabel* FText;
-};
-
 // The 3-D view: a blank panel until the connection graphics come.
 class TColumnGraphicStandIn : public IColumnGraphic {
  public:

@@ -1,0 +1,261 @@
+#include "app/curves/InteractionCurve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "core/FormatText.h"
+#include "design/bending/CalculationBending2Axis.h"
+#include "design/datamodule/CustomDataModule.h"
+
+namespace korvant {
+
+namespace {
+
+constexpr double cCurveInfinity = std::numeric_limits<double>::infinity();
+// The N-Mx capacity search stops in this band of utilisation, in per cent.
+constexpr double cCurveBandLow = 100.8;
+constexpr double cCurveBandHigh = 101.0;
+// Thresholds of the moment sweeps and of the stepping capacity searches.
+constexpr double cCurveThreshold = 100.0;
+constexpr double cCurveThresholdMxy = 101.0;
+// The fixed distance of the curve points in normal force, kN.
+constexpr double cCurveNEdStep = 100.0;
+
+}  // namespace
+
+const TResultPoint* TResultPointList::MaxM() const {
+  const TResultPoint* best = nullptr;
+  for (const TResultPoint& point : FItems)
+    if (point.FM > 0.0 && (!best || point.FM > best->FM)) best = &point;
+  return best;
+}
+
+const TResultPoint* TResultPointList::GetM0() const {
+  for (const TResultPoint& point : FItems)
+    if (std::abs(point.FN) <= 1e-12) return &point;
+  return nullptr;
+}
+
+bending::TIterationResult TBendingSolver2Axis::Calc(const TCalcParameter& aParameter,
+                                                    TCalcBendingResult& aResult) const {
+  return TCalculationBending2Axis().Calc(aParameter, aResult);
+}
+
+double CurveStep(double aU, double aThreshold) {
+  const double distance = std::abs(aU - aThreshold);
+  if (std::isnan(distance)) return 10.0;
+  return std::clamp(distance, 2.0, 10.0);
+}
+
+double NextCurveNEd(double aNEd) {
+  const double next = aNEd - cCurveNEdStep;
+  return next > 0.0 && next <= cCurveNEdStep ? 0.0 : next;
+}
+
+std::string InteractionDirectionTitle(const std::string& aName, double aThetaRad) {
+  return Format("%s (%.1f\u00B0)", {aName, aThetaRad * 180.0 / std::numbers::pi});
+}
+
+TInteractionCurveTracer::TInteractionCurveTracer(const IBendingSolver& aSolver, TCalcParameter& aParameter,
+                                                 int aRunBudget)
+    : FSolver(aSolver), FParameter(aParameter), FRunBudget(aRunBudget) {}
+
+// Only a finished run tells a utilisation. Any failure, also a rejected input, and a
+// utilisation that is not a number count as infinitely overloaded: otherwise a failed run
+// would leave the search where it was, or draw a capacity the section does not have.
+double TInteractionCurveTracer::Run() {
+  if (FRuns >= FRunBudget) {
+    FBudgetSpent = true;
+    throw TBudgetSpent{};
+  }
+  ++FRuns;
+  FParameter.Load().NEd = -FNEd;
+  TCalcBendingResult result;
+  if (FSolver.Calc(FParameter, result) != bending::irOK) return cCurveInfinity;
+  if (std::isnan(result.Utilisation) || std::isinf(result.Utilisation)) return cCurveInfinity;
+  return result.Utilisation;
+}
+
+void TInteractionCurveTracer::SetMoment(double aM) {
+  FParameter.Load().MyEd = aM * FCos;
+  FParameter.Load().MzEd = aM * FSin;
+}
+
+// Doubles the normal force (aSign 1 compression, -1 tension) from 1 kN until the section
+// fails, then halves the last interval until the utilisation lies in the band.
+double TInteractionCurveTracer::DoublingCapacity(double aSign) {
+  SetMoment(0.0);
+  double lo = 0.0;
+  FNEd = aSign;
+  double hi = FNEd;
+  double u = Run();
+  for (int doubling = 0; !(u > cCurveBandHigh) && doubling < cCurveMaxDoublings; ++doubling) {
+    lo = FNEd;
+    FNEd = 2.0 * FNEd;
+    hi = FNEd;
+    u = Run();
+  }
+  for (int halving = 0; halving < cCurveMaxHalvings; ++halving) {
+    if (u >= cCurveBandLow && u <= cCurveBandHigh) break;
+    FNEd = (lo + hi) / 2.0;
+    u = Run();
+    if (u > cCurveBandHigh)
+      hi = FNEd;
+    else
+      lo = FNEd;
+  }
+  return FNEd;
+}
+
+// Steps up from N = 0 until a run exceeds aThreshold; the result is that first failing force.
+double TInteractionCurveTracer::SteppingCompression(double aThreshold) {
+  SetMoment(0.0);
+  FNEd = 0.0;
+  double step = 0.0;
+  for (;;) {
+    const double u = Run();
+    step = CurveStep(u, aThreshold);
+    FNEd += step;
+    if (u > aThreshold) break;
+  }
+  FNEd -= step;
+  return FNEd;
+}
+
+// Steps down from aFromNEd, the last force the section held at zero moment, until a run
+// exceeds aThreshold; the result is that first failing force.
+double TInteractionCurveTracer::SteppingTension(double aFromNEd, double aThreshold) {
+  SetMoment(0.0);
+  FNEd = aFromNEd;
+  double step = 0.0;
+  for (;;) {
+    const double u = Run();
+    step = CurveStep(u, aThreshold);
+    FNEd -= step;
+    if (u > aThreshold) break;
+  }
+  FNEd += step;
+  return FNEd;
+}
+
+double TInteractionCurveTracer::Sweep(double aNEd, double aThreshold, TResultPointList& aPoints) {
+  double moment = 0.0;
+  double held = aNEd;
+  FNEd = aNEd;
+  for (;;) {
+    SetMoment(moment);
+    double u = Run();
+    while (u < aThreshold) {
+      moment += CurveStep(u, aThreshold);
+      SetMoment(moment);
+      u = Run();
+    }
+    while (u > aThreshold) {
+      const double step = CurveStep(u, aThreshold);
+      if (moment < step) break;
+      moment -= step;
+      SetMoment(moment);
+      u = Run();
+    }
+    aPoints.Add(FNEd == 0.0 ? 0.0 : -FNEd, moment);
+    held = FNEd;
+    FNEd = NextCurveNEd(FNEd);
+    SetMoment(0.0);
+    if (Run() > aThreshold) return held;
+  }
+}
+
+void TInteractionCurveTracer::TraceMx(TResultPointList& aPoints) {
+  FCos = 1.0;
+  FSin = 0.0;
+  try {
+    Sweep(DoublingCapacity(1.0), cCurveThreshold, aPoints);
+    const double tension = DoublingCapacity(-1.0);
+    aPoints.Add(-tension, 0.0);
+  } catch (const TBudgetSpent&) {
+  }
+}
+
+void TInteractionCurveTracer::TraceMy(TResultPointList& aPoints) {
+  FCos = 0.0;
+  FSin = 1.0;
+  try {
+    const double held = Sweep(SteppingCompression(cCurveThreshold), cCurveThreshold, aPoints);
+    const double tension = SteppingTension(held, cCurveThreshold);
+    aPoints.Add(-tension, 0.0);
+  } catch (const TBudgetSpent&) {
+  }
+}
+
+void TInteractionCurveTracer::TraceMxy(double aThetaRad, TResultPointList& aPoints) {
+  FCos = std::cos(aThetaRad);
+  FSin = std::sin(aThetaRad);
+  try {
+    const double held = Sweep(SteppingCompression(cCurveThresholdMxy), cCurveThresholdMxy, aPoints);
+    const double tension = SteppingTension(held, cCurveThresholdMxy);
+    aPoints.Add(-tension, 0.0);
+  } catch (const TBudgetSpent&) {
+  }
+}
+
+TCurveSources TCurveSources::FromDataModule(const Tdm& aDm) {
+  TCurveSources sources{aDm.CurrentPosition(), aDm.CurrentColumnShoe(), aDm.CurrentAnchor(), {}};
+  if (sources.Complete()) sources.Fire = TFireSteelFactors::FromDataModule(aDm);
+  return sources;
+}
+
+double TInteractionCurves::Alphacc(const TAnchorParameterPosition& aPosition) {
+  return aPosition.FDesignStandard == TDesignStandardType::EN1992_DEU ? 0.85 : 1.0;
+}
+
+bool TInteractionCurves::FillColumnParameter(const TCurveSources& aSources) {
+  if (!aSources.Complete()) return false;
+  FillColumnShoeCalcParameter(FCalcParameter, *aSources.Position, *aSources.Shoe, *aSources.Anchor, cskColumn,
+                              Alphacc(*aSources.Position), cSteelRatio, aSources.Fire);
+  return true;
+}
+
+bool TInteractionCurves::FillJointParameters(const TCurveSources& aSources) {
+  if (!aSources.Complete()) return false;
+  FillColumnShoeCalcParameter(FCalcParameterJoint, *aSources.Position, *aSources.Shoe, *aSources.Anchor,
+                              cskJointGrouted, Alphacc(*aSources.Position), cSteelRatio, aSources.Fire);
+  FillColumnShoeCalcParameter(FCalcParameterJointFire, *aSources.Position, *aSources.Shoe, *aSources.Anchor,
+                              cskJointFire, 1.0, cSteelRatio, aSources.Fire);
+  return true;
+}
+
+bool TInteractionCurves::Prepare(const TCurveSources& aSources, TCalcParameter& aParameter) {
+  FLastRuns = 0;
+  if (!FillColumnParameter(aSources) || !FillJointParameters(aSources)) return false;
+  aParameter.Load() = TParameterLoad{};
+  return true;
+}
+
+bool TInteractionCurves::Trace(const TCurveSources& aSources, TCalcParameter& aParameter,
+                               const std::function<void(TInteractionCurveTracer&)>& aSearch) {
+  if (!Prepare(aSources, aParameter)) return false;
+  TInteractionCurveTracer tracer(FSolver, aParameter);
+  aSearch(tracer);
+  FLastRuns = tracer.Runs();
+  return true;
+}
+
+bool TInteractionCurves::CalcInteractionCurve(const TCurveSources& aSources, TCalcParameter& aParameter,
+                                              TResultPointList& aPoints) {
+  return Trace(aSources, aParameter, [&](TInteractionCurveTracer& aTracer) { aTracer.TraceMx(aPoints); });
+}
+
+bool TInteractionCurves::CalcInteractionCurveMy(const TCurveSources& aSources, TCalcParameter& aParameter,
+                                                TResultPointList& aPoints) {
+  return Trace(aSources, aParameter, [&](TInteractionCurveTracer& aTracer) { aTracer.TraceMy(aPoints); });
+}
+
+bool TInteractionCurves::CalcInteractionCurveMxy(const TCurveSources& aSources, TCalcParameter& aParameter,
+                                                 double aThetaRad, TResultPointList& aPoints) {
+  return Trace(aSources, aParameter,
+               [&](TInteractionCurveTracer& aTracer) { aTracer.TraceMxy(aThetaRad, aPoints); });
+}
+
+}  // namespace korvant

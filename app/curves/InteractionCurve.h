@@ -1,0 +1,173 @@
+#pragma once
+// The N-M interaction curves of a column position: for the column's reinforced section, the
+// joint and the joint under fire, the limit of normal force against moment at which the section
+// is just fully utilised. Each curve is traced by running the two-axis bending solver at varied
+// loads; the solver sits behind a seam so that the searches can be tested with a fake.
+//
+// Sign conventions: a curve point has N in kN with compression negative and M >= 0 in kNm. The
+// searches below count their normal force positive for compression (as the curve's text does);
+// the solver's input counts compression negative, so each run hands it the negated force.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "design/bending/CalcBendingParameter.h"
+#include "design/bending/CalcBendingResult.h"
+#include "design/bending/CalcTypeDefs.h"
+#include "design/column/ColumnShoeCalcParameter.h"
+
+namespace korvant {
+
+class Tdm;
+
+struct TResultPoint {
+  double FN = 0.0;  // kN, compression negative
+  double FM = 0.0;  // kNm, not negative
+};
+
+// The points in the order they were found: compression capacity at M = 0, decreasing
+// compression, N = 0, tension, tension capacity at M = 0.
+class TResultPointList {
+ public:
+  void Add(double aN, double aM) { FItems.push_back({aN, aM}); }
+  std::size_t Count() const { return FItems.size(); }
+  bool Empty() const { return FItems.empty(); }
+  const TResultPoint& operator[](std::size_t aIndex) const { return FItems[aIndex]; }
+  std::vector<TResultPoint>::const_iterator begin() const { return FItems.begin(); }
+  std::vector<TResultPoint>::const_iterator end() const { return FItems.end(); }
+  void Clear() { FItems.clear(); }
+
+  // The first point with the greatest positive moment; null when no moment is positive.
+  const TResultPoint* MaxM() const;
+  // The first point at N = 0; null when none.
+  const TResultPoint* GetM0() const;
+
+ private:
+  std::vector<TResultPoint> FItems;
+};
+
+// One run of the bending calculation. The real one is TCalculationBending2Axis.
+class IBendingSolver {
+ public:
+  virtual ~IBendingSolver() = default;
+  virtual bending::TIterationResult Calc(const TCalcParameter& aParameter, TCalcBendingResult& aResult) const = 0;
+};
+
+class TBendingSolver2Axis final : public IBendingSolver {
+ public:
+  bending::TIterationResult Calc(const TCalcParameter& aParameter, TCalcBendingResult& aResult) const override;
+};
+
+// The step of a moment or normal-force search at utilisation aU (per cent) towards aThreshold:
+// the distance |aU - aThreshold|, limited to 2 .. 10.
+double CurveStep(double aU, double aThreshold);
+// The normal force (compression positive) of the next curve point: 100 kN less, and a value in
+// (0, 100] becomes exactly 0 so that every curve reaching that far has a point at N = 0.
+double NextCurveNEd(double aNEd);
+// The title of the N-Mxy diagram: the diagram's name and the load direction in degrees,
+// "name (45.0°)".
+std::string InteractionDirectionTitle(const std::string& aName, double aThetaRad);
+
+// Solver runs one curve may cost. A 400 x 400 mm column needs a few hundred; the budget leaves
+// room for sections many times its capacity (about 100 normal-force levels of 100 kN, each a
+// moment sweep of some ten runs, times four), and keeps a solver that never reaches the
+// threshold from freezing the program. When it is spent the curve keeps the points found.
+inline constexpr int cCurveRunBudget = 4000;
+// The capacity searches by doubling stop after this many doublings (2^64 kN is no load).
+inline constexpr int cCurveMaxDoublings = 64;
+// The bisection of the N-Mx capacities stops after this many halvings.
+inline constexpr int cCurveMaxHalvings = 31;
+
+// The three searches over one bending input. The input's concrete, reinforcement and outline
+// stay; its load is what the searches change.
+class TInteractionCurveTracer {
+ public:
+  TInteractionCurveTracer(const IBendingSolver& aSolver, TCalcParameter& aParameter, int aRunBudget = cCurveRunBudget);
+
+  // N-Mx: capacities by doubling and bisection into the band 100.8 .. 101, moments at 100.
+  void TraceMx(TResultPointList& aPoints);
+  // N-My: capacities by stepping, threshold 100.
+  void TraceMy(TResultPointList& aPoints);
+  // N-Mxy along the direction aThetaRad (of Mx towards My), threshold 101 throughout.
+  void TraceMxy(double aThetaRad, TResultPointList& aPoints);
+
+  int Runs() const { return FRuns; }
+  // True when a search stopped because the budget was spent.
+  bool BudgetSpent() const { return FBudgetSpent; }
+
+ private:
+  struct TBudgetSpent {};
+
+  double Run();
+  void SetMoment(double aM);
+  double DoublingCapacity(double aSign);
+  double SteppingCompression(double aThreshold);
+  double SteppingTension(double aFromNEd, double aThreshold);
+  // Sweeps the moment from aNEd down to the last normal force the section holds at zero
+  // moment; returns that last normal force.
+  double Sweep(double aNEd, double aThreshold, TResultPointList& aPoints);
+
+  const IBendingSolver& FSolver;
+  TCalcParameter& FParameter;
+  int FRunBudget;
+  int FRuns = 0;
+  bool FBudgetSpent = false;
+  double FNEd = 0.0;  // compression positive
+  double FCos = 1.0;  // the moment direction: Mx = M cos, My = M sin
+  double FSin = 0.0;
+};
+
+// What the bending inputs are built from: the current position, column shoe and anchor.
+struct TCurveSources {
+  const TAnchorParameterPosition* Position = nullptr;
+  const TDbColumnShoe* Shoe = nullptr;
+  const TDuebel_EN1992_4Mechanical* Anchor = nullptr;
+  TFireSteelFactors Fire;
+
+  static TCurveSources FromDataModule(const Tdm& aDm);
+  bool Complete() const { return Position && Shoe && Anchor; }
+};
+
+// The three bending inputs of the diagrams and their curves. Each curve first rebuilds all
+// three inputs from the sources and sets the load of the given one to zero.
+class TInteractionCurves {
+ public:
+  // The ratio of reinforcement tensile to yield strength in all three sections.
+  static constexpr double cSteelRatio = 1.001;
+
+  explicit TInteractionCurves(const IBendingSolver& aSolver) : FSolver(aSolver) {}
+
+  // False (inputs untouched) without a position, shoe or anchor.
+  bool FillColumnParameter(const TCurveSources& aSources);
+  bool FillJointParameters(const TCurveSources& aSources);
+
+  // False without complete sources; aPoints gets the curve's points otherwise.
+  bool CalcInteractionCurve(const TCurveSources& aSources, TCalcParameter& aParameter, TResultPointList& aPoints);
+  bool CalcInteractionCurveMy(const TCurveSources& aSources, TCalcParameter& aParameter, TResultPointList& aPoints);
+  bool CalcInteractionCurveMxy(const TCurveSources& aSources, TCalcParameter& aParameter, double aThetaRad,
+                               TResultPointList& aPoints);
+
+  TCalcParameter& CalcParameter() { return FCalcParameter; }
+  TCalcParameter& CalcParameterJoint() { return FCalcParameterJoint; }
+  TCalcParameter& CalcParameterJointFire() { return FCalcParameterJointFire; }
+  // Runs of the last curve.
+  int LastRuns() const { return FLastRuns; }
+
+  // The concrete factor of the position's design standard: 0.85 for the German annex, else 1.
+  static double Alphacc(const TAnchorParameterPosition& aPosition);
+
+ private:
+  bool Prepare(const TCurveSources& aSources, TCalcParameter& aParameter);
+  bool Trace(const TCurveSources& aSources, TCalcParameter& aParameter,
+             const std::function<void(TInteractionCurveTracer&)>& aSearch);
+
+  const IBendingSolver& FSolver;
+  TCalcParameter FCalcParameter;
+  TCalcParameter FCalcParameterJoint;
+  TCalcParameter FCalcParameterJointFire;
+  int FLastRuns = 0;
+};
+
+}  // namespace korvant
