@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "EngineTestSupport.h"
 #include "update/service/BitsWrapper.h"
@@ -47,7 +48,9 @@ TEST_F(EngineFixture, AKilledProcessLeavesOnlyThePartAndTheNextOneFinishesTheFil
 
   const std::string exe = fs::read_symlink("/proc/self/exe").string();
   std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  // The child runs one named test: a shard of ours would hand it to another shard and run nothing.
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::string_view(*e).rfind("GTEST_", 0) != 0) env.emplace_back(*e);
   env.push_back(std::string(cChildStore) + "=" + store.string());
   env.push_back(std::string(cChildUrl) + "=" + server.Url("k.bin"));
   env.push_back(std::string(cChildLocal) + "=" + local.string());
