@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -22,6 +23,32 @@
 
 namespace korvant {
 namespace {
+
+// A forked child of these threaded tests may only make plain system calls on data prepared before
+// the fork: another thread may hold the allocator's lock at that moment, and in the child it never
+// lets go.
+struct TPreparedDatagram {
+  sockaddr_un Address{};
+  TBytes Bytes;
+};
+
+TPreparedDatagram PrepareDatagram(const std::string& aRecipient, const TIPCMessage& aMessage) {
+  TPreparedDatagram d;
+  d.Address.sun_family = AF_UNIX;
+  const std::string path = MailslotSocketPath(aRecipient);
+  std::memcpy(d.Address.sun_path, path.c_str(), std::min(path.size() + 1, sizeof d.Address.sun_path));
+  d.Bytes = aMessage.ToBuffer();
+  return d;
+}
+
+int SendPrepared(const TPreparedDatagram& aDatagram) {
+  const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return 1;
+  const ssize_t sent = ::sendto(fd, aDatagram.Bytes.data(), aDatagram.Bytes.size(), MSG_NOSIGNAL,
+                                reinterpret_cast<const sockaddr*>(&aDatagram.Address), sizeof aDatagram.Address);
+  ::close(fd);
+  return sent == static_cast<ssize_t>(aDatagram.Bytes.size()) ? 0 : 1;
+}
 
 namespace fs = std::filesystem;
 
@@ -283,17 +310,17 @@ TEST_F(IpcFixture, ForeignSenderIsDroppedAndLogged) {
   TUpdateIPCNode service(cIpcService, true);
   const std::string path = MailslotSocketPath(cIpcService);
   for (fs::path p = path; p != temp.Root; p = p.parent_path()) ::chmod(p.c_str(), 0777);  // openable by anyone
+  TIPCMessage m;
+  m.ID = 1;
+  m.Sender = cIpcClient;
+  m.Recipient = cIpcService;
+  m.MessageType = MSG_Start_Install;
+  const TPreparedDatagram datagram = PrepareDatagram(cIpcService, m);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-    TIPCMessage m;
-    m.ID = 1;
-    m.Sender = cIpcClient;
-    m.Recipient = cIpcService;
-    m.MessageType = MSG_Start_Install;
-    TMailslotClient client(cIpcService);
-    ::_exit(client.Connect() && client.Send(m.ToBuffer()) ? 0 : 1);
+    ::_exit(SendPrepared(datagram));
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -314,19 +341,16 @@ TEST_F(IpcFixture, ForeignSenderIsDroppedAndLogged) {
 TEST_F(IpcFixture, TwoProcessesExchangeDatagrams) {
   TUpdateIPCNode service(cIpcService, true);
   service.SetDefaultRecipient(cIpcClient);
+  TIPCMessage m;
+  m.ID = 1;
+  m.Sender = cIpcClient;
+  m.Recipient = cIpcService;
+  m.MessageType = MSG_Set_UpdateChannel;
+  m.Data = IpcBytes({'b', 0, 'e', 0, 't', 0, 'a', 0});
+  const TPreparedDatagram datagram = PrepareDatagram(cIpcService, m);
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    // The child sends through a bare client: no threads after fork.
-    TIPCMessage m;
-    m.ID = 1;
-    m.Sender = cIpcClient;
-    m.Recipient = cIpcService;
-    m.MessageType = MSG_Set_UpdateChannel;
-    m.Data = IpcBytes({'b', 0, 'e', 0, 't', 0, 'a', 0});
-    TMailslotClient client(cIpcService);
-    ::_exit(client.Connect() && client.Send(m.ToBuffer()) ? 0 : 1);
-  }
+  if (child == 0) ::_exit(SendPrepared(datagram));
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_EQ(WEXITSTATUS(status), 0);
