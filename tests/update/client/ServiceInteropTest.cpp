@@ -1,7 +1,12 @@
 // The client's side of the service conversation, against a node posing as the service: what
 // each message does, untrusted payloads, the availability check and its end.
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include "ClientTestSupport.h"
 #include "update/client/ServiceInterop.h"
@@ -137,14 +142,22 @@ TEST_F(TServiceInteropTest, AForeignSenderIsNotHeard) {
   fs::permissions(clientSocket, fs::perms::all);
   for (fs::path p = fs::path(clientSocket).parent_path(); p != temp.Root; p = p.parent_path())
     fs::permissions(p, fs::perms::all);
+  // Everything the child needs is made before the fork: the interop's thread may hold the
+  // allocator's lock at that moment, and in the child nobody would let go of it.
+  TIPCMessage m;
+  m.MessageType = MSG_Error_NotFound;
+  m.Data = TBytes{'x', 0};
+  const TBytes bytes = m.ToBuffer();
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, clientSocket.c_str(), std::min(clientSocket.size(), sizeof address.sun_path - 1));
   const pid_t child = fork();
   if (child == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-    TMailslotClient client(UpdateConfig().Mailslot_ServerName_Client());
-    TIPCMessage m;
-    m.MessageType = MSG_Error_NotFound;
-    m.Data = TBytes{'x', 0};
-    _exit(client.Connect() && client.Send(m.ToBuffer()) ? 0 : 1);
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const ssize_t sent =
+        ::sendto(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    _exit(sent == static_cast<ssize_t>(bytes.size()) ? 0 : 1);
   }
   int status = 0;
   waitpid(child, &status, 0);
