@@ -172,6 +172,7 @@ TEST_F(DaemonHardeningFixture, StalePidFilesAreNotTrusted) {
   EXPECT_FALSE(admin.Stop());
   EXPECT_FALSE(admin.IsRunning());
   ASSERT_TRUE(admin.Start()) << admin.LastErrorMessageFull();
+  WaitForServiceSocket();
   node.SetDefaultRecipient(UpdateConfig().Mailslot_ServerName_Service());
   ASSERT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State) << DaemonLog();
   const pid_t daemon = Pid();

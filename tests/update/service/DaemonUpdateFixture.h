@@ -9,13 +9,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "DaemonTestSupport.h"
 #include "FeedFixture.h"
 #include "LoopbackServer.h"
 #include "persist/SettingsStore.h"
+#include "update/common/Mailslot.h"
 #include "update/common/RegistryHelpers.h"
 #include "update/common/UpdateSettings.h"
 
@@ -78,11 +82,19 @@ class DaemonUpdateFixture : public DaemonFixture {
                                     cRegValue_UpdateFeed));
     UpdateConfig().SetUpdateVersion(TFileVersion::Create(1, 0, 0, 0));
   }
+  // The service's start returns once the daemon runs; it binds its socket a moment later, and a
+  // datagram sent before that is lost. Waits (at most 6 s) until the socket is there.
+  static void WaitForServiceSocket() {
+    const std::string socket = MailslotSocketPath(UpdateConfig().Mailslot_ServerName_Service());
+    for (int i = 0; i < 300 && !std::filesystem::exists(socket); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   // Starts the daemon and lets it act only on command.
   void StartDaemon() {
     TServiceAdmin admin = Admin();
     ASSERT_TRUE(admin.Install());
     ASSERT_TRUE(admin.Start()) << admin.LastErrorMessageFull();
+    WaitForServiceSocket();
     node.SetDefaultRecipient(UpdateConfig().Mailslot_ServerName_Service());
     TUpdateSettings settings;
     settings.AllowCheckForUpdates = TSettings_AllowCheckForUpdates::acOnRequest;
