@@ -3,9 +3,11 @@
 #include "cad/entities/drafting/CADArc.h"
 #include "cad/entities/drafting/CADCircle.h"
 #include "cad/entities/drafting/CADLWPolyline.h"
+#include "cad/entities/drafting/CADLeader.h"
 #include "cad/entities/drafting/CADLine.h"
 #include "cad/entities/drafting/CADPolyline.h"
 #include "cad/entities/drafting/CADRay.h"
+#include "cad/entities/drafting/CADSpline.h"
 
 namespace korvant {
 
@@ -16,6 +18,8 @@ void RegisterDraftingEntities(TCADEntityRegistry& aRegistry) {
   RegisterArcEntities(aRegistry);
   RegisterPolylineEntities(aRegistry);
   RegisterLWPolylineEntities(aRegistry);
+  RegisterSplineEntities(aRegistry);
+  RegisterLeaderEntities(aRegistry);
 }
 
 }  // namespace korvant
