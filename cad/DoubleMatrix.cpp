@@ -282,6 +282,7 @@ void TMatrix::DreieckSolve(const TMatrix& V1, TMatrix& LoesV) {
     for (int j = k + 1; j <= n; ++j) {
       const double f = At(k, j) / At(k, k);
       At(k, j) = f;
+      if (f == 0.0) continue;
       for (int c = k + 1; c <= n; ++c) At(c, j) -= f * At(c, k);
     }
   }
@@ -297,8 +298,9 @@ void TMatrix::DreieckSolve(const TMatrix& V1, TMatrix& LoesV) {
 void TMatrix::DreieckSolve_WithPivot(const TMatrix& V1, TMatrix& LoesV) {
   RequireSquareSystem(&V1);
   const int n = Arow;
-  TMatrix P(n, n);
-  P.FillMatrix(1);
+  // The row permutation P as the original row of each row (P · V1 without an n × n matrix).
+  std::vector<int> permutation(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) permutation[static_cast<std::size_t>(i)] = i + 1;
   for (int k = 1; k < n; ++k) {
     int pivotRow = k;
     double largest = std::fabs(At(k, k));
@@ -309,22 +311,22 @@ void TMatrix::DreieckSolve_WithPivot(const TMatrix& V1, TMatrix& LoesV) {
       }
     if (pivotRow != k) {
       ExchangeRows(k, pivotRow);
-      P.ExchangeRows(k, pivotRow);
+      std::swap(permutation[static_cast<std::size_t>(k - 1)], permutation[static_cast<std::size_t>(pivotRow - 1)]);
     }
     if (At(k, k) == 0.0) ZeroPivot(k);
     for (int j = k + 1; j <= n; ++j) {
       const double f = At(k, j) / At(k, k);
       At(k, j) = f;
+      // A zero factor changes nothing (banded systems stay cheap).
+      if (f == 0.0) continue;
       for (int c = k + 1; c <= n; ++c) At(c, j) -= f * At(c, k);
     }
   }
   // The last pivot is tested too: a singular system is reported, not answered with infinities.
   if (n > 0 && At(n, n) == 0.0) ZeroPivot(n);
-  TMatrix b(1, n);
-  b.MulMatrix(P, V1);
   std::vector<double> y(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i) {
-    double sum = b.At(1, i);
+    double sum = V1.At(1, permutation[static_cast<std::size_t>(i - 1)]);
     for (int j = 1; j < i; ++j) sum -= y[static_cast<std::size_t>(j - 1)] * At(j, i);
     y[static_cast<std::size_t>(i - 1)] = sum;
   }
