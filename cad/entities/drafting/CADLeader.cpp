@@ -143,7 +143,7 @@ TPoint3D TLeader_::GetLeaderPoint(int i) {
       return P - HookDirection() * GetPullBack();
     return P;
   }
-  if (i > 0) return P;
+  if (i > 0 || n < 2) return P;
   const double a = GetPullBack();
   const TPoint3D toNext = LeaderPoints[1] - LeaderPoints[0];
   if (FArrowheadon != 1 || toNext.VectorLength() < 2.0 * a) return P;
