@@ -247,23 +247,23 @@ TPointList4D& CalcDeBoorPoints(TPointList4D& aControlPoints, const TPointList& a
     else A.setvalues(i + 1, i, gamma);
     right[static_cast<std::size_t>(i - 1)] = r;
   }
+  // One decomposition for the three coordinates (columns x, y, z of the right side).
   std::vector<TPoint3D> solved(static_cast<std::size_t>(n));
   try {
-    for (int axis = 0; axis < 3; ++axis) {
-      TMatrix work(A);
-      TMatrix rhs(1, n);
-      for (int i = 1; i <= n; ++i) {
-        const TPoint3D& r = right[static_cast<std::size_t>(i - 1)];
-        rhs.setvalues(1, i, axis == 0 ? r.x : axis == 1 ? r.y : r.z);
-      }
-      TMatrix solution(1, n);
-      work.DreieckSolve_WithPivot(rhs, solution);
-      for (int i = 1; i <= n; ++i) {
-        const double v = solution.getvalues(1, i);
-        if (!std::isfinite(v)) throw doublematrix::EMathError("non-finite de Boor point");
-        TPoint3D& s = solved[static_cast<std::size_t>(i - 1)];
-        (axis == 0 ? s.x : axis == 1 ? s.y : s.z) = v;
-      }
+    TMatrix rhs(3, n);
+    for (int i = 1; i <= n; ++i) {
+      const TPoint3D& r = right[static_cast<std::size_t>(i - 1)];
+      rhs.setvalues(1, i, r.x);
+      rhs.setvalues(2, i, r.y);
+      rhs.setvalues(3, i, r.z);
+    }
+    TMatrix solution(3, n);
+    A.DreieckSolve_WithPivot(rhs, solution);
+    for (int i = 1; i <= n; ++i) {
+      const TPoint3D p(solution.getvalues(1, i), solution.getvalues(2, i), solution.getvalues(3, i));
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        throw doublematrix::EMathError("non-finite de Boor point");
+      solved[static_cast<std::size_t>(i - 1)] = p;
     }
   } catch (const doublematrix::EMathError&) {
     fallBack();

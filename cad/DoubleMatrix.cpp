@@ -64,6 +64,16 @@ std::uint64_t GetLE(const unsigned char* aBytes, int aCount) {
 
 TMatrix::TMatrix(int x, int y) { RecreateMatrix(x, y); }
 
+template <class F>
+void TMatrix::Reshape(int aCols, int aRows, F aSource) {
+  TMatrix shaped(aCols, aRows);
+  for (int r = 1; r <= aRows; ++r)
+    for (int c = 1; c <= aCols; ++c) shaped.At(c, r) = aSource(c, r);
+  Acol = shaped.Acol;
+  Arow = shaped.Arow;
+  AItems = std::move(shaped.AItems);
+}
+
 double TMatrix::getvalues(int x, int y) const {
   if (x < 1 || x > Acol || y < 1 || y > Arow) return 0.0;
   return At(x, y);
@@ -77,7 +87,7 @@ void TMatrix::setvalues(int x, int y, double value) {
 void TMatrix::RecreateMatrix(int x, int y) {
   Acol = std::max(x, 0);
   Arow = std::max(y, 0);
-  AItems.assign(static_cast<std::size_t>(Acol), std::vector<double>(static_cast<std::size_t>(Arow), 0.0));
+  AItems.assign(static_cast<std::size_t>(Acol) * static_cast<std::size_t>(Arow), 0.0);
 }
 
 void TMatrix::CopyFromMatrix(const TMatrix& z) {
@@ -88,7 +98,7 @@ void TMatrix::CopyFromMatrix(const TMatrix& z) {
 }
 
 void TMatrix::FillMatrixWithValue(double z) {
-  for (auto& column : AItems) std::fill(column.begin(), column.end(), z);
+  std::fill(AItems.begin(), AItems.end(), z);
 }
 
 void TMatrix::FillMatrix(int mode) {
@@ -127,53 +137,50 @@ void TMatrix::FillGridWithMatrix(IStringGrid* Grid, int x, int y) const {
 }
 
 void TMatrix::AddRow() {
-  for (auto& column : AItems) column.push_back(0.0);
+  AItems.resize(AItems.size() + static_cast<std::size_t>(Acol), 0.0);
   ++Arow;
 }
 
 void TMatrix::AddCOl() {
-  AItems.emplace_back(static_cast<std::size_t>(Arow), 0.0);
-  ++Acol;
+  Reshape(Acol + 1, Arow, [this](int c, int r) { return c <= Acol ? At(c, r) : 0.0; });
 }
 
 void TMatrix::InsertRow(int x) {
   if (x < 1 || x > Arow) return;
-  for (auto& column : AItems) column.insert(column.begin() + (x - 1), 0.0);
-  ++Arow;
+  Reshape(Acol, Arow + 1, [this, x](int c, int r) { return r < x ? At(c, r) : r == x ? 0.0 : At(c, r - 1); });
 }
 
 void TMatrix::InsertCol(int x) {
   if (x < 1 || x > Acol) return;
-  AItems.insert(AItems.begin() + (x - 1), std::vector<double>(static_cast<std::size_t>(Arow), 0.0));
-  ++Acol;
+  Reshape(Acol + 1, Arow, [this, x](int c, int r) { return c < x ? At(c, r) : c == x ? 0.0 : At(c - 1, r); });
 }
 
 void TMatrix::DeleteRow(int x) {
   if (x < 1 || x > Arow) return;
-  for (auto& column : AItems) column.erase(column.begin() + (x - 1));
-  --Arow;
+  Reshape(Acol, Arow - 1, [this, x](int c, int r) { return At(c, r < x ? r : r + 1); });
 }
 
 void TMatrix::DeleteCol(int x) {
   if (x < 1 || x > Acol) return;
-  AItems.erase(AItems.begin() + (x - 1));
-  --Acol;
+  Reshape(Acol - 1, Arow, [this, x](int c, int r) { return At(c < x ? c : c + 1, r); });
 }
 
 void TMatrix::DeleteRows(int StartDelIndex, int EndDelIndex) {
   if (EndDelIndex < StartDelIndex) std::swap(StartDelIndex, EndDelIndex);
   if (StartDelIndex < 1 || StartDelIndex > Arow) return;
   EndDelIndex = std::min(EndDelIndex, Arow);
-  for (auto& column : AItems) column.erase(column.begin() + (StartDelIndex - 1), column.begin() + EndDelIndex);
-  Arow -= EndDelIndex - StartDelIndex + 1;
+  const int removed = EndDelIndex - StartDelIndex + 1;
+  Reshape(Acol, Arow - removed,
+          [&](int c, int r) { return At(c, r < StartDelIndex ? r : r + removed); });
 }
 
 void TMatrix::DeleteCols(int StartDelIndex, int EndDelIndex) {
   if (EndDelIndex < StartDelIndex) std::swap(StartDelIndex, EndDelIndex);
   if (StartDelIndex < 1 || StartDelIndex > Acol) return;
   EndDelIndex = std::min(EndDelIndex, Acol);
-  AItems.erase(AItems.begin() + (StartDelIndex - 1), AItems.begin() + EndDelIndex);
-  Acol -= EndDelIndex - StartDelIndex + 1;
+  const int removed = EndDelIndex - StartDelIndex + 1;
+  Reshape(Acol - removed, Arow,
+          [&](int c, int r) { return At(c < StartDelIndex ? c : c + removed, r); });
 }
 
 void TMatrix::Exchange(int x, int y, int x2, int y2) {
@@ -185,12 +192,14 @@ void TMatrix::Exchange(int x, int y, int x2, int y2) {
 
 void TMatrix::ExchangeRows(int y1, int y2) {
   if (y1 < 1 || y1 > Arow || y2 < 1 || y2 > Arow || y1 == y2) return;
-  for (auto& column : AItems) std::swap(column[static_cast<std::size_t>(y1 - 1)], column[static_cast<std::size_t>(y2 - 1)]);
+  std::swap_ranges(AItems.begin() + static_cast<std::ptrdiff_t>(Index(1, y1)),
+                   AItems.begin() + static_cast<std::ptrdiff_t>(Index(1, y1) + static_cast<std::size_t>(Acol)),
+                   AItems.begin() + static_cast<std::ptrdiff_t>(Index(1, y2)));
 }
 
 void TMatrix::ExchangeCols(int x1, int x2) {
   if (x1 < 1 || x1 > Acol || x2 < 1 || x2 > Acol || x1 == x2) return;
-  std::swap(AItems[static_cast<std::size_t>(x1 - 1)], AItems[static_cast<std::size_t>(x2 - 1)]);
+  for (int r = 1; r <= Arow; ++r) std::swap(At(x1, r), At(x2, r));
 }
 
 void TMatrix::AddMatrix(const TMatrix& m) {
@@ -206,14 +215,12 @@ void TMatrix::SubMatrix(const TMatrix& m) {
 }
 
 void TMatrix::MulMatrixPerDouble(double z) {
-  for (auto& column : AItems)
-    for (double& v : column) v *= z;
+  for (double& v : AItems) v *= z;
 }
 
 void TMatrix::DivMatrixPerDouble(double z) {
   if (z == 0.0) throw EDivByZero(DivByZeroText);
-  for (auto& column : AItems)
-    for (double& v : column) v /= z;
+  for (double& v : AItems) v /= z;
 }
 
 void TMatrix::MulMatrix(const TMatrix& s, const TMatrix& t) {
@@ -263,13 +270,12 @@ void TMatrix::RequireSquareSystem(const TMatrix* V1) const {
   if (Acol != Arow || (V1 != nullptr && V1->Arow != Arow)) throw EMathError(MatrixNotSquareText);
 }
 
-void TMatrix::BackSubstitute(const std::vector<double>& y, TMatrix& LoesV) const {
+void TMatrix::BackSubstitute(const std::vector<double>& y, TMatrix& LoesV, int aColumn) const {
   const int n = Arow;
-  LoesV.RecreateMatrix(1, n);
   for (int i = n; i >= 1; --i) {
     double sum = y[static_cast<std::size_t>(i - 1)];
-    for (int j = i + 1; j <= n; ++j) sum -= LoesV.At(1, j) * At(j, i);
-    LoesV.At(1, i) = sum / At(i, i);
+    for (int j = i + 1; j <= n; ++j) sum -= LoesV.At(aColumn, j) * At(j, i);
+    LoesV.At(aColumn, i) = sum / At(i, i);
   }
 }
 
@@ -288,11 +294,12 @@ void TMatrix::DreieckSolve(const TMatrix& V1, TMatrix& LoesV) {
   }
   std::vector<double> y(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i) {
-    double sum = V1.At(1, i);
+    double sum = V1.getvalues(1, i);
     for (int j = 1; j < i; ++j) sum -= y[static_cast<std::size_t>(j - 1)] * At(j, i);
     y[static_cast<std::size_t>(i - 1)] = sum;
   }
-  BackSubstitute(y, LoesV);
+  LoesV.RecreateMatrix(1, n);
+  BackSubstitute(y, LoesV, 1);
 }
 
 void TMatrix::DreieckSolve_WithPivot(const TMatrix& V1, TMatrix& LoesV) {
@@ -324,13 +331,18 @@ void TMatrix::DreieckSolve_WithPivot(const TMatrix& V1, TMatrix& LoesV) {
   }
   // The last pivot is tested too: a singular system is reported, not answered with infinities.
   if (n > 0 && At(n, n) == 0.0) ZeroPivot(n);
+  const int m = V1.Acol;
+  TMatrix solution(m, n);
   std::vector<double> y(static_cast<std::size_t>(n));
-  for (int i = 1; i <= n; ++i) {
-    double sum = V1.At(1, permutation[static_cast<std::size_t>(i - 1)]);
-    for (int j = 1; j < i; ++j) sum -= y[static_cast<std::size_t>(j - 1)] * At(j, i);
-    y[static_cast<std::size_t>(i - 1)] = sum;
+  for (int column = 1; column <= m; ++column) {
+    for (int i = 1; i <= n; ++i) {
+      double sum = V1.At(column, permutation[static_cast<std::size_t>(i - 1)]);
+      for (int j = 1; j < i; ++j) sum -= y[static_cast<std::size_t>(j - 1)] * At(j, i);
+      y[static_cast<std::size_t>(i - 1)] = sum;
+    }
+    BackSubstitute(y, solution, column);
   }
-  BackSubstitute(y, LoesV);
+  LoesV = std::move(solution);
 }
 
 void TMatrix::CholeskySolve(const TMatrix* V1, TMatrix& LoesV, int /*ProgressHandle*/) {
@@ -384,11 +396,12 @@ void TMatrix::CholeskyExecution(const TMatrix* V1, TMatrix& LoesV) const {
   const int n = Arow;
   std::vector<double> z(static_cast<std::size_t>(n));
   for (int j = 1; j <= n; ++j) {
-    double sum = V1->At(1, j);
+    double sum = V1->getvalues(1, j);
     for (int k = 1; k < j; ++k) sum -= z[static_cast<std::size_t>(k - 1)] * At(k, j);
     z[static_cast<std::size_t>(j - 1)] = sum / At(j, j);
   }
-  BackSubstitute(z, LoesV);
+  LoesV.RecreateMatrix(1, n);
+  BackSubstitute(z, LoesV, 1);
 }
 
 void TMatrix::InvertMatrix() {

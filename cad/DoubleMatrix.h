@@ -107,8 +107,8 @@ class TMatrix {
   void PlaceMatrixPart(const TMatrix& A, int x, int y);
   void AddAndPlaceMatrixPart(const TMatrix& A, int x, int y);
 
-  // Self is the square coefficient matrix (left decomposed), V1 one column; LoesV becomes one
-  // column with the solution.
+  // Self is the square coefficient matrix (left decomposed), V1 the right side; LoesV becomes the
+  // solution of V1's size. The pivoted solve takes several right sides (columns) at once.
   void DreieckSolve(const TMatrix& V1, TMatrix& LoesV);
   void DreieckSolve_WithPivot(const TMatrix& V1, TMatrix& LoesV);
   // Without a right side only the decomposition is done.
@@ -129,15 +129,22 @@ class TMatrix {
   void LoadFromFile(const std::filesystem::path& Name);
 
  private:
-  double& At(int x, int y) { return AItems[static_cast<std::size_t>(x - 1)][static_cast<std::size_t>(y - 1)]; }
-  double At(int x, int y) const { return AItems[static_cast<std::size_t>(x - 1)][static_cast<std::size_t>(y - 1)]; }
+  // Row by row in one block: the solvers walk rows.
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y - 1) * static_cast<std::size_t>(Acol) + static_cast<std::size_t>(x - 1);
+  }
+  double& At(int x, int y) { return AItems[Index(x, y)]; }
+  double At(int x, int y) const { return AItems[Index(x, y)]; }
+  // The matrix in a new shape, each element taken from aSource(column, row) of the old one.
+  template <class F>
+  void Reshape(int aCols, int aRows, F aSource);
   void RequireSquareSystem(const TMatrix* V1) const;
-  // Back substitution of an upper triangle (self) on y into LoesV.
-  void BackSubstitute(const std::vector<double>& y, TMatrix& LoesV) const;
+  // Back substitution of an upper triangle (self) on y into a column of LoesV (sized already).
+  void BackSubstitute(const std::vector<double>& y, TMatrix& LoesV, int aColumn) const;
 
   int Acol = 0;
   int Arow = 0;
-  std::vector<std::vector<double>> AItems;
+  std::vector<double> AItems;
   bool FReverseBit = false;
 };
 

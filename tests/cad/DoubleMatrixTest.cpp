@@ -156,6 +156,12 @@ TEST(DoubleMatrix, TriangularSolvesOfAFourByFourSystem) {
     }
     ExpectRows(x, {{1}, {2}, {3}, {4}}, 1e-12);
   }
+  // Several right sides at once: (6, 12, 18, 19) and twice it.
+  TMatrix both = FromRows({{6, 12}, {12, 24}, {18, 36}, {19, 38}});
+  TMatrix work(a);
+  TMatrix solutions(0, 0);
+  work.DreieckSolve_WithPivot(both, solutions);
+  ExpectRows(solutions, {{1, 2}, {2, 4}, {3, 6}, {4, 8}}, 1e-12);
   TMatrix notSquare(3, 4);
   TMatrix x(0, 0);
   ExpectError<EMathError>([&] { notSquare.DreieckSolve_WithPivot(Column({1, 2, 3, 4}), x); }, "Matrix Not Square.");
