@@ -542,7 +542,9 @@ void TMatrix::LoadFromStream(std::istream& AStream) {
   const std::string counts = std::to_string(cols) + " columns and " + std::to_string(rows) + " rows";
   if (cols < 0 || rows < 0) throw EMatrixStreamError("Matrix stream with negative counts: " + counts);
   const std::uint64_t bytes = static_cast<std::uint64_t>(cols) * static_cast<std::uint64_t>(rows) * 8u;
-  if (bytes > MatrixStreamMaxBytes)
+  // Also a count that no non-empty matrix within the cap could have (0 columns by a billion rows).
+  if (bytes > MatrixStreamMaxBytes || static_cast<std::uint64_t>(cols) * 8u > MatrixStreamMaxBytes ||
+      static_cast<std::uint64_t>(rows) * 8u > MatrixStreamMaxBytes)
     throw EMatrixStreamError("Matrix stream too large: " + counts + " need more than 256 MiB");
   // Where the stream can tell what is left, the announced elements must be there.
   const std::istream::pos_type here = AStream.tellg();

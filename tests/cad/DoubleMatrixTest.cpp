@@ -293,6 +293,7 @@ TEST(DoubleMatrix, DamagedAndHostileStreamsAreRefusedAndLeaveTheMatrix) {
            Case{header(-1, 1), "Matrix stream with negative counts: -1 columns and 1 rows"},
            Case{header(3, -2), "Matrix stream with negative counts: 3 columns and -2 rows"},
            Case{header(65536, 4096), "Matrix stream too large: 65536 columns and 4096 rows"},
+           Case{header(0, 1291908246), "Matrix stream too large: 0 columns and 1291908246 rows"},
            Case{header(2147483647, 2147483647) + std::string(8, '\0'), "Matrix stream too large"},
            Case{header(2, 2) + std::string(24, '\0'), "Matrix stream too short: 2 columns and 2 rows need 32 bytes, 24"},
        }) {
