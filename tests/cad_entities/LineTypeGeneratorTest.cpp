@@ -8,6 +8,7 @@
 #include "DraftingTestSupport.h"
 #include "cad/entities/drafting/CADLine.h"
 #include "cad/entities/drafting/CADPolyline.h"
+#include "cad/entities/drafting/CADText.h"
 #include "cad/entities/tables/CADLineTypes.h"
 
 namespace korvant {
@@ -134,6 +135,29 @@ TEST_F(PatternGenerator, PiecesTakeTheEntityValuesAndTheDocumentKeepsItsOwn) {
   LType(1).GetLTypePoints(*line, list);
   ASSERT_GT(list.Count(), 0);
   EXPECT_EQ(list.GetItem(0)->LayerID(), Doc.Layers.GetLayer(0)->ID);
+}
+
+TEST_F(PatternGenerator, TextElementSitsAtTheEndOfAGapWithRoomAfterIt) {
+  // Dashes 10, gaps 10, a text "GAS" at the gaps, shifted 1 along and 2 across: on a line of 40
+  // the first gap ends at 20 with 20 left (more than the gap); the second ends at the end.
+  TCAD_LType& gas = Custom(20, 2, {10, -10});
+  TComplexLineType& element = *gas.Linestyle.complexelement().GetItem(1);
+  element.Flag74 = 2;
+  element.Flag9 = "GAS";
+  element.Flag44 = 1.0;
+  element.Flag45 = 2.0;
+  TLine_* line = AddLine(Doc.Tree, 1.0, 0, UnitZ3D, 0.0, {0, 0, 0}, {0, 40, 0});  // upwards: rotation 90
+  TCAD_EntityList list(&Doc, TEntityListType::eltStandard);
+  gas.GetLTypePoints(*line, list);
+  std::vector<const TText_*> texts;
+  for (int i = 0; i < list.Count(); ++i)
+    if (auto* t = dynamic_cast<const TText_*>(list.GetItem(i))) texts.push_back(t);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->TextStr(), "GAS");
+  EXPECT_NEAR(texts[0]->Angle(), 90.0, 1e-9);
+  EXPECT_EQ(texts[0]->TextHeight(), 1.0);  // no style: the line-type scale
+  // (1, 2) turned by 90 degrees is (-2, 1), added to the gap's end (0, 20).
+  entitytest::ExpectPoint(texts[0]->P1(), {-2, 21, 0});
 }
 
 TEST_F(PatternGenerator, PatternsThatCannotProgressEnd) {

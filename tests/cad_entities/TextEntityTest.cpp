@@ -158,6 +158,27 @@ TEST_F(TextLayout, MultiLineExtentsComeFromTheMeasuringMetrics) {
   EXPECT_FALSE(Text("HH", 0, 0)->Max_Min_Extents(mx, mn));
 }
 
+TEST_F(TextLayout, PicksAndSnapsOnTheExtentPoints) {
+  // "HH" at height 10, attachment 7, at the origin: the box (0, 0)-(12, 7), on screen x 100..220,
+  // y 30..100 under the fixture's mapping.
+  P1 = ZeroPoint3D;
+  TMText_* text = MText("HH", 7, 10.0);
+  text->ForceRebuildExtents();
+  const TFangContextInfo context = Context();
+  EXPECT_TRUE(text->IsInsideRect3D(context, {90, 20}, {230, 110}));
+  EXPECT_FALSE(text->IsInsideRect3D(context, {110, 20}, {230, 110}));
+  EXPECT_TRUE(text->IsTouchRect3D(context, {210, 50}, {230, 60}));
+  EXPECT_FALSE(text->IsTouchRect3D(context, {150, 50}, {160, 60}));  // inside, away from the edges
+  Doc.Globals().OSMode = 64;
+  TFangResult result;
+  text->ClosestVertex({101, 99}, context, result);
+  EXPECT_EQ(result.Entity, text);
+  EXPECT_EQ(result.OsModeFlag, 64);
+  ExpectPoint(result.closest_vertex, ZeroPoint3D);
+  // A single-line text has no extent points: never touched.
+  EXPECT_FALSE(Text("HH", 0, 0)->IsTouchRect3D(context, {0, 0}, {400, 200}));
+}
+
 TEST_F(TextLayout, MovesKeepOrLeaveTheAlignmentPoint) {
   TText_* single = AddText(Doc.Tree, 1, 1.0, 0, UnitZ3D, 0.0, 0.0, P1, {12, 20, 0}, "a", "", 1, 0, 0, 0, 0, 0);
   single->Move_({1, 2, 0});

@@ -333,44 +333,43 @@ void TMText_::Alignment(TGLTextAdjust& aAdjust) const {
   aAdjust.SetHorz(Columns[column]);
 }
 
-double TMText_::GetLineAscent(const TGLTextItemList& aLine) const {
-  double result = 0.0;
+namespace {
+
+// Calls aVisit with the metrics and the height of every character of the line that has glyph
+// data, the runs prepared for measuring first.
+template <class Visit>
+void ForEachLineGlyph(const TGLTextItemList& aLine, Visit aVisit) {
   for (int r = 0; r < aLine.Count(); ++r) {
     TGLTextItem& run = *aLine.GetItem(r);
     run.PrepareMetrics();
     if (run.TextFontEntry() == nullptr) continue;
     const double h = run.TextDescription().TextHeight();
     for (const char32_t code : run.Codes())
-      if (const TGlyphData* g = run.TextFontEntry()->Find(code))
-        result = std::max(result, g->GlyphMetricsFloat.gmfptGlyphOriginY * h);
+      if (const TGlyphData* g = run.TextFontEntry()->Find(code)) aVisit(g->GlyphMetricsFloat, h);
   }
+}
+
+}  // namespace
+
+double TMText_::GetLineAscent(const TGLTextItemList& aLine) const {
+  double result = 0.0;
+  ForEachLineGlyph(aLine, [&result](const TGlyphMetricsFloat& m, double h) {
+    result = std::max(result, m.gmfptGlyphOriginY * h);
+  });
   return result;
 }
 
 double TMText_::GetLineWidth(const TGLTextItemList& aLine) const {
   double result = 0.0;
-  for (int r = 0; r < aLine.Count(); ++r) {
-    TGLTextItem& run = *aLine.GetItem(r);
-    run.PrepareMetrics();
-    if (run.TextFontEntry() == nullptr) continue;
-    const double h = run.TextDescription().TextHeight();
-    for (const char32_t code : run.Codes())
-      if (const TGlyphData* g = run.TextFontEntry()->Find(code)) result += g->GlyphMetricsFloat.gmfCellIncX * h;
-  }
+  ForEachLineGlyph(aLine, [&result](const TGlyphMetricsFloat& m, double h) { result += m.gmfCellIncX * h; });
   return result;
 }
 
 double TMText_::GetLineDescent(const TGLTextItemList& aLine) const {
   double result = 0.0;
-  for (int r = 0; r < aLine.Count(); ++r) {
-    TGLTextItem& run = *aLine.GetItem(r);
-    run.PrepareMetrics();
-    if (run.TextFontEntry() == nullptr) continue;
-    const double h = run.TextDescription().TextHeight();
-    for (const char32_t code : run.Codes())
-      if (const TGlyphData* g = run.TextFontEntry()->Find(code))
-        result = std::min(result, (g->GlyphMetricsFloat.gmfptGlyphOriginY - g->GlyphMetricsFloat.gmfBlackBoxY) * h);
-  }
+  ForEachLineGlyph(aLine, [&result](const TGlyphMetricsFloat& m, double h) {
+    result = std::min(result, (m.gmfptGlyphOriginY - m.gmfBlackBoxY) * h);
+  });
   return result;
 }
 
