@@ -174,21 +174,21 @@ class TPatternWalker {
   bool FSolid;
 };
 
-TPointList TransformedOutline(const TPointList& aPoints, const Matrix& aMatrix) {
+TPointList PatternTransformedOutline(const TPointList& aPoints, const Matrix& aMatrix) {
   TPointList result;
   result.reserve(aPoints.size());
   for (const TPoint3D& p : aPoints) result.push_back(TransformPointAffine(p, aMatrix));
   return result;
 }
 
-TPointList Moved(TPointList aPoints, const TPoint3D& aBy) {
+TPointList PatternMovedOutline(TPointList aPoints, const TPoint3D& aBy) {
   for (TPoint3D& p : aPoints) p = p + aBy;
   return aPoints;
 }
 
-void WalkEntity(TPatternWalker& W, TCAD_Entity& E, TCAD_EntityList& aList) {
+void PatternWalkEntity(TPatternWalker& W, TCAD_Entity& E, TCAD_EntityList& aList) {
   const auto walk = [&W, &E](const TPointList& aLocal, bool aPolyline) {
-    W.Points(TransformedOutline(aLocal, E.OCS_WCS()), aPolyline);
+    W.Points(PatternTransformedOutline(aLocal, E.OCS_WCS()), aPolyline);
   };
   switch (E.EntityKind()) {
     case 2:
@@ -212,8 +212,8 @@ void WalkEntity(TPatternWalker& W, TCAD_Entity& E, TCAD_EntityList& aList) {
       if (ring) walk(inner, false);
       if (E.Thickness() != 0.0 && circle->TopRadius() != circle->Radius()) {
         const TPoint3D up{0.0, 0.0, E.Thickness()};
-        walk(Moved(TPointUtils::GetCirclePoints(circle->TopRadius(), circle->Segments()), up), false);
-        if (ring) walk(Moved(inner, up), false);
+        walk(PatternMovedOutline(TPointUtils::GetCirclePoints(circle->TopRadius(), circle->Segments()), up), false);
+        if (ring) walk(PatternMovedOutline(inner, up), false);
       }
       break;
     }
@@ -239,7 +239,7 @@ void WalkEntity(TPatternWalker& W, TCAD_Entity& E, TCAD_EntityList& aList) {
         walk(lw->VirtualPoints(), true);
         W.EdgePoints = nullptr;
         const TPoint3D rise = E.Extrusion() * E.Thickness();
-        if (E.Thickness() != 0.0) walk(Moved(lw->VirtualPoints(), rise), true);
+        if (E.Thickness() != 0.0) walk(PatternMovedOutline(lw->VirtualPoints(), rise), true);
         const std::uint8_t visibility = E.Visibility() ? 0 : 1;
         for (const TPoint3D& p : edges) {
           TLine_* edge = AddLine(aList, 1.0, visibility, UnitZ3D, 0.0, p, p + rise);
@@ -268,7 +268,7 @@ void TCAD_LType::GetLTypePoints(TCAD_Entity& aEntity, TCAD_EntityList& aList) {
     document->SetCurrentLayer(layer != nullptr ? layer : document->GetLayer(0));
     aList.Clear();
     TPatternWalker walker(*this, aEntity, aList, *document);
-    WalkEntity(walker, aEntity, aList);
+    PatternWalkEntity(walker, aEntity, aList);
   } catch (const std::exception&) {
     // Painting never fails on a pattern: the entity is then drawn without one.
     aList.Clear();

@@ -18,7 +18,7 @@ constexpr double TextPi = 3.14159265358979323846;
 bool TextPointsDiffer(const TPoint3D& A, const TPoint3D& B) { return !SamePoint3D(A, B, 1e-10); }
 
 // Strictly inside the normalised rectangle of two corners.
-bool StrictlyInside(const TPoint& p, const TPoint& A, const TPoint& B) {
+bool TextStrictlyInside(const TPoint& p, const TPoint& A, const TPoint& B) {
   return p.X > std::min(A.X, B.X) && p.X < std::max(A.X, B.X) && p.Y > std::min(A.Y, B.Y) &&
          p.Y < std::max(A.Y, B.Y);
 }
@@ -233,7 +233,7 @@ bool TText_::IsInsideRect3D(const TFangContextInfo& FangContext, const TPoint& R
   if (!Max_Min_Extents(mx, mn)) return false;
   const Matrix m = FangContext.OCS ? *FangContext.OCS : IdentityMatrix;
   for (const TPoint3D& corner : GetExtentsCorners(mn, mx))
-    if (!StrictlyInside(FangContext.map_fn(corner, &m), RectP1, RectP2)) return false;
+    if (!TextStrictlyInside(FangContext.map_fn(corner, &m), RectP1, RectP2)) return false;
   return true;
 }
 
@@ -494,7 +494,7 @@ bool TMText_::IsInsideRect3D(const TFangContextInfo& FangContext, const TPoint& 
   if (FExtentPoints.empty() || !FangContext.map_fn) return false;
   const Matrix m = FangContext.OCS ? *FangContext.OCS : IdentityMatrix;
   for (const TPoint3D& p : FExtentPoints)
-    if (!StrictlyInside(FangContext.map_fn(p, &m), RectP1, RectP2)) return false;
+    if (!TextStrictlyInside(FangContext.map_fn(p, &m), RectP1, RectP2)) return false;
   return true;
 }
 

@@ -127,14 +127,14 @@ void TGLTextDescription::SetFontColor(TColor aValue) {
 
 namespace {
 
-void PutLE(std::vector<std::uint8_t>& aStream, const void* aValue, std::size_t aSize) {
+void TextStreamPut(std::vector<std::uint8_t>& aStream, const void* aValue, std::size_t aSize) {
   // x86-64 is little-endian, as is the stream.
   const auto* p = static_cast<const std::uint8_t*>(aValue);
   aStream.insert(aStream.end(), p, p + aSize);
 }
 
 template <class T>
-T TakeLE(const std::uint8_t* aData, std::size_t aSize, std::size_t& aPos) {
+T TextStreamTake(const std::uint8_t* aData, std::size_t aSize, std::size_t& aPos) {
   if (aSize - aPos < sizeof(T)) throw EGLTextStreamError("text description stream ends early");
   T value;
   std::memcpy(&value, aData + aPos, sizeof(T));
@@ -149,33 +149,33 @@ constexpr std::array<TGLTextStyle, 4> StreamStyleBits{TGLTextStyle::fsBold, TGLT
 
 void TGLTextDescription::WriteData(std::vector<std::uint8_t>& aStream) const {
   const std::int32_t version = 1;
-  PutLE(aStream, &version, 4);
+  TextStreamPut(aStream, &version, 4);
   std::uint8_t styles = 0;
   for (std::size_t i = 0; i < StreamStyleBits.size(); ++i)
     if (FTextStyles.Contains(StreamStyleBits[i])) styles |= static_cast<std::uint8_t>(1u << i);
   aStream.push_back(styles);
   const std::u16string name = Utf8ToUtf16(FFontName);
   const auto bytes = static_cast<std::int32_t>(name.size() * 2);
-  PutLE(aStream, &bytes, 4);
+  TextStreamPut(aStream, &bytes, 4);
   for (const char16_t u : name) {
     aStream.push_back(static_cast<std::uint8_t>(u & 0xFF));
     aStream.push_back(static_cast<std::uint8_t>(u >> 8));
   }
-  PutLE(aStream, &FTextHeight, 8);
+  TextStreamPut(aStream, &FTextHeight, 8);
   aStream.push_back(static_cast<std::uint8_t>(FVertAdjust));
   const auto colour = static_cast<std::int32_t>(FColor);
-  PutLE(aStream, &colour, 4);
+  TextStreamPut(aStream, &colour, 4);
 }
 
 void TGLTextDescription::ReadData(const std::uint8_t* aData, std::size_t aSize, std::size_t& aPos) {
   if (aPos > aSize) throw EGLTextStreamError("text description stream ends early");
   std::size_t pos = aPos;
-  if (TakeLE<std::int32_t>(aData, aSize, pos) != 1) {
+  if (TextStreamTake<std::int32_t>(aData, aSize, pos) != 1) {
     aPos = pos;
     return;
   }
-  const auto styleBits = TakeLE<std::uint8_t>(aData, aSize, pos);
-  const auto bytes = TakeLE<std::int32_t>(aData, aSize, pos);
+  const auto styleBits = TextStreamTake<std::uint8_t>(aData, aSize, pos);
+  const auto bytes = TextStreamTake<std::int32_t>(aData, aSize, pos);
   if (bytes < 0 || bytes % 2 != 0 || static_cast<std::size_t>(bytes) > aSize - pos)
     throw EGLTextStreamError("text description stream has a bad font name length");
   std::u16string name;
@@ -183,9 +183,9 @@ void TGLTextDescription::ReadData(const std::uint8_t* aData, std::size_t aSize, 
     name.push_back(static_cast<char16_t>(aData[pos + static_cast<std::size_t>(i)] |
                                          (aData[pos + static_cast<std::size_t>(i) + 1] << 8)));
   pos += static_cast<std::size_t>(bytes);
-  const auto height = TakeLE<double>(aData, aSize, pos);
-  const auto vert = TakeLE<std::uint8_t>(aData, aSize, pos);
-  const auto colour = TakeLE<std::int32_t>(aData, aSize, pos);
+  const auto height = TextStreamTake<double>(aData, aSize, pos);
+  const auto vert = TextStreamTake<std::uint8_t>(aData, aSize, pos);
+  const auto colour = TextStreamTake<std::int32_t>(aData, aSize, pos);
   if (!std::isfinite(height)) throw EGLTextStreamError("text description stream has a height that is not a number");
   if (vert > static_cast<std::uint8_t>(TGLTextVertAdjust::vaBaseLine))
     throw EGLTextStreamError("text description stream has an unknown vertical adjustment");
