@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DraftingTestSupport.h"
+#include "cad/entities/drafting/CADLWPolyline.h"
 #include "cad/entities/drafting/CADLine.h"
 #include "cad/entities/drafting/CADPolyline.h"
 #include "cad/entities/drafting/CADText.h"
@@ -99,6 +100,20 @@ TEST_F(PatternGenerator, ClosedPolylineWalksBackToItsStart) {
   };
   EXPECT_TRUE(onClosingEdge(Pieces(*AddPolyLine(Doc.Tree, 1.0, 0, UnitZ3D, 0.0, square, 1), LType(1))));
   EXPECT_FALSE(onClosingEdge(Pieces(*AddPolyLine(Doc.Tree, 1.0, 0, UnitZ3D, 0.0, square, 0), LType(1))));
+}
+
+TEST_F(PatternGenerator, LightWeightPolylineWithThicknessGetsTopPatternAndEdges) {
+  // 22 long, thickness 2: the dashes 0-5, 10-15, 20-22 below and at height 2, and a vertical edge
+  // at each of their six ends.
+  TLWPolyline_* p = AddLWPolyLine(Doc.Tree, 1.0, 0, UnitZ3D, 2.0, {{0, 0, 0}, {22, 0, 0}}, {0, 0}, 0.0, 0.0, 0);
+  const std::vector<Piece> pieces = Pieces(*p, LType(1));
+  ASSERT_EQ(pieces.size(), 12u);
+  int edges = 0;
+  for (const Piece& piece : pieces)
+    if (piece.A.z == 0.0 && piece.B.z == 2.0 && piece.A.x == piece.B.x) ++edges;
+  EXPECT_EQ(edges, 6);
+  entitytest::ExpectPoint(pieces[3].A, {0, 0, 2});
+  entitytest::ExpectPoint(pieces[3].B, {5, 0, 2});
 }
 
 TEST_F(PatternGenerator, PointEntityGivesNothing) {
