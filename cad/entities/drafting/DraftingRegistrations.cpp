@@ -8,6 +8,7 @@
 #include "cad/entities/drafting/CADPolyline.h"
 #include "cad/entities/drafting/CADRay.h"
 #include "cad/entities/drafting/CADSpline.h"
+#include "cad/entities/drafting/CADText.h"
 
 namespace korvant {
 
@@ -20,6 +21,7 @@ void RegisterDraftingEntities(TCADEntityRegistry& aRegistry) {
   RegisterLWPolylineEntities(aRegistry);
   RegisterSplineEntities(aRegistry);
   RegisterLeaderEntities(aRegistry);
+  RegisterTextEntities(aRegistry);
 }
 
 }  // namespace korvant
