@@ -148,7 +148,6 @@ inline constexpr GLbitfield CURRENT_BIT = 0x00000001;
 inline constexpr GLbitfield LINE_BIT = 0x00000004;
 inline constexpr GLbitfield POLYGON_BIT = 0x00000008;
 inline constexpr GLbitfield POINT_BIT = 0x00000002;
-inline constexpr GLbitfield POLYGON_BIT = 0x00000008;
 inline constexpr GLbitfield ALL_ATTRIB_BITS = 0x000FFFFF;
 
 // GLU's tessellator winding rules, with GLU's values.
