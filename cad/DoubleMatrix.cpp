@@ -279,25 +279,33 @@ void TMatrix::BackSubstitute(const std::vector<double>& y, TMatrix& LoesV, int a
   }
 }
 
+void TMatrix::EliminateBelow(int k) {
+  const int n = Arow;
+  for (int j = k + 1; j <= n; ++j) {
+    const double f = At(k, j) / At(k, k);
+    At(k, j) = f;
+    // A zero factor changes nothing (banded systems stay cheap).
+    if (f == 0.0) continue;
+    for (int c = k + 1; c <= n; ++c) At(c, j) -= f * At(c, k);
+  }
+}
+
+void TMatrix::ForwardSubstitute(std::vector<double>& y) const {
+  for (int i = 1; i <= Arow; ++i)
+    for (int j = 1; j < i; ++j) y[static_cast<std::size_t>(i - 1)] -= y[static_cast<std::size_t>(j - 1)] * At(j, i);
+}
+
 void TMatrix::DreieckSolve(const TMatrix& V1, TMatrix& LoesV) {
   RequireSquareSystem(&V1);
   const int n = Arow;
   for (int k = 1; k <= n; ++k) {
     // Without pivoting a zero pivot would spread infinities and NaN into the solution.
     if (At(k, k) == 0.0) ZeroPivot(k);
-    for (int j = k + 1; j <= n; ++j) {
-      const double f = At(k, j) / At(k, k);
-      At(k, j) = f;
-      if (f == 0.0) continue;
-      for (int c = k + 1; c <= n; ++c) At(c, j) -= f * At(c, k);
-    }
+    EliminateBelow(k);
   }
   std::vector<double> y(static_cast<std::size_t>(n));
-  for (int i = 1; i <= n; ++i) {
-    double sum = V1.getvalues(1, i);
-    for (int j = 1; j < i; ++j) sum -= y[static_cast<std::size_t>(j - 1)] * At(j, i);
-    y[static_cast<std::size_t>(i - 1)] = sum;
-  }
+  for (int i = 1; i <= n; ++i) y[static_cast<std::size_t>(i - 1)] = V1.getvalues(1, i);
+  ForwardSubstitute(y);
   LoesV.RecreateMatrix(1, n);
   BackSubstitute(y, LoesV, 1);
 }
@@ -321,13 +329,7 @@ void TMatrix::DreieckSolve_WithPivot(const TMatrix& V1, TMatrix& LoesV) {
       std::swap(permutation[static_cast<std::size_t>(k - 1)], permutation[static_cast<std::size_t>(pivotRow - 1)]);
     }
     if (At(k, k) == 0.0) ZeroPivot(k);
-    for (int j = k + 1; j <= n; ++j) {
-      const double f = At(k, j) / At(k, k);
-      At(k, j) = f;
-      // A zero factor changes nothing (banded systems stay cheap).
-      if (f == 0.0) continue;
-      for (int c = k + 1; c <= n; ++c) At(c, j) -= f * At(c, k);
-    }
+    EliminateBelow(k);
   }
   // The last pivot is tested too: a singular system is reported, not answered with infinities.
   if (n > 0 && At(n, n) == 0.0) ZeroPivot(n);
@@ -335,11 +337,9 @@ void TMatrix::DreieckSolve_WithPivot(const TMatrix& V1, TMatrix& LoesV) {
   TMatrix solution(m, n);
   std::vector<double> y(static_cast<std::size_t>(n));
   for (int column = 1; column <= m; ++column) {
-    for (int i = 1; i <= n; ++i) {
-      double sum = V1.At(column, permutation[static_cast<std::size_t>(i - 1)]);
-      for (int j = 1; j < i; ++j) sum -= y[static_cast<std::size_t>(j - 1)] * At(j, i);
-      y[static_cast<std::size_t>(i - 1)] = sum;
-    }
+    for (int i = 1; i <= n; ++i)
+      y[static_cast<std::size_t>(i - 1)] = V1.At(column, permutation[static_cast<std::size_t>(i - 1)]);
+    ForwardSubstitute(y);
     BackSubstitute(y, solution, column);
   }
   LoesV = std::move(solution);

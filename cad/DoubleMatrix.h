@@ -139,6 +139,10 @@ class TMatrix {
   template <class F>
   void Reshape(int aCols, int aRows, F aSource);
   void RequireSquareSystem(const TMatrix* V1) const;
+  // One elimination step below the pivot (k, k): the factors stay below the diagonal.
+  void EliminateBelow(int k);
+  // Forward substitution of the unit lower factor (self) on y in place.
+  void ForwardSubstitute(std::vector<double>& y) const;
   // Back substitution of an upper triangle (self) on y into a column of LoesV (sized already).
   void BackSubstitute(const std::vector<double>& y, TMatrix& LoesV, int aColumn) const;
 
