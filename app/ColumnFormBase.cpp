@@ -38,13 +38,14 @@ TfrmColumnBase::TfrmColumnBase(Tdm& aDm) : FDm(aDm), FEditor(std::make_unique<TA
   cmbConcreteState = MakeComboItem(this, "cmbConcreteState");
   edtConcreteAggregate = MakeCurrencyItem(this, "edtConcreteAggregate");
   edtConcreteThickness = MakeCurrencyItem(this, "edtConcreteThickness");
-  for (QAction* item : {cmbConcreteStrength, cmbConcreteState, edtConcreteAggregate, edtConcreteThickness})
-    barConcrete->AddItem(item);
+  barConcrete->AddItem(ItemColumns(this, "ConcreteColumns", {{cmbConcreteStrength, cmbConcreteState},
+                                                             {edtConcreteAggregate, edtConcreteThickness}}));
 
   // The edges as a plan of the member: left at the left, back at the top, and so on.
   barEdge = &rtMain().AddGroup({});
   EdgePlan = new QWidget;
   EdgePlan->setObjectName("EdgePlan");
+  MarkFitsContent(EdgePlan);
   auto* plan = new QGridLayout(EdgePlan);
   plan->setContentsMargins(2, 0, 2, 0);
   plan->setSpacing(2);
@@ -86,7 +87,7 @@ TfrmColumnBase::TfrmColumnBase(Tdm& aDm) : FDm(aDm), FEditor(std::make_unique<TA
   edtCoverSide = MakeCurrencyItem(this, "edtCoverSide");
   edtCoverTop = MakeCurrencyItem(this, "edtCoverTop");
   edtCoverBottom = MakeCurrencyItem(this, "edtCoverBottom");
-  for (QAction* item : {edtCoverSide, edtCoverTop, edtCoverBottom}) barCover->AddItem(item);
+  barCover->AddItem(ItemColumns(this, "CoverColumns", {{edtCoverSide, edtCoverTop, edtCoverBottom}}));
 
   barColumn = &rtMain().AddGroup({});
   btnColumn = MakeCheckButton(this, "btnColumn", [this](bool aDown) { btnColumnClick(aDown); });
@@ -94,9 +95,8 @@ TfrmColumnBase::TfrmColumnBase(Tdm& aDm) : FDm(aDm), FEditor(std::make_unique<TA
   edtColumnWidth = MakeCurrencyItem(this, "edtColumnWidth");
   edtColumnLength = MakeCurrencyItem(this, "edtColumnLength");
   edtColumnHeight = MakeCurrencyItem(this, "edtColumnHeight");
-  for (QAction* item : {btnColumn, static_cast<QAction*>(edtColumnWidth), static_cast<QAction*>(edtColumnLength),
-                        static_cast<QAction*>(edtColumnHeight)})
-    barColumn->AddItem(item);
+  barColumn->AddItem(btnColumn);
+  barColumn->AddItem(ItemColumns(this, "ColumnColumns", {{edtColumnWidth, edtColumnLength, edtColumnHeight}}));
 }
 
 TfrmColumnBase::~TfrmColumnBase() { FEditor.reset(); }
@@ -130,7 +130,8 @@ void TfrmColumnBase::FillLists() {
     btnColumn->setChecked(use);
   }
   btnColumn->setEnabled(position != nullptr);
-  for (QAction* item : {edtColumnWidth, edtColumnLength, edtColumnHeight}) item->setVisible(use);
+  for (QAction* item : {edtColumnWidth, edtColumnLength, edtColumnHeight}) ShowItem(item, use);
+  FitPageItems(this);
 }
 
 void TfrmColumnBase::btnEdgeClick(int aEdgeIndex, bool aDown) {
@@ -187,6 +188,7 @@ void TfrmColumnBase::LoadResStrings() {
   edtColumnWidth->setText(BaseText("TResCommon.Width"));
   edtColumnLength->setText(BaseText("TResCommon.Length"));
   edtColumnHeight->setText(BaseText("TResCommon.Height"));
+  FitPageItems(this);
 }
 
 void TfrmColumnBase::NotifyChange(std::int32_t aTag) {

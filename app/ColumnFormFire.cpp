@@ -65,6 +65,7 @@ void TfrmColumnFire::FillLists() {
   TfrmCustomRibbon::FillLists();
   FillFireGrid();
   FEditor->InitCxComboBox(cmbFireClass, 3209);
+  FitPageItems(this);
 }
 
 TLoadList* TfrmColumnFire::FocusedList() const {
@@ -115,11 +116,13 @@ void TfrmColumnFire::LoadResStrings() {
   miDeleteLoadCase->setText(FirePageText("TResAnchor.DeleteLoadCase"));
   miCopyLoadCases->setText(FirePageText("TResAnchor.CopyLoadCases"));
   miPasteLoadCases->setText(FirePageText("TResAnchor.PasteLoadCases"));
+  FitPageItems(this);
 }
 
 void TfrmColumnFire::NotifyChange(std::int32_t aTag) {
   TfrmCustomRibbon::NotifyChange(aTag);
-  if (aTag == 0 || aTag == 1000 || aTag == 1100 || aTag == cTagFireLoadCases) FillLists();
+  // Also on a language change (1): the grid's numbers follow the language's separators.
+  if (aTag == 0 || aTag == 1 || aTag == 1000 || aTag == 1100 || aTag == cTagFireLoadCases) FillLists();
 }
 
 }  // namespace korvant

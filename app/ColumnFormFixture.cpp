@@ -34,9 +34,8 @@ TfrmColumnFixture::TfrmColumnFixture(Tdm& aDm) : FDm(aDm), FEditor(std::make_uni
   cmbMortarStrength = MakeComboItem(this, "cmbMortarStrength");
   edtMortarThickness = MakeCurrencyItem(this, "edtMortarThickness");
   barColumn->AddItem(galColumnShape->Action());
-  for (QAction* item : {edtColumnWidth, edtColumnLength, edtColumnHeight, cmbColumnStrength, cmbMortarStrength,
-                        edtMortarThickness})
-    barColumn->AddItem(item);
+  barColumn->AddItem(ItemColumns(this, "ColumnColumns", {{edtColumnWidth, edtColumnLength, edtColumnHeight},
+                                                         {cmbColumnStrength, cmbMortarStrength, edtMortarThickness}}));
 
   barReinforcement = &rtMain().AddGroup({});
   galStirrupBond = std::make_unique<TRibbonGallery>(this);
@@ -46,7 +45,8 @@ TfrmColumnFixture::TfrmColumnFixture(Tdm& aDm) : FDm(aDm), FEditor(std::make_uni
   cmbCornerDiameter = MakeComboItem(this, "cmbCornerDiameter", 80);
   ItemCombo(cmbCornerDiameter)->setMaxVisibleItems(17);
   barReinforcement->AddItem(galStirrupBond->Action());
-  for (QAction* item : {edtCover, cmbStirrupDiameter, cmbCornerDiameter}) barReinforcement->AddItem(item);
+  barReinforcement->AddItem(
+      ItemColumns(this, "ReinforcementColumns", {{edtCover, cmbStirrupDiameter, cmbCornerDiameter}}));
 }
 
 TfrmColumnFixture::~TfrmColumnFixture() {
@@ -77,6 +77,7 @@ void TfrmColumnFixture::FillLists() {
   ItemEdit(edtCover)->setEnabled(false);
   FEditor->InitCxComboBox(cmbStirrupDiameter, 2101);
   FEditor->InitCxComboBox(cmbCornerDiameter, 2103);
+  FitPageItems(this);
 }
 
 void TfrmColumnFixture::LoadResStrings() {
@@ -95,6 +96,7 @@ void TfrmColumnFixture::LoadResStrings() {
   edtCover->setText(ColumnPageText("TResAnchor.ConcreteCover"));
   cmbStirrupDiameter->setText(ColumnPageText("TResColumn.StirrupDiameter"));
   cmbCornerDiameter->setText(ColumnPageText("TResColumn.BarDiameter"));
+  FitPageItems(this);
 }
 
 void TfrmColumnFixture::NotifyChange(std::int32_t aTag) {

@@ -1,7 +1,9 @@
 #include "app/ColumnFormLoad.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QWidgetAction>
 
@@ -22,7 +24,8 @@ constexpr std::int32_t cTagWindButton = 3100;
 QString LoadPageText(const char* aKey) { return QString::fromStdString(ResText(aKey)); }
 
 bool RefreshesLoadPage(std::int32_t aTag) {
-  return aTag == 0 || aTag == 1000 || aTag == 1100 || aTag == 1103 || aTag == cTagLoadCases ||
+  // Also on a language change (1): the wind lists and the grid numbers follow the language.
+  return aTag == 0 || aTag == 1 || aTag == 1000 || aTag == 1100 || aTag == 1103 || aTag == cTagLoadCases ||
          (aTag >= 3002 && aTag <= 3007) || aTag == 3015 || (aTag >= 3017 && aTag <= 3022) || aTag == cTagWindButton ||
          aTag == 3104;
 }
@@ -68,12 +71,12 @@ TfrmColumnLoad::TfrmColumnLoad(Tdm& aDm) : FDm(aDm), FEditor(std::make_unique<TA
   btnWindConsider = MakeCheckButton(this, "btnWindConsider", [this](bool aDown) { btnWindConsiderClick(aDown); });
   btnWindConsider->setIcon(InputPicture(TInputPicture::Wind));
   cmbWindZone = MakeComboItem(this, "cmbWindZone", 80);
-  cmbWindCategory = MakeComboItem(this, "cmbWindCategory", 180);
+  cmbWindCategory = MakeComboItem(this, "cmbWindCategory", 130);
+  ItemCombo(cmbWindCategory)->view()->setMinimumWidth(240);
   edtWindReduction = MakeCurrencyItem(this, "edtWindReduction", 60);
   edtWindHeight = MakeCurrencyItem(this, "edtWindHeight", 80);
-  for (QAction* item : {btnWindConsider, static_cast<QAction*>(cmbWindZone), static_cast<QAction*>(cmbWindCategory),
-                        static_cast<QAction*>(edtWindReduction), static_cast<QAction*>(edtWindHeight)})
-    barWind->AddItem(item);
+  barWind->AddItem(btnWindConsider);
+  barWind->AddItem(ItemColumns(this, "WindColumns", {{cmbWindZone, cmbWindCategory}, {edtWindReduction, edtWindHeight}}));
 
   pmLoadCases = new QMenu(this);
   pmLoadCases->setObjectName("pmLoadCases");
@@ -129,7 +132,8 @@ void TfrmColumnLoad::FillLists() {
   FEditor->InitCxComboBox(cmbWindCategory, 3102);
   FEditor->InitCxCurrencyEdit(edtWindReduction, 3103);
   FEditor->InitCxCurrencyEdit(edtWindHeight, 3104);
-  for (QAction* item : {cmbWindZone, cmbWindCategory, edtWindReduction, edtWindHeight}) item->setVisible(consider);
+  for (QAction* item : {cmbWindZone, cmbWindCategory, edtWindReduction, edtWindHeight}) ShowItem(item, consider);
+  FitPageItems(this);
 }
 
 void TfrmColumnLoad::btnWindConsiderClick(bool aDown) {
@@ -207,6 +211,7 @@ void TfrmColumnLoad::LoadResStrings() {
   miDeleteLoadCase->setText(LoadPageText("TResAnchor.DeleteLoadCase"));
   miCopyLoadCases->setText(LoadPageText("TResAnchor.CopyLoadCases"));
   miPasteLoadCases->setText(LoadPageText("TResAnchor.PasteLoadCases"));
+  FitPageItems(this);
 }
 
 void TfrmColumnLoad::NotifyChange(std::int32_t aTag) {

@@ -2,6 +2,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -10,6 +14,9 @@
 #include "app/ShellGuard.h"
 
 namespace korvant {
+
+// A widget item whose size follows its content (columns of items, the edge plan).
+constexpr const char* cFitsContent = "korvantFitsContent";
 
 TBarEditItem* MakeCurrencyItem(QObject* aOwner, const char* aName, int aWidth) {
   auto* edit = new TCurrencyEdit;
@@ -42,6 +49,72 @@ QAction* MakeCheckButton(QObject* aOwner, const char* aName, std::function<void(
 
 TCurrencyEdit* ItemEdit(const TBarEditItem* aItem) { return dynamic_cast<TCurrencyEdit*>(aItem->Control()); }
 QComboBox* ItemCombo(const TBarEditItem* aItem) { return dynamic_cast<QComboBox*>(aItem->Control()); }
+
+QWidgetAction* ItemColumns(QObject* aOwner, const char* aName,
+                           std::initializer_list<std::initializer_list<QAction*>> aColumns) {
+  auto* frame = new QWidget;
+  frame->setObjectName(aName);
+  auto* row = new QHBoxLayout(frame);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(6);
+  for (const auto& items : aColumns) {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    for (QAction* item : items) {
+      if (auto* widgetItem = dynamic_cast<QWidgetAction*>(item)) {
+        // A default widget starts hidden until a toolbar asks for it; here it is placed directly.
+        widgetItem->defaultWidget()->setVisible(true);
+        column->addWidget(widgetItem->defaultWidget(), 0, Qt::AlignRight);
+      } else {
+        auto* button = new QToolButton(frame);
+        button->setDefaultAction(item);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIconSize(QSize(16, 16));
+        column->addWidget(button, 0, Qt::AlignLeft);
+      }
+    }
+    column->addStretch();
+    row->addLayout(column);
+  }
+  frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  frame->setProperty(cFitsContent, true);
+  auto* columns = new QWidgetAction(aOwner);
+  columns->setObjectName(aName);
+  columns->setDefaultWidget(frame);
+  return columns;
+}
+
+void MarkFitsContent(QWidget* aWidget) { aWidget->setProperty(cFitsContent, true); }
+
+void FitItemColumns(QWidget* aFrame) {
+  if (!aFrame) return;
+  if (aFrame->property(cFitsContent).toBool()) {
+    aFrame->setMinimumSize(0, 0);
+    aFrame->adjustSize();
+    aFrame->setMinimumSize(aFrame->sizeHint());
+  }
+  // The ribbon group's toolbar does not pass a grown size hint on by itself.
+  for (QWidget* parent = aFrame->parentWidget(); parent; parent = parent->parentWidget()) {
+    if (parent->layout()) parent->layout()->invalidate();
+    parent->updateGeometry();
+  }
+}
+
+void FitPageItems(QObject* aPage) {
+  auto fit = [aPage] {
+    for (QWidgetAction* item : aPage->findChildren<QWidgetAction*>(QString(), Qt::FindDirectChildrenOnly))
+      if (!dynamic_cast<TBarEditItem*>(item)) FitItemColumns(item->defaultWidget());
+  };
+  fit();
+  // Once more when the main window has merged the page's groups into new toolbars.
+  QMetaObject::invokeMethod(aPage, fit, Qt::QueuedConnection);
+}
+
+void ShowItem(QAction* aItem, bool aVisible) {
+  aItem->setVisible(aVisible);
+  if (auto* widgetItem = dynamic_cast<QWidgetAction*>(aItem); widgetItem && widgetItem->defaultWidget())
+    widgetItem->defaultWidget()->setVisible(aVisible);
+}
 
 void InitGallery(TfrmCustomRibbon& aPage, TRibbonGallery& aGallery, std::int32_t aTag, const std::string& aHeader,
                  const std::vector<TGalleryEntry>& aEntries, TPositionEditor& aEditor) {

@@ -14,6 +14,7 @@
 #include "app/CustomForm.h"
 
 class QComboBox;
+class QWidgetAction;
 
 namespace korvant {
 
@@ -25,6 +26,18 @@ TBarEditItem* MakeComboItem(QObject* aOwner, const char* aName, int aWidth = 110
 // A check-style button whose down state is its value; aClick gets the new state.
 QAction* MakeCheckButton(QObject* aOwner, const char* aName, std::function<void(bool)> aClick);
 TCurrencyEdit* ItemEdit(const TBarEditItem* aItem);
+// One ribbon item that stacks the given items in columns, top to bottom, as a ribbon group lays
+// out its small items; a button among them shows as a tool button with text beside its icon.
+QWidgetAction* ItemColumns(QObject* aOwner, const char* aName, std::initializer_list<std::initializer_list<QAction*>> aColumns);
+// Keeps an item's widget at least as large as its content (when made by ItemColumns or marked
+// by MarkFitsContent) after captions or shown items changed, and has the ribbon group that shows
+// it take its new size (the group's toolbar does not pass a grown size on by itself).
+void FitItemColumns(QWidget* aFrame);
+// FitItemColumns for every widget item of a page but the single controls' items.
+void FitPageItems(QObject* aPage);
+void MarkFitsContent(QWidget* aWidget);
+// Shows or hides an item, also where it stands in such columns.
+void ShowItem(QAction* aItem, bool aVisible);
 QComboBox* ItemCombo(const TBarEditItem* aItem);
 
 struct TGalleryEntry {

@@ -45,7 +45,10 @@ TLoadGrid::TLoadGrid(const char* aName, TAnchorEditorLoad& aEditor, std::int32_t
   FColumns.resize(aMarkTag ? 8 : 7);
   FModel->setColumnCount(ColumnCount());
   setModel(FModel);
-  setFixedSize(427, 110);
+  // 427 by 110 pixels, lower when the ribbon's rows are lower.
+  setFixedWidth(427);
+  setMinimumHeight(60);
+  setMaximumHeight(110);
   verticalHeader()->hide();
   verticalHeader()->setDefaultSectionSize(20);
   horizontalHeader()->setSectionsMovable(false);
