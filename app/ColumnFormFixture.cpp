@@ -60,7 +60,7 @@ void TfrmColumnFixture::FillLists() {
   InitGallery(*this, *galColumnShape, 2000, ResText("TResColumn.ColumnShape"),
               {{ResText("TResCommon.Rectangular"), int(TAnchorPlateShape::apsViereck), InputPicture(TInputPicture::Rectangle)},
                {ResText("TResCommon.Circular"), int(TAnchorPlateShape::apsKreis), InputPicture(TInputPicture::Circle)}},
-              *FEditor);
+              FEditor->GalleryValue(2000), *FEditor);
   FEditor->InitCxCurrencyEdit(edtColumnWidth, 2001);
   FEditor->InitCxCurrencyEdit(edtColumnLength, 2002);
   FEditor->InitCxCurrencyEdit(edtColumnHeight, 2003);
@@ -71,7 +71,10 @@ void TfrmColumnFixture::FillLists() {
   InitGallery(*this, *galStirrupBond, 2102, ResText("TResColumn.BondCondition"),
               {{ResText("TResColumn.GoodBond"), int(TBondConditionType::good), InputPicture(TInputPicture::GoodBond)},
                {ResText("TResColumn.PoorBond"), int(TBondConditionType::poor), InputPicture(TInputPicture::PoorBond)}},
-              *FEditor);
+              FEditor->GalleryValue(2102), *FEditor);
+  const bool position = FDm.CurrentPosition() != nullptr;
+  galColumnShape->Action()->setEnabled(position);
+  galStirrupBond->Action()->setEnabled(position);
   FEditor->InitCxCurrencyEdit(edtCover, 2100);
   // The cover follows from the reinforcement: shown only.
   ItemEdit(edtCover)->setEnabled(false);

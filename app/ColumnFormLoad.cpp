@@ -30,7 +30,7 @@ bool RefreshesLoadPage(std::int32_t aTag) {
          aTag == 3104;
 }
 
-QWidgetAction* GridItem(QObject* aOwner, const char* aName, QWidget* aGrid) {
+QWidgetAction* LoadGridItem(QObject* aOwner, const char* aName, QWidget* aGrid) {
   auto* item = new QWidgetAction(aOwner);
   item->setObjectName(aName);
   item->setDefaultWidget(aGrid);
@@ -61,10 +61,10 @@ TfrmColumnLoad::TfrmColumnLoad(Tdm& aDm) : FDm(aDm), FEditor(std::make_unique<TA
   grdLoadValuesFinal = new TLoadGrid("grdLoadValuesFinal", *FEditor, 3015, {3005, 3003, 3004, 3006, 3007, 3001});
   grdLoadValuesMounting = new TLoadGrid("grdLoadValuesMounting", *FEditor, 3022, {3019, 3017, 3018, 3020, 3021, 3016});
   barLoadValuesFinal = &rtMain().AddGroup({});
-  cciLoadValuesFinal = GridItem(this, "cciLoadValuesFinal", grdLoadValuesFinal);
+  cciLoadValuesFinal = LoadGridItem(this, "cciLoadValuesFinal", grdLoadValuesFinal);
   barLoadValuesFinal->AddItem(cciLoadValuesFinal);
   barLoadValuesMounting = &rtMain().AddGroup({});
-  cciLoadValuesMounting = GridItem(this, "cciLoadValuesMounting", grdLoadValuesMounting);
+  cciLoadValuesMounting = LoadGridItem(this, "cciLoadValuesMounting", grdLoadValuesMounting);
   barLoadValuesMounting->AddItem(cciLoadValuesMounting);
 
   barWind = &rtMain().AddGroup({});

@@ -10,7 +10,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include "app/PositionEditor.h"
 #include "app/ShellGuard.h"
 
 namespace korvant {
@@ -117,30 +116,24 @@ void ShowItem(QAction* aItem, bool aVisible) {
 }
 
 void InitGallery(TfrmCustomRibbon& aPage, TRibbonGallery& aGallery, std::int32_t aTag, const std::string& aHeader,
-                 const std::vector<TGalleryEntry>& aEntries, TPositionEditor& aEditor) {
-  aGallery.OnItemClick = nullptr;
+                 const std::vector<TGalleryEntry>& aEntries, int aStored, TKorvantEditor& aEditor) {
   SetControlTag(aGallery.Action(), aTag);
-  struct TAttach {
-    TRibbonGallery& Gallery;
-    TPositionEditor& Editor;
-    ~TAttach() {
-      Gallery.OnItemClick = [gallery = &Gallery, editor = &Editor](QAction* aItem) {
-        editor->OnRibbonGalleryItemClick(*gallery, aItem);
-      };
-    }
-  } attach{aGallery, aEditor};
+  // Selecting an item below does not trigger it, so the handler may stay; it is attached once
+  // (a refresh that runs inside the handler must not replace the handler that is running).
+  if (!aGallery.OnItemClick)
+    aGallery.OnItemClick = [gallery = &aGallery, editor = &aEditor](QAction* aItem) {
+      editor->OnRibbonGalleryItemClick(*gallery, aItem);
+    };
   aGallery.Clear();
   TRibbonGallery::TGroup* group = TfrmCustomRibbon::AddGalleryGroup(aGallery, aHeader);
-  const int stored = aEditor.GalleryValue(aTag);
   QAction* selected = nullptr;
   for (const TGalleryEntry& entry : aEntries) {
     QAction* item = TfrmCustomRibbon::AddGalleryItem(group, aGallery, entry.Caption, {});
     SetControlTag(item, entry.Value);
     item->setIcon(entry.Image);
-    if (entry.Value == stored) selected = item;
+    if (entry.Value == aStored) selected = item;
   }
   aGallery.SetSelected(selected);
-  aGallery.Action()->setEnabled(aEditor.Position() != nullptr);
   aPage.ShowGallerySelection(aGallery, {});
 }
 

@@ -18,7 +18,6 @@ class QWidgetAction;
 
 namespace korvant {
 
-class TPositionEditor;
 
 // A ribbon item with a numeric edit or a fixed-list combo box, named aName.
 TBarEditItem* MakeCurrencyItem(QObject* aOwner, const char* aName, int aWidth = 80);
@@ -46,11 +45,11 @@ struct TGalleryEntry {
   QIcon Image;
 };
 
-// Fills a gallery for a tag: one group headed aHeader with the entries, the entry of the stored
-// value (the editor's GalleryValue) selected; the editor's click handler is attached again in
-// every case, and the gallery's button shows the selection.
+// Fills a gallery for a tag: one group headed aHeader with the entries, the entry whose value is
+// aStored selected; the editor's click handler is attached, and the gallery's button shows the
+// selection. Shared by the column, product and standard pages.
 void InitGallery(TfrmCustomRibbon& aPage, TRibbonGallery& aGallery, std::int32_t aTag, const std::string& aHeader,
-                 const std::vector<TGalleryEntry>& aEntries, TPositionEditor& aEditor);
+                 const std::vector<TGalleryEntry>& aEntries, int aStored, TKorvantEditor& aEditor);
 
 // The drawn pictures of the gallery items (32 pixels).
 enum class TInputPicture { Rectangle, Circle, GoodBond, PoorBond, Wind, BaseColumn, Centre, Edge };

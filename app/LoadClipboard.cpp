@@ -12,16 +12,16 @@ namespace {
 constexpr std::array<TLoadComponent, 5> cTextComponents = {TLoadComponent::Fz, TLoadComponent::Fx, TLoadComponent::Fy,
                                                            TLoadComponent::Mx, TLoadComponent::My};
 
-TForceRecord& Force(TLoad& aLoad, TLoadComponent aComponent) {
+TForceRecord& LoadForce(TLoad& aLoad, TLoadComponent aComponent) {
   return aComponent == TLoadComponent::Fx ? aLoad.FForceX : aComponent == TLoadComponent::Fy ? aLoad.FForceY : aLoad.FForceZ;
 }
 
-TMomentRecord& Moment(TLoad& aLoad, TLoadComponent aComponent) {
+TMomentRecord& LoadMoment(TLoad& aLoad, TLoadComponent aComponent) {
   return aComponent == TLoadComponent::Mx ? aLoad.FMomentX : aComponent == TLoadComponent::My ? aLoad.FMomentY
                                                                                                : aLoad.FMomentZ;
 }
 
-std::string_view TrimBlanks(std::string_view aText) {
+std::string_view TrimClipboardBlanks(std::string_view aText) {
   while (!aText.empty() && (aText.front() == ' ')) aText.remove_prefix(1);
   while (!aText.empty() && (aText.back() == ' ')) aText.remove_suffix(1);
   return aText;
@@ -33,15 +33,15 @@ bool IsMoment(TLoadComponent aComponent) { return aComponent >= TLoadComponent::
 
 double LoadComponent(const TLoad& aLoad, TLoadComponent aComponent) {
   auto& load = const_cast<TLoad&>(aLoad);
-  return IsMoment(aComponent) ? Moment(load, aComponent).GetValueInGlobalUnit()
-                              : Force(load, aComponent).GetValueInGlobalUnit();
+  return IsMoment(aComponent) ? LoadMoment(load, aComponent).GetValueInGlobalUnit()
+                              : LoadForce(load, aComponent).GetValueInGlobalUnit();
 }
 
 void SetLoadComponent(TLoad& aLoad, TLoadComponent aComponent, double aValue, bool aSilent) {
   if (IsMoment(aComponent))
-    Moment(aLoad, aComponent).SetValueInGlobalUnit(aValue, aSilent);
+    LoadMoment(aLoad, aComponent).SetValueInGlobalUnit(aValue, aSilent);
   else
-    Force(aLoad, aComponent).SetValueInGlobalUnit(aValue, aSilent);
+    LoadForce(aLoad, aComponent).SetValueInGlobalUnit(aValue, aSilent);
 }
 
 TLoadCaseParse ParseLoadCases(std::string_view aText, const TFormatSettings& aSettings) {
@@ -66,7 +66,7 @@ TLoadCaseParse ParseLoadCases(std::string_view aText, const TFormatSettings& aSe
       const std::string_view text = rest.substr(0, tab);
       if (field == 5) {
         parsed.Name = std::string(text);
-      } else if (!TrimBlanks(text).empty()) {
+      } else if (!TrimClipboardBlanks(text).empty()) {
         const std::optional<double> number = TryStrToFloat(text, aSettings);
         if (!number || !std::isfinite(*number)) {
           result.Status = TLoadCasePasteStatus::NotLoads;
@@ -95,8 +95,8 @@ std::string LoadCaseToText(const TLoad& aLoad) {
   std::string text;
   for (TLoadComponent component : cTextComponents) {
     auto& load = const_cast<TLoad&>(aLoad);
-    text += IsMoment(component) ? Moment(load, component).AsString(false, false, false, 0)
-                                : Force(load, component).AsString(false, false, false, 0);
+    text += IsMoment(component) ? LoadMoment(load, component).AsString(false, false, false, 0)
+                                : LoadForce(load, component).AsString(false, false, false, 0);
     text += '\t';
   }
   return text + aLoad.FName;

@@ -17,7 +17,7 @@ namespace {
 using apptest::TDisplayUnitScope;
 using TColumnPage = apptest::TInputPageFixture;
 
-QAction* GalleryItem(const TRibbonGallery& aGallery, int aValue) {
+QAction* ColumnGalleryItem(const TRibbonGallery& aGallery, int aValue) {
   for (const auto& group : aGallery.Groups())
     for (QAction* item : group->Items)
       if (ControlTag(item) == aValue) return item;
@@ -74,9 +74,9 @@ TEST_F(TColumnPage, SameShapeReportsNothingAnotherReportsAndRefreshes) {
   Show(page);
   ASSERT_EQ(Position().FFixture.Shape(), TAnchorPlateShape::apsViereck);
   TRibbonGallery& gallery = *page.galColumnShape;
-  gallery.OnItemClick(GalleryItem(gallery, int(TAnchorPlateShape::apsViereck)));
+  gallery.OnItemClick(ColumnGalleryItem(gallery, int(TAnchorPlateShape::apsViereck)));
   EXPECT_TRUE(Tags.empty());
-  gallery.OnItemClick(GalleryItem(page.galColumnShape.operator*(), int(TAnchorPlateShape::apsKreis)));
+  gallery.OnItemClick(ColumnGalleryItem(gallery, int(TAnchorPlateShape::apsKreis)));
   EXPECT_EQ(Position().FFixture.Shape(), TAnchorPlateShape::apsKreis);
   EXPECT_EQ(Tags, std::vector<std::int32_t>{2000});
   // The refresh rebuilt the gallery: the button shows the circle.

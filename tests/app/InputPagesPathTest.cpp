@@ -21,9 +21,9 @@ using apptest::TestOutput;
 using apptest::TShellFixture;
 
 // The real calculation, counting its runs.
-class TCountingCalc : public IColumnCalculation {
+class TCountingInputCalc : public IColumnCalculation {
  public:
-  TCountingCalc(Tdm& aDm, int& aRuns) : FCalc(aDm), FRuns(aRuns) {}
+  TCountingInputCalc(Tdm& aDm, int& aRuns) : FCalc(aDm), FRuns(aRuns) {}
   void NotifyChange(std::int32_t aTag) override {
     ++FRuns;
     FCalc.NotifyChange(aTag);
@@ -38,7 +38,7 @@ TEST(InputPagesPath, TypedNdReachesTheCalculationAndAStrayPasteChangesNothing) {
   TShellFixture shell;
   int runs = 0;
   TShellParts parts;
-  parts.Calc = [&runs](Tdm& aDm) { return std::make_unique<TCountingCalc>(aDm, runs); };
+  parts.Calc = [&runs](Tdm& aDm) { return std::make_unique<TCountingInputCalc>(aDm, runs); };
   shell.Open({shell.Installation.CopyProject("column_headed_studs.kvl").string()}, std::move(parts));
   TfrmColumnMain& window = *shell.Window;
   ShowActive(window);

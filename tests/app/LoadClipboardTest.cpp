@@ -9,13 +9,13 @@
 namespace korvant {
 namespace {
 
-using TValues = std::array<double, 5>;
+using TClipboardValues = std::array<double, 5>;
 
 TEST(LoadClipboard, LinesFieldsAndNumbers) {
   struct Case {
     const char* Text;
     TLoadCasePasteStatus Status;
-    std::vector<std::pair<TValues, std::string>> Lines;
+    std::vector<std::pair<TClipboardValues, std::string>> Lines;
   };
   using S = TLoadCasePasteStatus;
   const Case cases[] = {
@@ -57,7 +57,7 @@ TEST(LoadClipboard, LinesFieldsAndNumbers) {
   EXPECT_EQ(bad.BadLine, 2);
   EXPECT_EQ(bad.BadField, "x");
   // German separators: the comma is the decimal separator, the point is not.
-  EXPECT_EQ(ParseLoadCases("-12,5\t0,25", TFormatSettings::German()).Lines.at(0).Values, (TValues{-12.5, 0.25, 0, 0, 0}));
+  EXPECT_EQ(ParseLoadCases("-12,5\t0,25", TFormatSettings::German()).Lines.at(0).Values, (TClipboardValues{-12.5, 0.25, 0, 0, 0}));
   EXPECT_EQ(ParseLoadCases("12.5", TFormatSettings::German()).Status, S::NotLoads);
 }
 
