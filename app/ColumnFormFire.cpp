@@ -6,7 +6,6 @@
 #include "app/ColumnFormLoad.h"
 #include "app/InputPageParts.h"
 #include "app/ResText.h"
-#include "app/ShellGuard.h"
 #include "design/datamodule/CustomDataModule.h"
 
 namespace korvant {
@@ -32,21 +31,14 @@ TfrmColumnFire::TfrmColumnFire(Tdm& aDm) : FDm(aDm), FEditor(std::make_unique<TA
   cmbFireClass = MakeComboItem(this, "cmbFireClass", 80);
   barFireClass->AddItem(cmbFireClass);
 
-  pmLoadCases = new QMenu(this);
-  pmLoadCases->setObjectName("pmFireLoadCases");
-  auto item = [&](const char* aName, const QKeySequence& aKey, void (TfrmColumnFire::*aClick)()) {
-    QAction* action = pmLoadCases->addAction(QString());
-    action->setObjectName(aName);
-    action->setShortcut(aKey);
-    action->setShortcutContext(Qt::WidgetShortcut);
-    connect(action, &QAction::triggered, this, [this, aClick] { RunGuarded(this, [&] { (this->*aClick)(); }); });
-    grdLoadValuesFire->addAction(action);
-    return action;
-  };
-  miAddLoadCase = item("miAddLoadCase", QKeySequence(Qt::Key_Insert), &TfrmColumnFire::miAddLoadCaseClick);
-  miDeleteLoadCase = item("miDeleteLoadCase", QKeySequence(Qt::CTRL | Qt::Key_D), &TfrmColumnFire::miDeleteLoadCaseClick);
-  miCopyLoadCases = item("miCopyLoadCases", QKeySequence(Qt::CTRL | Qt::Key_C), &TfrmColumnFire::miCopyLoadCasesClick);
-  miPasteLoadCases = item("miPasteLoadCases", QKeySequence(Qt::CTRL | Qt::Key_V), &TfrmColumnFire::miPasteLoadCasesClick);
+  const TLoadCaseMenu menu = MakeLoadCaseMenu(
+      this, {grdLoadValuesFire}, [this] { miAddLoadCaseClick(); }, [this] { miDeleteLoadCaseClick(); },
+      [this] { miCopyLoadCasesClick(); }, [this] { miPasteLoadCasesClick(); });
+  pmLoadCases = menu.Menu;
+  miAddLoadCase = menu.Add;
+  miDeleteLoadCase = menu.Delete;
+  miCopyLoadCases = menu.Copy;
+  miPasteLoadCases = menu.Paste;
   connect(grdLoadValuesFire, &QWidget::customContextMenuRequested, this, [this](const QPoint& aAt) {
     grdLoadValuesFire->setFocus();
     grdLoadValuesFireContextPopup();
@@ -112,10 +104,7 @@ void TfrmColumnFire::LoadResStrings() {
   grdLoadValuesFire->SetHeadings();
   barFireClass->SetCaption(ResText("TResColumn.FireResistanceClass"));
   cmbFireClass->setText(FirePageText("TResCommon.ResistanceClass"));
-  miAddLoadCase->setText(FirePageText("TResAnchor.AddLoadCase"));
-  miDeleteLoadCase->setText(FirePageText("TResAnchor.DeleteLoadCase"));
-  miCopyLoadCases->setText(FirePageText("TResAnchor.CopyLoadCases"));
-  miPasteLoadCases->setText(FirePageText("TResAnchor.PasteLoadCases"));
+  LoadLoadCaseMenuTexts({pmLoadCases, miAddLoadCase, miDeleteLoadCase, miCopyLoadCases, miPasteLoadCases});
   FitPageItems(this);
 }
 

@@ -55,6 +55,35 @@ bool PasteLoadCasesFromClipboard(QWidget* aParent, TLoadList& aList, TLoadingTyp
   return parsed.Status == TLoadCasePasteStatus::Ok;
 }
 
+TLoadCaseMenu MakeLoadCaseMenu(QWidget* aPage, std::initializer_list<QWidget*> aGrids, std::function<void()> aAdd,
+                               std::function<void()> aDelete, std::function<void()> aCopy, std::function<void()> aPaste) {
+  TLoadCaseMenu menu;
+  menu.Menu = new QMenu(aPage);
+  menu.Menu->setObjectName("pmLoadCases");
+  auto item = [&](const char* aName, const QKeySequence& aKey, std::function<void()> aClick) {
+    QAction* action = menu.Menu->addAction(QString());
+    action->setObjectName(aName);
+    action->setShortcut(aKey);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(action, &QAction::triggered, aPage,
+                     [aPage, click = std::move(aClick)] { RunGuarded(aPage, [&] { click(); }); });
+    for (QWidget* grid : aGrids) grid->addAction(action);
+    return action;
+  };
+  menu.Add = item("miAddLoadCase", QKeySequence(Qt::Key_Insert), std::move(aAdd));
+  menu.Delete = item("miDeleteLoadCase", QKeySequence(Qt::CTRL | Qt::Key_D), std::move(aDelete));
+  menu.Copy = item("miCopyLoadCases", QKeySequence(Qt::CTRL | Qt::Key_C), std::move(aCopy));
+  menu.Paste = item("miPasteLoadCases", QKeySequence(Qt::CTRL | Qt::Key_V), std::move(aPaste));
+  return menu;
+}
+
+void LoadLoadCaseMenuTexts(const TLoadCaseMenu& aMenu) {
+  aMenu.Add->setText(LoadPageText("TResAnchor.AddLoadCase"));
+  aMenu.Delete->setText(LoadPageText("TResAnchor.DeleteLoadCase"));
+  aMenu.Copy->setText(LoadPageText("TResAnchor.CopyLoadCases"));
+  aMenu.Paste->setText(LoadPageText("TResAnchor.PasteLoadCases"));
+}
+
 TfrmColumnLoad::TfrmColumnLoad(Tdm& aDm) : FDm(aDm), FEditor(std::make_unique<TAnchorEditorLoad>(aDm)) {
   setObjectName("frmColumnLoad");
   FEditor->OnGetWindowHandle = [this] { return window(); };
@@ -78,22 +107,14 @@ TfrmColumnLoad::TfrmColumnLoad(Tdm& aDm) : FDm(aDm), FEditor(std::make_unique<TA
   barWind->AddItem(btnWindConsider);
   barWind->AddItem(ItemColumns(this, "WindColumns", {{cmbWindZone, cmbWindCategory}, {edtWindReduction, edtWindHeight}}));
 
-  pmLoadCases = new QMenu(this);
-  pmLoadCases->setObjectName("pmLoadCases");
-  auto item = [&](const char* aName, const QKeySequence& aKey, void (TfrmColumnLoad::*aClick)()) {
-    QAction* action = pmLoadCases->addAction(QString());
-    action->setObjectName(aName);
-    action->setShortcut(aKey);
-    action->setShortcutContext(Qt::WidgetShortcut);
-    connect(action, &QAction::triggered, this, [this, aClick] { RunGuarded(this, [&] { (this->*aClick)(); }); });
-    grdLoadValuesFinal->addAction(action);
-    grdLoadValuesMounting->addAction(action);
-    return action;
-  };
-  miAddLoadCase = item("miAddLoadCase", QKeySequence(Qt::Key_Insert), &TfrmColumnLoad::miAddLoadCaseClick);
-  miDeleteLoadCase = item("miDeleteLoadCase", QKeySequence(Qt::CTRL | Qt::Key_D), &TfrmColumnLoad::miDeleteLoadCaseClick);
-  miCopyLoadCases = item("miCopyLoadCases", QKeySequence(Qt::CTRL | Qt::Key_C), &TfrmColumnLoad::miCopyLoadCasesClick);
-  miPasteLoadCases = item("miPasteLoadCases", QKeySequence(Qt::CTRL | Qt::Key_V), &TfrmColumnLoad::miPasteLoadCasesClick);
+  const TLoadCaseMenu menu = MakeLoadCaseMenu(
+      this, {grdLoadValuesFinal, grdLoadValuesMounting}, [this] { miAddLoadCaseClick(); },
+      [this] { miDeleteLoadCaseClick(); }, [this] { miCopyLoadCasesClick(); }, [this] { miPasteLoadCasesClick(); });
+  pmLoadCases = menu.Menu;
+  miAddLoadCase = menu.Add;
+  miDeleteLoadCase = menu.Delete;
+  miCopyLoadCases = menu.Copy;
+  miPasteLoadCases = menu.Paste;
   for (TLoadGrid* grid : {grdLoadValuesFinal, grdLoadValuesMounting})
     connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& aAt) {
       grid->setFocus();
@@ -207,10 +228,7 @@ void TfrmColumnLoad::LoadResStrings() {
   cmbWindCategory->setText(LoadPageText("TResColumn.TerrainCategory"));
   edtWindReduction->setText(LoadPageText("TResCommon.ReductionFactor"));
   edtWindHeight->setText(LoadPageText("TResColumn.HeightAboveGround"));
-  miAddLoadCase->setText(LoadPageText("TResAnchor.AddLoadCase"));
-  miDeleteLoadCase->setText(LoadPageText("TResAnchor.DeleteLoadCase"));
-  miCopyLoadCases->setText(LoadPageText("TResAnchor.CopyLoadCases"));
-  miPasteLoadCases->setText(LoadPageText("TResAnchor.PasteLoadCases"));
+  LoadLoadCaseMenuTexts({pmLoadCases, miAddLoadCase, miDeleteLoadCase, miCopyLoadCases, miPasteLoadCases});
   FitPageItems(this);
 }
 

@@ -6,6 +6,8 @@
 
 #include <QMenu>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "app/AnchorEditorLoad.h"
@@ -18,6 +20,16 @@ namespace korvant {
 // a list of load cases (true), shows why not when it is other text, and does nothing for none.
 bool PasteLoadCasesFromClipboard(QWidget* aParent, TLoadList& aList, TLoadingType aLoadingType);
 void CopyLoadCasesToClipboard(const TLoadList& aList);
+
+// The context menu of load-case grids (loads and fire pages): add (Ins), delete (Ctrl+D), copy
+// (Ctrl+C) and paste (Ctrl+V), whose shortcuts act while one of the grids has the focus.
+struct TLoadCaseMenu {
+  QMenu* Menu = nullptr;
+  QAction *Add = nullptr, *Delete = nullptr, *Copy = nullptr, *Paste = nullptr;
+};
+TLoadCaseMenu MakeLoadCaseMenu(QWidget* aPage, std::initializer_list<QWidget*> aGrids, std::function<void()> aAdd,
+                               std::function<void()> aDelete, std::function<void()> aCopy, std::function<void()> aPaste);
+void LoadLoadCaseMenuTexts(const TLoadCaseMenu& aMenu);
 
 class TfrmColumnLoad : public TfrmCustomRibbon {
  public:
