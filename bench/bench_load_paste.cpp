@@ -35,22 +35,23 @@ void BM_LoadsPagePaste500(benchmark::State& state) {
     dm.SetOnParameterChange([&page](std::int32_t aTag) { page.NotifyChange(aTag); });
     page.LoadResStrings();
     page.NotifyChange(0);
-    QWidget host;
-    page.grdLoadValuesFinal->setParent(&host);
-    host.show();
     std::string text;
     for (int i = 0; i < 500; ++i) {
       if (i > 0) text += "\r\n";
       text += std::to_string(-1000 - i) + ".25\t12.5\t-3.75\t40.00\t-20.5\tLoad case " + std::to_string(i + 1);
     }
     QApplication::clipboard()->setText(QString::fromStdString(text));
-    page.grdLoadValuesFinal->setFocus();
-    QApplication::processEvents();
+    korvant::TAnchorParameterLoad& loads = dm.CurrentPosition()->FLoad;
+    // What the paste item does for the focused final grid.
     for (auto _ : state) {
-      page.miPasteLoadCasesClick();
+      if (korvant::PasteLoadCasesFromClipboard(nullptr, loads.FValuesFinal, korvant::TLoadingType::static_quasiStatic)) {
+        loads.UpdateCurrentLoad();
+        dm.AddParameterChange(3000);
+      }
       QApplication::processEvents();
     }
     state.counters["rows"] = page.grdLoadValuesFinal->Model()->rowCount();
+    if (page.grdLoadValuesFinal->Model()->rowCount() != 500) state.SkipWithError("the paste did not fill 500 rows");
     dm.SetOnParameterChange(nullptr);
   }
   std::filesystem::remove_all(root);
