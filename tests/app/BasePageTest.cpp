@@ -46,12 +46,8 @@ TEST_F(TBasePage, TypedLengthsAreStoredInMmWithTheirLimitsConverted) {
     page.NotifyChange(0);
     EXPECT_TRUE(Tags.empty());  // the refresh reported nothing
     QWidget host;
-    auto* layout = new QVBoxLayout(&host);
     TCurrencyEdit* edit = ItemEdit(page.*c.Item);
-    layout->addWidget(edit);
-    Sink = new QLineEdit(&host);
-    layout->addWidget(Sink);
-    apptest::ShowActive(host);
+    ShowAlone(host, edit);
     Type(edit, c.Typed);
     EXPECT_DOUBLE_EQ(InMm(Position().FBase.*c.Field), c.ExpectedMm);
     ASSERT_EQ(Tags.size(), 1u);

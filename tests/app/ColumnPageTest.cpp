@@ -114,11 +114,7 @@ TEST_F(TColumnPage, DimensionLimitsInTheDisplayUnit) {
     Tags.clear();
     const bool changes = std::abs(c.Read(Position().FFixture) - c.ExpectedMm) > 1e-9;
     QWidget host;
-    auto* layout = new QVBoxLayout(&host);
-    layout->addWidget(ItemEdit(page.*c.Item));
-    Sink = new QLineEdit(&host);
-    layout->addWidget(Sink);
-    apptest::ShowActive(host);
+    ShowAlone(host, ItemEdit(page.*c.Item));
     Type(ItemEdit(page.*c.Item), c.Typed);
     EXPECT_NEAR(c.Read(Position().FFixture), c.ExpectedMm, 1e-9);
     EXPECT_EQ(Tags.size(), changes ? 1u : 0u);
@@ -129,12 +125,8 @@ TEST_F(TColumnPage, CountsRunFrom1To99AndTheCoverIsShownOnly) {
   Position().FFixture.SetLayout(TAnchorGroupLayout::agl_Custom);
   TAnchorEditorFixture editor(*Dm);
   QWidget host;
-  auto* layout = new QVBoxLayout(&host);
-  auto* count = new TCurrencyEdit(&host);
-  layout->addWidget(count);
-  Sink = new QLineEdit(&host);
-  layout->addWidget(Sink);
-  apptest::ShowActive(host);
+  auto* count = new TCurrencyEdit;
+  ShowAlone(host, count);
   editor.InitCxCurrencyEdit(TcxCurrencyEditProxy(count), 2008);
   for (const auto& [typed, expected] : {std::pair{"0", 1}, std::pair{"100", 99}, std::pair{"3,7", 3}}) {
     const TFormatSettingsScope german(TFormatSettings::German());

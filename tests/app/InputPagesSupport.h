@@ -75,6 +75,14 @@ struct TInputPageFixture : ::testing::Test {
     Refresh = [&aPage](std::int32_t aTag) { aPage.NotifyChange(aTag); };
   }
 
+  // Shows aControl alone in aHost, with a control to move the focus to.
+  void ShowAlone(QWidget& aHost, QWidget* aControl) {
+    auto* layout = new QVBoxLayout(&aHost);
+    layout->addWidget(aControl);
+    Sink = new QLineEdit(&aHost);
+    layout->addWidget(Sink);
+    ShowActive(aHost);
+  }
   static void Focus(QWidget* aWidget) {
     aWidget->setFocus();
     QApplication::processEvents();

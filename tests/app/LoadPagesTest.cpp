@@ -149,12 +149,8 @@ TEST_F(TLoadPages, WindControls) {
 TEST_F(TLoadPages, EditsOfTheLoadAfterTheCurrentOne) {
   TAnchorEditorLoad editor(*Dm);
   QWidget host;
-  auto* layout = new QVBoxLayout(&host);
-  auto* next = new TCurrencyEdit(&host);
-  layout->addWidget(next);
-  Sink = new QLineEdit(&host);
-  layout->addWidget(Sink);
-  apptest::ShowActive(host);
+  auto* next = new TCurrencyEdit;
+  ShowAlone(host, next);
   // The only load is current: there is no load after it.
   editor.InitCxCurrencyEdit(TcxCurrencyEditProxy(next), 3011);
   EXPECT_FALSE(next->isEnabled());
