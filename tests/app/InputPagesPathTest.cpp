@@ -10,6 +10,7 @@
 #include "app/ColumnFormLoad.h"
 #include "app/StandIns.h"
 #include "core/FormatSettings.h"
+#include "design/results/ColumnCalcResult.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace korvant {
@@ -51,12 +52,23 @@ TEST(InputPagesPath, TypedNdReachesTheCalculationAndAStrayPasteChangesNothing) {
   ASSERT_EQ(final.size(), 2u);
   const double upliftNd = final[1]->FForceZ.GetValueIn(TForceUnit::fu_kN);
 
+  // The decisive proofs as the result panel lists them.
+  auto proofs = [&dm] {
+    std::string text;
+    TProofInfoList list;
+    if (dm.CurrentColumnResult()) dm.CurrentColumnResult()->GetProofInfo(list, *dm.CurrentPosition());
+    for (const auto& proof : list) text += proof->ProofClassName + " " + std::to_string(proof->Utilisation) + "\n";
+    return text;
+  };
+  const std::string before = proofs();
+  ASSERT_FALSE(before.empty());
   runs = 0;
   loads->grdLoadValuesFinal->Model()->item(0, 2)->setText("-1750.5");
   QApplication::processEvents();
   EXPECT_DOUBLE_EQ(final[0]->FForceZ.GetValueIn(TForceUnit::fu_kN), -1750.5);
   EXPECT_TRUE(dm.ProjectChanged());
   EXPECT_EQ(runs, 1);
+  EXPECT_NE(proofs(), before);
   EXPECT_EQ(loads->grdLoadValuesFinal->Model()->item(0, 2)->text(), "-1750.50");
 
   loads->grdLoadValuesFinal->setFocus();
