@@ -5,6 +5,7 @@
 // events and offers mouse events to its tools in a fixed order.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,8 +116,10 @@ class TCAD_Document : public ICADDocument, public ICADTreeDocument {
   void StartMoving();
   // One mouse move of a running move (the end of the mouse-move handler).
   void MoveStep();
-  // The cursor (from the host) in drawing coordinates through the view's current orientation.
+  // The cursor (from the host) in drawing coordinates through the view's current orientation;
+  // a test sets OnCursorDrawingPoint to answer drawing points directly.
   TPoint3D CursorDrawingPoint() const;
+  std::function<TPoint3D()> OnCursorDrawingPoint;
 
   // ---- snap options ----
   void SaveFangOptions();

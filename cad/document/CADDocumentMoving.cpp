@@ -102,6 +102,7 @@ void TCAD_Document::MoveSelectedConstructions(const TPoint3D& Relativ_dPoint) {
 // ---------------------------------------------------------------- moving
 
 TPoint3D TCAD_Document::CursorDrawingPoint() const {
+  if (OnCursorDrawingPoint) return OnCursorDrawingPoint();
   if (FCADView == nullptr) return {};
   const Matrix ocs = FCADView->CurrentOCS();
   return FCADView->Screen_to_CAD3D(FHost->CursorPos(), &ocs);
@@ -144,31 +145,29 @@ void TCAD_Document::MoveStep() {
   }
   const auto inX = [this](double v) { return FDrawingLimits.X().Min() <= v && v <= FDrawingLimits.X().Max(); };
   const auto inY = [this](double v) { return FDrawingLimits.Y().Min() <= v && v <= FDrawingLimits.Y().Max(); };
-  bool moved = false;
+  // What this style moves; a step that moves nothing (the other axis only) is no move, so the
+  // reference waits for a step along the style's own axis.
+  TPoint3D applied;
+  bool inside = false;
   switch (MoveStyle) {
     case TMove_Style::msAll:
-      if (inX(FStartPointX + FHorzDiff + d.x) && inY(FStartPointY + FVertDiff + d.y)) {
-        MoveSelectedConstructions(d);
-        moved = true;
-      }
+      applied = d;
+      inside = inX(FStartPointX + FHorzDiff + d.x) && inY(FStartPointY + FVertDiff + d.y);
       break;
     case TMove_Style::msHorz:
-      if (inX(TruncSingle(FStartPointX + FHorzDiff + d.x))) {
-        MoveSelectedConstructions({d.x, 0.0, 0.0});
-        moved = true;
-      }
+      applied = {d.x, 0.0, 0.0};
+      inside = inX(TruncSingle(FStartPointX + FHorzDiff + d.x));
       break;
     case TMove_Style::msVert:
-      if (inY(FStartPointY + FVertDiff + d.y)) {
-        MoveSelectedConstructions({0.0, d.y, 0.0});
-        moved = true;
-      }
+      applied = {0.0, d.y, 0.0};
+      inside = inY(FStartPointY + FVertDiff + d.y);
       break;
   }
-  if (moved) {
-    FOldPoint.x += d.x;
-    FOldPoint.y += d.y;
-  }
+  const bool moved = inside && (applied.x != 0.0 || applied.y != 0.0);
+  if (!moved) return;
+  MoveSelectedConstructions(applied);
+  FOldPoint.x += d.x;
+  FOldPoint.y += d.y;
 }
 
 // ---------------------------------------------------------------- snap options

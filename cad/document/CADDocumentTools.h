@@ -152,6 +152,9 @@ class TCAD_Fang : public TCAD_DocumentTool, public TCustomZoomRect {
   void FangTimerTimer();
   void SearchIntersections(const TPoint& P, const TFangContextInfo& aContext, TFangResult& Fangresult);
   void RenderFangPoint(TRenderContextInfo& rci) const;
+  // The marker of aTag around the window pixel (sx, sy) of a W × H viewer, in device coordinates
+  // over the scene: matrices pushed and set to the identity, lighting off meanwhile.
+  static void RenderFangMarker(TRenderContextInfo& rci, std::int32_t aTag, int sx, int sy, int W, int H);
   // The drawing point under the stored cursor.
   TPoint3D CursorDrawingPoint() const;
   void StartMoving();

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <utility>
 #include <numbers>
 
 #include "cad/document/CADDocument.h"
@@ -50,6 +52,19 @@ std::vector<TFangMarkerStroke> FangMarkerStrokes(std::int32_t aTag) {
 }
 
 // ---------------------------------------------------------------- TCAD_Fang
+
+namespace {
+
+// The pick box of side 2 h around a pixel, clamped to 32 bits (events may carry any integers).
+std::pair<TPoint, TPoint> PickBox(const TPoint& P, int h) {
+  const auto clamp = [](std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  return {{clamp(std::int64_t(P.X) - h), clamp(std::int64_t(P.Y) - h)},
+          {clamp(std::int64_t(P.X) + h), clamp(std::int64_t(P.Y) + h)}};
+}
+
+}  // namespace
 
 TCAD_Fang::TCAD_Fang(TCAD_Document& aDocument)
     : TCAD_DocumentTool(aDocument), TCustomZoomRect(aDocument.CurrentView()) {
@@ -135,10 +150,8 @@ TIntegerList* TCAD_Fang::SearchForConstr_FromCAD(bool DeleteOldSelection, const 
   TIntegerList old;
   old.Assign(&SelectedConstr);
   SelectedConstr.Clear();
-  const int h = FangRectWidth() / 2;
-  const TFangContextInfo context = Context();
-  FDocument.Floors().SearchConstruction_FromCAD3D(P_, context, {P_.X - h, P_.Y - h}, {P_.X + h, P_.Y + h},
-                                                  SelectedConstr);
+  const auto [lo, hi] = PickBox(P_, FangRectWidth() / 2);
+  FDocument.Floors().SearchConstruction_FromCAD3D(P_, Context(), lo, hi, SelectedConstr);
   if (!DeleteOldSelection)
     for (int i = 0; i < old.Count(); ++i) {
       const int at = SelectedConstr.IndexOfNumber(old.At(i));
@@ -255,8 +268,8 @@ bool TCAD_Fang::SearchForConstr_FromID(std::int32_t ID, bool DeleteOldSelection,
 
 bool TCAD_Fang::IsConstructionAtPoint(int x, int y, TIntegerList* AList) {
   TIntegerList found;
-  const int h = FangRectWidth() / 2;
-  FDocument.Floors().SearchConstruction_FromCAD3D({x, y}, Context(), {x - h, y - h}, {x + h, y + h}, found);
+  const auto [lo, hi] = PickBox({x, y}, FangRectWidth() / 2);
+  FDocument.Floors().SearchConstruction_FromCAD3D({x, y}, Context(), lo, hi, found);
   if (AList != nullptr) AList->Assign(&found);
   return found.Count() > 0;
 }
@@ -362,17 +375,21 @@ void TCAD_Fang::RenderFangPoint(TRenderContextInfo& rci) const {
   if (view == nullptr) return;
   const Matrix ocs = view->CurrentOCS();
   const TPoint s = view->CAD_to_Screen(FFangPunkt, &ocs);
-  const double W = view->ViewerWidth() > 0 ? view->ViewerWidth() : 1;
-  const double H = view->ViewerHeight() > 0 ? view->ViewerHeight() : 1;
+  RenderFangMarker(rci, FFangTag, s.X, s.Y, view->ViewerWidth(), view->ViewerHeight());
+}
+
+void TCAD_Fang::RenderFangMarker(TRenderContextInfo& rci, std::int32_t aTag, int sx, int sy, int W, int H) {
+  const double w = W > 0 ? W : 1;
+  const double h = H > 0 ? H : 1;
   IGLFacade& gl = *rci.GL;
   gl.MatrixMode(gl::MODELVIEW);
   BeginScreenOverlay(rci);
   gl.LineWidth(1.0f);
-  for (const TFangMarkerStroke& stroke : FangMarkerStrokes(FFangTag)) {
+  for (const TFangMarkerStroke& stroke : FangMarkerStrokes(aTag)) {
     gl.Begin(stroke.Closed ? gl::LINE_LOOP : gl::LINE_STRIP);
     for (const TPoint2D& d : stroke.Points)
-      gl.Vertex3f(static_cast<float>((2.0 * s.X + 2.0 * d.x) / W - 1.0),
-                  static_cast<float>((2.0 * H - 2.0 * s.Y + 2.0 * d.y) / H - 1.0), 0.0f);
+      gl.Vertex3f(static_cast<float>((2.0 * sx + 2.0 * d.x) / w - 1.0),
+                  static_cast<float>((2.0 * h - 2.0 * sy + 2.0 * d.y) / h - 1.0), 0.0f);
     gl.End();
   }
   EndScreenOverlay(rci);
