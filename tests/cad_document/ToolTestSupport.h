@@ -97,8 +97,9 @@ struct TToolDocument {
     auto view = std::make_unique<TCAD_View>();
     view->Resize(W, H);
     doc.Initialize(std::move(view));
-    // Laid out again without the scroll bars: the viewer is W × H.
+    // Laid out again without the scroll bars; the button strip stays: the viewer is W × H.
     View().Resize(W, H);
+    View().Resize(2 * W - View().ViewerWidth(), 2 * H - View().ViewerHeight());
     auto scripted = std::make_unique<TScriptedHost>();
     host = scripted.get();
     doc.SetHost(std::move(scripted));
