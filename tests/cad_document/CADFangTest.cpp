@@ -319,4 +319,37 @@ TEST(CADTools, SyntheticEventsOfAnyIntegersChangeNoRest) {
   EXPECT_EQ(s.fang().SelectedConstr.Count(), 0);
 }
 
+// A candidate that records its intersection calls and names itself once asked AnswerAt times.
+class TIntersectProbe : public entitytest::TTestSegment {
+ public:
+  TIntersectProbe(TCAD_EntityList* aList, std::vector<int>* aCalls, int aTag)
+      : TTestSegment(aList, 2), FCalls(aCalls), FTag(aTag) {}
+  bool IsIntersection(const TPoint&, int inx, const TFangContextInfo&, TFangResult& r) override {
+    FCalls->push_back(FTag * 100 + inx);
+    if (FTag == 2) r.Entity = this;
+    return FTag == 2;
+  }
+
+ private:
+  std::vector<int>* FCalls;
+  int FTag;
+};
+
+// Candidates of block lists leave the list; the others are asked in order until one names an
+// entity.
+TEST(CADFang, IntersectionsSkipBlockCandidatesAndStopAtTheFirstHit) {
+  TTwoConstructions s;
+  std::vector<int> calls;
+  TCAD_EntityList& tree = *s.A->Entities();
+  TCAD_EntityList& block = s.doc.Blockliste().NewItem()->EntityList();
+  TFangResult r;
+  r.EntityList = {tree.AddEntity(std::make_unique<TIntersectProbe>(&tree, &calls, 1)),
+                  block.AddEntity(std::make_unique<TIntersectProbe>(&block, &calls, 9)),
+                  tree.AddEntity(std::make_unique<TIntersectProbe>(&tree, &calls, 2)),
+                  tree.AddEntity(std::make_unique<TIntersectProbe>(&tree, &calls, 3))};
+  s.fang().SearchIntersections({0, 0}, TFangContextInfo{}, r);
+  EXPECT_EQ(r.EntityList.size(), 3u);
+  EXPECT_EQ(calls, (std::vector<int>{100, 201}));
+}
+
 }  // namespace

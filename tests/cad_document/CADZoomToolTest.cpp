@@ -244,4 +244,19 @@ TEST(CADZoomTool, ButtonPanAndRotate) {
   EXPECT_EQ(s.doc.FangStack().Count(), 0);  // restored once
 }
 
+// A construction that fits the view is panned to its middle; IDs naming nothing are skipped.
+TEST(CADZoomTool, PanToConstructions) {
+  TZoomScene s;
+  TUniversalCADObject* small = s.NewConstruction("Small");
+  s.AddQuad(*small, {90, 30, 0}, {100, 40, 0});
+  TIntegerList list;
+  list.NewItem(-999);
+  list.NewItem(small->ID());
+  s.zoom().Pan_ToConstructions(&list);
+  s.View().Render(s.rci);
+  const TPoint centre = s.Pixel({95, 35, 0});
+  EXPECT_NEAR(centre.X, s.View().ViewerWidth() / 2, 1);
+  EXPECT_NEAR(centre.Y, s.View().ViewerHeight() / 2, 1);
+}
+
 }  // namespace
