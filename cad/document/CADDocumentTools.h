@@ -338,6 +338,8 @@ class TCAD_Zoom : public TCAD_DocumentTool, public TCustomZoomRect {
   // The box of the listed nodes that have entities; false when none contributes.
   bool SelectionBox(const TIntegerList* aList, TPoint3D& emin, TPoint3D& emax, double aStart) const;
   void ZoomToSelection(const TIntegerList* SelectionList, bool aOlder);
+  // Starts the drag a press switched on (or a sticky one); false when there is none.
+  bool StartDrag(int x, int y);
   void RememberCursor();
   void RestoreCursor();
 

@@ -28,8 +28,21 @@ bool ListMayTouchRect(TCAD_EntityList& aList, const TFangContextInfo& aContext, 
   if (!aContext.map_fn) return true;
   constexpr double Big = 1e300;
   TPoint3D emax{-Big, -Big, -Big}, emin{Big, Big, Big};
-  for (int i = 0; i < aList.Count(); ++i)
-    if (!aList.GetItem(i)->Max_Min_Extents(emax, emin)) return true;
+  for (int i = 0; i < aList.Count(); ++i) {
+    TCAD_Entity* e = aList.GetItem(i);
+    // Clean extents are read as they stand (hidden entities widen the box, which only costs a
+    // closer look); inserts and dirty ones are asked.
+    if (e->EntityKind() == EntityKindInsert || e->EntityOptions().Contains(TEntityOption::eoExtentsDirty)) {
+      if (!e->Max_Min_Extents(emax, emin)) return true;
+      continue;
+    }
+    const TPoint3D& hi = e->MaxExtent();
+    const TPoint3D& lo = e->MinExtent();
+    emax = {std::max(emax.x, hi.x), std::max(emax.y, hi.y), std::max(emax.z, hi.z)};
+    emin = {std::min(emin.x, lo.x), std::min(emin.y, lo.y), std::min(emin.z, lo.z)};
+  }
+  // Nothing with extents: nothing to judge by.
+  if (emin.x > emax.x) return true;
   const Matrix* ocs = aContext.OCS ? &*aContext.OCS : nullptr;
   std::int64_t xmin = INT64_MAX, xmax = INT64_MIN, ymin = INT64_MAX, ymax = INT64_MIN;
   for (int c = 0; c < 8; ++c) {

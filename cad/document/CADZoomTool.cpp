@@ -557,13 +557,7 @@ void TCAD_Zoom::HandleMouseDown(void* aSender, TMouseButton aButton, int aShift,
   if (aButton != TMouseButton::mbLeft) {
     if (FZoomStatus == TCADZoom_Status::zsPanNew) PanNew_Stop();
     FMouseInteraction->MouseDown(x, y, aButton);
-    aHandled = true;
-    if (FZoomStatus == TCADZoom_Status::zsRotateNew || FRotateNewSticky)
-      RotateNew_Start(x, y);
-    else if (FZoomStatus == TCADZoom_Status::zsPanNew || FPanNewSticky)
-      PanNew_Start();
-    else
-      aHandled = false;
+    aHandled = StartDrag(x, y);
     return;
   }
   aHandled = true;
@@ -579,12 +573,19 @@ void TCAD_Zoom::HandleMouseDown(void* aSender, TMouseButton aButton, int aShift,
     case TCADZoom_Status::zsRotate_TO: Rotate_Point({x, y}); return;
     default: break;
   }
-  if (FZoomStatus == TCADZoom_Status::zsRotateNew || FRotateNewSticky)
+  aHandled = StartDrag(x, y);
+}
+
+bool TCAD_Zoom::StartDrag(int x, int y) {
+  if (FZoomStatus == TCADZoom_Status::zsRotateNew || FRotateNewSticky) {
     RotateNew_Start(x, y);
-  else if (FZoomStatus == TCADZoom_Status::zsPanNew || FPanNewSticky)
+    return true;
+  }
+  if (FZoomStatus == TCADZoom_Status::zsPanNew || FPanNewSticky) {
     PanNew_Start();
-  else
-    aHandled = false;
+    return true;
+  }
+  return false;
 }
 
 void TCAD_Zoom::HandleMouseMove(void* aSender, int aShift, int x, int y, bool& aHandled) {
