@@ -109,10 +109,8 @@ void TCAD_Fang::BindListEvents(TIntegerList& aList) {
 }
 
 void TCAD_Fang::NotifyNode(std::int32_t aID) {
-  if (TUniversalCADObject* node = FDocument.Floors().SearchObjectByID(aID, false)) {
-    node->NotifyEntitiesChanged();
-    if (node->ChildList() != nullptr) node->ChildList()->NotifyEntityLists();
-  }
+  // The node's lists and those of every descendant draw again in the new style.
+  if (TUniversalCADObject* node = FDocument.Floors().SearchObjectByID(aID, false)) node->NotifyEntitiesChanged();
 }
 
 TCADFang_Status TCAD_Fang::Fangstatus() const {
