@@ -17,6 +17,7 @@
 #include "update/client/UpdateNotifier.h"
 #include "update/common/UpdateClock.h"
 #include "update/common/UpdateConfig.h"
+#include "update/common/UpdateUtils.h"
 
 namespace korvant {
 
@@ -98,7 +99,8 @@ class TFakeUi final : public IUpdateClientUi {
     mainWindow = window.get();
     return window;
   }
-  std::unique_ptr<IUpdateOptionsWindow> CreateOptionsWindow(TUpdateClientController&) override {
+  std::unique_ptr<IUpdateOptionsWindow> CreateOptionsWindow(TUpdateClientController& aController) override {
+    if (makeOptions) return makeOptions(aController);
     auto window = std::make_unique<TFakeOptions>();
     options = window.get();
     return window;
@@ -117,6 +119,7 @@ class TFakeUi final : public IUpdateClientUi {
 
   // Real windows for the window tests; the scripted one otherwise.
   std::function<std::unique_ptr<IUpdateClientWindow>(TUpdateClientController&)> makeWindow;
+  std::function<std::unique_ptr<IUpdateOptionsWindow>(TUpdateClientController&)> makeOptions;
   TFakeWindow* mainWindow = nullptr;
   TFakeOptions* options = nullptr;
   bool answerYes = true;
@@ -160,6 +163,12 @@ class TClientControllerTest : public TClientRootFixture {
     options.ServiceRunning = [this] { return serviceRunning.load(); };
     options.CheckRetryDelay = std::chrono::milliseconds(20);
     options.MessagePollInterval = std::chrono::milliseconds(10);
+    // Nothing leaves the test: starts, opened files and the mail handler are recorded or scripted.
+    options.Spawn = [this](const std::vector<std::string>& aArgv) { return spawned.push_back(aArgv), 4242; };
+    options.OpenPath = [this](const std::string& aPath) { return opened.push_back(aPath), openSucceeds; };
+    options.MailHandlerAvailable = [this] { return mailHandler; };
+    options.MailFolder = (temp.Root / "mailtemp").string();
+    std::filesystem::create_directories(options.MailFolder);
     controller = std::make_unique<TUpdateClientController>(tray, ui, options);
     controller->FormCreate();
     controller->SetTrayVisible(TSettings_TrayVisible::tvAlways);
@@ -182,8 +191,16 @@ class TClientControllerTest : public TClientRootFixture {
     std::vector<TIPCMessage> messages;
     PumpUntil([] { return false; }, std::chrono::milliseconds(100));
     service->GetMessages(messages);
-    for (const TIPCMessage& m : messages) received.push_back(m.MessageType);
+    for (const TIPCMessage& m : messages) received.push_back(m.MessageType), receivedMessages.push_back(m);
     return received;
+  }
+  // The texts of every command of that type the service received so far, oldest first.
+  std::vector<std::string> ReceivedTexts(std::int32_t aType) {
+    Received();
+    std::vector<std::string> texts;
+    for (const TIPCMessage& m : receivedMessages)
+      if (m.MessageType == aType) texts.push_back(TUpdateUtils::GetStringFromBuffer(m.Data));
+    return texts;
   }
   bool ServiceGot(std::int32_t aType) {
     const auto all = Received();
@@ -197,6 +214,11 @@ class TClientControllerTest : public TClientRootFixture {
   std::unique_ptr<TUpdateIPCNode> service;
   std::unique_ptr<TUpdateClientController> controller;
   std::vector<std::int32_t> received;
+  std::vector<TIPCMessage> receivedMessages;
+  std::vector<std::vector<std::string>> spawned;
+  std::vector<std::string> opened;
+  bool openSucceeds = true;
+  bool mailHandler = false;
 };
 
 }  // namespace korvant
