@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-namespace korvant {
+#include "../common/UpdateTestSupport.h"
 
-inline constexpr uid_t cNobody = 65534;
+namespace korvant {
 
 // Makes aRoot usable by the child's user.
 inline void PrepareClientRoot(const std::filesystem::path& aRoot) {

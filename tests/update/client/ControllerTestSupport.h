@@ -112,6 +112,7 @@ class TFakeUi final : public IUpdateClientUi {
   }
   TCloseAppsResult ShowCloseApps(const TAppInfoList& aApps) override {
     closeAppsShown.push_back(aApps.GetRunningApps().size());
+    if (duringCloseApps) duringCloseApps();
     return closeApps.empty() ? TCloseAppsResult::carCancel : closeApps[closeAppsShown.size() - 1];
   }
   void BringToFront() override {}
@@ -126,6 +127,7 @@ class TFakeUi final : public IUpdateClientUi {
   int questions = 0;
   int quits = 0;
   std::function<void()> duringQuestion;
+  std::function<void()> duringCloseApps;
   std::vector<TCloseAppsResult> closeApps;
   std::vector<std::size_t> closeAppsShown;
 };

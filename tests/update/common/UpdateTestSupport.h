@@ -15,6 +15,9 @@
 
 namespace korvant {
 
+// The user and group id of "nobody", as which tests run what must not run as root.
+inline constexpr unsigned cNobody = 65534;
+
 // The update programs' settings key.
 inline constexpr const char* cUpdateKey = "Software\\KORVANT\\Update";
 
