@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../common/UpdateTestSupport.h"
+#include "../common/NobodyUser.h"
 
 namespace korvant {
 

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
+#include <map>
 
 #include "ClientTestSupport.h"
 #include "persist/xResStringUtils.h"
@@ -131,6 +132,30 @@ class TFakeUi final : public IUpdateClientUi {
   std::vector<TCloseAppsResult> closeApps;
   std::vector<std::size_t> closeAppsShown;
 };
+
+// Writes the widget as "<aName>.png" into the test output's picture folder, once its layouts
+// settled as they would before a paint.
+inline void SaveClientPicture(QWidget& aWidget, const std::string& aName) {
+  QCoreApplication::processEvents();
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "update_client_pictures";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(aWidget.grab().save(QString::fromStdString((folder / (aName + ".png")).string()))) << aName;
+}
+
+// A translation as the provider answers it: the text of a key, the fallback without it.
+inline TResLookup LookupIn(const std::map<std::string, std::string>& aPairs) {
+  return [&aPairs](const std::string& aName, const std::string& aFallback) {
+    const auto it = aPairs.find(aName);
+    return it == aPairs.end() ? aFallback : it->second;
+  };
+}
+
+// The built-in German texts again, for the other tests of the binary.
+inline void RestoreBuiltInClientTexts() {
+  std::map<std::string, std::string> builtIn;
+  for (const TResStringRec* text : TResUpdate::All()) builtIn[text->Name()] = text->DefaultText();
+  ChangeClientResStrings(LookupIn(builtIn));
+}
 
 inline std::vector<std::uint8_t> Utf16Buffer(const std::string& aText) {
   std::vector<std::uint8_t> buffer;

@@ -30,13 +30,6 @@ std::map<std::string, std::string> ClientSection(const std::string& aLanguage) {
   return texts;
 }
 
-void UseTexts(const std::map<std::string, std::string>& aTexts) {
-  ChangeClientResStrings([&aTexts](const std::string& aName, const std::string& aFallback) {
-    const auto it = aTexts.find(aName);
-    return it == aTexts.end() ? aFallback : it->second;
-  });
-}
-
 class TEnglishPicturesTest : public TClientControllerTest {
  protected:
   TEnglishPicturesTest() {
@@ -51,18 +44,8 @@ class TEnglishPicturesTest : public TClientControllerTest {
       return window;
     };
   }
-  // Back to the built-in German texts for the other tests of this binary.
-  ~TEnglishPicturesTest() override {
-    std::map<std::string, std::string> builtIn;
-    for (const TResStringRec* text : TResUpdate::All()) builtIn[text->Name()] = text->DefaultText();
-    UseTexts(builtIn);
-  }
-  static void Grab(QWidget& aWidget, const std::string& aName) {
-    QCoreApplication::processEvents();  // the layouts settle as they would before a paint
-    const fs::path folder = fs::path(::testing::TempDir()) / "update_client_pictures";
-    fs::create_directories(folder);
-    ASSERT_TRUE(aWidget.grab().save(QString::fromStdString((folder / (aName + "_en.png")).string())));
-  }
+  ~TEnglishPicturesTest() override { RestoreBuiltInClientTexts(); }
+  static void Grab(QWidget& aWidget, const std::string& aName) { SaveClientPicture(aWidget, aName + "_en"); }
   TUpdateMainForm* form = nullptr;
   TUpdateOptionsForm* options = nullptr;
 };
@@ -73,7 +56,7 @@ TEST_F(TEnglishPicturesTest, EveryWindowInEnglish) {
   EXPECT_EQ(english.size(), TResUpdate::All().size());
   const std::map<std::string, std::string> german = ClientSection("de-DE");
   for (const TResStringRec* text : TResUpdate::All()) EXPECT_EQ(german.at(text->Name()), text->DefaultText());
-  UseTexts(english);
+  ChangeClientResStrings(LookupIn(english));
 
   Start({"-user"});
   ASSERT_NE(form, nullptr);

@@ -195,11 +195,9 @@ TEST_F(TOptionsFormTest, BothPagesAreGrabbed) {
   manual.Manual_Auth = true, manual.Manual_Username = "anna", manual.Manual_Password = "geheim";
   TUpdateSettings::SaveProxySettings(manual);
   auto& f = Open();
-  const fs::path folder = fs::path(::testing::TempDir()) / "update_client_pictures";
-  fs::create_directories(folder);
-  ASSERT_TRUE(f.grab().save(QString::fromStdString((folder / "options_settings.png").string())));
+  SaveClientPicture(f, "options_settings");
   f.Pages()->setCurrentIndex(1);
-  ASSERT_TRUE(f.grab().save(QString::fromStdString((folder / "options_proxy.png").string())));
+  SaveClientPicture(f, "options_proxy");
 }
 
 }  // namespace

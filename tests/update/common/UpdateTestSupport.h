@@ -8,15 +8,13 @@
 #include <iterator>
 #include <string>
 
+#include "NobodyUser.h"
 #include "persist/KorvantUtils.h"
 #include "persist/TempFolder.h"
 #include "update/common/RegistryHelpers.h"
 #include "update/common/UpdateConfig.h"
 
 namespace korvant {
-
-// The user and group id of "nobody", as which tests run what must not run as root.
-inline constexpr unsigned cNobody = 65534;
 
 // The update programs' settings key.
 inline constexpr const char* cUpdateKey = "Software\\KORVANT\\Update";
