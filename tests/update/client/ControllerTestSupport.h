@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QPixmap>
+#include <QWidget>
 #include <algorithm>
 #include <map>
 
