@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cad/CADLimits.h"
@@ -158,6 +160,11 @@ class TCAD_Document : public ICADDocument, public ICADTreeDocument {
   int ViewWidth() const override { return FCADView != nullptr ? FCADView->ViewerWidth() : 0; }
   int ViewHeight() const override { return FCADView != nullptr ? FCADView->ViewerHeight() : 0; }
   TPickNameTable* PickNames() override { return &FPickNames; }
+  std::optional<Matrix> ViewCurrentOCS() override;
+  TGLSceneBuffer* ViewSceneBuffer() override { return FCADView != nullptr ? &FCADView->Buffer() : nullptr; }
+  // Entity lights: registered with the view's scene buffer, the registration kept here.
+  void AddLightSource(const TGLLightSource& aLight) override;
+  void RemoveLightSource(const TGLLightSource& aLight) override;
 
   // ---- ICADTreeDocument ----
   ICADDocument* EntityDocument() override { return this; }
@@ -203,6 +210,10 @@ class TCAD_Document : public ICADDocument, public ICADTreeDocument {
   TCAD_ViewDimensions FDrawingLimits;
   TPickNameTable FPickNames;
   int FImageFrames = 0;
+
+  // The entity lights registered with the view's buffer; they outlive the destructor's body, in
+  // which the entities remove theirs, and let go safely when the view went first.
+  std::unordered_map<const TGLLightSource*, TGLLightRegistration> FLightRegistrations;
 
   // Owned; released in the destructor in a written-out order.
   std::unique_ptr<TCAD_View> FCADView;
