@@ -9,6 +9,7 @@
 #include "cad/entities/CADXml.h"
 #include "cad/entities/drafting/CADIntersectionDispatch.h"
 #include "cad/entities/drafting/CADNodes.h"
+#include "cad/entities/solids/CADEntityIntersections.h"
 #include "cad/entities/solids/SolidsSupport.h"
 #include "core/CADConvexHull.h"
 #include "core/Polygon2D.h"
@@ -201,7 +202,25 @@ void T3DFace_::Move_(const TPoint3D& Relativ_dPoint) {
 }
 
 bool T3DFace_::IsIntersection(const TPoint& P, int inx, const TFangContextInfo& FCI, TFangResult& Fangresult) {
-  return TCAD_Entity::IsIntersection(P, inx, FCI, Fangresult);
+  const TPoint3D extrusion = FExtrusion;
+  return drafting::OfferIntersections(
+      *this, P, inx, FCI, Fangresult, false,
+      [&](TCAD_Entity& e, TPointList& points) {
+        switch (IntersectClassOf(e)) {
+          case TIntersectClass::icFace:
+            Intersect_3DFace_3DFace(e, *this, points);
+            break;
+          case TIntersectClass::icLWPolyline:
+            Intersect_3DFace_LWPolyline(*this, e, points);
+            break;
+          case TIntersectClass::icPolyline:
+            Intersect_3DFace_Polyline(*this, e, points);
+            break;
+          default:
+            break;
+        }
+      },
+      [extrusion](const TPoint3D& q) { return extrusion.Equals(UnitZ3D) ? q : q.FromWcsToOcs(extrusion); });
 }
 
 bool T3DFace_::SaveToXML(pugi::xml_node aParentNode, const std::string& aName) {

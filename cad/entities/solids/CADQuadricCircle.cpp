@@ -9,6 +9,8 @@
 #include "cad/entities/CADEntityList.h"
 #include "cad/entities/CADEntityRegistry.h"
 #include "cad/entities/drafting/DraftingSupport.h"
+#include "cad/entities/drafting/CADIntersectionDispatch.h"
+#include "cad/entities/solids/CADEntityIntersections.h"
 #include "cad/entities/solids/SolidsSupport.h"
 #include "cad/entities/tables/CADLineTypes.h"
 
@@ -289,7 +291,38 @@ void TLWCircle_::ClosestVertex(const TPoint& P_, const TFangContextInfo& FCI, TF
 }
 
 bool TLWCircle_::IsIntersection(const TPoint& P, int inx, const TFangContextInfo& FCI, TFangResult& Fangresult) {
-  return TCAD_Entity::IsIntersection(P, inx, FCI, Fangresult);
+  // Each hit in object coordinates, relative to the centre and turned back by Angle, so that the
+  // circle's own matrix puts it where it lies.
+  const Matrix unturn = TMatrixUtils::RotateMatrix(-Angle() * QuadricCirclePi / 180.0, UnitZ3D);
+  return drafting::OfferIntersections(
+      *this, P, inx, FCI, Fangresult, true,
+      [&](TCAD_Entity& e, TPointList& points) {
+        switch (IntersectClassOf(e)) {
+          case TIntersectClass::icArc:
+            Intersect_Circle_Arc(*this, e, points);
+            break;
+          case TIntersectClass::icLWCircle:
+          case TIntersectClass::icDisc:
+          case TIntersectClass::icCircle:
+            Intersect_Circle_Circle(*this, e, points);
+            break;
+          case TIntersectClass::icLWPolyline:
+            Intersect_Circle_LWPolyline(*this, e, points);
+            break;
+          case TIntersectClass::icPolyline:
+            Intersect_Circle_Polyline(*this, e, points);
+            break;
+          case TIntersectClass::icFace:
+            Intersect_Circle_3DFace(*this, e, points);
+            break;
+          default:  // ellipses among them: no circle–ellipse routine
+            break;
+        }
+      },
+      [&](const TPoint3D& h) {
+        const TPoint3D q = SamePoint3D(FExtrusion, UnitZ3D, 1e-10) ? h : h.FromWcsToOcs(FExtrusion);
+        return TransformPointAffine(q - Fp1, unturn);
+      });
 }
 
 // ---- TDisc_ ----
