@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "DraftingTestSupport.h"
+#include "cad/GLSceneBuffer.h"
 #include "cad/entities/solids/CAD3DFace.h"
 #include "cad/entities/solids/CADMeshes.h"
 #include "cad/entities/solids/CADPlane.h"
@@ -372,6 +373,23 @@ TEST_F(SolidsFace, PlaneDepthMaskZeroTilesAndScreenRect) {
   EXPECT_EQ(Strips(gl::TRIANGLE_STRIP).size(), 1u);
   ASSERT_EQ(rci.buffer, nullptr);
   EXPECT_EQ(plane.ScreenRect(rci), TRect{});
+}
+
+TEST_F(SolidsFace, PlaneScreenRectInTheFramesBuffer) {
+  // One world unit per pixel on a 64 × 64 viewport centred on (32, 32): the 10 × 6 plane about
+  // (32, 32) spans x 27 … 37 and, counted from the top row, y 64 − 35 … 64 − 29.
+  TGLCamera& camera = Doc.Camera;
+  camera.CameraStyle = TGLCameraStyle::csOrthogonal;
+  camera.FocalLength = 1.0f;
+  camera.DepthOfView = 2000.0f;
+  camera.SceneScale = 100.0f / 64.0f;
+  camera.Position = {32.0f, 32.0f, 1000.0f, 1.0f};
+  camera.Direction = {0.0f, 0.0f, -1.0f, 0.0f};
+  Doc.Buffer.SetViewport(64, 64);
+  TPlane_& plane = *AddPlane(Doc.Tree, 1, 1.0, 0, UnitZ3D, 0.0, 0.0, {32, 32, 0});
+  plane.SetWidth(10.0f);
+  plane.SetHeight(6.0f);
+  Doc.Buffer.Render(rci, [&plane](TRenderContextInfo& r) { EXPECT_EQ(plane.ScreenRect(r), (TRect{27, 29, 37, 35})); });
 }
 
 }  // namespace
