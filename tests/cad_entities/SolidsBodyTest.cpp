@@ -179,7 +179,7 @@ TEST_F(SolidsBody, QuadricCircleOutlineSettingsAndExtents) {
   TLWCircle_& circle = *AddLWCircle(Doc.Tree, UnitZ3D, {}, 10.0);
   EXPECT_EQ(circle.VirtualPoints().size(), 33u);
   EXPECT_EQ(circle.DWFlag(), 0);
-  EXPECT_EQ(circle.PatternOutlines().size(), 1u);
+  EXPECT_EQ(circle.LineTypeOutlines().size(), 1u);
   Doc.Globals().Fillmode = 1;
   EXPECT_EQ(circle.GetPolygonMode(), gl::LINE);
   Draw(circle);
@@ -223,7 +223,7 @@ TEST_F(SolidsBody, DiscRingHoleAndTheInnerRadiusThatWaits) {
   TDisc_& disc = *AddDisc(Doc.Tree, UnitZ3D, {}, 10.0, 4.0);
   EXPECT_EQ(disc.VirtualPoints().size(), 33u);
   ASSERT_EQ(disc.InnerPoints.size(), 33u);
-  EXPECT_EQ(disc.PatternOutlines().size(), 2u);
+  EXPECT_EQ(disc.LineTypeOutlines().size(), 2u);
   disc.SetDWFlag(1);
   Draw(disc);
   // A flat ring from 4 to 10, drawn twice: once facing +Z, once −Z.

@@ -33,7 +33,7 @@ class TLWCircle_ : public TQuadricPoint_ {
   // The outline in object coordinates, the last point on the first.
   const TPointList& VirtualPoints() const { return FVirtualPoints; }
   // What a line-type pattern follows: the outline (a disc adds its inner outline).
-  virtual std::vector<const TPointList*> PatternOutlines() const { return {&FVirtualPoints}; }
+  std::vector<TPointList> LineTypeOutlines() const override { return {FVirtualPoints}; }
   virtual void RebuildVirtualPoints();
 
   void BuildList(TRenderContextInfo& rci, const TParentDrawStates& aParentDrawStates) override;
@@ -87,7 +87,7 @@ class TDisc_ : public TLWCircle_ {
   // The inner outline, rebuilt with the outer one.
   TPointList InnerPoints;
 
-  std::vector<const TPointList*> PatternOutlines() const override { return {&FVirtualPoints, &InnerPoints}; }
+  std::vector<TPointList> LineTypeOutlines() const override { return {FVirtualPoints, InnerPoints}; }
   void RebuildVirtualPoints() override;
 
   void BuildList(TRenderContextInfo& rci, const TParentDrawStates& aParentDrawStates) override;
