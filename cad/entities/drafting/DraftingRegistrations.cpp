@@ -2,6 +2,7 @@
 
 #include "cad/entities/drafting/CADArc.h"
 #include "cad/entities/drafting/CADCircle.h"
+#include "cad/entities/drafting/CADHatch.h"
 #include "cad/entities/drafting/CADLWPolyline.h"
 #include "cad/entities/drafting/CADLeader.h"
 #include "cad/entities/drafting/CADLine.h"
@@ -21,6 +22,7 @@ void RegisterDraftingEntities(TCADEntityRegistry& aRegistry) {
   RegisterLWPolylineEntities(aRegistry);
   RegisterSplineEntities(aRegistry);
   RegisterLeaderEntities(aRegistry);
+  RegisterHatchEntities(aRegistry);
   RegisterTextEntities(aRegistry);
 }
 
