@@ -115,9 +115,15 @@ QEvent::Type TCADViewWidget::StopDrawingEventType() {
   return type;
 }
 
-TCADViewWidget::TCADViewWidget(QWidget* aParent) : QWidget(aParent) {
+TCADViewWidget::TCADViewWidget(QWidget* aParent) : TCADViewWidget(nullptr, aParent) {}
+
+TCADViewWidget::TCADViewWidget(TCAD_View* aView, QWidget* aParent) : QWidget(aParent) {
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-  FView = std::make_unique<TCAD_View>(bar);
+  if (aView == nullptr) {
+    FOwnedView = std::make_unique<TCAD_View>(bar);
+    aView = FOwnedView.get();
+  }
+  FView = aView;
   FGLArea = new TCADGLArea(*this);
   FPanelRechts = new QWidget(this);
   FPanelUnten = new QWidget(this);
@@ -132,12 +138,12 @@ TCADViewWidget::TCADViewWidget(QWidget* aParent) : QWidget(aParent) {
   auto wire = [this](QScrollBar* sb, TCADScrollBar& (TCAD_View::*bar)()) {
     connect(sb, &QAbstractSlider::actionTriggered, this, [this, sb, bar](int action) {
       if (FSyncing) return;
-      (FView.get()->*bar)().Scroll(ToScrollCode(action), sb->sliderPosition());
+      (FView->*bar)().Scroll(ToScrollCode(action), sb->sliderPosition());
       SyncFromView();
     });
     connect(sb, &QAbstractSlider::sliderReleased, this, [this, sb, bar] {
       if (FSyncing) return;
-      (FView.get()->*bar)().Scroll(TScrollCode::scEndScroll, sb->sliderPosition());
+      (FView->*bar)().Scroll(TScrollCode::scEndScroll, sb->sliderPosition());
       SyncFromView();
     });
   };

@@ -31,6 +31,7 @@ void TCADMainForm::EnsureDocument() {
   FFreer = [](TCAD_Document* d) { delete d; };
   FDocument->Initialize(std::make_unique<TCAD_View>());
   FDocument->CurrentView()->Resize(FHost.Width(), FHost.Height());
+  FHost.AttachView(*FDocument->CurrentView());
 }
 
 void TCADMainForm::ChangeToDraftwerk(bool ScrollsVisible_, int BtnVisible_) {
@@ -57,6 +58,7 @@ void TCADMainForm::FormClose() {
 
 void TCADMainForm::FormDestroy() {
   std::lock_guard<std::recursive_mutex> guard(HostFormLock());
+  if (FDocument != nullptr) FHost.DetachView();
   TCAD_Document* doc = FDocument;
   FDocument = nullptr;
   TDocumentFreer freer = std::move(FFreer);

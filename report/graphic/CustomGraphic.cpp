@@ -66,9 +66,11 @@ TCustomGraphic::TCustomGraphic(std::unique_ptr<IViewHost> aHost, const TGLMateri
   camera.CameraZDistance = static_cast<float>(GetScale() * 1000.0);
   ConstructionsAtPoint = [this](int x, int y, TIntegerList& ids) { DefaultConstructionsAtPoint(x, y, ids); };
   FHintThrottle.Init(100);
+  FHost->OnMouseWheel = [this](int x, int y, int delta) { return FormMouseWheel(x, y, delta); };
 }
 
 TCustomGraphic::~TCustomGraphic() {
+  FHost->OnMouseWheel = nullptr;
   FCadDocument = nullptr;
   FCadMainForm.reset();
 }
@@ -380,6 +382,8 @@ void TCustomGraphic::DocumentMouseUp(TMouseButton Button, int Shift, int X, int 
   if (View().ViewStatus() != TCADViewStatus::vsNothing || View().PanActive()) return;
   bool handled = false;
   DoMouseUp(Button, Shift, X, Y, handled);
+  // A left click picks the construction under the pointer.
+  if (!handled && Button == TMouseButton::mbLeft) ClickAt(X, Y);
 }
 
 bool TCustomGraphic::FormMouseWheel(int x, int y, int aDelta) {

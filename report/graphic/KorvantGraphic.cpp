@@ -23,10 +23,11 @@ TKorvantGraphic::TKorvantGraphic(std::unique_ptr<IViewHost> aHost)
   FCoordinateAxes = std::make_unique<TCoordinateAxes>(&Document());
   FCoordinateAxes->Position = TCoordinateAxes::TDrawPosition::dpTopLeft;
   Host().HideEditBox();
+  Host().OnResetClick = [this] { ResetButtonClick(); };
   Host().PlaceResetButton(Host().Width() - 34 - 8, 8, 34, 34, GetResText("TResCommon.ResetView"));
 }
 
-TKorvantGraphic::~TKorvantGraphic() = default;
+TKorvantGraphic::~TKorvantGraphic() { Host().OnResetClick = nullptr; }
 
 void TKorvantGraphic::LoadResStrings() {
   Host().PlaceResetButton(Host().Width() - 34 - 8, 8, 34, 34, GetResText("TResCommon.ResetView"));

@@ -4,11 +4,14 @@
 // box and reset button it parents. The Qt host (qt/), the off-screen host of the report pictures
 // and the tests' fake implement it.
 
+#include <functional>
 #include <string>
 
 #include "core/ScreenPoints.h"
 
 namespace korvant {
+
+class TCAD_View;
 
 // Cursor numbers as the view sets them.
 inline constexpr int crDefault = 0;
@@ -38,6 +41,14 @@ class IViewHost {
   virtual void HideEditBox() = 0;
   virtual bool EditBoxVisible() const = 0;
   virtual void PlaceResetButton(int aLeft, int aTop, int aWidth, int aHeight, const std::string& aHint) = 0;
+  // The document's view to show; the host lets go of it in DetachView, before the view goes.
+  virtual void AttachView(TCAD_View& /*aView*/) {}
+  virtual void DetachView() {}
+
+  // Set by the graphic: the wheel at a point of the client area (answers whether it zoomed),
+  // and the reset button's click.
+  std::function<bool(int x, int y, int aDelta)> OnMouseWheel;
+  std::function<void()> OnResetClick;
 };
 
 // The host of pictures drawn without a window (the report): a size, nothing shown, every window
