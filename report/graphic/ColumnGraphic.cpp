@@ -236,28 +236,28 @@ void TColumnGraphic::BuildHangerReinforcement() {
     std::sort(keys.begin(), keys.end());
     return keys;
   };
-  for (double y : rows(H, true)) {
-    double lo = 1e300, hi = -1e300;
-    for (const TPoint3D& p : H)
-      if (SameValue(p.y, y)) {
-        lo = std::min(lo, p.x);
-        hi = std::max(hi, p.x);
+  // A pair of bars per distinct hole row (along x, at z1) and column (along y, at z2), reaching
+  // 150 beyond the outer holes but never past the base's side cover.
+  const auto pairs = [&](bool alongX) {
+    for (double key : rows(H, alongX)) {
+      double lo = 1e300, hi = -1e300;
+      for (const TPoint3D& p : H)
+        if (SameValue(alongX ? p.y : p.x, key)) {
+          lo = std::min(lo, alongX ? p.x : p.y);
+          hi = std::max(hi, alongX ? p.x : p.y);
+        }
+      const double from = std::max(lo - 150, alongX ? xmin : ymin);
+      const double to = std::min(hi + 150, alongX ? xmax : ymax);
+      for (const double side : {-v, v}) {
+        if (alongX)
+          NewBar({from, key + side, z1}, {to, key + side, z1}, 6, 14);
+        else
+          NewBar({key + side, from, z2}, {key + side, to, z2}, 6, 14);
       }
-    const double xs = std::max(lo - 150, xmin), xe = std::min(hi + 150, xmax);
-    NewBar({xs, y - v, z1}, {xe, y - v, z1}, 6, 14);
-    NewBar({xs, y + v, z1}, {xe, y + v, z1}, 6, 14);
-  }
-  for (double x : rows(H, false)) {
-    double lo = 1e300, hi = -1e300;
-    for (const TPoint3D& p : H)
-      if (SameValue(p.x, x)) {
-        lo = std::min(lo, p.y);
-        hi = std::max(hi, p.y);
-      }
-    const double ys = std::max(lo - 150, ymin), ye = std::min(hi + 150, ymax);
-    NewBar({x - v, ys, z2}, {x - v, ye, z2}, 6, 14);
-    NewBar({x + v, ys, z2}, {x + v, ye, z2}, 6, 14);
-  }
+    }
+  };
+  pairs(true);
+  pairs(false);
 }
 
 void TColumnGraphic::BuildRearBars() {

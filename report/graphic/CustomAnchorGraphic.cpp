@@ -134,12 +134,12 @@ void TCustomAnchorGraphic::BuildBase() {
       edge.push_back(a);
       bulges.push_back(bulge);
     }
-    for (int k = 0; k <= m && m > 0; ++k) {
+    for (int k = 0; m > 0 && k <= m; ++k) {
       edge.push_back(a + (b - a) * (static_cast<double>(k) / m));
       bulges.push_back(bulge);
     }
-    for (int k = 0; k < std::max(m, 1) && k < static_cast<int>(edge.size()); ++k) {
-      if (m == 0) break;
+    // The first m points join the whole outline (the next edge adds the shared corner).
+    for (int k = 0; k < m; ++k) {
       whole.push_back(edge[static_cast<std::size_t>(k)]);
       wholeBulges.push_back(bulge);
     }
