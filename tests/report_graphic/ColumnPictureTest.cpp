@@ -90,10 +90,16 @@ TEST(ColumnPicture, SampleProjectBuildsAndAWidthChangeRebuildsTheOutline) {
     return -1.0;
   };
   EXPECT_NEAR(columnWidth(), 2 * before, 1e-6);
-  // The width changes through the data module's queue; the main form passes the tag on.
+  // The width changes through the data module's queue, whose handler passes the tag on to the
+  // data module and the graphic as the main form does.
+  dm.ChangeManager().SetOnChange([&dm, &g](std::int32_t tag) {
+    dm.NotifyChange(tag);
+    g.NotifyChange(tag);
+  });
+  const int rebuilds = g.Rebuilds;
   dm.CurrentPosition()->FFixture.SetOutline(MmToDisplayLength(2 * before + 100), 0, false);
   dm.AddParameterChange(2001);
-  g.NotifyChange(2001);
+  EXPECT_EQ(g.Rebuilds, rebuilds + 1);
   EXPECT_NEAR(columnWidth(), 2 * before + 100, 1e-6);
 }
 
