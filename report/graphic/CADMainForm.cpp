@@ -1,6 +1,7 @@
 #include "report/graphic/CADMainForm.h"
 
 #include "core/WinColors.h"
+#include "report/graphic/KorvantGraphicDataModule.h"
 
 namespace korvant {
 
@@ -30,6 +31,7 @@ void TCADMainForm::EnsureDocument() {
   FDocument = new TCAD_Document();
   FFreer = [](TCAD_Document* d) { delete d; };
   FDocument->Initialize(std::make_unique<TCAD_View>());
+  FDocument->SetTextFontManager(GraphicFontManager());
   FDocument->CurrentView()->Resize(FHost.Width(), FHost.Height());
   FHost.AttachView(*FDocument->CurrentView());
 }

@@ -360,7 +360,9 @@ void TColumnGraphic::BuildWindHeight() {
   TCircle_* cone = NewCircle({0, 0, 1}, 7, P, 0.0, 50 * std::sqrt(3.0), 32);
   cone->SetTopRadius(50.0);
   cone->SetDWFlag(DWFlagFilled);
-  // The height text above the symbol (multiline text) joins once that entity kind exists.
+  NewText({0, 0, 1}, 7, P.IncZ(50 * std::sqrt(3.0) + 75),
+          pos.FLoad.FWind.FHeightAboveGround.ConvertedValueAsString(TLengthRecord_Large::GetGlobalUnit(), true, true),
+          50, 5, 0.0);
   SetMainConstruction();
 }
 
@@ -395,7 +397,7 @@ void TColumnGraphic::BuildEdgeDistances() {
     if (!isEdge(e)) continue;
     const TRow& r = rows[e];
     AddConstruction("Main", r.name, true, r.id);
-    NewDimension(r.from, r.to, LengthText(pos.FBase.FOutline[static_cast<std::size_t>(e)]->FEdgeDistCenter), r.dir);
+    NewDimension(r.from, r.to, DimensionLengthText(pos.FBase.FOutline[static_cast<std::size_t>(e)]->FEdgeDistCenter), r.dir);
   }
   SetMainConstruction();
   const double T = InMm(pos.FBase.FThickness);
@@ -406,8 +408,8 @@ void TColumnGraphic::BuildEdgeDistances() {
     y0 = std::min(y0, p.y);
     y1 = std::max(y1, p.y);
   }
-  const std::string widthX = isEdge(0) && isEdge(2) ? LengthText(x1 - x0) : "∞";
-  const std::string widthY = isEdge(1) && isEdge(3) ? LengthText(y1 - y0) : "∞";
+  const std::string widthX = isEdge(0) && isEdge(2) ? DimensionLengthText(x1 - x0) : "∞";
+  const std::string widthY = isEdge(1) && isEdge(3) ? DimensionLengthText(y1 - y0) : "∞";
   NewDimension(P[1].IncZ(-T), P[2].IncZ(-T), widthX, {0, -1, 0});
   NewDimension(P[0].IncZ(-T), P[1].IncZ(-T), widthY, {-1, 0, 0});
 }

@@ -1,6 +1,9 @@
 #include "report/graphic/CoordinateAxes.h"
 
 #include "cad/entities/drafting/CADCircle.h"
+#include "cad/entities/drafting/CADText.h"
+#include "report/graphic/CustomGraphic.h"
+#include "report/graphic/KorvantGraphicDataModule.h"
 
 namespace korvant {
 
@@ -12,6 +15,7 @@ const char* const AxisGroupName = "CoordinateAxes_";
 TCoordinateAxes::TCoordinateAxes(TCAD_Document* aCadDocument)
     : FParentCadDocument(aCadDocument), FCadDocument(std::make_unique<TCAD_Document>()) {
   FCadDocument->New(true);
+  FCadDocument->SetTextFontManager(GraphicFontManager());
   SetDirectionsArrow({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
   SetDirectionsText({0, 0, 1}, {0, 0, 1}, {0, 0, 1});
   SetVisibility(true, true, true, false);
@@ -89,9 +93,26 @@ void TCoordinateAxes::Build() {
     cap->SetTopRadius(0.0);
     cap->SetDWFlag(DWFlagFilled);
     cap->EnableLightning(FEnableLightningArrows);
-    // The arrow (straight-arrow entity) and the letter (multiline text) join the cap once those
-    // entity kinds exist in the CAD.
+    // The arrow itself (straight-arrow entity) joins the cap once that entity kind exists.
+    const TPoint3D textDir = FDirectionText[axis];
+    const TPoint3D at = (dir * 0.85).FromWcsToOcs(textDir);
+    doc.SetCurrentColIndex(static_cast<std::int16_t>(FColorText[axis]));
+    TMText_* letter = AddMText(list, 1, 1.0, 0, textDir, 0.0, 180.0, at, at, "\\fArial|b0|i0|c0|p34;" + FText[axis], "",
+                               0.4, 0.0, 0.0, 0.0, 0.0, 0.0, 5, 0, 0);
+    letter->EnableLightning(FEnableLightningTexts);
   }
+}
+
+void TCoordinateAxes::RotateTextToCamera() {
+  if (FParentCadDocument == nullptr || FParentCadDocument->CurrentView() == nullptr) return;
+  const Matrix orientation = FParentCadDocument->CurrentView()->GetCurrentOCS();
+  // The cross is drawn turned by 180° about z, hence the extra half turn.
+  FCadDocument->Floors().AnyObject([&orientation](TUniversalCADObject& o) {
+    if (o.Entities() != nullptr)
+      for (int i = 0; i < o.Entities()->Count(); ++i)
+        if (auto* text = dynamic_cast<TMText_*>(o.Entities()->GetItem(i))) TurnTextToCamera(*text, orientation, 180.0);
+    return false;
+  });
 }
 
 void TCoordinateAxes::Offsets(TDrawPosition aPosition, double aScale, int cx, int cy, double& a, double& b) {

@@ -38,6 +38,8 @@ class TCoordinateAxes {
   // Draws the cross into the host's frame (nothing when not visible).
   void Render(TRenderContextInfo& rci, bool RenderSelf, bool RenderChildren);
   // The offsets in normalised device coordinates of the cross's origin for a viewport.
+  // Turns the letters to the host view's camera.
+  void RotateTextToCamera();
   static void Offsets(TDrawPosition aPosition, double aScale, int cx, int cy, double& a, double& b);
 
   TCAD_Document& OwnDocument() { return *FCadDocument; }

@@ -9,11 +9,6 @@
 
 namespace korvant {
 
-std::string LengthText(double aMillimetres) {
-  return TLengthRecord::ConvertedValueAsString(aMillimetres, TLengthUnit::lu_mm, TLengthRecord::GetGlobalUnit(), false,
-                                               true);
-}
-
 TCustomAnchorGraphic::TCustomAnchorGraphic(std::unique_ptr<IViewHost> aHost, IGraphicInputSource& aInputs)
     : TKorvantGraphic(std::move(aHost)), FInputs(aInputs) {
   SetEditors(std::make_unique<TRecordingGraphicEditor>(), std::make_unique<TRecordingGraphicEditor>());
@@ -183,7 +178,7 @@ void TCustomAnchorGraphic::BuildBaseDimensions() {
   AddConstruction("Main", "PlateLength", true, 2002);
   NewDimension({x0, y1, 0}, {x0, y0, 0}, "", {-1, 0, 0});
   AddConstruction("Main", "PlateThickness", true, 2003);
-  NewDimension({x1, y0, zb}, {x1, y0, zt}, LengthText(InMm(pos.FFixture.FPlateThickness)), dg);
+  NewDimension({x1, y0, zb}, {x1, y0, zt}, DimensionLengthText(InMm(pos.FFixture.FPlateThickness)), dg);
   AddConstruction("Main", "MountingDistance", true, 2005);
   NewDimension({x1, y0, zb - md}, {x1, y0, zb}, "", dg);
   SetMainConstruction();

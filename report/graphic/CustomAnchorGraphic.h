@@ -53,7 +53,4 @@ class TCustomAnchorGraphic : public TKorvantGraphic {
   std::unique_ptr<IGraphicEditor> FEditorLoad;
 };
 
-// The length as the engineer reads it: display unit, no unit, shortest form.
-std::string LengthText(double aMillimetres);
-
 }  // namespace korvant

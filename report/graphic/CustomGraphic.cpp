@@ -3,8 +3,10 @@
 #include <chrono>
 #include <numbers>
 
+#include "cad/CADUtilities.h"
 #include "cad/RecordingGL.h"
 #include "core/WinColors.h"
+#include "report/graphic/KorvantGraphicDataModule.h"
 
 namespace korvant {
 
@@ -100,11 +102,42 @@ void TCustomGraphic::Rebuild() {
   BeforeBuild();
   BuildScene();
   AfterBuild();
+  if (TextLooksAtCamera) SetTextLooksAtCamera();
 }
 
 void TCustomGraphic::ResetView() {
   View().Reset_Matrix();
   InitView();
+  if (TextLooksAtCamera) SetTextLooksAtCamera();
+}
+
+void TurnTextToCamera(TMText_& aText, const Matrix& aOrientation, double aExtraAngle) {
+  const TPoint3D zAxis = InverseMatrixZAxis(aOrientation);
+  const TPoint3D xAxis = InverseMatrixXAxis(aOrientation);
+  const double angle = VectorAngleXY(WcsToOcsPoint(zAxis, xAxis));
+  const TPoint3D world = aText.P1().FromOcsToWcs(aText.Extrusion());
+  aText.SetP1(WcsToOcsPoint(zAxis, world));
+  aText.SetAngle(angle + aExtraAngle);
+  aText.SetExtrusion(zAxis);
+  aText.ForceRebuildExtents();
+}
+
+void TCustomGraphic::SetTextLooksAtCamera(TUniversalCADObject* aGroup) {
+  if (aGroup == nullptr || aGroup->ChildList() == nullptr) return;
+  const Matrix orientation = View().GetCurrentOCS();
+  for (int i = 0; i < aGroup->ChildList()->Count(); ++i) {
+    TCAD_EntityList* list = aGroup->ChildList()->Get(i)->Entities();
+    for (int k = 0; list != nullptr && k < list->Count(); ++k)
+      if (auto* text = dynamic_cast<TMText_*>(list->GetItem(k))) TurnTextToCamera(*text, orientation, 0.0);
+  }
+}
+
+void TCustomGraphic::SetTextLooksAtCamera() {
+  TUniversalCADList& floors = FCadDocument->Floors();
+  for (int f = 0; f < floors.Count(); ++f) {
+    TUniversalCADList* groups = floors.Get(f)->ChildList();
+    for (int g = 0; groups != nullptr && g < groups->Count(); ++g) SetTextLooksAtCamera(groups->Get(g));
+  }
 }
 
 namespace {
@@ -114,6 +147,8 @@ void ProjectionFrame(TCAD_View& aView) {
   RecordingGL gl;
   TRenderContextInfo rci(gl);
   aView.Render(rci);
+  // The texts' glyph lists of this short-lived context go with it.
+  GraphicFontManager()->DropContext(&gl);
 }
 
 void FitPerspective(TCAD_View& aView, const std::function<void()>& aFit, IViewHost* aHost) {
@@ -183,6 +218,9 @@ TRGBAPicture TCustomGraphic::RenderPicture(int aWidth, int aHeight, double aZoom
   off->UpdateLimit = [&doc](bool t, TCAD_ViewDimensions& l) { doc.UpdateTLimit(t, l); };
   off->OnBeforeRender = [&doc](TRenderContextInfo& rci, bool s, bool c) { doc.DoBeforeRender(rci, s, c); };
   off->OnRender = [&doc](TRenderContextInfo& rci, bool s, bool c) { doc.Render(rci, s, c); };
+  // A picture's context lives for one frame: the texts' glyph lists made in it go at its end,
+  // while it still exists.
+  off->OnAfterRender = [](TRenderContextInfo& rci, bool, bool) { GraphicFontManager()->DropContext(rci.GL); };
   TCAD_View& on = View();
   off->ClientAreaCamera().Assign(on.ClientAreaCamera());
   TGLOnBaseRootRender ownHook = off->RootGLObject().OnRender;
@@ -258,6 +296,18 @@ TLine_* TCustomGraphic::NewLine(int aColor, const TPoint3D& P1, const TPoint3D& 
   line->SetLineWidth(aLineWidth);
   line->EnableLightning(false);
   return line;
+}
+
+TMText_* TCustomGraphic::NewText(const TPoint3D& aExtrusion, int aColor, const TPoint3D& aInsertion,
+                                  const std::string& aText, double aHeight, int aAttachment, double aRotation) {
+  const double s = GetScale();
+  FCadDocument->SetCurrentColIndex(static_cast<std::int16_t>(aColor));
+  const TPoint3D p = aInsertion.Scale(s);
+  TMText_* text = AddMText(CurrentEntities(), 1, s, 0, aExtrusion, 0.0, aRotation, p, p,
+                           "\\fArial|b0|i0|c0|p34;" + aText, "", aHeight * s, 1000.0, 1.0, 1.0, 1.0, 0.0,
+                           static_cast<std::uint8_t>(aAttachment), 0, 0);
+  text->EnableLightning(false);
+  return text;
 }
 
 TLWPolyline_* TCustomGraphic::NewPolyline(const TPoint3D& aExtrusion, int aColor, const TPointList& aPoints,

@@ -17,6 +17,7 @@
 #include "cad/entities/drafting/CADCircle.h"
 #include "cad/entities/drafting/CADLWPolyline.h"
 #include "cad/entities/drafting/CADLine.h"
+#include "cad/entities/drafting/CADText.h"
 #include "report/graphic/CADMainForm.h"
 #include "report/graphic/ViewHost.h"
 
@@ -65,6 +66,8 @@ class TCustomGraphic {
 
   TCadSelectedProc OnCadSelected;
   bool HighlightConstructions = false;
+  // Multiline texts are turned towards the camera after every build and view reset.
+  bool TextLooksAtCamera = false;
   TThrottle FHintThrottle;
   float FZoomLimitMax = -1;
   float FZoomLimitMin = -1;
@@ -84,6 +87,9 @@ class TCustomGraphic {
   virtual void ZoomOut() { Zoom(0.9); }
   void ZoomConstructionsById(const TIntegerList* aIdList);
   void ZoomConstructionsById(const TConstructionList* aConstructionList);
+  // Turns the texts of the group's constructions (every group of every floor) to the camera.
+  void SetTextLooksAtCamera(TUniversalCADObject* aGroup);
+  virtual void SetTextLooksAtCamera();
 
   // ---- pictures ----
   // The picture at the image's size, zoomed to the drawing and then by aZoomFactor.
@@ -141,6 +147,10 @@ class TCustomGraphic {
   TCircle_* NewCircle(const TPoint3D& aExtrusion, int aColor, const TPoint3D& aCentre, double aRadius,
                       double aThickness, int aSegments);
   TLine_* NewLine(int aColor, const TPoint3D& P1, const TPoint3D& P2, std::uint8_t aLineWidth);
+  // A multiline text in Arial at the insertion point; attachment 1 top left … 5 middle centre …
+  // 9 bottom right; rotation in degrees.
+  TMText_* NewText(const TPoint3D& aExtrusion, int aColor, const TPoint3D& aInsertion, const std::string& aText,
+                   double aHeight, int aAttachment, double aRotation);
   // nullptr for no points; closes by appending the first point (and bulge) where asked.
   TLWPolyline_* NewPolyline(const TPoint3D& aExtrusion, int aColor, const TPointList& aPoints, double aThickness,
                             const TBulgeList* aBulges, bool aClose);
@@ -161,6 +171,10 @@ class TCustomGraphic {
   TCAD_Document* FCadDocument = nullptr;
   bool FWheelZoom = false;
 };
+
+// Turns a text to the camera of a view orientation: its plane normal becomes the camera axis,
+// its insertion point stays in place, its rotation follows the screen's x axis (+ aExtraAngle°).
+void TurnTextToCamera(TMText_& aText, const Matrix& aOrientation, double aExtraAngle);
 
 // The picture as a QImage (RGBA rows, top row first).
 QImage PictureToImage(const TRGBAPicture& aPicture);

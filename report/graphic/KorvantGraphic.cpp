@@ -1,13 +1,20 @@
 #include "report/graphic/KorvantGraphic.h"
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
 
 #include "cad/entities/mesh/OBJFile.h"
+#include "core/CustomUnitsRecords.h"
 #include "persist/KorvantUtils.h"
 #include "persist/TranslationProvider.h"
 
 namespace korvant {
+
+std::string DimensionLengthText(double aMillimetres) {
+  return TLengthRecord::ConvertedValueAsString(aMillimetres, TLengthUnit::lu_mm, TLengthRecord::GetGlobalUnit(), false,
+                                               true);
+}
 
 TKorvantGraphic::TKorvantGraphic(std::unique_ptr<IViewHost> aHost)
     : TCustomGraphic(std::move(aHost), nullptr), FDataModule(std::make_unique<TdmKorvantGraphic>()) {
@@ -18,6 +25,7 @@ TKorvantGraphic::TKorvantGraphic(std::unique_ptr<IViewHost> aHost)
   View().ClientAreaCamera().CameraZDistance = static_cast<float>(GetScale() * 1500.0);
   EnableAutoZoomByMouseWheel();
   HighlightConstructions = true;
+  TextLooksAtCamera = true;
   Document().Fang().SelectionColor = 30;
   Document().Fang().HighlightColor = 30;
   FCoordinateAxes = std::make_unique<TCoordinateAxes>(&Document());
@@ -54,6 +62,11 @@ void TKorvantGraphic::AfterBuild() {
 
 TUniversalCADObject* TKorvantGraphic::PickConstruction(const TConstructionList* aList) {
   return aList == nullptr ? nullptr : aList->GetByFirstSortOrder();
+}
+
+void TKorvantGraphic::SetTextLooksAtCamera() {
+  TCustomGraphic::SetTextLooksAtCamera();
+  FCoordinateAxes->RotateTextToCamera();
 }
 
 void TKorvantGraphic::SetMainConstruction() { Document().SetCurrentConstruction(FMainConstruction); }
@@ -124,16 +137,23 @@ TFreeForm_* TKorvantGraphic::LoadModelBlock(const std::string& aFileName) {
   return form;
 }
 
-void TKorvantGraphic::NewDimension(const TPoint3D& P1, const TPoint3D& P2, const std::string& /*aText*/,
+void TKorvantGraphic::NewDimension(const TPoint3D& P1, const TPoint3D& P2, const std::string& aText,
                                    const TPoint3D& aDirection) {
   if (P1 == P2) return;
   const TPoint3D e1 = P1 + aDirection * 72.0;
   const TPoint3D e2 = P2 + aDirection * 72.0;
   NewLine(7, P1, e1, 1);
   NewLine(7, P2, e2, 1);
+  // The end spheres (sphere entities) join once that entity kind exists in the CAD.
   NewLine(7, e1, e2, 1);
-  // The end spheres (sphere entities) and the text (multiline text, height min(L + 8, 48), at
-  // the middle plus 90 along aDirection) join once those entity kinds exist in the CAD.
+  const double L = P1.Distance(P2);
+  const double h = std::min(L + 8, 48.0);
+  const std::string text = aText.empty() ? DimensionLengthText(L) : aText;
+  TMText_* label = NewText({0, 0, 1}, 7, P1.Middle(P2) + aDirection * 90.0, text, h, 5, 0.0);
+  // Set off along the direction by half its extent, so that its near edge keeps clear of the line.
+  label->ForceRebuildExtents();
+  const std::vector<TPoint3D>& corners = label->ExtentPoints();
+  if (corners.size() >= 4) label->Move_(aDirection * (corners[0].Distance(corners[3]) / 2));
 }
 
 void TKorvantGraphic::ShowEdit(IGraphicEditor& aEditor, std::int32_t aTag) {

@@ -39,6 +39,12 @@ class TKorvantGraphic : public TCustomGraphic {
   void AfterBuild() override;
   TUniversalCADObject* PickConstruction(const TConstructionList* aList) override;
 
+ public:
+  void SetTextLooksAtCamera() override;
+  using TCustomGraphic::SetTextLooksAtCamera;
+
+ protected:
+
   void BuildLight();
   void SetMainConstruction();
   // A polyline along +Z with a thickness, a face switch (1 top, 2 bottom, 4 walls) and a material.
@@ -63,5 +69,8 @@ class TKorvantGraphic : public TCustomGraphic {
   std::vector<std::string> FModelMessages;
 };
 
+
+// A measured length as the engineer reads it: display unit, no unit, shortest form.
+std::string DimensionLengthText(double aMillimetres);
 
 }  // namespace korvant

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "cad/entities/CADEntityList.h"
+#include "cad/fonts/FreeTypeFontManager.h"
 
 namespace korvant {
 
@@ -56,6 +57,11 @@ TdmKorvantGraphic::TdmKorvantGraphic() {
   SetFaces(print, {128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1.0f}, {191 / 255.0f, 191 / 255.0f, 191 / 255.0f, 0.5f},
            {0, 0, 0, 1});
   print.BlendingMode = TBlendingMode::bmOpaque;
+}
+
+std::shared_ptr<TTextFontManager> GraphicFontManager() {
+  static const std::shared_ptr<TTextFontManager> manager = std::make_shared<TFreeTypeFontManager>();
+  return manager;
 }
 
 TFreeForm_* AddFreeForm(TCAD_EntityList& aEntityList, bool aInvisible, const TPoint3D& aPoint,

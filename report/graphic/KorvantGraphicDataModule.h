@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cad/GLMaterials.h"
+#include "cad/entities/drafting/TextFontManager.h"
 #include "cad/entities/mesh/FreeForm.h"
 
 namespace korvant {
@@ -22,6 +23,9 @@ class TdmKorvantGraphic {
 
 // The ribbed-bar surface (103 × 95 pixels) of the "Rebar" material.
 std::shared_ptr<const TGLTextureImage> RebarTextureImage();
+
+// The font manager of the graphics' documents (FreeType through fontconfig), shared by all.
+std::shared_ptr<TTextFontManager> GraphicFontManager();
 
 // A free form in aEntityList under its write bracket, with the list's current values.
 TFreeForm_* AddFreeForm(TCAD_EntityList& aEntityList, bool aInvisible, const TPoint3D& aPoint,

@@ -150,3 +150,45 @@ TEST(AnchorGraphic, HintKeysByConstructionId) {
 }
 
 }  // namespace korvant::graphictest
+
+namespace korvant::graphictest {
+
+TEST(Dimension, TextHeightFollowsTheLengthUpTo48AndEqualPointsDrawNothing) {
+  TGraphicFixture f(RectangularScene(4));
+  TTestColumnGraphic& g = *f.Graphic;
+  g.Rebuild();
+  g.AddConstruction("Main", "Test", false, 9999);
+  TCAD_EntityList& list = *g.Document().CurrentConstruction()->PrepareEntityList();
+  g.NewDimension({0, 0, 0}, {0, 0, 0}, "", {0, -1, 0});
+  EXPECT_EQ(list.Count(), 0);
+  struct Case {
+    double length, height;
+    const char* text;
+  };
+  // h = L + 8, at most 48; the measured text is the length in mm, shortest form.
+  for (const Case c : {Case{20, 28, "20"}, Case{40, 48, "40"}, Case{1600, 48, "1600"}}) {
+    const int before = list.Count();
+    g.NewDimension({0, 0, 0}, {c.length, 0, 0}, "", {0, -1, 0});
+    ASSERT_EQ(list.Count(), before + 4) << c.length;  // two extension lines, the line, the text
+    auto* text = dynamic_cast<TMText_*>(list.GetItem(before + 3));
+    ASSERT_NE(text, nullptr);
+    EXPECT_DOUBLE_EQ(text->TextHeight(), c.height) << c.length;
+    EXPECT_NE(text->TextStr().find(c.text), std::string::npos) << text->TextStr();
+  }
+}
+
+TEST(Dimension, BaseWidthOfACutBaseIsInfinite) {
+  auto scene = RectangularScene(4);
+  scene->Position->FBase.FOutline[2]->FIsEdge = false;
+  TGraphicFixture f(std::move(scene));
+  f.Graphic->Rebuild();
+  int infinite = 0, width1600 = 0;
+  for (TMText_* t : EntitiesOf<TMText_>(f.Graphic->Document())) {
+    infinite += t->TextStr().ends_with("∞") ? 1 : 0;
+    width1600 += t->TextStr().ends_with(";1600") ? 1 : 0;
+  }
+  EXPECT_EQ(infinite, 1);   // the width in x: edges 0 and 2 are not both real
+  EXPECT_GE(width1600, 1);  // the width in y is measured
+}
+
+}  // namespace korvant::graphictest

@@ -2,7 +2,6 @@
 // gradient, something drawn; each is written as PNG for the developer to look at. And the
 // user's path: a sample project opened by the data module builds and rebuilds after a change.
 #include "design/datamodule/CustomDataModule.h"
-#include "tests/cad_offscreen/MesaLeakSuppressions.h"
 #include "tests/report_graphic/GraphicTestSupport.h"
 
 namespace korvant::graphictest {
@@ -92,7 +91,7 @@ TEST(ColumnPicture, SampleProjectBuildsAndAWidthChangeRebuildsTheOutline) {
   EXPECT_NEAR(columnWidth(), 2 * before, 1e-6);
   // The width changes through the data module's queue, whose handler passes the tag on to the
   // data module and the graphic as the main form does.
-  dm.ChangeManager().SetOnChange([&dm, &g](std::int32_t tag) {
+  dm.SetOnParameterChange([&dm, &g](std::int32_t tag) {
     dm.NotifyChange(tag);
     g.NotifyChange(tag);
   });

@@ -1,5 +1,6 @@
 // The axis cross: its place in the viewport, its tree, and no GL state touched when hidden.
 #include "cad/RecordingGL.h"
+#include "cad/entities/drafting/CADText.h"
 #include "tests/report_graphic/GraphicTestSupport.h"
 
 namespace korvant::graphictest {
@@ -31,20 +32,26 @@ TEST(CoordinateAxes, BuildTwiceKeepsOneGroupAndHidingAnAxisDropsItsParts) {
   TUniversalCADObject* group = groups.SearchObjectByName("CoordinateAxes_", true, false);
   ASSERT_EQ(group->ChildList()->Count(), 1);
   EXPECT_FALSE(group->ShellFang);
-  // The arrows' caps are cones: one per visible axis, in the axis colours.
-  EXPECT_EQ(group->ChildList()->Get(0)->Entities()->Count(), 3);
+  // Per visible axis the arrow's cap (a cone in the axis colour) and its letter (colour 7).
+  EXPECT_EQ(group->ChildList()->Get(0)->Entities()->Count(), 6);
   axes.SetVisibility(true, true, false, true);
   ASSERT_EQ(group->ChildList()->Count(), 1);
   TCAD_EntityList& list = *group->ChildList()->Get(0)->Entities();
-  ASSERT_EQ(list.Count(), 2);
+  ASSERT_EQ(list.Count(), 4);
   EXPECT_EQ(list.GetItem(0)->ColIndex(), 1);
-  EXPECT_EQ(list.GetItem(1)->ColIndex(), 3);
+  EXPECT_EQ(list.GetItem(2)->ColIndex(), 3);
+  auto* letter = dynamic_cast<TMText_*>(list.GetItem(3));
+  ASSERT_NE(letter, nullptr);
+  EXPECT_EQ(letter->ColIndex(), 7);
+  EXPECT_DOUBLE_EQ(letter->TextHeight(), 0.4);
+  // The letter sits 0.85 along the (stored negated) arrow direction: y = -0.85.
+  EXPECT_TRUE(letter->P1().FromOcsToWcs(letter->Extrusion()).Equals({0, -0.85, 0}, 1e-12));
 }
 
 TEST(CoordinateAxes, InvisibleRendersNothingVisibleRestoresBothMatrices) {
+  RecordingGL gl;  // outlives the letters, which free their glyph lists in it
   TCAD_Document host;
   TCoordinateAxes axes(&host);
-  RecordingGL gl;
   TRenderContextInfo rci(gl);
   TCADCamera camera;
   TGLSceneBuffer buffer(camera);
