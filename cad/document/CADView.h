@@ -206,6 +206,8 @@ class TCAD_View {
   bool PanActive() const { return FPanActive; }
   TPoint AktPanStartpunkt;
   bool ForceMouseMoveEvent = false;
+  // Whether the camera's axes are shown (the drag tools switch it).
+  bool ShowCameraAxes = false;
   void MouseDown(TMouseButton aButton, int aShift, int x, int y);
   void MouseUp(TMouseButton aButton, int aShift, int x, int y);
   void DblClick();
@@ -240,6 +242,9 @@ class TCAD_View {
   TGLOnBaseRootRender OnBeforeRender, OnRender, OnAfterRender;
   // The host redraws the panel (and with it the viewer).
   std::function<void()> OnInvalidate;
+  // The host's GL context is about to go (teardown, reparenting) and is current: whatever keeps
+  // display lists or other objects of that context frees them now.
+  std::function<void(IGLFacade& aContext)> OnContextGoing;
 
  private:
   void DrawRoot(TRenderContextInfo& rci);
