@@ -66,6 +66,8 @@ TCustomGraphic::TCustomGraphic(std::unique_ptr<IViewHost> aHost, const TGLMateri
   camera.FocalLength = 100.0f;
   camera.SceneScale = 0.001f;
   camera.CameraZDistance = static_cast<float>(GetScale() * 1000.0);
+  // The graphic dispatches its clicks itself (DocumentMouseUp), so the pick tool searches none.
+  FCadDocument->FangTool().DrawAfterSearchForConstruction = false;
   ConstructionsAtPoint = [this](int x, int y, TIntegerList& ids) { DefaultConstructionsAtPoint(x, y, ids); };
   FHintThrottle.Init(100);
   FHost->OnMouseWheel = [this](int x, int y, int delta) { return FormMouseWheel(x, y, delta); };
@@ -332,13 +334,8 @@ TLWPolyline_* TCustomGraphic::NewPolyline(const TPoint3D& aExtrusion, int aColor
 // ------------------------------------------------------------------ hover, click, wheel
 
 void TCustomGraphic::DefaultConstructionsAtPoint(int x, int y, TIntegerList& aIds) {
-  TUniversalCADObject* floor = FCadDocument->CurrentFloor();
-  if (floor == nullptr || floor->ChildList() == nullptr || !View().HasProjection()) return;
-  TFangContextInfo context;
-  context.Fangrectwidth = 3;
-  context.map_fn = View().CAD2ScreenConverter();
-  const TPoint p{x, y};
-  floor->ChildList()->SearchConstruction_FromCAD3D(p, context, TPoint{x - 3, y - 3}, TPoint{x + 3, y + 3}, aIds);
+  if (!View().HasProjection()) return;
+  FCadDocument->FangTool().IsConstructionAtPoint(x, y, &aIds);
 }
 
 void TCustomGraphic::CollectConstructions(const TIntegerList& aIds, TConstructionList& aList) const {
