@@ -70,6 +70,7 @@ class TCADViewWidget : public QWidget {
 
  private:
   friend class TCADGLArea;
+  void Build(TCAD_View* aView);
   std::unique_ptr<TCAD_View> FOwnedView;
   TCAD_View* FView = nullptr;
   TCADGLArea* FGLArea;

@@ -28,6 +28,22 @@ TKrafteinleitungType LoadTransfer(const TCustomDuebel* aAnchor) {
   return family != nullptr ? family->Krafteinleitung : TKrafteinleitungType::None;
 }
 
+// The extent of points in x and y (all zero for none).
+struct TExtentXY {
+  double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+};
+TExtentXY ExtentXY(const TPointList& aPoints) {
+  TExtentXY e;
+  for (std::size_t i = 0; i < aPoints.size(); ++i) {
+    const TPoint3D& p = aPoints[i];
+    e.x0 = i == 0 ? p.x : std::min(e.x0, p.x);
+    e.x1 = i == 0 ? p.x : std::max(e.x1, p.x);
+    e.y0 = i == 0 ? p.y : std::min(e.y0, p.y);
+    e.y1 = i == 0 ? p.y : std::max(e.y1, p.y);
+  }
+  return e;
+}
+
 double AnchorDiameter(const TCustomDuebel* aAnchor) {
   const auto* eu = dynamic_cast<const TCustomDuebelEU*>(aAnchor);
   return eu != nullptr ? eu->DurchmesserAsFloat() : 0.0;
@@ -180,14 +196,8 @@ void TColumnGraphic::BuildHangerReinforcement() {
   const TPointList base = GetBaseOutline(0.0);
   if (base.empty() || pos.FFixture.FHoles.empty()) return;
   const double cs = InMm(reinf.FCoverSide);
-  double bx0 = base[0].x, bx1 = base[0].x, by0 = base[0].y, by1 = base[0].y;
-  for (const TPoint3D& p : base) {
-    bx0 = std::min(bx0, p.x);
-    bx1 = std::max(bx1, p.x);
-    by0 = std::min(by0, p.y);
-    by1 = std::max(by1, p.y);
-  }
-  const double xmin = bx0 + cs, xmax = bx1 - cs, ymin = by0 + cs, ymax = by1 - cs;
+  const TExtentXY b = ExtentXY(base);
+  const double xmin = b.x0 + cs, xmax = b.x1 - cs, ymin = b.y0 + cs, ymax = b.y1 - cs;
   const double ds = InMm(reinf.FStirrupDiameter);
   const double T = InMm(pos.FBase.FThickness);
   const double md = InMm(pos.FFixture.FMountingDistance);
@@ -350,12 +360,8 @@ void TColumnGraphic::BuildWindHeight() {
   if (!pos.FLoad.FWind.FConsider || pos.FDesignStandard != TDesignStandardType::EN1992_DEU) return;
   const TPointList base = GetBaseOutline(0.0);
   if (base.empty()) return;
-  double x0 = base[0].x, y1 = base[0].y;
-  for (const TPoint3D& p : base) {
-    x0 = std::min(x0, p.x);
-    y1 = std::max(y1, p.y);
-  }
-  const TPoint3D P{x0 + 50, y1 - 50, GetFixtureBottom() - InMm(pos.FFixture.FMountingDistance)};
+  const TExtentXY e = ExtentXY(base);
+  const TPoint3D P{e.x0 + 50, e.y1 - 50, GetFixtureBottom() - InMm(pos.FFixture.FMountingDistance)};
   AddConstruction("Main", "HeightAboveGround", true, 3104);
   TCircle_* cone = NewCircle({0, 0, 1}, 7, P, 0.0, 50 * std::sqrt(3.0), 32);
   cone->SetTopRadius(50.0);
@@ -401,15 +407,9 @@ void TColumnGraphic::BuildEdgeDistances() {
   }
   SetMainConstruction();
   const double T = InMm(pos.FBase.FThickness);
-  double x0 = P[0].x, x1 = P[0].x, y0 = P[0].y, y1 = P[0].y;
-  for (const TPoint3D& p : P) {
-    x0 = std::min(x0, p.x);
-    x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y);
-    y1 = std::max(y1, p.y);
-  }
-  const std::string widthX = isEdge(0) && isEdge(2) ? DimensionLengthText(x1 - x0) : "∞";
-  const std::string widthY = isEdge(1) && isEdge(3) ? DimensionLengthText(y1 - y0) : "∞";
+  const TExtentXY e = ExtentXY(P);
+  const std::string widthX = isEdge(0) && isEdge(2) ? DimensionLengthText(e.x1 - e.x0) : "∞";
+  const std::string widthY = isEdge(1) && isEdge(3) ? DimensionLengthText(e.y1 - e.y0) : "∞";
   NewDimension(P[1].IncZ(-T), P[2].IncZ(-T), widthX, {0, -1, 0});
   NewDimension(P[0].IncZ(-T), P[1].IncZ(-T), widthY, {-1, 0, 0});
 }
@@ -418,7 +418,7 @@ void TColumnGraphic::BuildHoleEdgeDistances() {
   const TAnchorParameterFixture& fixture = FIn.Position->FFixture;
   if (fixture.FOutline.empty()) return;
   const double x1 = fixture.FOutline.MaxX();
-  const double y1 = fixture.FOutline.MinY() > fixture.FOutline.MaxY() ? 0 : fixture.FOutline.MaxY();
+  const double y1 = fixture.FOutline.MaxY();
   const double ex = InMm(fixture.FHoleEdgeDistanceX);
   const double ey = InMm(fixture.FHoleEdgeDistanceY);
   if (!IsZero(ex)) {

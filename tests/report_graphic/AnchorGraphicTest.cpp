@@ -7,9 +7,7 @@ namespace korvant::graphictest {
 TEST(AnchorGraphic, BarsAndChains) {
   TGraphicFixture f(RectangularScene(4));
   TTestColumnGraphic& g = *f.Graphic;
-  g.Rebuild();
-  g.AddConstruction("Main", "Test", false, 9999);
-  TCAD_EntityList& list = *g.Document().CurrentConstruction()->PrepareEntityList();
+  TCAD_EntityList& list = ScratchList(g);
   EXPECT_EQ(g.NewBar({0, 0, 0}, {0, 0, 0}, 12, 14), nullptr);
   EXPECT_EQ(g.NewBar({0, 0, 0}, {0, 0, 100}, 0, 14), nullptr);
   // A bar from (0,0,0) to (300,0,0): along +X, 300 long, radius 6, both ends capped.
@@ -156,9 +154,7 @@ namespace korvant::graphictest {
 TEST(Dimension, TextHeightFollowsTheLengthUpTo48AndEqualPointsDrawNothing) {
   TGraphicFixture f(RectangularScene(4));
   TTestColumnGraphic& g = *f.Graphic;
-  g.Rebuild();
-  g.AddConstruction("Main", "Test", false, 9999);
-  TCAD_EntityList& list = *g.Document().CurrentConstruction()->PrepareEntityList();
+  TCAD_EntityList& list = ScratchList(g);
   g.NewDimension({0, 0, 0}, {0, 0, 0}, "", {0, -1, 0});
   EXPECT_EQ(list.Count(), 0);
   struct Case {

@@ -147,6 +147,13 @@ struct TGraphicFixture {
   std::unique_ptr<TTestColumnGraphic> Graphic;
 };
 
+// The scene built, and a construction of its own to draw into: its entity list.
+inline TCAD_EntityList& ScratchList(TTestColumnGraphic& g) {
+  g.Rebuild();
+  g.AddConstruction("Main", "Test", false, 9999);
+  return *g.Document().CurrentConstruction()->PrepareEntityList();
+}
+
 // Circles (bars) of a colour and radius.
 inline std::vector<TCircle_*> Bars(TCAD_Document& aDoc, int aColor, double aRadius) {
   std::vector<TCircle_*> bars;
