@@ -14,6 +14,7 @@
 #include "app/DialogSeam.h"
 #include "app/ProjectFileCheck.h"
 #include "app/PositionPanel.h"
+#include "app/ProductPages.h"
 #include "app/ProjectEditor.h"
 #include "app/RecentFiles.h"
 #include "app/ReportPage.h"
@@ -124,6 +125,7 @@ void TfrmKorvantMain::Initialize() {
 std::unique_ptr<TfrmCustom> TfrmKorvantMain::MakePage(TPageId aId) {
   std::unique_ptr<TfrmCustom> page;
   if (FParts.Page) page = FParts.Page(aId, FDm);
+  if (!page) page = MakeProductOrResultPage(aId, FDm);
   if (!page && aId == TPageId::ResultGraph) page = std::make_unique<TfrmColumnResultGraph>(FDm);
   if (!page && aId == TPageId::Project) page = std::make_unique<TfrmKorvantProject>(FDm);
   if (!page && aId == TPageId::Position) page = std::make_unique<TfrmKorvantPosition>(FDm);

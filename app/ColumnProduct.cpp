@@ -1,0 +1,221 @@
+#include "app/ColumnProduct.h"
+
+#include <QAction>
+#include <QComboBox>
+
+#include "app/AnchorEditorProduct.h"
+#include "app/CatalogIcon.h"
+#include "app/GalleryFill.h"
+#include "app/ProductImages.h"
+#include "app/ResText.h"
+#include "catalog/CustomDuebel.h"
+#include "catalog/DuebelList.h"
+#include "design/datamodule/CustomDataModule.h"
+#include "design/model/TypeHelpers.h"
+
+namespace korvant {
+
+namespace {
+
+constexpr int cShoeImages = 6;
+constexpr int cBondImageGood = 16;
+constexpr int cArrangementImages = 6;
+constexpr int cArrangementImagesRound = 11;
+
+TBarEditItem* NewCombo(QObject* aOwner, const char* aName, TRibbonGroup& aGroup) {
+  auto* combo = new QComboBox;
+  combo->setObjectName(aName);
+  combo->setMinimumWidth(120);
+  auto* item = new TBarEditItem(aOwner, combo);
+  item->setObjectName(aName);
+  aGroup.AddItem(item);
+  return item;
+}
+
+TBarEditItem* NewEdit(QObject* aOwner, const char* aName, TRibbonGroup& aGroup) {
+  auto* edit = new TCurrencyEdit;
+  edit->setObjectName(aName);
+  edit->setFixedWidth(90);
+  auto* item = new TBarEditItem(aOwner, edit);
+  item->setObjectName(aName);
+  aGroup.AddItem(item);
+  return item;
+}
+
+std::unique_ptr<TRibbonGallery> NewGallery(QObject* aOwner, const char* aName, TRibbonGroup& aGroup) {
+  auto gallery = std::make_unique<TRibbonGallery>(aOwner);
+  gallery->Action()->setObjectName(aName);
+  aGroup.AddItem(gallery->Action());
+  return gallery;
+}
+
+bool IsRound(TAnchorPlateShape aShape) {
+  return aShape == TAnchorPlateShape::apsKreis || aShape == TAnchorPlateShape::apsEllipse;
+}
+
+}  // namespace
+
+TfrmColumnProduct::TfrmColumnProduct(Tdm& aDm) : FDm(aDm), FEditor(std::make_unique<TAnchorEditorProduct>(aDm)) {
+  setObjectName("frmColumnProduct");
+  barShoe = &rtMain().AddGroup({});
+  barAnchor = &rtMain().AddGroup({});
+  barArrangement = &rtMain().AddGroup({});
+  barSplittingReinforcement = &rtMain().AddGroup({});
+  barHangerReinforcement = &rtMain().AddGroup({});
+  barTransverseReinforcement = &rtMain().AddGroup({});
+  galShoeSize = NewGallery(this, "galShoeSize", *barShoe);
+  galAnchorFamily = NewGallery(this, "galAnchorFamily", *barAnchor);
+  cmbAnchorMaterial = NewCombo(this, "cmbAnchorMaterial", *barAnchor);
+  cmbAnchorSize = NewCombo(this, "cmbAnchorSize", *barAnchor);
+  galStirrupBond = NewGallery(this, "galStirrupBond", *barAnchor);
+  galArrangement = NewGallery(this, "galArrangement", *barArrangement);
+  edtArrCountX = NewEdit(this, "edtArrCountX", *barArrangement);
+  edtArrCountY = NewEdit(this, "edtArrCountY", *barArrangement);
+  edtArrEdgeDistanceX = NewEdit(this, "edtArrEdgeDistanceX", *barArrangement);
+  edtArrEdgeDistanceY = NewEdit(this, "edtArrEdgeDistanceY", *barArrangement);
+  galSplittingBond = NewGallery(this, "galSplittingBond", *barSplittingReinforcement);
+  cmbHangerCount = NewCombo(this, "cmbHangerCount", *barHangerReinforcement);
+  cmbHangerDiameter = NewCombo(this, "cmbHangerDiameter", *barHangerReinforcement);
+  cmbHangerType = NewCombo(this, "cmbHangerType", *barHangerReinforcement);
+  cmbTransverseDiameter = NewCombo(this, "cmbTransverseDiameter", *barTransverseReinforcement);
+  for (TBarEditItem* item : {edtArrCountX, edtArrCountY, edtArrEdgeDistanceX}) TabOnEnterKeyDown(item->Control());
+  FEditor->OnGetWindowHandle = [this] { return window(); };
+}
+
+TfrmColumnProduct::~TfrmColumnProduct() {
+  galSplittingBond.reset();
+  galArrangement.reset();
+  galStirrupBond.reset();
+  galAnchorFamily.reset();
+  galShoeSize.reset();
+  FEditor.reset();
+}
+
+void TfrmColumnProduct::InitShoeGallery() {
+  std::vector<TGalleryEntry> entries;
+  const auto& shoes = FDm.ColumnDbProvider().ColumnShoes();
+  for (int i = 0; i < shoes.Count(); ++i)
+    entries.push_back({shoes[i]->Name(), shoes[i]->Id(), i < cShoeImages ? ProductPageImage(i) : QIcon()});
+  const TAnchorParameterPosition* position = FDm.CurrentPosition();
+  InitGallery(*this, *FEditor, *galShoeSize, cTagColumnShoe, ResText("TResColumn.ColumnShoe"), entries,
+              position ? std::optional<std::int32_t>(position->FProduct.FColumnShoeId) : std::nullopt);
+}
+
+void TfrmColumnProduct::InitFamilyGallery() {
+  std::vector<TGalleryEntry> entries;
+  const IDuebelEUList& anchors = FDm.CurrentAnchorList();
+  for (int i = 0; anchors && i < anchors->Count(); ++i) {
+    const TCustomDuebel* anchor = (*anchors)[i];
+    // An anchor without a family has nothing to choose.
+    if (const TFamilie* family = anchor->Familie())
+      entries.push_back({anchor->Bezeichnung, family->ID, CatalogIcon(family->Bild())});
+  }
+  const TAnchorParameterPosition* position = FDm.CurrentPosition();
+  const auto selected =
+      InitGallery(*this, *FEditor, *galAnchorFamily, cTagFamily, ResText("TResColumn.FoundationAnchor"), entries,
+                  position ? std::optional<std::int32_t>(position->FProduct.FFamilyId) : std::nullopt);
+  // A stored family the list does not offer: the first family, stored and reported.
+  if (!selected && !entries.empty())
+    FEditor->SetSelectedGroupItem_NoUserAction(*galAnchorFamily, galAnchorFamily->Groups().front()->Items.front());
+}
+
+void TfrmColumnProduct::InitBondGallery(TRibbonGallery& aGallery, std::int32_t aTag, int aStored) {
+  const std::vector<TGalleryEntry> entries = {
+      {ResText("TResColumn.GoodBond"), static_cast<std::int32_t>(TBondConditionType::good),
+       ProductPageImage(cBondImageGood)},
+      {ResText("TResColumn.PoorBond"), static_cast<std::int32_t>(TBondConditionType::poor),
+       ProductPageImage(cBondImageGood + 1)}};
+  InitGallery(*this, *FEditor, aGallery, aTag, ResText("TResColumn.BondCondition"), entries, aStored);
+}
+
+void TfrmColumnProduct::InitArrangementGallery() {
+  const TAnchorParameterPosition* position = FDm.CurrentPosition();
+  const int first = position && IsRound(position->FFixture.FShape) ? cArrangementImagesRound : cArrangementImages;
+  std::vector<TGalleryEntry> entries;
+  int image = first;
+  for (TAnchorGroupLayout layout : {TAnchorGroupLayout::agl_2, TAnchorGroupLayout::agl_4, TAnchorGroupLayout::agl_6,
+                                    TAnchorGroupLayout::agl_8, TAnchorGroupLayout::agl_Custom})
+    entries.push_back({TAnchorGroupLayoutHelper::ToString(layout), static_cast<std::int32_t>(layout),
+                       ProductPageImage(image++)});
+  InitGallery(*this, *FEditor, *galArrangement, 2007, ResText("TResCommon.Arrangement"), entries,
+              position ? std::optional<std::int32_t>(static_cast<std::int32_t>(position->FFixture.FLayout))
+                       : std::nullopt);
+}
+
+void TfrmColumnProduct::FillLists() {
+  TfrmCustomRibbon::FillLists();
+  InitShoeGallery();
+  InitFamilyGallery();
+  FEditor->InitCxComboBox(cmbAnchorMaterial, cTagMaterial);
+  FEditor->InitCxComboBox(cmbAnchorSize, cTagSize);
+  cmbAnchorMaterial->setVisible(false);
+  cmbAnchorSize->setVisible(false);
+  const TAnchorParameterPosition* position = FDm.CurrentPosition();
+  if (!position) return;
+  const TBaseReinforcement& reinforcement = position->FBase.FReinforcement;
+  const TAnchorParameterFixture& fixture = position->FFixture;
+  InitBondGallery(*galStirrupBond, 4108, static_cast<int>(reinforcement.FStirrupBond));
+  InitArrangementGallery();
+  const bool custom = fixture.FLayout == TAnchorGroupLayout::agl_Custom;
+  const bool rectangular = fixture.FShape == TAnchorPlateShape::apsViereck;
+  FEditor->InitCxCurrencyEdit(edtArrCountX, 2008);
+  edtArrCountX->setVisible(custom);
+  FEditor->InitCxCurrencyEdit(edtArrCountY, 2009);
+  edtArrCountY->setVisible(custom && rectangular);
+  FEditor->InitCxCurrencyEdit(edtArrEdgeDistanceX, 2030);
+  FEditor->InitCxCurrencyEdit(edtArrEdgeDistanceY, 2031);
+  edtArrEdgeDistanceY->setVisible(rectangular);
+  // The reinforcement of the anchor's kind; without an anchor or its family the groups stay.
+  if (const TDuebel_EN1992_4Mechanical* anchor = FDm.CurrentAnchor())
+    if (const TFamilie* family = anchor->Familie()) {
+      const bool headed = family->Krafteinleitung == TKrafteinleitungType::Kopfbolzen;
+      barSplittingReinforcement->SetHidden(!headed);
+      barHangerReinforcement->SetHidden(!headed);
+      barTransverseReinforcement->SetHidden(family->Krafteinleitung != TKrafteinleitungType::Verbundanker);
+    }
+  InitBondGallery(*galSplittingBond, 4105, static_cast<int>(reinforcement.FBarBond));
+  FEditor->InitCxComboBox(cmbHangerCount, 4107);
+  FEditor->InitCxComboBox(cmbHangerDiameter, 4106);
+  FEditor->InitCxComboBox(cmbHangerType, 4109);
+  const bool stirrups = FDm.CurrentPosition() && FDm.CurrentPosition()->FBase.FReinforcement.FStirrupCount > 0;
+  cmbHangerDiameter->setVisible(stirrups);
+  cmbHangerType->setVisible(stirrups);
+  FEditor->InitCxComboBox(cmbTransverseDiameter, 4106);
+}
+
+void TfrmColumnProduct::LoadResStrings() {
+  TfrmCustomRibbon::LoadResStrings();
+  barShoe->SetCaption(ResText("TResColumn.ColumnShoe"));
+  barAnchor->SetCaption(ResText("TResColumn.FoundationAnchor"));
+  barArrangement->SetCaption(ResText("TResColumn.ColumnShoeArrangement"));
+  barSplittingReinforcement->SetCaption(ResText("TResColumn.SplittingReinforcement"));
+  barHangerReinforcement->SetCaption(ResText("TResColumn.HangerReinforcement"));
+  barTransverseReinforcement->SetCaption(ResText("TResColumn.TransverseReinforcement"));
+  auto caption = [](TBarEditItem* aItem, const std::string& aText) {
+    aItem->setText(QString::fromStdString(aText));
+    aItem->Control()->setToolTip(aItem->text());
+  };
+  caption(cmbAnchorMaterial, ResText("TResCommon.Material"));
+  caption(cmbAnchorSize, ResText("TResCommon.Size"));
+  const TAnchorParameterPosition* position = FDm.CurrentPosition();
+  const bool circular = position && position->FFixture.FShape == TAnchorPlateShape::apsKreis;
+  const std::string count = ResText("TResCommon.Count");
+  const std::string edge = ResText("TResAnchor.EdgeDistance");
+  caption(edtArrCountX, circular ? count : count + " X");
+  caption(edtArrEdgeDistanceX, circular ? edge : edge + " X");
+  caption(edtArrCountY, count + " Y");
+  caption(edtArrEdgeDistanceY, edge + " Y");
+  caption(cmbHangerCount, count);
+  caption(cmbHangerDiameter, ResText("TResCommon.Diameter"));
+  caption(cmbHangerType, ResText("TResColumn.StirrupType"));
+  caption(cmbTransverseDiameter, ResText("TResCommon.Diameter"));
+}
+
+void TfrmColumnProduct::NotifyChange(std::int32_t aLastChangedItem) {
+  TfrmCustomRibbon::NotifyChange(aLastChangedItem);
+  FillLists();
+  // The arrangement's captions depend on the column's shape.
+  if (aLastChangedItem == 1000 || aLastChangedItem == 1100 || aLastChangedItem == 2000) LoadResStrings();
+}
+
+}  // namespace korvant
