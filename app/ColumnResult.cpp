@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QToolBox>
 #include <QVBoxLayout>
 
@@ -31,6 +32,16 @@ std::string GroupCaption(const char* aKey, int aDecisiveIndex) {
   return caption;
 }
 
+// A group's lines scroll when the panel is shorter than they are.
+QScrollArea* Scrolled(QWidget* aControl) {
+  auto* area = new QScrollArea;
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setWidget(aControl);
+  return area;
+}
+
 QWidget* NewGroupControl(const char* aName) {
   auto* control = new QWidget;
   control->setObjectName(aName);
@@ -49,8 +60,8 @@ TfrmColumnResult::TfrmColumnResult(Tdm& aDm)
       FDm(aDm) {
   setObjectName("frmColumnResult");
   nbResult->setObjectName("nbResult");
-  nbResult->addItem(nbgFinalControl, QString());
-  nbResult->addItem(nbgMountingControl, QString());
+  nbResult->addItem(Scrolled(nbgFinalControl), QString());
+  nbResult->addItem(Scrolled(nbgMountingControl), QString());
   lgMain()->addWidget(nbResult);
   FillResults();
 }

@@ -17,6 +17,7 @@
 #include "core/FormatSettings.h"
 #include "design/results/ColumnUtils.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ResultPanelSupport.h"
 
 namespace korvant {
 namespace {
@@ -93,7 +94,7 @@ TEST_F(TResultPanelFixture, WithoutResultBothGroupsSayNotAvailable) {
   EXPECT_EQ(Shown(Panel.nbgMountingControl), none);
   EXPECT_EQ(Caption(0), "Final state");
   EXPECT_EQ(Caption(1), "Mounting state");
-  EXPECT_EQ(Panel.nbResult->indexOf(Panel.nbgFinalControl), 0);  // final first
+  EXPECT_TRUE(Panel.nbResult->widget(0)->isAncestorOf(Panel.nbgFinalControl));  // final first
 }
 
 TEST_F(TResultPanelFixture, SafetyFactorFireAndBendingBarsOnlyWhereTheyApply) {
@@ -137,39 +138,8 @@ TEST_F(TResultPanelFixture, BarsAreTheDesignResultsOfARun) {
   apptest::TShellFixture shell;
   shell.Open({SampleProject("column_headed_studs.kvl").string()});
   auto& panel = dynamic_cast<TfrmColumnResult&>(shell.Window->FormResult());
-  const TColumnCalcResultItem* result = shell.Dm->CurrentColumnResult();
-  ASSERT_NE(result, nullptr);
-  TProofInfoList proofs;
-  result->GetProofInfo(proofs, *shell.Dm->CurrentPosition());
-  ASSERT_FALSE(proofs.empty());
-  std::vector<std::pair<std::string, double>> expectFinal, expectMounting;
-  for (const auto& proof : proofs)
-    (proof->Stage == TStage::stage2 ? expectFinal : proof->Stage == TStage::stage1 ? expectMounting : expectFinal)
-        .emplace_back(TColumnUtils::ProofName(proof->ProofClassName), proof->Utilisation);
-  auto shown = [](QWidget* aGroup) {
-    std::vector<std::pair<std::string, QProgressBar*>> lines;
-    for (const auto& line : TfrmColumnResult::Lines(aGroup)) lines.emplace_back(line.Caption->text().toStdString(), line.Bar);
-    return lines;
-  };
-  const auto final = shown(panel.nbgFinalControl);
-  const auto mounting = shown(panel.nbgMountingControl);
-  ASSERT_GE(final.size(), expectFinal.size());
-  ASSERT_GE(mounting.size(), expectMounting.size());
-  auto check = [](const auto& aShown, const auto& aExpected) {
-    for (std::size_t i = 0; i < aExpected.size(); ++i) {
-      EXPECT_EQ(aShown[i].first, aExpected[i].first);
-      EXPECT_EQ(aShown[i].second->text(), TfrmColumnResult::BarText(aExpected[i].second)) << aExpected[i].first;
-      EXPECT_EQ(aShown[i].second->value(), TfrmColumnResult::BarPosition(aExpected[i].second));
-    }
-  };
-  check(final, expectFinal);
-  check(mounting, expectMounting);
-  // Behind the final proofs: the two safety factors of the run.
-  ASSERT_GE(final.size(), expectFinal.size() + 2);
-  EXPECT_EQ(final[expectFinal.size()].second->text(),
-            TfrmColumnResult::BarText(10000 / result->GetCriticalSaftyFactor() / 101));
-  EXPECT_EQ(final[expectFinal.size() + 1].second->text(),
-            TfrmColumnResult::BarText(10000 / result->GetCriticalSaftyFactorJoint() / 101));
+  ASSERT_NE(shell.Dm->CurrentColumnResult(), nullptr);
+  apptest::ExpectPanelShows(panel, *shell.Dm);
   QWidget* host = panel.lcMain();
   host->resize(260, 700);
   EXPECT_TRUE(host->grab().save(QString::fromStdString((apptest::TestOutput() / "result-panel.png").string())));
