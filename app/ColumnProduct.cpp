@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QComboBox>
 
+#include <type_traits>
+
 #include "app/AnchorEditorProduct.h"
 #include "app/CatalogIcon.h"
 #include "app/GalleryFill.h"
@@ -22,21 +24,14 @@ constexpr int cBondImageGood = 16;
 constexpr int cArrangementImages = 6;
 constexpr int cArrangementImagesRound = 11;
 
-TBarEditItem* NewCombo(QObject* aOwner, const char* aName, TRibbonGroup& aGroup) {
-  auto* combo = new QComboBox;
-  combo->setObjectName(aName);
-  combo->setMinimumWidth(120);
-  auto* item = new TBarEditItem(aOwner, combo);
-  item->setObjectName(aName);
-  aGroup.AddItem(item);
-  return item;
-}
-
-TBarEditItem* NewEdit(QObject* aOwner, const char* aName, TRibbonGroup& aGroup) {
-  auto* edit = new TCurrencyEdit;
-  edit->setObjectName(aName);
-  edit->setFixedWidth(90);
-  auto* item = new TBarEditItem(aOwner, edit);
+// A ribbon item hosting a new control of type T, named aName, in aGroup.
+template <class T>
+TBarEditItem* NewBarItem(QObject* aOwner, const char* aName, TRibbonGroup& aGroup) {
+  auto* control = new T;
+  control->setObjectName(aName);
+  if constexpr (std::is_same_v<T, QComboBox>) control->setMinimumWidth(120);
+  else control->setFixedWidth(90);
+  auto* item = new TBarEditItem(aOwner, control);
   item->setObjectName(aName);
   aGroup.AddItem(item);
   return item;
@@ -65,19 +60,19 @@ TfrmColumnProduct::TfrmColumnProduct(Tdm& aDm) : FDm(aDm), FEditor(std::make_uni
   barTransverseReinforcement = &rtMain().AddGroup({});
   galShoeSize = NewGallery(this, "galShoeSize", *barShoe);
   galAnchorFamily = NewGallery(this, "galAnchorFamily", *barAnchor);
-  cmbAnchorMaterial = NewCombo(this, "cmbAnchorMaterial", *barAnchor);
-  cmbAnchorSize = NewCombo(this, "cmbAnchorSize", *barAnchor);
+  cmbAnchorMaterial = NewBarItem<QComboBox>(this, "cmbAnchorMaterial", *barAnchor);
+  cmbAnchorSize = NewBarItem<QComboBox>(this, "cmbAnchorSize", *barAnchor);
   galStirrupBond = NewGallery(this, "galStirrupBond", *barAnchor);
   galArrangement = NewGallery(this, "galArrangement", *barArrangement);
-  edtArrCountX = NewEdit(this, "edtArrCountX", *barArrangement);
-  edtArrCountY = NewEdit(this, "edtArrCountY", *barArrangement);
-  edtArrEdgeDistanceX = NewEdit(this, "edtArrEdgeDistanceX", *barArrangement);
-  edtArrEdgeDistanceY = NewEdit(this, "edtArrEdgeDistanceY", *barArrangement);
+  edtArrCountX = NewBarItem<TCurrencyEdit>(this, "edtArrCountX", *barArrangement);
+  edtArrCountY = NewBarItem<TCurrencyEdit>(this, "edtArrCountY", *barArrangement);
+  edtArrEdgeDistanceX = NewBarItem<TCurrencyEdit>(this, "edtArrEdgeDistanceX", *barArrangement);
+  edtArrEdgeDistanceY = NewBarItem<TCurrencyEdit>(this, "edtArrEdgeDistanceY", *barArrangement);
   galSplittingBond = NewGallery(this, "galSplittingBond", *barSplittingReinforcement);
-  cmbHangerCount = NewCombo(this, "cmbHangerCount", *barHangerReinforcement);
-  cmbHangerDiameter = NewCombo(this, "cmbHangerDiameter", *barHangerReinforcement);
-  cmbHangerType = NewCombo(this, "cmbHangerType", *barHangerReinforcement);
-  cmbTransverseDiameter = NewCombo(this, "cmbTransverseDiameter", *barTransverseReinforcement);
+  cmbHangerCount = NewBarItem<QComboBox>(this, "cmbHangerCount", *barHangerReinforcement);
+  cmbHangerDiameter = NewBarItem<QComboBox>(this, "cmbHangerDiameter", *barHangerReinforcement);
+  cmbHangerType = NewBarItem<QComboBox>(this, "cmbHangerType", *barHangerReinforcement);
+  cmbTransverseDiameter = NewBarItem<QComboBox>(this, "cmbTransverseDiameter", *barTransverseReinforcement);
   for (TBarEditItem* item : {edtArrCountX, edtArrCountY, edtArrEdgeDistanceX}) TabOnEnterKeyDown(item->Control());
   FEditor->OnGetWindowHandle = [this] { return window(); };
 }

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 
 #include "app/CatalogIcon.h"
+#include "app/ProductImages.h"
 #include "app/ResText.h"
 #include "app/ShellGuard.h"
 #include "catalog/CustomDuebel.h"
@@ -45,7 +46,7 @@ TfrmColumnProductInfo::TfrmColumnProductInfo(Tdm& aDm)
   btnShoe = button("btnShoe", *barShoe);
   btnAnchor = button("btnAnchor", *barAnchor);
   btnBolt = button("btnBolt", *barAnchor);
-  btnShoe->setIcon(KorvantImage(imgOpen));
+  btnShoe->setIcon(ProductPageImage(0));
 }
 
 void TfrmColumnProductInfo::FillLists() {

@@ -23,7 +23,7 @@ namespace {
 using apptest::SampleProject;
 using apptest::TInstallation;
 
-void Click(TRibbonGallery& aGallery, std::int32_t aItemTag) {
+void ClickGalleryItem(TRibbonGallery& aGallery, std::int32_t aItemTag) {
   for (const auto& group : aGallery.Groups())
     for (QAction* item : group->Items)
       if (ControlTag(item) == aItemTag) {
@@ -33,7 +33,7 @@ void Click(TRibbonGallery& aGallery, std::int32_t aItemTag) {
   ADD_FAILURE() << "no gallery item " << aItemTag;
 }
 
-std::vector<std::int32_t> ItemTags(const TRibbonGallery& aGallery) {
+std::vector<std::int32_t> GalleryItemTags(const TRibbonGallery& aGallery) {
   std::vector<std::int32_t> tags;
   for (const auto& group : aGallery.Groups())
     for (QAction* item : group->Items) tags.push_back(ControlTag(item));
@@ -81,7 +81,7 @@ TEST(ProductPage, NewShoeRaisesTheJointToItsStandardHeightOnly) {
   for (const Case c : {Case{40, 40}, Case{20, 30}}) {
     TProductPage page("column_headed_studs.kvl", "UPDATE ColumnShoe SET StdJointHeight = 30 WHERE Id = 2;");
     page.Position().FFixture.FMountingDistance = Millimetres(c.Joint);
-    Click(*page.Page->galShoeSize, 2);
+    ClickGalleryItem(*page.Page->galShoeSize, 2);
     ASSERT_FALSE(page.Tags.empty());
     EXPECT_EQ(page.Tags.front(), cTagColumnShoe);
     EXPECT_EQ(page.Position().FProduct.FColumnShoeId, 2);
@@ -89,7 +89,7 @@ TEST(ProductPage, NewShoeRaisesTheJointToItsStandardHeightOnly) {
     EXPECT_EQ(page.Page->galShoeSize->Selected()->text().toStdString(), "KORVANT CS 20");
     // The same shoe again reports nothing.
     page.Tags.clear();
-    Click(*page.Page->galShoeSize, 2);
+    ClickGalleryItem(*page.Page->galShoeSize, 2);
     EXPECT_TRUE(page.Tags.empty());
   }
 }
@@ -153,7 +153,7 @@ TEST(ProductPage, ArrangementEditsFollowLayoutAndShape) {
     EXPECT_EQ(ControlTag(p.galArrangement->Selected()), static_cast<std::int32_t>(c.Layout));
   }
   // The arrangement gallery: layouts 2, 6, 8, 10 and custom.
-  EXPECT_EQ(ItemTags(*page.Page->galArrangement), (std::vector<std::int32_t>{2, 6, 8, 10, 0}));
+  EXPECT_EQ(GalleryItemTags(*page.Page->galArrangement), (std::vector<std::int32_t>{2, 6, 8, 10, 0}));
 }
 
 // Family 1 heads by studs (Kopfbolzen), family 2 bonds (Verbundanker); family 3 patched to a
@@ -165,7 +165,7 @@ TEST(ProductPage, ReinforcementGroupsFollowTheFamilysForceIntroduction) {
   };
   TProductPage page("column_headed_studs.kvl", "UPDATE Familie SET Krafteinleitung_ID = 2 WHERE ID = 3;");
   for (const Case c : {Case{1, true, true, false}, Case{2, false, false, true}, Case{3, false, false, false}}) {
-    Click(*page.Page->galAnchorFamily, c.Family);
+    ClickGalleryItem(*page.Page->galAnchorFamily, c.Family);
     ASSERT_EQ(page.Position().FProduct.FFamilyId, c.Family);
     EXPECT_EQ(!page.Page->barSplittingReinforcement->Hidden(), c.Splitting) << c.Family;
     EXPECT_EQ(!page.Page->barHangerReinforcement->Hidden(), c.Hanger) << c.Family;
@@ -179,7 +179,7 @@ TEST(ProductPage, UnknownStoredFamilyStoresTheFirst) {
   page.Refresh(-1);
   ASSERT_FALSE(page.Tags.empty());
   EXPECT_EQ(page.Tags.front(), cTagFamily);
-  EXPECT_EQ(page.Position().FProduct.FFamilyId, ItemTags(*page.Page->galAnchorFamily).front());
+  EXPECT_EQ(page.Position().FProduct.FFamilyId, GalleryItemTags(*page.Page->galAnchorFamily).front());
   EXPECT_EQ(ControlTag(page.Page->galAnchorFamily->Selected()), page.Position().FProduct.FFamilyId);
 }
 
@@ -188,7 +188,7 @@ TEST(ProductPage, UnknownStoredFamilyStoresTheFirst) {
 TEST(ProductPage, AnchorsWithoutFamily) {
   TPageOnProject<TfrmColumnProductInfo> info("column_headed_studs.kvl", "DELETE FROM Duebel_Gruppe;");
   TProductPage orphan("column_headed_studs.kvl", "DELETE FROM Duebel_Gruppe;");
-  EXPECT_TRUE(ItemTags(*orphan.Page->galAnchorFamily).empty());
+  EXPECT_TRUE(GalleryItemTags(*orphan.Page->galAnchorFamily).empty());
   for (bool hidden : {true, false}) {
     orphan.Page->barSplittingReinforcement->SetHidden(hidden);
     orphan.Page->barTransverseReinforcement->SetHidden(!hidden);
@@ -207,9 +207,9 @@ TEST(ProductPage, AnchorsWithoutFamily) {
 TEST(StandardPage, OffersTwoStandardsAndReportsAChoice) {
   TPageOnProject<TfrmColumnStandard> page("column_bonded_rod.kvl");
   TRibbonGallery& gallery = page.Page->galStandard();
-  EXPECT_EQ(ItemTags(gallery), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(GalleryItemTags(gallery), (std::vector<std::int32_t>{1, 2}));
   EXPECT_EQ(ControlTag(gallery.Selected()), 1);
-  Click(gallery, 2);
+  ClickGalleryItem(gallery, 2);
   EXPECT_EQ(page.Tags, std::vector<std::int32_t>{1103});
   EXPECT_EQ(page.Position().FDesignStandard, TDesignStandardType::EN1992_DEU);
   EXPECT_EQ(ControlTag(gallery.Selected()), 2);

@@ -23,12 +23,12 @@ namespace {
 
 using namespace apptest;
 
-std::string FileBytes(const fs::path& aFile) {
+std::string SessionFileBytes(const fs::path& aFile) {
   std::ifstream in(aFile, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string RunText(const QString& aProgram, const QStringList& aArguments) {
+std::string SessionToolOutput(const QString& aProgram, const QStringList& aArguments) {
   QProcess process;
   process.start(aProgram, aArguments);
   process.waitForFinished(30000);
@@ -85,12 +85,12 @@ struct TSession : ::testing::Test {
     QPdfDocument document;
     document.load(QString::fromStdString(file.string()));
     ASSERT_EQ(document.status(), QPdfDocument::Status::Ready);
-    const std::string text = RunText("pdftotext", {QString::fromStdString(file.string()), "-"});
+    const std::string text = SessionToolOutput("pdftotext", {QString::fromStdString(file.string()), "-"});
     EXPECT_NE(text.find(Dm().Project().Name()), std::string::npos) << text;
     EXPECT_NE(text.find(Dm().CurrentPosition()->Name()), std::string::npos) << text;
     EXPECT_NE(text.find(aNd), std::string::npos) << text;
     const fs::path pages = TestOutput() / ("session-" + aName);
-    RunText("pdftoppm", {"-r", "60", "-png", QString::fromStdString(file.string()), QString::fromStdString(pages.string())});
+    SessionToolOutput("pdftoppm", {"-r", "60", "-png", QString::fromStdString(file.string()), QString::fromStdString(pages.string())});
     Window().rbvMain().Close();
   }
 };
@@ -159,12 +159,23 @@ TEST_F(TSession, FromASampleProjectToTheReport) {
   const fs::path again = Shell.Installation.Root() / "saved" / "again.kvl";
   Shell.Scripted.Files = {again.string()};
   ASSERT_TRUE(Window().btnProjectSaveAsClick());
-  EXPECT_EQ(FileBytes(again), FileBytes(saved));
+  EXPECT_EQ(SessionFileBytes(again), SessionFileBytes(saved));
 
   // 5. The report with the changed Nd.
   CreateAndCheckReport("report", FormatFixed(nd * 1.5, 2));
   Grab("session-main");
   EXPECT_TRUE(Shell.Scripted.Errors.empty());
+
+  // In German the pages and panels speak German; the bars are those of the same run.
+  Window().LanguageClick(LANG_GERMAN);
+  ExpectPanelsShowTheRun();
+  for (TRibbonTab* tab : {&Window().rtProduct, &Window().rtProductInfo, &Window().rtStart}) {
+    Window().rbMain().SetActiveTab(*tab);
+    Grab("session-de-" + tab->Name());
+  }
+  Window().rbMain().SetActiveTab(Window().rtProductInfo);
+  Window().LanguageClick(LANG_ENGLISH_UK);
+  Grab("session-en-rtProductInfo");
 }
 
 // A new project set up through the product page and the model: column, base member, shoe,
