@@ -60,7 +60,7 @@ void TAnchorEditorProduct::FillCombo(QComboBox& aCombo, std::int32_t aTag, const
         const TCustomDuebel* anchor = (*anchors)[i];
         const QString text = ProductText(MaterialText(anchor->Material, anchor->Festigkeitsklasse));
         if (aCombo.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) continue;
-        aCombo.addItem(text, QVariant::fromValue(static_cast<qulonglong>(reinterpret_cast<std::uintptr_t>(anchor))));
+        aCombo.addItem(text, i);  // the index of the entry's first anchor in the family's list
         if (text.toStdString() == stored) selected = aCombo.count() - 1;
       }
       break;
@@ -137,8 +137,10 @@ void TAnchorEditorProduct::ComboBoxChange(QObject* aSender) {
   bool changed = false;
   switch (ControlTag(combo)) {
     case cTagMaterial: {
-      const auto* anchor = reinterpret_cast<const TCustomDuebel*>(static_cast<std::uintptr_t>(data.toULongLong()));
-      if (!anchor) return;
+      const IDuebelEUList& anchors = FDm.CurrentAnchorByFamilyList();
+      const int index = data.toInt();
+      if (!anchors || index < 0 || index >= anchors->Count()) return;
+      const TCustomDuebel* anchor = (*anchors)[index];
       changed = anchor->Material != product.FMaterial || anchor->Festigkeitsklasse != product.FStrengthClass;
       product.FMaterial = anchor->Material;
       product.FStrengthClass = anchor->Festigkeitsklasse;
