@@ -31,6 +31,7 @@
 #include "app/ResText.h"
 #include "app/Ribbon.h"
 #include "app/ShellGuard.h"
+#include "app/dxtexts/DevExpressLanguageHelper.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "design/model/AnchorParameterProject.h"
 #include "design/model/ColumnParameterReport.h"
@@ -264,6 +265,17 @@ void TfrmKorvantReport::NotifyChange(std::int32_t /*aTag*/) { ClearDocument(); }
 void TfrmKorvantReport::LoadResStrings() {
   btnSave->setText(RText("TResCommon.Save"));
   btnPrint->setText(RText("TResCommon.Print"));
+  // The viewer's own controls speak with the toolkit's texts; a tip shows no accelerator mark.
+  auto tip = [](QToolButton* aButton, const char* aIdentifier) {
+    aButton->setToolTip(QString::fromStdString(DxResourceString(aIdentifier)).remove('&'));
+  };
+  tip(btnPage[0], "sdxPDFViewerActionGoToFirstPageHint");
+  tip(btnPage[1], "sdxPDFViewerActionGoToPrevPageHint");
+  tip(btnPage[2], "sdxPDFViewerActionGoToNextPageHint");
+  tip(btnPage[3], "sdxPDFViewerActionGoToLastPageHint");
+  tip(btnZoom[0], "sdxPDFViewerActionZoomActualSizeCaption");
+  tip(btnZoom[1], "sdxPDFViewerActionZoomToPageLevelCaption");
+  tip(btnZoom[2], "sdxPDFViewerActionZoomFitWidthCaption");
   ShowPageCaption();
   FReport.LoadResStrings();
 }

@@ -50,7 +50,6 @@ class TCurveBench {
   korvant::Tdm Dm{{}, KORVANT_SAMPLE_DB};
   korvant::TCurveSources Sources;
   const korvant::TBendingSolver2Axis Solver;
-  korvant::TInteractionCurves Curves{Solver};
 };
 
 void BM_CurvesOneClick(benchmark::State& state) {
@@ -59,9 +58,10 @@ void BM_CurvesOneClick(benchmark::State& state) {
     state.SkipWithError("no position, shoe or anchor");
     return;
   }
-  korvant::TInteractionCurves& curves = bench.Curves;
   int runs = 0;
   for (auto _ : state) {
+    // A fresh panel each time: the first click after the section changed remembers no runs.
+    korvant::TInteractionCurves curves{bench.Solver};
     runs = 0;
     for (korvant::TCalcParameter* parameter :
          {&curves.CalcParameter(), &curves.CalcParameterJointFire(), &curves.CalcParameterJoint()}) {
@@ -81,9 +81,10 @@ void BM_CurvesColumnDirections(benchmark::State& state) {
     state.SkipWithError("no position, shoe or anchor");
     return;
   }
-  korvant::TInteractionCurves& curves = bench.Curves;
   int runs = 0;
   for (auto _ : state) {
+    // One panel for the 72 directions of one section, fresh each time.
+    korvant::TInteractionCurves curves{bench.Solver};
     runs = 0;
     for (int k = 0; k < 72; ++k) {
       korvant::TResultPointList points;

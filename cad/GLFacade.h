@@ -146,6 +146,7 @@ inline constexpr GLbitfield STENCIL_BUFFER_BIT = 0x00000400;
 inline constexpr GLbitfield ENABLE_BIT = 0x00002000;
 inline constexpr GLbitfield CURRENT_BIT = 0x00000001;
 inline constexpr GLbitfield LINE_BIT = 0x00000004;
+inline constexpr GLbitfield POLYGON_BIT = 0x00000008;
 inline constexpr GLbitfield POINT_BIT = 0x00000002;
 inline constexpr GLbitfield ALL_ATTRIB_BITS = 0x000FFFFF;
 

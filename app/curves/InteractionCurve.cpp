@@ -58,9 +58,50 @@ std::string InteractionDirectionTitle(const std::string& aName, double aThetaRad
   return Format("%s (%.1f\u00B0)", {aName, aThetaRad * 180.0 / std::numbers::pi});
 }
 
+void TCurveRunMemo::UseSection(const TCalcParameter& aParameter) {
+  if (FHasSection && SameSection(FSection, aParameter)) return;
+  FRuns.clear();
+  FSection.Assign(aParameter);
+  FSection.Load() = TParameterLoad{};
+  FHasSection = true;
+}
+
+std::optional<double> TCurveRunMemo::Find(const TParameterLoad& aLoad) const {
+  const auto found = FRuns.find(Key(aLoad));
+  if (found == FRuns.end()) return std::nullopt;
+  return found->second;
+}
+
+void TCurveRunMemo::Store(const TParameterLoad& aLoad, double aUtilisation) {
+  if (FRuns.size() >= cMaxEntries) FRuns.clear();
+  FRuns[Key(aLoad)] = aUtilisation;
+}
+
+bool TCurveRunMemo::SameSection(const TCalcParameter& aLeft, const TCalcParameter& aRight) {
+  const TParameterConcrete& a = aLeft.Concrete();
+  const TParameterConcrete& b = aRight.Concrete();
+  if (std::tie(a.Alphacc, a.DeltaEpsilonStart, a.GammaMc, a.fck, a.epsilonc2, a.epsiloncu2, a.n) !=
+      std::tie(b.Alphacc, b.DeltaEpsilonStart, b.GammaMc, b.fck, b.epsilonc2, b.epsiloncu2, b.n))
+    return false;
+  const auto& barsA = aLeft.Reinforcement().Items;
+  const auto& barsB = aRight.Reinforcement().Items;
+  if (barsA.size() != barsB.size()) return false;
+  for (std::size_t i = 0; i < barsA.size(); ++i) {
+    const TReinforcementItem& x = *barsA[i];
+    const TReinforcementItem& y = *barsB[i];
+    if (std::tie(x.As_, x.fyk, x.E, x.Epsolonud, x.ftkcal, x.GammaS, x.Position.x, x.Position.y) !=
+        std::tie(y.As_, y.fyk, y.E, y.Epsolonud, y.ftkcal, y.GammaS, y.Position.x, y.Position.y))
+      return false;
+  }
+  const auto& outlineA = aLeft.Member().List;
+  const auto& outlineB = aRight.Member().List;
+  return std::equal(outlineA.begin(), outlineA.end(), outlineB.begin(), outlineB.end(),
+                    [](const TPoint2D& p, const TPoint2D& q) { return p.x == q.x && p.y == q.y; });
+}
+
 TInteractionCurveTracer::TInteractionCurveTracer(const IBendingSolver& aSolver, TCalcParameter& aParameter,
-                                                 int aRunBudget)
-    : FSolver(aSolver), FParameter(aParameter), FRunBudget(aRunBudget) {}
+                                                 int aRunBudget, TCurveRunMemo* aMemo)
+    : FSolver(aSolver), FParameter(aParameter), FRunBudget(aRunBudget), FMemo(aMemo) {}
 
 // Only a finished run tells a utilisation. Any failure, also a rejected input, and a
 // utilisation that is not a number count as infinitely overloaded: otherwise a failed run
@@ -72,6 +113,14 @@ double TInteractionCurveTracer::Run() {
   }
   ++FRuns;
   FParameter.Load().NEd = -FNEd;
+  if (FMemo)
+    if (const std::optional<double> known = FMemo->Find(FParameter.Load())) return *known;
+  const double u = Solve();
+  if (FMemo) FMemo->Store(FParameter.Load(), u);
+  return u;
+}
+
+double TInteractionCurveTracer::Solve() const {
   TCalcBendingResult result;
   if (FSolver.Calc(FParameter, result) != bending::irOK) return cCurveInfinity;
   if (std::isnan(result.Utilisation) || std::isinf(result.Utilisation)) return cCurveInfinity;
@@ -233,10 +282,19 @@ bool TInteractionCurves::Prepare(const TCurveSources& aSources, TCalcParameter& 
   return true;
 }
 
+TCurveRunMemo* TInteractionCurves::MemoFor(const TCalcParameter& aParameter) {
+  if (&aParameter == &FCalcParameter) return &FMemos[0];
+  if (&aParameter == &FCalcParameterJoint) return &FMemos[1];
+  if (&aParameter == &FCalcParameterJointFire) return &FMemos[2];
+  return nullptr;
+}
+
 bool TInteractionCurves::Trace(const TCurveSources& aSources, TCalcParameter& aParameter,
                                const std::function<void(TInteractionCurveTracer&)>& aSearch) {
   if (!Prepare(aSources, aParameter)) return false;
-  TInteractionCurveTracer tracer(FSolver, aParameter);
+  TCurveRunMemo* memo = MemoFor(aParameter);
+  if (memo) memo->UseSection(aParameter);
+  TInteractionCurveTracer tracer(FSolver, aParameter, cCurveRunBudget, memo);
   aSearch(tracer);
   FLastRuns = tracer.Runs();
   return true;

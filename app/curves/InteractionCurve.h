@@ -8,8 +8,12 @@
 // searches below count their normal force positive for compression (as the curve's text does);
 // the solver's input counts compression negative, so each run hands it the negated force.
 
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <map>
+#include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -80,11 +84,44 @@ inline constexpr int cCurveMaxDoublings = 64;
 // The bisection of the N-Mx capacities stops after this many halvings.
 inline constexpr int cCurveMaxHalvings = 31;
 
+// The utilisations of earlier runs on one section, by load. A run is a pure function of its
+// input, so the same section under the same load gives the same utilisation: the curves of one
+// section in many directions, and the next click after a load change, share their runs at zero
+// moment (the compression capacity is stepped from N = 0 for every N-My and N-Mxy curve, about
+// two thirds of a curve's runs). Only an exactly equal section and load hit, so a curve traced
+// with the memo is the curve traced without it.
+class TCurveRunMemo {
+ public:
+  // Entries kept at most; at this size the memo starts over (some 40 curves' runs).
+  static constexpr std::size_t cMaxEntries = 30000;
+
+  // Forgets every run when aParameter's section (all but its load) differs from the last one.
+  void UseSection(const TCalcParameter& aParameter);
+  std::optional<double> Find(const TParameterLoad& aLoad) const;
+  void Store(const TParameterLoad& aLoad, double aUtilisation);
+  std::size_t Count() const { return FRuns.size(); }
+
+  // True when the two inputs give the solver the same section: concrete law, bars and outline.
+  static bool SameSection(const TCalcParameter& aLeft, const TCalcParameter& aRight);
+
+ private:
+  using TLoadKey = std::tuple<double, double, double>;
+  static TLoadKey Key(const TParameterLoad& aLoad) { return {aLoad.NEd, aLoad.MyEd, aLoad.MzEd}; }
+
+  TCalcParameter FSection;
+  bool FHasSection = false;
+  std::map<TLoadKey, double> FRuns;
+};
+
 // The three searches over one bending input. The input's concrete, reinforcement and outline
 // stay; its load is what the searches change.
 class TInteractionCurveTracer {
  public:
-  TInteractionCurveTracer(const IBendingSolver& aSolver, TCalcParameter& aParameter, int aRunBudget = cCurveRunBudget);
+  // aMemo, when given, answers runs repeated on aParameter's section; the memo must already use
+  // that section. Remembered runs still count against the budget, so a search ends exactly
+  // where it would end without the memo.
+  TInteractionCurveTracer(const IBendingSolver& aSolver, TCalcParameter& aParameter, int aRunBudget = cCurveRunBudget,
+                          TCurveRunMemo* aMemo = nullptr);
 
   // N-Mx: capacities by doubling and bisection into the band 100.8 .. 101, moments at 100.
   void TraceMx(TResultPointList& aPoints);
@@ -101,6 +138,7 @@ class TInteractionCurveTracer {
   struct TBudgetSpent {};
 
   double Run();
+  double Solve() const;
   void SetMoment(double aM);
   double DoublingCapacity(double aSign);
   double SteppingCompression(double aThreshold);
@@ -112,6 +150,7 @@ class TInteractionCurveTracer {
   const IBendingSolver& FSolver;
   TCalcParameter& FParameter;
   int FRunBudget;
+  TCurveRunMemo* FMemo;
   int FRuns = 0;
   bool FBudgetSpent = false;
   double FNEd = 0.0;  // compression positive
@@ -152,7 +191,7 @@ class TInteractionCurves {
   TCalcParameter& CalcParameter() { return FCalcParameter; }
   TCalcParameter& CalcParameterJoint() { return FCalcParameterJoint; }
   TCalcParameter& CalcParameterJointFire() { return FCalcParameterJointFire; }
-  // Runs of the last curve.
+  // Runs of the last curve, remembered ones included.
   int LastRuns() const { return FLastRuns; }
 
   // The concrete factor of the position's design standard: 0.85 for the German annex, else 1.
@@ -160,6 +199,8 @@ class TInteractionCurves {
 
  private:
   bool Prepare(const TCurveSources& aSources, TCalcParameter& aParameter);
+  // The memo of one of the three inputs; null for an input the object does not own.
+  TCurveRunMemo* MemoFor(const TCalcParameter& aParameter);
   bool Trace(const TCurveSources& aSources, TCalcParameter& aParameter,
              const std::function<void(TInteractionCurveTracer&)>& aSearch);
 
@@ -167,6 +208,7 @@ class TInteractionCurves {
   TCalcParameter FCalcParameter;
   TCalcParameter FCalcParameterJoint;
   TCalcParameter FCalcParameterJointFire;
+  std::array<TCurveRunMemo, 3> FMemos;  // column, joint, joint under fire
   int FLastRuns = 0;
 };
 

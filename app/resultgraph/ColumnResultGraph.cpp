@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLegend>
 #include <QLegendMarker>
@@ -25,6 +26,30 @@ namespace korvant {
 namespace {
 
 QString GraphText(const char* aKey) { return QString::fromStdString(ResText(aKey)); }
+
+// The legend floats over the plot, 63 % of the chart's width from the left and 2 % of its
+// height from the top, behind the curves, so that showing it does not shrink the diagram.
+// Above the chart's background, plot area and grid, below its axes and series.
+constexpr double cLegendZ = 2.5;
+
+void PlaceLegend(QChart& aChart) {
+  QLegend* legend = aChart.legend();
+  // One entry a row: the marker box, a gap and the curve's name. Computed here: the legend's
+  // own size hint lags behind the markers it has just been given.
+  const QFontMetricsF metrics(legend->font());
+  double width = 0.0;
+  int rows = 0;
+  for (QLegendMarker* marker : legend->markers()) {
+    // The zero line, the marks and the load point have no name and no entry.
+    if (marker->label().isEmpty()) continue;
+    width = std::max(width, metrics.horizontalAdvance(marker->label()));
+    ++rows;
+  }
+  const QSizeF size = aChart.size();
+  legend->setGeometry(QRectF(0.63 * size.width(), 0.02 * size.height(), width + 3.0 * metrics.height() + 8.0,
+                             rows * (metrics.height() + 12.0) + 12.0));
+  legend->update();
+}
 
 const TLoad* CurrentFinalLoad(const Tdm& aDm) {
   const TAnchorParameterPosition* position = aDm.CurrentPosition();
@@ -156,8 +181,11 @@ void TfrmColumnResultGraph::BuildDiagram(TDiagramId aId) {
   }
   for (QXYSeries* series : std::initializer_list<QXYSeries*>{d.ZeroLine, d.Points, d.Load})
     for (QLegendMarker* marker : d.Chart->legend()->markers(series)) marker->setVisible(false);
-  d.Chart->legend()->setAlignment(Qt::AlignTop);
+  d.Chart->legend()->setAlignment(Qt::AlignLeft);
+  d.Chart->legend()->detachFromChart();
+  d.Chart->legend()->setZValue(cLegendZ);
   d.Chart->legend()->setVisible(false);
+  QObject::connect(d.Chart, &QChart::geometryChanged, d.Chart, [chart = d.Chart] { PlaceLegend(*chart); });
   SetFireInLegend(d, false);
   FitAxes(d);
 }
@@ -280,6 +308,7 @@ void TfrmColumnResultGraph::ComputeDiagram(TDiagram& aDiagram, const TCurveFunct
   // Markers of a hidden legend cannot be shown: the legend first.
   aDiagram.Chart->legend()->setVisible(true);
   SetFireInLegend(aDiagram, fire);
+  PlaceLegend(*aDiagram.Chart);
   FitAxes(aDiagram);
 }
 

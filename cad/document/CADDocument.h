@@ -14,6 +14,7 @@
 #include "cad/document/CADDocumentTools.h"
 #include "cad/document/CADTree.h"
 #include "cad/document/CADView.h"
+#include "cad/entities/drafting/TextFontManager.h"
 #include "cad/entities/tables/CADBlocks.h"
 #include "cad/entities/tables/CADDimStyles.h"
 #include "cad/entities/tables/CADSpaces.h"
@@ -72,8 +73,12 @@ class TCAD_Document : public ICADDocument, public ICADTreeDocument {
   TUniversalCADObject* CurrentFloor() const { return FCurrentFloor; }
   TUniversalCADObject* CurrentGroup() const { return FCurrentGroup; }
   TUniversalCADObject* CurrentConstruction() const { return FCurrentConstruction; }
-  void SetCurrentColIndex(std::int16_t aValue) { FCurrentColIndex = aValue; }
-  void SetCurrentEntityhandle(const std::string& aValue) { FEntityhandle = aValue; }
+  void SetCurrentColIndex(std::int16_t aValue) override { FCurrentColIndex = aValue; }
+  void SetCurrentEntityhandle(const std::string& aValue) override { FEntityhandle = aValue; }
+  // The font manager the texts take their glyphs from; shared, so that it outlives the entities
+  // and may serve several documents.
+  TTextFontManager* GetTextFontManager() override { return FTextFontManager.get(); }
+  void SetTextFontManager(std::shared_ptr<TTextFontManager> aManager) { FTextFontManager = std::move(aManager); }
   // -1 without a current layer / line type.
   int GetCurrentLayerIndex() const;
   int GetCurrentLTypeIndex() const;
@@ -189,6 +194,8 @@ class TCAD_Document : public ICADDocument, public ICADTreeDocument {
   void ListChanged();
   TRGBAPicture RenderOffscreen(int W, int H, double aZoomFactor, bool aZoom);
 
+  // First member: released after everything that holds font entries.
+  std::shared_ptr<TTextFontManager> FTextFontManager;
   TUniversalCADObject* FCurrentFloor = nullptr;
   TUniversalCADObject* FCurrentGroup = nullptr;
   TUniversalCADObject* FCurrentConstruction = nullptr;

@@ -33,6 +33,7 @@ class TCAD_BlockList;
 class TCAD_PaperSpaceList;
 class TCAD_ModelSpaceList;
 class TCAD_LayoutList;
+class TTextFontManager;
 
 // The GL selection names of one picking pass: names count from 1 and map back to the entity that
 // loaded them. Cleared before each pass.
@@ -98,6 +99,8 @@ class ICADDocument {
   virtual TCAD_LType* CurrentLType() const = 0;
   virtual void SetCurrentLType(TCAD_LType* aLType) = 0;
   virtual std::string CurrentEntityhandle() const = 0;
+  virtual void SetCurrentColIndex(std::int16_t aValue) = 0;
+  virtual void SetCurrentEntityhandle(const std::string& aValue) = 0;
   // The current handle seed, then the seed advances to the next hexadecimal number.
   virtual std::string IncHandseed() = 0;
 
@@ -112,6 +115,8 @@ class ICADDocument {
   virtual void SetCurrentStyle(TCAD_Style* aStyle) = 0;
   virtual TCAD_DimStyle* CurrentDimStyle() const = 0;
   virtual void SetCurrentDimStyle(TCAD_DimStyle* aStyle) = 0;
+  // The glyph source of the texts (not owned by the caller); nullptr when the document has none.
+  virtual TTextFontManager* GetTextFontManager() = 0;
 
   // What the floor/group/construction tree uses (the blocks answer for themselves): an entity on
   // that layer or line type, a text naming that style (exact), a dimension carrying that style

@@ -167,6 +167,10 @@ class TCAD_Entity : public TGLQJXSceneObject {
   // Texts and dimensions answer; every other entity uses no style.
   virtual bool UsesStyle(TCADStyleKind /*aKind*/, const std::string& /*aKey*/) const { return false; }
 
+  // The outlines a line-type pattern walks for entities that answer (local points, before the
+  // object matrix); empty for all others.
+  virtual std::vector<TPointList> LineTypeOutlines() const { return {}; }
+
   virtual void EnableLightning(bool Value);
   void DeleteLineTypeEntityList();
   // The entity's layer is known and visible; true without a document.

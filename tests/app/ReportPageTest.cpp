@@ -10,10 +10,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QThread>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include "app/ReportPage.h"
+#include "app/dxtexts/DevExpressLanguageHelper.h"
 #include "design/model/AnchorParameterProject.h"
 #include "design/model/ColumnParameterReport.h"
 #include "persist/TempFolder.h"
@@ -73,6 +75,18 @@ TEST_F(TReportPage, CreateShowsTheReportAndAnyTagWithdrawsIt) {
     EXPECT_FALSE(Page().btnSave->isEnabled()) << tag;
     EXPECT_TRUE(Page().btnGeneratePrintout->isEnabled()) << tag;
   }
+}
+
+TEST_F(TReportPage, ViewerControlsSpeakTheToolkitTexts) {
+  OpenSample();
+  TDevExpressLanguageHelper::SetDxResourceStringsByLCID(1031);
+  Page().LoadResStrings();
+  EXPECT_EQ(Page().btnPage[0]->toolTip().toStdString(), "Erste Seite");
+  EXPECT_EQ(Page().btnZoom[0]->toolTip().toStdString(), "Originalgröße");  // without the accelerator mark
+  TDevExpressLanguageHelper::SetDxResourceStringsByLCID(2057);
+  Page().LoadResStrings();
+  EXPECT_EQ(Page().btnPage[3]->toolTip().toStdString(), "Last page");
+  EXPECT_EQ(Page().btnZoom[2]->toolTip().toStdString(), "Fit width");
 }
 
 TEST_F(TReportPage, PageNumbersClampToTheDocument) {

@@ -219,6 +219,11 @@ TEST(ResultGraph, UserPathWithTheRealCalculation) {
     alone.btnNMyClick();
     alone.btnNMxyClick();
     QApplication::processEvents();
+    // The legend floats at 63 % of the chart's width and 2 % of its height.
+    const QChart& chart = *alone.Diagram(TGraph::dgNMx).Chart;
+    EXPECT_TRUE(chart.legend()->isVisible());
+    EXPECT_NEAR(chart.legend()->geometry().left(), 0.63 * chart.size().width(), 1.0);
+    EXPECT_NEAR(chart.legend()->geometry().top(), 0.02 * chart.size().height(), 1.0);
     const QImage picture = host.grab().toImage();
     EXPECT_TRUE(picture.save(QString::fromStdString((TestOutput() / "result-graph.png").string())));
   }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -281,6 +282,67 @@ TEST(InteractionCurveFake, SpentBudgetKeepsThePointsFound) {
     EXPECT_EQ(some[i].FN, all[i].FN);
     EXPECT_EQ(some[i].FM, all[i].FM);
   }
+}
+
+// The memo answers repeated runs on one section, and the curve stays the curve without it.
+TEST(InteractionCurveFake, RememberedRunsGiveTheSameCurve) {
+  const TDiamondSection section(1000.0, 300.0, 200.0);
+  class TCounting final : public IBendingSolver {
+   public:
+    explicit TCounting(const TDiamondSection& aInner) : Inner(aInner) {}
+    bending::TIterationResult Calc(const TCalcParameter& aParameter, TCalcBendingResult& aResult) const override {
+      ++Calls;
+      return Inner.Calc(aParameter, aResult);
+    }
+    const TDiamondSection& Inner;
+    mutable int Calls = 0;
+  } counting(section);
+
+  TCalcParameter parameter;
+  parameter.Concrete().fck = 30.0;
+  TCurveRunMemo memo;
+  memo.UseSection(parameter);
+  TResultPointList first, second, plain;
+  TInteractionCurveTracer(counting, parameter, cCurveRunBudget, &memo).TraceMxy(0.3, first);
+  counting.Calls = 0;
+  TInteractionCurveTracer remembered(counting, parameter, cCurveRunBudget, &memo);
+  remembered.TraceMxy(1.1, second);
+  TInteractionCurveTracer without(section, parameter);
+  without.TraceMxy(1.1, plain);
+
+  // The compression capacity is stepped at zero moment in both directions: those runs are
+  // remembered, and only they.
+  EXPECT_EQ(remembered.Runs(), without.Runs());
+  EXPECT_LT(counting.Calls, remembered.Runs() / 2);
+  ASSERT_EQ(second.Count(), plain.Count());
+  for (std::size_t i = 0; i < plain.Count(); ++i) {
+    EXPECT_EQ(second[i].FN, plain[i].FN);
+    EXPECT_EQ(second[i].FM, plain[i].FM);
+  }
+
+  // Another load keeps the memo; any change the solver would see forgets it.
+  parameter.Load().NEd = -500.0;
+  memo.UseSection(parameter);
+  EXPECT_GT(memo.Count(), 0u);
+  const std::vector<std::function<void(TCalcParameter&)>> changes = {
+      [](TCalcParameter& p) { p.Concrete().DeltaEpsilonStart = 0.001; },
+      [](TCalcParameter& p) { p.Reinforcement().Add().As_ = 314.0; },
+      [](TCalcParameter& p) { p.Member().List.push_back({200.0, 0.0}); },
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    SCOPED_TRACE(i);
+    TCalcParameter changed;
+    changed.Assign(parameter);
+    changes[i](changed);
+    EXPECT_FALSE(TCurveRunMemo::SameSection(parameter, changed));
+  }
+  TCalcParameter moved;
+  moved.Assign(parameter);
+  parameter.Reinforcement().Add().Position = {150.0, 150.0};
+  moved.Reinforcement().Add().Position = {150.0, -150.0};
+  EXPECT_FALSE(TCurveRunMemo::SameSection(parameter, moved));
+  memo.UseSection(moved);
+  EXPECT_EQ(memo.Count(), 0u);
 }
 
 // The 400 x 400 mm column, C30/37 with alpha_cc 0.85 (the German annex), 4 bars of 20 mm at

@@ -65,7 +65,10 @@ class TFixtureDocument : public ICADDocument {
   void SetCurrentLayer(const TCAD_Layer* aLayer) override { FCurrentLayer = aLayer; }
   TCAD_LType* CurrentLType() const override { return FCurrentLType; }
   void SetCurrentLType(TCAD_LType* aLType) override { FCurrentLType = aLType; }
-  std::string CurrentEntityhandle() const override { return ""; }
+  std::string CurrentEntityhandle() const override { return FCurrentEntityhandle; }
+  void SetCurrentColIndex(std::int16_t aValue) override { FCurrentColIndex = aValue; }
+  void SetCurrentEntityhandle(const std::string& aValue) override { FCurrentEntityhandle = aValue; }
+  TTextFontManager* GetTextFontManager() override { return FontManager; }
   std::string IncHandseed() override { return FGlobals.IncHandseed(); }
 
   TCAD_StyleList* Styles() override { return &StyleTable; }
@@ -117,6 +120,9 @@ class TFixtureDocument : public ICADDocument {
   }
 
   std::int16_t FCurrentColIndex = 256;
+  std::string FCurrentEntityhandle;
+  // Not owned; nullptr: texts draw nothing.
+  TTextFontManager* FontManager = nullptr;
   bool ViewPresent = true;
   bool HasMaterials = true;
   double Scale = 10.0;

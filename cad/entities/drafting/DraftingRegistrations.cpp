@@ -6,6 +6,7 @@
 #include "cad/entities/drafting/CADLine.h"
 #include "cad/entities/drafting/CADPolyline.h"
 #include "cad/entities/drafting/CADRay.h"
+#include "cad/entities/drafting/CADText.h"
 
 namespace korvant {
 
@@ -16,6 +17,7 @@ void RegisterDraftingEntities(TCADEntityRegistry& aRegistry) {
   RegisterArcEntities(aRegistry);
   RegisterPolylineEntities(aRegistry);
   RegisterLWPolylineEntities(aRegistry);
+  RegisterTextEntities(aRegistry);
 }
 
 }  // namespace korvant

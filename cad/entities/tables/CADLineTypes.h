@@ -114,8 +114,10 @@ class TCAD_LType {
 
   // True when entities draw through the pattern list: dash entries and a handle.
   virtual bool HasPattern() const { return Linestyle.Flag73 != 0 && !Handle.empty(); }
-  // Makes aList a line-type list and fills it with the pattern's pieces along aEntity.
-  virtual void GetLTypePoints(TCAD_Entity& /*aEntity*/, TCAD_EntityList& /*aList*/) {}
+  // Makes aList a line-type list and fills it with the pattern's pieces along aEntity (lines,
+  // points and texts made with the entity's colour and layer); never throws. The document's current
+  // line type, layer, colour index and handle are those from before afterwards.
+  virtual void GetLTypePoints(TCAD_Entity& aEntity, TCAD_EntityList& aList);
 
   std::string Name;
   std::int32_t ID = 0;
