@@ -74,6 +74,8 @@ struct TSession : ::testing::Test {
     EXPECT_TRUE(Window().grab().save(QString::fromStdString((TestOutput() / (aName + ".png")).string())));
   }
   void CreateAndCheckReport(const std::string& aName, const std::string& aNd) {
+    // As the engineer reaches it: through the enabled Print item.
+    EXPECT_TRUE(Window().btnPrint->isEnabled());
     TfrmColumnReport& report = Window().FormReport();
     report.OpenFile = [](const std::string&) {};
     Window().btnPrintClick();
@@ -132,13 +134,14 @@ TEST_F(TSession, FromASampleProjectToTheReport) {
   // 3. Another shoe and another anchor family on the product page: the bars follow the new run.
   const auto before = ExpectedBars(Dm());
   for (QAction* item : Products().galShoeSize->Groups().front()->Items)
-    if (ControlTag(item) == 4) item->trigger();
-  ASSERT_EQ(Dm().CurrentPosition()->FProduct.FColumnShoeId, 4);
-  for (QAction* item : Products().galAnchorFamily->Groups().front()->Items)
     if (ControlTag(item) == 2) item->trigger();
-  ASSERT_EQ(Dm().CurrentPosition()->FProduct.FFamilyId, 2);
+  ASSERT_EQ(Dm().CurrentPosition()->FProduct.FColumnShoeId, 2);
+  for (QAction* item : Products().galAnchorFamily->Groups().front()->Items)
+    if (ControlTag(item) == 3) item->trigger();
+  ASSERT_EQ(Dm().CurrentPosition()->FProduct.FFamilyId, 3);
   ExpectPanelsShowTheRun();
   EXPECT_NE(ExpectedBars(Dm()), before);
+  EXPECT_TRUE(Window().btnPrint->isEnabled()) << (MessageTexts(Messages()).empty() ? "" : MessageTexts(Messages()).front());
   SetNd(nd * 1.5);
 
   // 4. Save As, New (asks, as the project changed after the save), Open: saving again gives
