@@ -150,10 +150,10 @@ const QByteArray& TColumnReportStandIn::Print() {
   };
   label(FTitle(), 0, 16);
   label(FDm.Project().Name(), 12000, 12);
-  if (const TAnchorParameterPosition* position = FDm.CurrentPosition()) label(position->Name(), 16000, 10);
+  if (const TAnchorParameterPosition* position = FDm.CurrentPosition()) label(position->Name(), 17500, 10);
   // The first final load case, so that a changed load shows in the report.
   if (const TAnchorParameterPosition* position = FDm.CurrentPosition(); position && !position->FLoad.FValuesFinal.empty())
-    label("Nd = " + FormatFixed(position->FLoad.FValuesFinal[0]->FForceZ.GetValueIn(TForceUnit::fu_kN), 2) + " kN", 21000,
+    label("Nd = " + FormatFixed(position->FLoad.FValuesFinal[0]->FForceZ.GetValueIn(TForceUnit::fu_kN), 2) + " kN", 23000,
           10);
   document.Detail().Height = 30000;
   const TReportLayout layout = PrintReportToPdf(document, FPDFStream, {true, false, 106, {}});
