@@ -152,6 +152,7 @@ void TfrmColumnProduct::FillLists() {
   InitBondGallery(*galStirrupBond, 4108, static_cast<int>(reinforcement.FStirrupBond));
   InitArrangementGallery();
   const bool custom = fixture.FLayout == TAnchorGroupLayout::agl_Custom;
+  SetRibbonItemSmall(galArrangement->Action(), custom);
   const bool rectangular = fixture.FShape == TAnchorPlateShape::apsViereck;
   FEditor->InitCxCurrencyEdit(edtArrCountX, 2008);
   edtArrCountX->setVisible(custom);

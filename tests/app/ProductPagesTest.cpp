@@ -3,6 +3,8 @@
 // recorded and refresh the page inside the change queue's drain, as the main window does.
 #include <QAction>
 #include <QComboBox>
+#include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -151,6 +153,13 @@ TEST(ProductPage, ArrangementEditsFollowLayoutAndShape) {
     EXPECT_EQ(p.edtArrCountY->isVisible(), c.CountYShown);
     EXPECT_EQ(p.edtArrEdgeDistanceY->isVisible(), c.EdgeYShown);
     EXPECT_EQ(ControlTag(p.galArrangement->Selected()), static_cast<std::int32_t>(c.Layout));
+    // Shown in a tab: a small icon beside the text while custom, else a large one above it.
+    TRibbonTab shown("shown");
+    shown.Widget();
+    MergeRibbonTab(p.rtMain(), shown, true);
+    auto* button = qobject_cast<QToolButton*>(shown.Groups()[2]->Toolbar()->widgetForAction(p.galArrangement->Action()));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolButtonStyle(), c.CountXShown ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
   }
   // The arrangement gallery: layouts 2, 6, 8, 10 and custom.
   EXPECT_EQ(GalleryItemTags(*page.Page->galArrangement), (std::vector<std::int32_t>{2, 6, 8, 10, 0}));
