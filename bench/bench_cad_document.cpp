@@ -1,13 +1,17 @@
 // The CAD document's hot paths. Goals: both drawing passes over 100,000 point entities in 1,000
 // constructions through the recording facade at most 1.5 µs an entity; the drawing limits over
 // them at most 0.2 µs an entity; DrawBitmap2 at 1200 x 800 on Mesa within 1.5 times a plain
-// RenderToPicture of the same scene.
+// RenderToPicture of the same scene. The snap and pick tool over 100,000 lines in 1,000
+// constructions: one snap search with every mode and intersections at most 0.2 µs an entity, one
+// click pick at most 0.05 µs an entity.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "cad/RecordingGL.h"
 #include "cad/document/CADDocument.h"
+#include "cad/entities/drafting/CADLine.h"
 #include "cad/offscreen/OffscreenPicture.h"
 
 namespace {
@@ -90,5 +94,64 @@ void BM_DocumentRenderToPictureBaseline(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DocumentRenderToPictureBaseline)->Unit(benchmark::kMillisecond);
+
+// 1,000 constructions of 100 short lines each, crossing in pairs, in a parallel 800 × 600 view
+// fitted to them (the recording context gives the view its projection).
+struct TBenchToolDocument {
+  static constexpr int Constructions = 1000;
+  static constexpr int PerConstruction = 100;
+  RecordingGL gl;
+  TRenderContextInfo rci{gl};
+  TCAD_Document doc;
+  TBenchToolDocument() {
+    auto view = std::make_unique<TCAD_View>();
+    view->Resize(800, 600);
+    doc.Initialize(std::move(view));
+    doc.New(true);
+    gl.SetRecording(false);
+    TUniversalCADList& group = *doc.CurrentGroup()->ChildList();
+    for (int c = 0; c < Constructions; ++c) {
+      TUniversalCADObject* construction = c == 0 ? doc.CurrentConstruction() : group.NewConstruction("C");
+      TCAD_EntityList& list = *construction->Entities();
+      const double x0 = (c % 40) * 10.0, y0 = (c / 40) * 10.0;
+      for (int i = 0; i < PerConstruction; i += 2) {
+        const double y = y0 + (i / 2) * 0.18;
+        AddLine(list, 1, 0, UnitZ3D, 0, {x0, y, 0}, {x0 + 8, y + 0.1, 0});
+        AddLine(list, 1, 0, UnitZ3D, 0, {x0 + i * 0.15, y0, 0}, {x0 + i * 0.15 + 0.1, y0 + 9, 0});
+      }
+    }
+    TCAD_View& v = *doc.CurrentView();
+    v.ClientAreaCamera().CameraStyle = TGLCameraStyle::csOrthogonal;
+    v.Buffer().RenderingContext = &gl;
+    doc.Zoom().Zoom_Alles();
+    v.Render(rci);
+  }
+  int Entities() const { return Constructions * PerConstruction; }
+};
+
+void BM_DocumentSnapSearchAllModes(benchmark::State& state) {
+  TBenchToolDocument bench;
+  bench.doc.Globals().OSMode = 255;
+  TCAD_Fang& fang = bench.doc.FangTool();
+  const TPoint cursor = bench.doc.CurrentView()->CAD_to_Screen({204, 124, 0}, nullptr);
+  fang.DrawStart();
+  for (auto _ : state) {
+    fang.FangMouseMove(cursor.X, cursor.Y);
+    fang.FangTimerTimer();
+    benchmark::DoNotOptimize(fang.PunktGefangen());
+  }
+  state.SetItemsProcessed(state.iterations() * bench.Entities());
+}
+BENCHMARK(BM_DocumentSnapSearchAllModes)->Unit(benchmark::kMillisecond);
+
+void BM_DocumentClickPick(benchmark::State& state) {
+  TBenchToolDocument bench;
+  TCAD_Fang& fang = bench.doc.FangTool();
+  fang.DrawAfterSearchForConstruction = false;
+  const TPoint cursor = bench.doc.CurrentView()->CAD_to_Screen({204, 124, 0}, nullptr);
+  for (auto _ : state) benchmark::DoNotOptimize(fang.SearchForConstr_FromCAD(true, cursor));
+  state.SetItemsProcessed(state.iterations() * bench.Entities());
+}
+BENCHMARK(BM_DocumentClickPick)->Unit(benchmark::kMillisecond);
 
 }  // namespace

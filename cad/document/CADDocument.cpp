@@ -73,10 +73,14 @@ void TCAD_Document::Initialize(std::unique_ptr<TCAD_View> aView) {
   FCADView = std::move(aView);
   if (FCADView == nullptr) {
     FChoose->SetView(nullptr);
+    FFang->SetView(nullptr);
+    FZoom->SetView(nullptr);
     return;
   }
   FCADView->SetScrollsVisible(false);
   FChoose->SetView(FCADView.get());
+  FFang->SetView(FCADView.get());
+  FZoom->SetView(FCADView.get());
   BindView();
 }
 
@@ -237,6 +241,8 @@ TPoint TCAD_Document::CAD_to_Screen(const TPoint3D& P, const Matrix* OCS) const 
   return FCADView != nullptr ? FCADView->CAD_to_Screen(P, OCS) : TPoint{0, 0};
 }
 
+void TCAD_Document::BlockEntityListCreated(TCAD_EntityList& aList) { EntityListCreated(aList); }
+
 void TCAD_Document::EntityListCreated(TCAD_EntityList& aList) {
   aList.OnChange = [this](const void*) { ListChanged(); };
   aList.OnEntityLeaving = [this](const TCAD_Entity* aEntity) { EntityLeaving(aEntity); };
@@ -298,8 +304,37 @@ void TCAD_Document::UpdateTLimit(bool Transformed, TCAD_ViewDimensions& Limits) 
 
 void TCAD_Document::Render(TRenderContextInfo& rci, bool /*renderSelf*/, bool /*renderChildren*/) {
   FPickNames.Clear();
+  const bool picking = rci.drawState == TDrawState::dsPicking;
+  if (picking) {
+    // One name slot that every entity of the tree loads with its own name.
+    rci.GL->InitNames();
+    rci.GL->PushName(0);
+  }
   FFloors->Render(rci, {false, TRenderMode::rmSolidOnly});
   FFloors->Render(rci, {false, TRenderMode::rmTransparentOnly});
+  if (picking) rci.GL->PopName();
+}
+
+const TCAD_Entity* TCAD_Document::PickedEntity(const GLuint* aSelectBuffer, std::size_t aBufferSize, int aHits) const {
+  // Hit records: name count, depth min, depth max, the names; the nearest hit's innermost name.
+  const TCAD_Entity* nearest = nullptr;
+  GLuint nearestDepth = 0;
+  std::size_t at = 0;
+  for (int h = 0; h < aHits; ++h) {
+    if (at + 3 > aBufferSize) break;
+    const GLuint names = aSelectBuffer[at];
+    const GLuint depth = aSelectBuffer[at + 1];
+    if (names > aBufferSize - at - 3) break;
+    if (names > 0) {
+      const TCAD_Entity* e = FPickNames.EntityOf(aSelectBuffer[at + 2 + names]);
+      if (e != nullptr && (nearest == nullptr || depth < nearestDepth)) {
+        nearest = e;
+        nearestDepth = depth;
+      }
+    }
+    at += 3 + names;
+  }
+  return nearest;
 }
 
 void TCAD_Document::DoBeforeRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren) {
@@ -307,7 +342,10 @@ void TCAD_Document::DoBeforeRender(TRenderContextInfo& rci, bool renderSelf, boo
 }
 
 void TCAD_Document::DoAfterRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren) {
+  if (FZoom->ZoomStatus() == TCADZoom_Status::zsWindow_TO) FZoom->RenderZoomrect(rci);
   if (FChoose->ChooseStatus() == TCADChoose_Status::csWindow_TO) FChoose->RenderZoomrect(rci);
+  if (FFang->Fangstatus() == TCADFang_Status::fsWindow_TO) FFang->RenderZoomrect(rci);
+  if (FFang->PunktGefangen()) FFang->RenderFangPoint(rci);
   if (OnAfterRender) OnAfterRender(rci, renderSelf, renderChildren);
 }
 
@@ -328,6 +366,7 @@ void TCAD_Document::DoCADViewMouseMove(void* Sender, int Shift, int X, int Y) {
   if (!handled) FFang->HandleMouseMove(Sender, Shift, X, Y, handled);
   if (!handled) FZoom->HandleMouseMove(Sender, Shift, X, Y, handled);
   if (OnMouseMoving) OnMouseMoving(Sender, Shift, X, Y);
+  MoveStep();
 }
 
 void TCAD_Document::DoCADViewMouseUp(void* Sender, TMouseButton Button, int Shift, int X, int Y) {
@@ -335,22 +374,11 @@ void TCAD_Document::DoCADViewMouseUp(void* Sender, TMouseButton Button, int Shif
   FZoom->HandleMouseUp(Sender, Button, Shift, X, Y, handled);
   FChoose->HandleMouseUp(Sender, Button, Shift, X, Y, handled);
   FFang->HandleMouseUp(Sender, Button, Shift, X, Y, handled);
+  if (VisibleMoving && FMoveStatus == TMove_Status::msMoving) {
+    FMoveStatus = TMove_Status::msNone;
+    if (OnMovingStopped) OnMovingStopped(this);
+  }
   if (OnMouseUp) OnMouseUp(Sender, Button, Shift, X, Y);
-}
-
-// ---------------------------------------------------------------- zoom tool
-
-void TCAD_Zoom::Zoom_Alles() {
-  if (TCAD_View* view = FDocument.CurrentView()) view->Zoom_Alles(FDocument.CurrentSpace());
-}
-void TCAD_Zoom::Zoom_Vorher() {
-  if (TCAD_View* view = FDocument.CurrentView()) view->Zoom_Vorher();
-}
-void TCAD_Zoom::Zoom_Groesser() {
-  if (TCAD_View* view = FDocument.CurrentView()) view->Zoom_Groesser(FDocument.CurrentSpace());
-}
-void TCAD_Zoom::Zoom_Kleiner() {
-  if (TCAD_View* view = FDocument.CurrentView()) view->Zoom_Kleiner(nullptr);
 }
 
 }  // namespace korvant

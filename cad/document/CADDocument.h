@@ -5,6 +5,7 @@
 // events and offers mouse events to its tools in a fixed order.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ int BitmapBitsForDeviceDepth(int aDeviceBits);
 // What a picture tile records: 32 bits where the format is 32, else 24.
 int PictureBitsForDeviceDepth(int aDeviceBits);
 
+enum class TMove_Status : std::uint8_t { msNone, msMoving };
+enum class TMove_Style : std::uint8_t { msAll, msHorz, msVert };
+
 class TCAD_Document : public ICADDocument, public ICADTreeDocument {
  public:
   static constexpr std::int32_t FirstTreeID = -100;
@@ -65,6 +69,10 @@ class TCAD_Document : public ICADDocument, public ICADTreeDocument {
   void New(bool StandardFloor_anlegen);
   void Draw();
   void DrawAndReNewOldZoom();
+  // The window system around the view (timers, cursor, beep, the main window); without one the
+  // document works on a TCADNullHost.
+  void SetHost(std::unique_ptr<ICADViewHost> aHost);
+  ICADViewHost& Host() const { return *FHost; }
   void ContinueEvents();
 
   // ---- current values ----
@@ -89,6 +97,40 @@ class TCAD_Document : public ICADDocument, public ICADTreeDocument {
   // Copies every material of aLibrary into the document's own library; nullptr changes nothing.
   void SetMaterialLibrary(const TGLMaterialLibrary* aLibrary);
 
+  // ---- floors, groups and constructions ----
+  // The floor, group and construction at the three indices become current and the picks are
+  // cleared; any index outside its list makes the first entries current instead (the picks stay).
+  // An empty tree throws std::out_of_range.
+  void SetCurPosition(int Floorinx, int Groupinx, int Coinx);
+  // Every floor but the one at Index hidden; that one shown with its groups and constructions.
+  void OnlyIndexedFloorVisible(int Index);
+  // Whether an entity of the node's own list names an existing layer; false without a list.
+  bool IsThereAVisibleLayer(const TUniversalCADObject& Construction_) const;
+  // Moves the entities of every picked construction (IDs naming no node are skipped).
+  void MoveSelectedConstructions(const TPoint3D& Relativ_dPoint);
+
+  // ---- moving picked constructions on a raster ----
+  TMove_Status MoveStatus() const { return FMoveStatus; }
+  TMove_Style MoveStyle = TMove_Style::msAll;
+  bool VisibleMoving = false;
+  double MovingRaster = 1.0;
+  double HorzDiff() const { return FHorzDiff; }
+  double VertDiff() const { return FVertDiff; }
+  const TPoint3D& OldPoint() const { return FOldPoint; }
+  TCADViewEvent OnMovingStarted, OnMoving, OnMovingStopped;
+  void StartMoving();
+  // One mouse move of a running move (the end of the mouse-move handler).
+  void MoveStep();
+  // The cursor (from the host) in drawing coordinates through the view's current orientation;
+  // a test sets OnCursorDrawingPoint to answer drawing points directly.
+  TPoint3D CursorDrawingPoint() const;
+  std::function<TPoint3D()> OnCursorDrawingPoint;
+
+  // ---- snap options ----
+  void SaveFangOptions();
+  void RestoreFangOptions();
+  const TFangStack& FangStack() const { return FFangStack; }
+
   // ---- drawing limits ----
   // The view's limit request: the extents of the current space (Transformed: through the view's
   // orientation), or ±200 when there is nothing visible.
@@ -100,6 +142,10 @@ class TCAD_Document : public ICADDocument, public ICADTreeDocument {
   // ---- rendering ----
   // The tree twice: the opaque entities, then the blended ones.
   void Render(TRenderContextInfo& rci, bool renderSelf, bool renderChildren);
+  // The entity a picking pass's hit records name: the nearest hit (smallest minimum depth), by its
+  // innermost name; nullptr when no hit names an entity of the last pass. Records running past
+  // aBufferSize are ignored.
+  const TCAD_Entity* PickedEntity(const GLuint* aSelectBuffer, std::size_t aBufferSize, int aHits) const;
   void DoBeforeRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren);
   // The rubber bands of the tools, then the user hook.
   void DoAfterRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren);
@@ -127,7 +173,10 @@ class TCAD_Document : public ICADDocument, public ICADTreeDocument {
 
   // ---- ICADDocument ----
   TCAD_Globals& Globals() override { return *FGlobals; }
-  TCADFangSettings& Fang() override { return FFang->Settings; }
+  TCADFangSettings& Fang() override {
+    FFang->Settings.HasSelectedConstructions = FFang->SelectedConstr.Count() > 0;
+    return FFang->Settings;
+  }
   TQJXCADColors& ColorLibrary() override { return *FCADColors; }
   TGLMaterialLibrary* MaterialLibrary() override { return FMaterialLibrary.get(); }
   int LayerCount() const override { return FLayers->Count(); }
@@ -163,6 +212,7 @@ class TCAD_Document : public ICADDocument, public ICADTreeDocument {
   int ViewWidth() const override { return FCADView != nullptr ? FCADView->ViewerWidth() : 0; }
   int ViewHeight() const override { return FCADView != nullptr ? FCADView->ViewerHeight() : 0; }
   TPickNameTable* PickNames() override { return &FPickNames; }
+  void BlockEntityListCreated(TCAD_EntityList& aList) override;
 
   // ---- ICADTreeDocument ----
   ICADDocument* EntityDocument() override { return this; }
@@ -210,6 +260,14 @@ class TCAD_Document : public ICADDocument, public ICADTreeDocument {
   TCAD_ViewDimensions FDrawingLimits;
   TPickNameTable FPickNames;
   int FImageFrames = 0;
+  TMove_Status FMoveStatus = TMove_Status::msNone;
+  TPoint3D FOldPoint;
+  double FStartPointX = 0.0;
+  double FStartPointY = 0.0;
+  double FHorzDiff = 0.0;
+  double FVertDiff = 0.0;
+  TFangStack FFangStack;
+  std::unique_ptr<ICADViewHost> FHost = std::make_unique<TCADNullHost>();
 
   // Owned; released in the destructor in a written-out order.
   std::unique_ptr<TCAD_View> FCADView;

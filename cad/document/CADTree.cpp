@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <stdexcept>
 
 namespace korvant {
@@ -17,6 +19,51 @@ std::string UpperTreeName(const std::string& aText) {
 
 bool HasEntities(const TUniversalCADObject& aObject) {
   return aObject.Entities() != nullptr && aObject.Entities()->Count() > 0;
+}
+
+// Whether any entity of the list can meet the screen rectangle: false only when every entity has
+// extents and the screen box of all their corners misses the rectangle. An entity is only hit or
+// snapped where its extents show, so a list that fails this test can be passed over.
+bool ListMayTouchRect(TCAD_EntityList& aList, const TFangContextInfo& aContext, const TPoint& aP1, const TPoint& aP2) {
+  if (!aContext.map_fn) return true;
+  constexpr double Big = 1e300;
+  TPoint3D emax{-Big, -Big, -Big}, emin{Big, Big, Big};
+  for (int i = 0; i < aList.Count(); ++i) {
+    TCAD_Entity* e = aList.GetItem(i);
+    // Clean extents are read as they stand (hidden entities widen the box, which only costs a
+    // closer look); inserts and dirty ones are asked.
+    if (e->EntityKind() == EntityKindInsert || e->EntityOptions().Contains(TEntityOption::eoExtentsDirty)) {
+      if (!e->Max_Min_Extents(emax, emin)) return true;
+      continue;
+    }
+    const TPoint3D& hi = e->MaxExtent();
+    const TPoint3D& lo = e->MinExtent();
+    emax = {std::max(emax.x, hi.x), std::max(emax.y, hi.y), std::max(emax.z, hi.z)};
+    emin = {std::min(emin.x, lo.x), std::min(emin.y, lo.y), std::min(emin.z, lo.z)};
+  }
+  // Nothing with extents: nothing to judge by.
+  if (emin.x > emax.x) return true;
+  const Matrix* ocs = aContext.OCS ? &*aContext.OCS : nullptr;
+  std::int64_t xmin = INT64_MAX, xmax = INT64_MIN, ymin = INT64_MAX, ymax = INT64_MIN;
+  for (int c = 0; c < 8; ++c) {
+    const TPoint3D corner{(c & 1) != 0 ? emax.x : emin.x, (c & 2) != 0 ? emax.y : emin.y, (c & 4) != 0 ? emax.z : emin.z};
+    const TPoint s = aContext.map_fn(corner, ocs);
+    // No finite image (behind the camera): the box says nothing.
+    if (s.X == -2147483647 && s.Y == -2147483647) return true;
+    xmin = std::min<std::int64_t>(xmin, s.X);
+    xmax = std::max<std::int64_t>(xmax, s.X);
+    ymin = std::min<std::int64_t>(ymin, s.Y);
+    ymax = std::max<std::int64_t>(ymax, s.Y);
+  }
+  return xmax >= std::min(aP1.X, aP2.X) && xmin <= std::max(aP1.X, aP2.X) && ymax >= std::min(aP1.Y, aP2.Y) &&
+         ymin <= std::max(aP1.Y, aP2.Y);
+}
+
+// The same for the snap square around a pixel (any integers: the square is clamped to 32 bits).
+bool ListMayTouchSquare(TCAD_EntityList& aList, const TFangContextInfo& aContext, const TPoint& P) {
+  const std::int64_t h = aContext.Fangrectwidth / 2;
+  const auto clamp = [](std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+  return ListMayTouchRect(aList, aContext, {clamp(P.X - h), clamp(P.Y - h)}, {clamp(P.X + h), clamp(P.Y + h)});
 }
 
 }  // namespace
@@ -544,7 +591,7 @@ void TUniversalCADList::PunktFang(const TPoint& P_, const TFangContextInfo& FCI,
                                   bool StopAfterFirstSuccess) {
   for (const auto& o : FItems) {
     if (!o->Visible() || o->Status_Deleted()) continue;
-    if (HasEntities(*o)) {
+    if (HasEntities(*o) && ListMayTouchSquare(*o->Entities(), FCI, P_)) {
       o->Entities()->ClosestVertex(P_, FCI, Fangresult);
       if (StopAfterFirstSuccess && Fangresult.Entity != nullptr) return;
     }
@@ -558,7 +605,8 @@ void TUniversalCADList::SearchConstruction_FromCAD3D(const TPoint& P, const TFan
                                                      TIntegerList& SelectionList) {
   for (const auto& o : FItems) {
     if (!o->Visible() || !o->ShellFang || o->Status_Deleted()) continue;
-    if ((o->TypID() == TypConstruction || o->TypID() == 3) && HasEntities(*o)) {
+    if ((o->TypID() == TypConstruction || o->TypID() == 3) && HasEntities(*o) &&
+        ListMayTouchRect(*o->Entities(), FangContext, Pmin, Pmax)) {
       TCAD_EntityList& list = *o->Entities();
       for (int i = 0; i < list.Count(); ++i) {
         TCAD_Entity* e = list.GetItem(i);

@@ -206,6 +206,8 @@ class TCAD_View {
   bool PanActive() const { return FPanActive; }
   TPoint AktPanStartpunkt;
   bool ForceMouseMoveEvent = false;
+  // Whether the camera's axes are shown (the drag tools switch it).
+  bool ShowCameraAxes = false;
   void MouseDown(TMouseButton aButton, int aShift, int x, int y);
   void MouseUp(TMouseButton aButton, int aShift, int x, int y);
   void DblClick();

@@ -140,6 +140,8 @@ class ICADDocument {
   virtual const TCADEntityRegistry& EntityRegistry() const;
   // The picking names of the pass being drawn; nullptr when the document picks nothing.
   virtual TPickNameTable* PickNames() { return nullptr; }
+  // A block of this document made its entity list (the document may hook its change events).
+  virtual void BlockEntityListCreated(TCAD_EntityList& /*aList*/) {}
 };
 
 // The tree object (floor, group or construction) that owns an entity list.

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/document/CADDocument.h"
-#include "tests/cad_entities/EntityTestSupport.h"
+#include "tests/cad_document/ToolTestSupport.h"
 #include "tests/cad_offscreen/MesaLeakSuppressions.h"
 #include "tests/cad_offscreen/PicturePng.h"
 
@@ -12,31 +12,18 @@ using namespace korvant;
 
 namespace {
 
-// A filled, unlit rectangle in the drawing.
-class TFilledRect : public entitytest::TTestSegment {
+// A filled, unlit rectangle in the drawing, in its own colour.
+class TFilledRect : public testsupport::TToolQuad {
  public:
   TFilledRect(TCAD_EntityList* aList, const TPoint3D& aMin, const TPoint3D& aMax, const std::array<float, 3>& aRGB)
-      : TTestSegment(aList, 2), FMin(aMin), FMax(aMax), FRGB(aRGB) {}
-  void RebuildExtents() override {
-    ResetExtents();
-    WidenExtents(FMin);
-    WidenExtents(FMax);
-    RemoveOption(TEntityOption::eoExtentsDirty);
-  }
-  void BuildList(TRenderContextInfo& rci, const TParentDrawStates&) override {
-    IGLFacade& gl = *rci.GL;
+      : TToolQuad(aList, aMin, aMax), FRGB(aRGB) {}
+  void BuildList(TRenderContextInfo& rci, const TParentDrawStates& aStates) override {
     rci.GLStates.Disable(gl::LIGHTING);
-    gl.Color4f(FRGB[0], FRGB[1], FRGB[2], 1.0f);
-    gl.Begin(gl::QUADS);
-    gl.Vertex3d(FMin.x, FMin.y, 0);
-    gl.Vertex3d(FMax.x, FMin.y, 0);
-    gl.Vertex3d(FMax.x, FMax.y, 0);
-    gl.Vertex3d(FMin.x, FMax.y, 0);
-    gl.End();
+    rci.GL->Color4f(FRGB[0], FRGB[1], FRGB[2], 1.0f);
+    TToolQuad::BuildList(rci, aStates);
   }
 
  private:
-  TPoint3D FMin, FMax;
   std::array<float, 3> FRGB;
 };
 

@@ -5,6 +5,7 @@
 
 #include "cad/RecordingGL.h"
 #include "cad/document/CADDocument.h"
+#include "cad/entities/drafting/CADLine.h"
 #include "tests/cad_entities/EntityTestSupport.h"
 
 using namespace korvant;
@@ -230,6 +231,101 @@ TEST(CADDocument, ReleaseWithEntitiesEverywhereAndLateColours) {
     doc.ColorLibrary().AddOrGetColor(static_cast<TColor>(0x010101 * (i % 200) + i), true);
   doc.Choose().ChooseSelection().Add(doc.CurrentConstruction()->Entities()->GetItem(0));
   v.reset();  // ASan reports any entity that outlives its colour table
+}
+
+// A picking pass names every entity of the tree; the nearest hit record names the entity picked.
+TEST(CADDocument, PickingPassNamesTheEntitiesOfBothConstructions) {
+  TViewedDocument v;
+  TDocProbe* first = AddProbe(*v.doc.CurrentConstruction(), {1, 0, 0});
+  TUniversalCADObject* other = v.doc.CurrentGroup()->ChildList()->NewConstruction("Other");
+  TDocProbe* second = AddProbe(*other, {0, 1, 0});
+  TRenderContextInfo rci{v.gl};
+  rci.drawState = TDrawState::dsPicking;
+  v.gl.ClearCalls();
+  v.doc.Render(rci, true, true);
+  std::vector<GLuint> names;
+  for (const TGLCall& c : v.gl.Calls())
+    if (c.Name == "LoadName") names.push_back(static_cast<GLuint>(c.Args[0]));
+  EXPECT_EQ(v.gl.Calls().front().Name, "InitNames");
+  EXPECT_EQ(v.gl.Calls().back().Name, "PopName");
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(v.doc.PickNames()->EntityOf(names[0]), first);
+  EXPECT_EQ(v.doc.PickNames()->EntityOf(names[1]), second);
+
+  // Records: name count, depth min, depth max, names. The second construction lies nearer.
+  const std::vector<GLuint> hits{1, 900, 900, names[0], 1, 100, 120, names[1]};
+  EXPECT_EQ(v.doc.PickedEntity(hits.data(), hits.size(), 2), second);
+  EXPECT_EQ(v.doc.PickedEntity(hits.data(), hits.size(), 1), first);
+  // A record running past the buffer's end, and a name of no entity, pick nothing.
+  EXPECT_EQ(v.doc.PickedEntity(hits.data(), 3, 1), nullptr);
+  const std::vector<GLuint> stray{1, 5, 5, 77};
+  EXPECT_EQ(v.doc.PickedEntity(stray.data(), stray.size(), 1), nullptr);
+}
+
+// Changes of a block's entities repaint the view like those of the tree.
+TEST(CADDocument, BlockEntityChangesRepaint) {
+  TViewedDocument v;
+  v.Frame();
+  TCAD_Block* block = v.doc.Blockliste().NewItem();
+  ASSERT_NE(block, nullptr);
+  TCAD_EntityList& list = block->EntityList();
+  auto* probe = static_cast<TDocProbe*>(list.AddEntity(std::make_unique<TDocProbe>(&list, false)));
+  v.invalidations = 0;
+  probe->NotifyChange(probe);
+  EXPECT_EQ(v.invalidations, 1);
+}
+
+// An entity that, when it goes, records how many uses the colour table still counts (its own
+// included).
+class TUseCountProbe : public TTestSegment {
+ public:
+  TUseCountProbe(TCAD_EntityList* aList, int* aUsesLeft) : TTestSegment(aList, 2), FUsesLeft(aUsesLeft) {}
+  ~TUseCountProbe() override {
+    TQJXCADColors& colours = Document()->ColorLibrary();
+    int uses = colours.StdColor().RefCount();
+    for (int i = 0; i < colours.Count(); ++i)
+      if (const TQJXCADColor* c = colours.Items(i)) uses += c->RefCount();
+    *FUsesLeft = uses;
+  }
+
+ private:
+  int* FUsesLeft;
+};
+
+// A line type whose pattern is two points along the entity.
+class TTwoPointLType : public TCAD_LType {
+ public:
+  TTwoPointLType() : TCAD_LType("Two points", nullptr) { ID = 40; }
+  bool HasPattern() const override { return true; }
+  void GetLTypePoints(TCAD_Entity&, TCAD_EntityList& aList) override {
+    aList.SetListType(TEntityListType::eltLinetype);
+    aList.AddPoint(1, 0, UnitZ3D, 0, 0, {0, 0, 0});
+    aList.AddPoint(1, 0, UnitZ3D, 0, 0, {1, 0, 0});
+  }
+};
+
+// Entities in the tree (with line-type pattern lists), in a block and in a paper space, and colours
+// added after they took theirs: every holder goes before the colour table, the paper space last,
+// and by then only the paper space's own entity still counts a use.
+TEST(CADDocument, ReleaseWithPaperSpacesLineTypeListsAndUseCounts) {
+  auto v = std::make_unique<TViewedDocument>();
+  TCAD_Document& doc = v->doc;
+  TCAD_EntityList& tree = *doc.CurrentConstruction()->Entities();
+  TLine_* line = AddLine(tree, 1.0, 0, UnitZ3D, 0.0, {0, 0, 0}, {100, 0, 0});
+  TTwoPointLType pattern;
+  TRenderContextInfo rci{v->gl};
+  line->RenderLineType(pattern, rci, {});
+  ASSERT_NE(line->LTypeElist(), nullptr);
+  EXPECT_EQ(line->LTypeElist()->Count(), 2);
+
+  TCAD_Block* block = doc.Blockliste().NewItem();
+  AddLine(block->EntityList(), 1.0, 0, UnitZ3D, 0.0, {0, 0, 0}, {0, 10, 0});
+  TCAD_EntityList& paper = doc.PaperSpaces()->NewPaperSpace("Sheet")->EntityList();
+  int usesLeft = -1;
+  paper.AddEntity(std::make_unique<TUseCountProbe>(&paper, &usesLeft))->SetColIndex(3);
+  for (int i = 0; i < 300; ++i) doc.ColorLibrary().AddOrGetColor(static_cast<TColor>(0x020202 * (i % 100) + i), true);
+  v.reset();
+  EXPECT_EQ(usesLeft, 1);
 }
 
 }  // namespace

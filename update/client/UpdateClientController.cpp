@@ -1,19 +1,32 @@
 #include "update/client/UpdateClientController.h"
 
+#include <sys/stat.h>
+
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
+#include <QProcess>
 #include <QUrl>
 #include <QLocale>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "persist/xResStringUtils.h"
 #include "update/client/ClientTexts.h"
+#include "update/client/ProxyLookup.h"
+#include "update/client/SupportMail.h"
 #include "update/client/UpdateNotifier.h"
 #include "update/common/UpdateClock.h"
 #include "update/common/UpdateConfig.h"
+#include "update/common/UpdateUtils.h"
+#include "persist/KorvantUtils.h"
 
 namespace korvant {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -360,14 +373,115 @@ void TUpdateClientController::GetUpdateDates(std::string& aLastCheck, std::strin
   aLastInstall = text(UpdateConfig().LastUpdateInstall());
 }
 
-void TUpdateClientController::ShowLogFolder() {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(UpdateConfig().Dir_UpdateLog())));
+bool TUpdateClientController::OpenPath(const std::string& aPath) {
+  if (fOptions.OpenPath) return fOptions.OpenPath(aPath);
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(aPath)));
 }
 
-// ---- self-update and proxy: still to come
+void TUpdateClientController::ShowLogFolder() { OpenPath(UpdateConfig().Dir_UpdateLog()); }
 
-void TUpdateClientController::Install_ClientNeedsUpdate(const std::string& /*aClientTempPath*/) {}
+// ---- self-update
 
-bool TUpdateClientController::Proxy_AutoDetect() { return false; }
+void TUpdateClientController::Install_ClientNeedsUpdate(const std::string& aClientTempPath) {
+  // Only a regular file (the interop admitted its place below the download folder).
+  struct stat st{};
+  if (aClientTempPath.empty() || lstat(aClientTempPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  std::error_code error;
+  const fs::path ownPath = CurrentPlatformFolders().ExecutableFile;
+  const fs::path longOwnPath = fs::weakly_canonical(ownPath, error);
+  std::vector<std::string> argv = {UpdateConfig().File_UpdateHelper(), "-client",
+                                   (error ? ownPath : longOwnPath).string(), aClientTempPath};
+  if (fStartedByUser) argv.emplace_back("-user");
+  // A failed start is not detected: the client ends anyway, so that the service can replace it.
+  if (fOptions.Spawn)
+    fOptions.Spawn(argv);
+  else
+    TUpdateUtils::SpawnDetached(argv);
+  Exit();
+}
+
+// ---- proxy detection
+
+TProxySettings TUpdateClientController::Proxy_ApplyAutoDetect(const TProxySettings& aProxySettings) const {
+  TProxySettings result = aProxySettings;
+  if (result.Manual) return result;
+  const TProxyData proxy = GetProxyForUrl(UpdateConfig().Url_UpdateFeed());
+  result.Auto_Address.clear();
+  result.Auto_Port = 0;
+  if (proxy.ExplicitProxy()) {
+    std::string server = proxy.GetExplicitProxyServerByProtocol("http");
+    if (server.empty()) server = proxy.GetExplicitProxyServerByProtocol("https");
+    TProxyData::SplitProxyAddress(server, result.Auto_Address, result.Auto_Port);
+  }
+  return result;
+}
+
+bool TUpdateClientController::Proxy_AutoDetect() {
+  // An unreadable record is unknown: sending one built from the reset record would overwrite
+  // the manual proxy the user set.
+  const std::optional<TProxySettings> stored = TUpdateSettings::TryLoadProxySettings();
+  if (!stored) return false;
+  const TProxySettings detected = Proxy_ApplyAutoDetect(*stored);
+  if (detected.Equals(*stored)) return false;
+  fInterop->Set_ProxySettings(detected);
+  return true;
+}
+
+// ---- support mail
+
+bool TUpdateClientController::IsEmailSupportAvailable() const {
+  std::string address, name, subject, content;
+  if (!UpdateClientConfig().GetSupportRequestInfo(address, name, subject, content) || !IsPlainMailAddress(address))
+    return false;
+  if (!fMailHandler) {
+    if (fOptions.MailHandlerAvailable) {
+      fMailHandler = fOptions.MailHandlerAvailable();
+    } else {
+      QProcess query;
+      query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                               QStringLiteral("message/rfc822")});
+      fMailHandler = query.waitForFinished(3000) && query.exitStatus() == QProcess::NormalExit &&
+                     query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
+    }
+  }
+  return *fMailHandler;
+}
+
+namespace {
+
+// A log's bytes when it exists and we may read it (the update group may).
+std::optional<std::string> ReadableLog(const fs::path& aFile) {
+  std::ifstream in(aFile, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return bytes.str();
+}
+
+}  // namespace
+
+std::string TUpdateClientController::StartEmailSupport(const std::string& aErrorText) {
+  TSupportMail mail;
+  std::string content;
+  if (!UpdateClientConfig().GetSupportRequestInfo(mail.RecipientAddress, mail.RecipientName, mail.Subject, content) ||
+      !IsPlainMailAddress(mail.RecipientAddress))
+    return {};
+  mail.Body = content + "\r\n\r\n\r\n--\r\n" + aErrorText;
+  const fs::path logFolder = UpdateConfig().Dir_UpdateLog();
+  for (const std::string& name : {TCustomUpdateConfig::FileName_FilesLog(), TCustomUpdateConfig::FileName_ServiceLog()})
+    if (std::optional<std::string> log = ReadableLog(logFolder / name))
+      mail.Attachments.push_back({name, "text/plain", std::move(*log)});
+  if (fClientForm) {
+    std::string picture = fClientForm->PictureJpeg();
+    if (!picture.empty()) mail.Attachments.push_back({"window.jpg", "image/jpeg", std::move(picture)});
+  }
+  const fs::path parent =
+      fOptions.MailFolder.empty() ? fs::path(QDir::tempPath().toStdString()) : fs::path(fOptions.MailFolder);
+  const fs::path file = WriteSupportMail(mail, parent);
+  // No handler took it: the log folder is what the user can still send by hand.
+  if (!OpenPath(file.string())) ShowLogFolder();
+  return file.string();
+}
 
 }  // namespace korvant

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ class IUpdateClientWindow {
   virtual void SetErrorText(const std::string& aText) = 0;
   virtual void EnableOptions(bool aEnable) = 0;
   virtual void LoadResStrings() = 0;
+  // The window as currently painted, as JPEG bytes; empty when it has no picture.
+  virtual std::string PictureJpeg() const { return {}; }
 };
 
 // What the controller needs of the options window.
@@ -104,6 +107,14 @@ struct TUpdateClientOptions {
   std::chrono::milliseconds MessagePollInterval{100};
   // Told the name of each show request and command-line reaction (the program prints them).
   std::function<void(const char*)> Trace;
+  // Starts the update helper detached from an argument vector; empty: TUpdateUtils::SpawnDetached.
+  std::function<int(const std::vector<std::string>&)> Spawn;
+  // Whether the desktop names a handler for message/rfc822; empty: asks xdg-mime.
+  std::function<bool()> MailHandlerAvailable;
+  // Opens a file or folder with the desktop's handler; empty: QDesktopServices.
+  std::function<bool(const std::string&)> OpenPath;
+  // Where the support mail's private folder is made; empty: the temporary folder.
+  std::string MailFolder;
 };
 
 class TUpdateClientController final : public QObject, public IClientCommandHost, public IUpdateInteropController {
@@ -150,10 +161,17 @@ class TUpdateClientController final : public QObject, public IClientCommandHost,
   void GetUpdateDates(std::string& aLastCheck, std::string& aLastInstall) const;
   // x is a day count; aNow the local time now.
   static std::string FormatUpdateDate(TDateTime aValue, TDateTime aNow);
-  // The support mail is still to come: the error page offers the log folder.
-  bool IsEmailSupportAvailable() const { return false; }
+  // Support information is given (with a plain address) and the desktop has a mail handler;
+  // otherwise the error page offers the log folder.
+  bool IsEmailSupportAvailable() const;
+  // Prepares the support mail (logs and the main window's picture attached) and opens it with
+  // the desktop's mail handler; the mail's path, "" when no mail was made.
+  std::string StartEmailSupport(const std::string& aErrorText);
   // Opens the service's log folder with the desktop's file manager.
   void ShowLogFolder();
+  // The given settings with the automatic part filled from the system's proxy for the feed;
+  // unchanged when the manual proxy is on.
+  TProxySettings Proxy_ApplyAutoDetect(const TProxySettings& aProxySettings) const;
   void Client_SetErrorText(const std::string& aErrorText);
   void Client_ShowSuccess();
   void Client_OnShow();
@@ -188,6 +206,7 @@ class TUpdateClientController final : public QObject, public IClientCommandHost,
 
  private:
   IUpdateClientWindow& MainForm();
+  bool OpenPath(const std::string& aPath);
   void OnQueryStatus();
   void OnQueryProgress();
   void OnSpecialActions();
@@ -202,6 +221,7 @@ class TUpdateClientController final : public QObject, public IClientCommandHost,
   bool fStartedByUser = false;
   bool fInstallConfirmPending = false;
   bool fOptionsEnabled = true;
+  mutable std::optional<bool> fMailHandler;
   TSettings_TrayVisible fTrayVisible = TSettings_TrayVisible::tvAlways;
   QTimer fQueryProgress;
   QTimer fQueryStatus;

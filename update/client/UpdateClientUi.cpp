@@ -4,6 +4,7 @@
 
 #include "update/client/UpdateDialogs.h"
 #include "update/client/UpdateMainForm.h"
+#include "update/client/UpdateOptionsForm.h"
 
 namespace korvant {
 
@@ -52,6 +53,12 @@ void TQtTrayIcon::ShowBalloon(const std::string& aHeading, const std::string& aT
 
 std::unique_ptr<IUpdateClientWindow> TQtClientUi::CreateMainWindow(TUpdateClientController& aController) {
   auto window = std::make_unique<TUpdateMainForm>(aController);
+  window->setWindowIcon(QApplication::windowIcon());
+  return window;
+}
+
+std::unique_ptr<IUpdateOptionsWindow> TQtClientUi::CreateOptionsWindow(TUpdateClientController& aController) {
+  auto window = std::make_unique<TUpdateOptionsForm>(aController);
   window->setWindowIcon(QApplication::windowIcon());
   return window;
 }

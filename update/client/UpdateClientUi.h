@@ -34,8 +34,7 @@ class TQtTrayIcon final : public IUpdateTrayIcon {
 class TQtClientUi final : public IUpdateClientUi {
  public:
   std::unique_ptr<IUpdateClientWindow> CreateMainWindow(TUpdateClientController& aController) override;
-  // The options window is still to come: none.
-  std::unique_ptr<IUpdateOptionsWindow> CreateOptionsWindow(TUpdateClientController&) override { return nullptr; }
+  std::unique_ptr<IUpdateOptionsWindow> CreateOptionsWindow(TUpdateClientController& aController) override;
   bool AskInstallQuestion() override;
   TCloseAppsResult ShowCloseApps(const TAppInfoList& aApps) override;
   void BringToFront() override;

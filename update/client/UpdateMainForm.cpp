@@ -1,6 +1,8 @@
 #include "update/client/UpdateMainForm.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
+#include <QImage>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -259,9 +261,23 @@ void TUpdateMainForm::Clicked(QWidget* aSender, void (TUpdateClientController::*
 
 void TUpdateMainForm::SupportClick() {
   try {
-    fController.ShowLogFolder();
+    if (fController.IsEmailSupportAvailable())
+      fController.StartEmailSupport(Page(TClientPage::cpError).Info->text().toStdString());
+    else
+      fController.ShowLogFolder();
   } catch (const std::exception&) {
+    // No exception leaves the click: the log folder is the fallback.
+    fController.ShowLogFolder();
   }
+}
+
+std::string TUpdateMainForm::PictureJpeg() const {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  const QImage picture = const_cast<TUpdateMainForm*>(this)->grab().toImage();
+  if (picture.isNull() || !picture.save(&buffer, "JPG", 90)) return {};
+  return bytes.toStdString();
 }
 
 void TUpdateMainForm::Show() {

@@ -56,6 +56,7 @@ class TUpdateMainForm final : public QWidget, public IUpdateClientWindow {
   void SetErrorText(const std::string& aText) override;
   void EnableOptions(bool aEnable) override;
   void LoadResStrings() override;
+  std::string PictureJpeg() const override;
 
   // For the tests and the pictures.
   TProgressBarValues ProgressBar(TClientPage aPage) const;

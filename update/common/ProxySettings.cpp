@@ -76,18 +76,21 @@ TProxySettings TProxySettings::Create(std::string_view aJson) {
   return settings;
 }
 
-void TProxySettings::LoadFromJson(std::string_view aJson) {
+void TProxySettings::LoadFromJson(std::string_view aJson) { TryLoadFromJson(aJson); }
+
+bool TProxySettings::TryLoadFromJson(std::string_view aJson) {
   Reset();
-  if (aJson.empty()) return;
+  if (aJson.empty()) return false;
   TPersist persist;
   std::unique_ptr<TPersistValue_Object> root = TPersist_Json().TryParseJsonObject(aJson, &persist);
-  if (!root) return;
+  if (!root) return false;
   TProxySettings loaded;
-  if (!persist.TryToRecord(root.get(), TypeOf<TProxySettings>(), nullptr, &loaded)) return;
+  if (!persist.TryToRecord(root.get(), TypeOf<TProxySettings>(), nullptr, &loaded)) return false;
   const std::string key = UpdateConfig().ProxyKey();
   for (std::string* text : TextFields(loaded))
     if (!text->empty()) *text = DecipherProxyText(key, *text);
   *this = std::move(loaded);
+  return true;
 }
 
 std::string TProxySettings::SaveToJson(bool aPretty) const {
@@ -117,6 +120,20 @@ TProxySettings TProxySettings::Load(const std::filesystem::path& aFile) {
     return Create(LoadStringFromFile(aFile));
   } catch (const EPersistFileError&) {
     return {};  // unreadable counts as missing
+  }
+}
+
+std::optional<TProxySettings> TProxySettings::TryLoad(const std::filesystem::path& aFile) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(aFile, error);
+  if (status.type() == std::filesystem::file_type::not_found) return TProxySettings{};
+  if (error) return std::nullopt;  // e.g. a folder on the way that we may not search
+  try {
+    TProxySettings settings;
+    if (!settings.TryLoadFromJson(LoadStringFromFile(aFile))) return std::nullopt;
+    return settings;
+  } catch (const EPersistFileError&) {
+    return std::nullopt;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ struct TProxySettings {
   // Reset; a JSON object text then replaces the whole record (missing keys reset), and the four
   // texts are deciphered.
   void LoadFromJson(std::string_view aJson);
+  // As LoadFromJson; false (and the reset record) when the text is no JSON object of a record.
+  bool TryLoadFromJson(std::string_view aJson);
   // The record with its four texts enciphered; the record itself stays in clear.
   std::string SaveToJson(bool aPretty) const;
   // The proxy as "host" or "host:port" (lower case, no scheme, no surrounding blanks).
@@ -44,6 +47,9 @@ struct TProxySettings {
   static void Save(const TProxySettings& aProxySettings, const std::filesystem::path& aFile);
   // The file's record; the reset record for a missing or unreadable file.
   static TProxySettings Load(const std::filesystem::path& aFile);
+  // The file's record, the reset record for a missing file, and nothing when the file exists but
+  // cannot be read (no permission) or holds no record: what is stored is then unknown.
+  static std::optional<TProxySettings> TryLoad(const std::filesystem::path& aFile);
 
   friend bool operator==(const TProxySettings&, const TProxySettings&) = default;
 };

@@ -87,4 +87,8 @@ TProxySettings TUpdateSettings::LoadProxySettings() {
   return TProxySettings::Load(UpdateConfig().Paths().UpdateConfigDir + TCustomUpdateConfig::FileName_ProxySettings());
 }
 
+std::optional<TProxySettings> TUpdateSettings::TryLoadProxySettings() {
+  return TProxySettings::TryLoad(UpdateConfig().Paths().UpdateConfigDir + TCustomUpdateConfig::FileName_ProxySettings());
+}
+
 }  // namespace korvant

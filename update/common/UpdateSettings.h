@@ -4,6 +4,7 @@
 // stored by their member names.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,9 @@ struct TUpdateSettings {
   // The proxy file "update.proxy.json" of the same folder.
   static void SaveProxySettings(const TProxySettings& aProxySettings);
   static TProxySettings LoadProxySettings();
+  // Nothing when the proxy file exists but cannot be read or holds no record (see
+  // TProxySettings::TryLoad): a caller must then not send a record built from the reset one.
+  static std::optional<TProxySettings> TryLoadProxySettings();
 
   friend bool operator==(const TUpdateSettings&, const TUpdateSettings&) = default;
 };

@@ -39,6 +39,7 @@ TCAD_Block::TCAD_Block(TCAD_BlockList* ParentBlockList_)
       FEntityList(std::make_unique<TCAD_EntityList>(
           ParentBlockList_ != nullptr ? ParentBlockList_->Document() : nullptr, TEntityListType::eltBlock)) {
   FEntityList->OnDataChange = [this](const void*) { MarkChanged(); };
+  if (FEntityList->Document() != nullptr) FEntityList->Document()->BlockEntityListCreated(*FEntityList);
 }
 
 TCAD_Block::~TCAD_Block() = default;

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-namespace korvant {
+#include "../common/NobodyUser.h"
 
-inline constexpr uid_t cNobody = 65534;
+namespace korvant {
 
 // Makes aRoot usable by the child's user.
 inline void PrepareClientRoot(const std::filesystem::path& aRoot) {
@@ -31,7 +31,9 @@ inline void PrepareClientRoot(const std::filesystem::path& aRoot) {
 
 class TClientProcess {
  public:
-  TClientProcess(const std::string& aExe, const std::filesystem::path& aRoot, const std::vector<std::string>& aParams) {
+  // aPlatform is Qt's platform of the child ("xcb" needs an X server that admits every user).
+  TClientProcess(const std::string& aExe, const std::filesystem::path& aRoot, const std::vector<std::string>& aParams,
+                 const char* aPlatform = "offscreen") {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return;
     std::vector<std::string> args{aExe};
@@ -44,7 +46,7 @@ class TClientProcess {
       setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
       setenv("KORVANT_MACHINE_ROOT", machine.c_str(), 1);
       setenv("HOME", machine.c_str(), 1);
-      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      setenv("QT_QPA_PLATFORM", aPlatform, 1);
       setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
       unsetenv("SUDO_UID");
       unsetenv("PKEXEC_UID");

@@ -36,5 +36,20 @@ TEST(ClientProgram, ASecondStartEndsAndTheFirstShowsItsWindow) {
   EXPECT_EQ(std::count(first.Lines().begin(), first.Lines().end(), "ShowClient"), 1);
 }
 
+// The real window on an X server without a tray host (its CTest entry runs it under xvfb-run
+// with QT_QPA_PLATFORM=xcb): a user start shows the window and the client keeps running.
+TEST(ClientProgram, UnderXWithoutTrayHostAUserStartShowsTheWindow) {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform == nullptr || std::string(platform) != "xcb" || std::getenv("DISPLAY") == nullptr)
+    GTEST_SKIP() << "runs under xvfb-run only";
+  TTempFolder temp;
+  PrepareClientRoot(temp.Root);
+  TClientProcess client(KORVANT_UPDATE_CLIENT_EXE, temp.Root, {}, "xcb");
+  ASSERT_TRUE(client.WaitForLine("Ready", 30s)) << "the client did not start on the X server";
+  EXPECT_TRUE(Has(client.Lines(), "ShowClient"));
+  EXPECT_EQ(client.WaitForExit(2s), -1);  // still running
+  client.Terminate();
+}
+
 }  // namespace
 }  // namespace korvant

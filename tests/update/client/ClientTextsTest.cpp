@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "ClientTestSupport.h"
+#include "ControllerTestSupport.h"
 #include <map>
 
 #include "update/client/ClientTexts.h"
@@ -28,14 +28,6 @@ TEST(ClientTexts, TheKeysAndTheirGermanTextsMatchTheGoldenList) {
   }
 }
 
-// A translation as the provider answers it: the text of a key, the fallback without it.
-TResLookup LookupIn(const std::map<std::string, std::string>& aPairs) {
-  return [&aPairs](const std::string& aName, const std::string& aFallback) {
-    const auto it = aPairs.find(aName);
-    return it == aPairs.end() ? aFallback : it->second;
-  };
-}
-
 TEST(ClientTexts, AMissingKeyKeepsTheTextOfTheLanguageBeforeAndAnEmptyOneWritesNothing) {
   EXPECT_EQ(LoadResString(&TResUpdate::Caption_Options), "Optionen");
   const std::map<std::string, std::string> english{{"TResUpdate.Caption_Options", "Options"},
@@ -57,9 +49,7 @@ TEST(ClientTexts, AMissingKeyKeepsTheTextOfTheLanguageBeforeAndAnEmptyOneWritesN
   EXPECT_EQ(TUpdateClientConfig().ClientCaption(), "KORVANT Suite Update");
 
   // Back to the built-in texts for the other tests of this binary.
-  std::map<std::string, std::string> builtIn;
-  for (const TResStringRec* text : TResUpdate::All()) builtIn[text->Name()] = text->DefaultText();
-  ChangeClientResStrings(LookupIn(builtIn));
+  RestoreBuiltInClientTexts();
   EXPECT_EQ(LoadResString(&TResUpdate::Caption_Options), "Optionen");
   EXPECT_EQ(LoadResString(&TResUpdate::Act_Exit), "Beenden");
 }

@@ -8,7 +8,10 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QPixmap>
+#include <QWidget>
 #include <algorithm>
+#include <map>
 
 #include "ClientTestSupport.h"
 #include "persist/xResStringUtils.h"
@@ -17,6 +20,7 @@
 #include "update/client/UpdateNotifier.h"
 #include "update/common/UpdateClock.h"
 #include "update/common/UpdateConfig.h"
+#include "update/common/UpdateUtils.h"
 
 namespace korvant {
 
@@ -98,7 +102,8 @@ class TFakeUi final : public IUpdateClientUi {
     mainWindow = window.get();
     return window;
   }
-  std::unique_ptr<IUpdateOptionsWindow> CreateOptionsWindow(TUpdateClientController&) override {
+  std::unique_ptr<IUpdateOptionsWindow> CreateOptionsWindow(TUpdateClientController& aController) override {
+    if (makeOptions) return makeOptions(aController);
     auto window = std::make_unique<TFakeOptions>();
     options = window.get();
     return window;
@@ -110,6 +115,7 @@ class TFakeUi final : public IUpdateClientUi {
   }
   TCloseAppsResult ShowCloseApps(const TAppInfoList& aApps) override {
     closeAppsShown.push_back(aApps.GetRunningApps().size());
+    if (duringCloseApps) duringCloseApps();
     return closeApps.empty() ? TCloseAppsResult::carCancel : closeApps[closeAppsShown.size() - 1];
   }
   void BringToFront() override {}
@@ -117,15 +123,41 @@ class TFakeUi final : public IUpdateClientUi {
 
   // Real windows for the window tests; the scripted one otherwise.
   std::function<std::unique_ptr<IUpdateClientWindow>(TUpdateClientController&)> makeWindow;
+  std::function<std::unique_ptr<IUpdateOptionsWindow>(TUpdateClientController&)> makeOptions;
   TFakeWindow* mainWindow = nullptr;
   TFakeOptions* options = nullptr;
   bool answerYes = true;
   int questions = 0;
   int quits = 0;
   std::function<void()> duringQuestion;
+  std::function<void()> duringCloseApps;
   std::vector<TCloseAppsResult> closeApps;
   std::vector<std::size_t> closeAppsShown;
 };
+
+// Writes the widget as "<aName>.png" into the test output's picture folder, once its layouts
+// settled as they would before a paint.
+inline void SaveClientPicture(QWidget& aWidget, const std::string& aName) {
+  QCoreApplication::processEvents();
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "update_client_pictures";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(aWidget.grab().save(QString::fromStdString((folder / (aName + ".png")).string()))) << aName;
+}
+
+// A translation as the provider answers it: the text of a key, the fallback without it.
+inline TResLookup LookupIn(const std::map<std::string, std::string>& aPairs) {
+  return [&aPairs](const std::string& aName, const std::string& aFallback) {
+    const auto it = aPairs.find(aName);
+    return it == aPairs.end() ? aFallback : it->second;
+  };
+}
+
+// The built-in German texts again, for the other tests of the binary.
+inline void RestoreBuiltInClientTexts() {
+  std::map<std::string, std::string> builtIn;
+  for (const TResStringRec* text : TResUpdate::All()) builtIn[text->Name()] = text->DefaultText();
+  ChangeClientResStrings(LookupIn(builtIn));
+}
 
 inline std::vector<std::uint8_t> Utf16Buffer(const std::string& aText) {
   std::vector<std::uint8_t> buffer;
@@ -160,6 +192,12 @@ class TClientControllerTest : public TClientRootFixture {
     options.ServiceRunning = [this] { return serviceRunning.load(); };
     options.CheckRetryDelay = std::chrono::milliseconds(20);
     options.MessagePollInterval = std::chrono::milliseconds(10);
+    // Nothing leaves the test: starts, opened files and the mail handler are recorded or scripted.
+    options.Spawn = [this](const std::vector<std::string>& aArgv) { return spawned.push_back(aArgv), 4242; };
+    options.OpenPath = [this](const std::string& aPath) { return opened.push_back(aPath), openSucceeds; };
+    options.MailHandlerAvailable = [this] { return mailHandler; };
+    options.MailFolder = (temp.Root / "mailtemp").string();
+    std::filesystem::create_directories(options.MailFolder);
     controller = std::make_unique<TUpdateClientController>(tray, ui, options);
     controller->FormCreate();
     controller->SetTrayVisible(TSettings_TrayVisible::tvAlways);
@@ -182,8 +220,16 @@ class TClientControllerTest : public TClientRootFixture {
     std::vector<TIPCMessage> messages;
     PumpUntil([] { return false; }, std::chrono::milliseconds(100));
     service->GetMessages(messages);
-    for (const TIPCMessage& m : messages) received.push_back(m.MessageType);
+    for (const TIPCMessage& m : messages) received.push_back(m.MessageType), receivedMessages.push_back(m);
     return received;
+  }
+  // The texts of every command of that type the service received so far, oldest first.
+  std::vector<std::string> ReceivedTexts(std::int32_t aType) {
+    Received();
+    std::vector<std::string> texts;
+    for (const TIPCMessage& m : receivedMessages)
+      if (m.MessageType == aType) texts.push_back(TUpdateUtils::GetStringFromBuffer(m.Data));
+    return texts;
   }
   bool ServiceGot(std::int32_t aType) {
     const auto all = Received();
@@ -197,6 +243,11 @@ class TClientControllerTest : public TClientRootFixture {
   std::unique_ptr<TUpdateIPCNode> service;
   std::unique_ptr<TUpdateClientController> controller;
   std::vector<std::int32_t> received;
+  std::vector<TIPCMessage> receivedMessages;
+  std::vector<std::vector<std::string>> spawned;
+  std::vector<std::string> opened;
+  bool openSucceeds = true;
+  bool mailHandler = false;
 };
 
 }  // namespace korvant

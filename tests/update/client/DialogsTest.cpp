@@ -14,12 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void GrabDialog(QWidget& aWidget, const std::string& aName) {
-  const fs::path folder = fs::path(::testing::TempDir()) / "update_client_pictures";
-  fs::create_directories(folder);
-  ASSERT_TRUE(aWidget.grab().save(QString::fromStdString((folder / (aName + ".png")).string())));
-}
-
 void PressKey(QWidget& aDialog, int aKey) {
   QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &aDialog;
   QKeyEvent press(QEvent::KeyPress, aKey, Qt::NoModifier);
@@ -37,7 +31,7 @@ TEST(TClientInstallQuestion, EscapeAnswersNoEnterAnswersYes) {
     form.show();
     form.activateWindow();
     PumpUntil([&] { return form.isVisible(); }, std::chrono::milliseconds(200));
-    if (key == Qt::Key_Return) GrabDialog(form, "install_question");
+    if (key == Qt::Key_Return) SaveClientPicture(form, "install_question");
     PressKey(form, key);
     EXPECT_EQ(form.result(), result) << key;
     EXPECT_FALSE(form.isVisible());
@@ -102,7 +96,7 @@ TEST_F(TCloseAppsTest, ListShrinksAsProgramsEndAndOkFollowsTheLast) {
   EXPECT_EQ(form.Apps()->item(1)->icon().pixmap(32, 32).toImage().pixelColor(16, 16), QColor(Qt::red));
   EXPECT_TRUE(form.RefreshTimer()->isActive());
   EXPECT_EQ(form.RefreshTimer()->interval(), 5000);
-  GrabDialog(form, "close_programs");
+  SaveClientPicture(form, "close_programs");
   // Continue while both run only refreshes.
   form.ContinueButton()->click();
   EXPECT_TRUE(form.isVisible());

@@ -71,12 +71,7 @@ class TMainFormTest : public TClientControllerTest {
       return window;
     };
   }
-  // Writes the window as a PNG into the test output.
-  void Grab(const std::string& aName) {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "update_client_pictures";
-    std::filesystem::create_directories(folder);
-    ASSERT_TRUE(form->grab().save(QString::fromStdString((folder / (aName + ".png")).string())));
-  }
+  void Grab(const std::string& aName) { SaveClientPicture(*form, aName); }
   TUpdateMainForm* form = nullptr;
 };
 

@@ -3,6 +3,7 @@
 
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -169,6 +170,36 @@ TEST_F(ProxyFile, AFailedSaveKeepsTheOldFileAndNamesNoSecret) {
   // A file that is not readable as JSON gives the reset record.
   WriteAll(File(), "\x01\x02garbage");
   EXPECT_EQ(TUpdateSettings::LoadProxySettings(), TProxySettings());
+}
+
+// A record that exists but cannot be read is unknown, not the reset record: a caller sending a
+// record built from it would overwrite the stored manual proxy.
+TEST_F(ProxyFile, TryLoadTellsAMissingFileFromAnUnreadableOne) {
+  EXPECT_EQ(TUpdateSettings::TryLoadProxySettings(), TProxySettings());  // missing: the reset record
+  TUpdateSettings::SaveProxySettings(SampleProxy());
+  EXPECT_EQ(TUpdateSettings::TryLoadProxySettings(), SampleProxy());
+  const std::string good = ReadAll(File());
+  WriteAll(File(), "\x01\x02garbage");
+  EXPECT_EQ(TUpdateSettings::TryLoadProxySettings(), std::nullopt);
+  WriteAll(File(), good);
+  if (::geteuid() != 0) GTEST_SKIP() << "the unreadable case needs root to drop to another user";
+  // Another user: the way to the file is open, the file (0600 without the group) is not.
+  fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+  for (fs::path p = File().parent_path(); p.string().size() >= temp.Root.string().size(); p = p.parent_path())
+    fs::permissions(p, fs::perms::others_exec, fs::perm_options::add);
+  const fs::path file = File();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // 3: could not drop root, 0: unknown as it should be, 1: a record.
+    if (::setgroups(0, nullptr) != 0 || ::setgid(cNobody) != 0 || ::setuid(cNobody) != 0) ::_exit(3);
+    ::_exit(TProxySettings::TryLoad(file) ? 1 : 0);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: could not drop root, 1: a record";
+  EXPECT_EQ(TProxySettings::Load(file), SampleProxy());  // the owner still reads it
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "NobodyUser.h"
 #include "persist/KorvantUtils.h"
 #include "persist/TempFolder.h"
 #include "update/common/RegistryHelpers.h"

@@ -26,12 +26,13 @@
 namespace korvant {
 
 using TTree = std::map<std::string, std::string>;  // relative path -> content
-inline constexpr unsigned cNobody = 65534;
 
 
-class DaemonUpdateFixture : public DaemonFixture {
+// The daemon's installation and feed without a node of its own on the client's socket (the
+// update client's tests bind it themselves).
+class DaemonFeedFixture : public DaemonFixture {
  protected:
-  DaemonUpdateFixture() {
+  DaemonFeedFixture() {
     install = UpdateConfig().Paths().InstallDir;
     feed.Feed = temp.Root / "feed";
     // The sync folder: files there that the feed does not list go.
@@ -89,12 +90,28 @@ class DaemonUpdateFixture : public DaemonFixture {
     for (int i = 0; i < 300 && !std::filesystem::exists(socket); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  // Starts the daemon and lets it act only on command.
-  void StartDaemon() {
+  // Installs and starts the daemon and waits for its socket.
+  void StartService() {
     TServiceAdmin admin = Admin();
     ASSERT_TRUE(admin.Install());
     ASSERT_TRUE(admin.Start()) << admin.LastErrorMessageFull();
     WaitForServiceSocket();
+  }
+  std::string DaemonLogPath() const { return UpdateConfig().Paths().UpdateLogDir + "update.service.log"; }
+  std::string DaemonLog() const { return ReadAll(DaemonLogPath()); }
+
+  TUpdateSettingsStoreScope machineStore{TSettingsStore::CreateWithWritableMachine()};
+  std::string install;
+  TFeedFixture feed;
+  TLoopbackServer server;
+};
+
+// The running daemon commanded by a test node on the client's socket.
+class DaemonUpdateFixture : public DaemonFeedFixture {
+ protected:
+  // Starts the daemon and lets it act only on command.
+  void StartDaemon() {
+    StartService();
     node.SetDefaultRecipient(UpdateConfig().Mailslot_ServerName_Service());
     TUpdateSettings settings;
     settings.AllowCheckForUpdates = TSettings_AllowCheckForUpdates::acOnRequest;
@@ -148,13 +165,6 @@ class DaemonUpdateFixture : public DaemonFixture {
     for (std::filesystem::path p = aPath; p.string().size() >= temp.Root.string().size(); p = p.parent_path())
       std::filesystem::permissions(p, std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
   }
-  std::string DaemonLogPath() const { return UpdateConfig().Paths().UpdateLogDir + "update.service.log"; }
-  std::string DaemonLog() const { return ReadAll(DaemonLogPath()); }
-
-  TUpdateSettingsStoreScope machineStore{TSettingsStore::CreateWithWritableMachine()};
-  std::string install;
-  TFeedFixture feed;
-  TLoopbackServer server;
   TUpdateIPCNode node{UpdateConfig().Mailslot_ServerName_Client(), false};
 };
 
