@@ -3,11 +3,9 @@
 #include <QAction>
 #include <QComboBox>
 
-#include <type_traits>
-
 #include "app/AnchorEditorProduct.h"
 #include "app/CatalogIcon.h"
-#include "app/GalleryFill.h"
+#include "app/InputPageParts.h"
 #include "app/ProductImages.h"
 #include "app/ResText.h"
 #include "catalog/CustomDuebel.h"
@@ -20,28 +18,19 @@ namespace korvant {
 namespace {
 
 constexpr int cShoeImages = 6;
-constexpr int cBondImageGood = 16;
 constexpr int cArrangementImages = 6;
 constexpr int cArrangementImagesRound = 11;
-
-// A ribbon item hosting a new control of type T, named aName, in aGroup.
-template <class T>
-TBarEditItem* NewBarItem(QObject* aOwner, const char* aName, TRibbonGroup& aGroup) {
-  auto* control = new T;
-  control->setObjectName(aName);
-  if constexpr (std::is_same_v<T, QComboBox>) control->setMinimumWidth(120);
-  else control->setFixedWidth(90);
-  auto* item = new TBarEditItem(aOwner, control);
-  item->setObjectName(aName);
-  aGroup.AddItem(item);
-  return item;
-}
 
 std::unique_ptr<TRibbonGallery> NewGallery(QObject* aOwner, const char* aName, TRibbonGroup& aGroup) {
   auto gallery = std::make_unique<TRibbonGallery>(aOwner);
   gallery->Action()->setObjectName(aName);
   aGroup.AddItem(gallery->Action());
   return gallery;
+}
+
+TBarEditItem* AddItem(TBarEditItem* aItem, TRibbonGroup& aGroup) {
+  aGroup.AddItem(aItem);
+  return aItem;
 }
 
 bool IsRound(TAnchorPlateShape aShape) {
@@ -60,19 +49,19 @@ TfrmColumnProduct::TfrmColumnProduct(Tdm& aDm) : FDm(aDm), FEditor(std::make_uni
   barTransverseReinforcement = &rtMain().AddGroup({});
   galShoeSize = NewGallery(this, "galShoeSize", *barShoe);
   galAnchorFamily = NewGallery(this, "galAnchorFamily", *barAnchor);
-  cmbAnchorMaterial = NewBarItem<QComboBox>(this, "cmbAnchorMaterial", *barAnchor);
-  cmbAnchorSize = NewBarItem<QComboBox>(this, "cmbAnchorSize", *barAnchor);
+  cmbAnchorMaterial = AddItem(MakeComboItem(this, "cmbAnchorMaterial"), *barAnchor);
+  cmbAnchorSize = AddItem(MakeComboItem(this, "cmbAnchorSize"), *barAnchor);
   galStirrupBond = NewGallery(this, "galStirrupBond", *barAnchor);
   galArrangement = NewGallery(this, "galArrangement", *barArrangement);
-  edtArrCountX = NewBarItem<TCurrencyEdit>(this, "edtArrCountX", *barArrangement);
-  edtArrCountY = NewBarItem<TCurrencyEdit>(this, "edtArrCountY", *barArrangement);
-  edtArrEdgeDistanceX = NewBarItem<TCurrencyEdit>(this, "edtArrEdgeDistanceX", *barArrangement);
-  edtArrEdgeDistanceY = NewBarItem<TCurrencyEdit>(this, "edtArrEdgeDistanceY", *barArrangement);
+  edtArrCountX = AddItem(MakeCurrencyItem(this, "edtArrCountX"), *barArrangement);
+  edtArrCountY = AddItem(MakeCurrencyItem(this, "edtArrCountY"), *barArrangement);
+  edtArrEdgeDistanceX = AddItem(MakeCurrencyItem(this, "edtArrEdgeDistanceX"), *barArrangement);
+  edtArrEdgeDistanceY = AddItem(MakeCurrencyItem(this, "edtArrEdgeDistanceY"), *barArrangement);
   galSplittingBond = NewGallery(this, "galSplittingBond", *barSplittingReinforcement);
-  cmbHangerCount = NewBarItem<QComboBox>(this, "cmbHangerCount", *barHangerReinforcement);
-  cmbHangerDiameter = NewBarItem<QComboBox>(this, "cmbHangerDiameter", *barHangerReinforcement);
-  cmbHangerType = NewBarItem<QComboBox>(this, "cmbHangerType", *barHangerReinforcement);
-  cmbTransverseDiameter = NewBarItem<QComboBox>(this, "cmbTransverseDiameter", *barTransverseReinforcement);
+  cmbHangerCount = AddItem(MakeComboItem(this, "cmbHangerCount"), *barHangerReinforcement);
+  cmbHangerDiameter = AddItem(MakeComboItem(this, "cmbHangerDiameter"), *barHangerReinforcement);
+  cmbHangerType = AddItem(MakeComboItem(this, "cmbHangerType"), *barHangerReinforcement);
+  cmbTransverseDiameter = AddItem(MakeComboItem(this, "cmbTransverseDiameter"), *barTransverseReinforcement);
   for (TBarEditItem* item : {edtArrCountX, edtArrCountY, edtArrEdgeDistanceX}) TabOnEnterKeyDown(item->Control());
   FEditor->OnGetWindowHandle = [this] { return window(); };
 }
@@ -91,9 +80,8 @@ void TfrmColumnProduct::InitShoeGallery() {
   const auto& shoes = FDm.ColumnDbProvider().ColumnShoes();
   for (int i = 0; i < shoes.Count(); ++i)
     entries.push_back({shoes[i]->Name(), shoes[i]->Id(), i < cShoeImages ? ProductPageImage(i) : QIcon()});
-  const TAnchorParameterPosition* position = FDm.CurrentPosition();
-  InitGallery(*this, *FEditor, *galShoeSize, cTagColumnShoe, ResText("TResColumn.ColumnShoe"), entries,
-              position ? std::optional<std::int32_t>(position->FProduct.FColumnShoeId) : std::nullopt);
+  InitGallery(*this, *galShoeSize, cTagColumnShoe, ResText("TResColumn.ColumnShoe"), entries,
+              FEditor->GalleryValue(cTagColumnShoe), *FEditor);
 }
 
 void TfrmColumnProduct::InitFamilyGallery() {
@@ -105,22 +93,18 @@ void TfrmColumnProduct::InitFamilyGallery() {
     if (const TFamilie* family = anchor->Familie())
       entries.push_back({anchor->Bezeichnung, family->ID, CatalogIcon(family->Bild())});
   }
-  const TAnchorParameterPosition* position = FDm.CurrentPosition();
-  const auto selected =
-      InitGallery(*this, *FEditor, *galAnchorFamily, cTagFamily, ResText("TResColumn.FoundationAnchor"), entries,
-                  position ? std::optional<std::int32_t>(position->FProduct.FFamilyId) : std::nullopt);
+  InitGallery(*this, *galAnchorFamily, cTagFamily, ResText("TResColumn.FoundationAnchor"), entries,
+              FEditor->GalleryValue(cTagFamily), *FEditor);
   // A stored family the list does not offer: the first family, stored and reported.
-  if (!selected && !entries.empty())
+  if (!galAnchorFamily->Selected() && !entries.empty() && FDm.CurrentPosition())
     FEditor->SetSelectedGroupItem_NoUserAction(*galAnchorFamily, galAnchorFamily->Groups().front()->Items.front());
 }
 
-void TfrmColumnProduct::InitBondGallery(TRibbonGallery& aGallery, std::int32_t aTag, int aStored) {
+void TfrmColumnProduct::InitBondGallery(TRibbonGallery& aGallery, std::int32_t aTag) {
   const std::vector<TGalleryEntry> entries = {
-      {ResText("TResColumn.GoodBond"), static_cast<std::int32_t>(TBondConditionType::good),
-       ProductPageImage(cBondImageGood)},
-      {ResText("TResColumn.PoorBond"), static_cast<std::int32_t>(TBondConditionType::poor),
-       ProductPageImage(cBondImageGood + 1)}};
-  InitGallery(*this, *FEditor, aGallery, aTag, ResText("TResColumn.BondCondition"), entries, aStored);
+      {ResText("TResColumn.GoodBond"), static_cast<int>(TBondConditionType::good), InputPicture(TInputPicture::GoodBond)},
+      {ResText("TResColumn.PoorBond"), static_cast<int>(TBondConditionType::poor), InputPicture(TInputPicture::PoorBond)}};
+  InitGallery(*this, aGallery, aTag, ResText("TResColumn.BondCondition"), entries, FEditor->GalleryValue(aTag), *FEditor);
 }
 
 void TfrmColumnProduct::InitArrangementGallery() {
@@ -130,11 +114,9 @@ void TfrmColumnProduct::InitArrangementGallery() {
   int image = first;
   for (TAnchorGroupLayout layout : {TAnchorGroupLayout::agl_2, TAnchorGroupLayout::agl_4, TAnchorGroupLayout::agl_6,
                                     TAnchorGroupLayout::agl_8, TAnchorGroupLayout::agl_Custom})
-    entries.push_back({TAnchorGroupLayoutHelper::ToString(layout), static_cast<std::int32_t>(layout),
-                       ProductPageImage(image++)});
-  InitGallery(*this, *FEditor, *galArrangement, 2007, ResText("TResCommon.Arrangement"), entries,
-              position ? std::optional<std::int32_t>(static_cast<std::int32_t>(position->FFixture.FLayout))
-                       : std::nullopt);
+    entries.push_back({TAnchorGroupLayoutHelper::ToString(layout), static_cast<int>(layout), ProductPageImage(image++)});
+  InitGallery(*this, *galArrangement, 2007, ResText("TResCommon.Arrangement"), entries, FEditor->GalleryValue(2007),
+              *FEditor);
 }
 
 void TfrmColumnProduct::FillLists() {
@@ -147,9 +129,8 @@ void TfrmColumnProduct::FillLists() {
   cmbAnchorSize->setVisible(false);
   const TAnchorParameterPosition* position = FDm.CurrentPosition();
   if (!position) return;
-  const TBaseReinforcement& reinforcement = position->FBase.FReinforcement;
   const TAnchorParameterFixture& fixture = position->FFixture;
-  InitBondGallery(*galStirrupBond, 4108, static_cast<int>(reinforcement.FStirrupBond));
+  InitBondGallery(*galStirrupBond, 4108);
   InitArrangementGallery();
   const bool custom = fixture.FLayout == TAnchorGroupLayout::agl_Custom;
   SetRibbonItemSmall(galArrangement->Action(), custom);
@@ -169,11 +150,11 @@ void TfrmColumnProduct::FillLists() {
       barHangerReinforcement->SetHidden(!headed);
       barTransverseReinforcement->SetHidden(family->Krafteinleitung != TKrafteinleitungType::Verbundanker);
     }
-  InitBondGallery(*galSplittingBond, 4105, static_cast<int>(reinforcement.FBarBond));
+  InitBondGallery(*galSplittingBond, 4105);
   FEditor->InitCxComboBox(cmbHangerCount, 4107);
   FEditor->InitCxComboBox(cmbHangerDiameter, 4106);
   FEditor->InitCxComboBox(cmbHangerType, 4109);
-  const bool stirrups = FDm.CurrentPosition() && FDm.CurrentPosition()->FBase.FReinforcement.FStirrupCount > 0;
+  const bool stirrups = position->FBase.FReinforcement.FStirrupCount > 0;
   cmbHangerDiameter->setVisible(stirrups);
   cmbHangerType->setVisible(stirrups);
   FEditor->InitCxComboBox(cmbTransverseDiameter, 4106);

@@ -38,7 +38,7 @@ class TfrmColumnProduct : public TfrmCustomRibbon {
  private:
   void InitShoeGallery();
   void InitFamilyGallery();
-  void InitBondGallery(TRibbonGallery& aGallery, std::int32_t aTag, int aStored);
+  void InitBondGallery(TRibbonGallery& aGallery, std::int32_t aTag);
   void InitArrangementGallery();
   Tdm& FDm;
   std::unique_ptr<TAnchorEditorProduct> FEditor;

@@ -2,7 +2,7 @@
 
 #include <QAction>
 
-#include "app/GalleryFill.h"
+#include "app/InputPageParts.h"
 #include "app/ProjectEditor.h"
 #include "app/ResText.h"
 #include "design/datamodule/CustomDataModule.h"
@@ -36,9 +36,8 @@ void TfrmColumnStandard::FillLists() {
     entries.push_back({TDesignStandardTypeHelper::ToString(standard), static_cast<std::int32_t>(standard),
                        KorvantImage(image)});
   const TAnchorParameterPosition* position = FDm.CurrentPosition();
-  std::optional<std::int32_t> selected;
-  if (position) selected = static_cast<std::int32_t>(position->FDesignStandard);
-  InitGallery(*this, *FEditor, *FGallery, cTagStandard, ResText("TResCommon.DesignStandard"), entries, selected);
+  InitGallery(*this, *FGallery, cTagStandard, ResText("TResCommon.DesignStandard"), entries,
+              position ? static_cast<int>(position->FDesignStandard) : -1, *FEditor);
 }
 
 void TfrmColumnStandard::LoadResStrings() {

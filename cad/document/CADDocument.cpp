@@ -40,6 +40,7 @@ TCAD_Document::~TCAD_Document() {
     FCADView->OnMouseDown = nullptr;
     FCADView->OnMouseMove = nullptr;
     FCADView->OnMouseUp = nullptr;
+    FCADView->OnContextGoing = nullptr;
   }
   FCurrentSpace = nullptr;
   FCurrentLayer = nullptr;
@@ -93,6 +94,10 @@ void TCAD_Document::BindView() {
   view.OnMouseDown = [this](void* s, TMouseButton b, int sh, int x, int y) { DoCADViewMouseDown(s, b, sh, x, y); };
   view.OnMouseMove = [this](void* s, int sh, int x, int y) { DoCADViewMouseMove(s, sh, x, y); };
   view.OnMouseUp = [this](void* s, TMouseButton b, int sh, int x, int y) { DoCADViewMouseUp(s, b, sh, x, y); };
+  // The texts' glyph lists belong to the context they were compiled in.
+  view.OnContextGoing = [this](IGLFacade& aContext) {
+    if (FTextFontManager) FTextFontManager->DropContext(&aContext);
+  };
   view.OnCancelZoom = [this](void*) { FZoom->Zoom_Cancel(); };
   view.OnZoomFensterClick = [this](void*) { FZoom->ZoomFenster_Start(); };
   view.OnPanClick = [this](void*) { FZoom->Pan_Start(); };

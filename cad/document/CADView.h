@@ -242,6 +242,9 @@ class TCAD_View {
   TGLOnBaseRootRender OnBeforeRender, OnRender, OnAfterRender;
   // The host redraws the panel (and with it the viewer).
   std::function<void()> OnInvalidate;
+  // The host's GL context is about to go (teardown, reparenting) and is current: whatever keeps
+  // display lists or other objects of that context frees them now.
+  std::function<void(IGLFacade& aContext)> OnContextGoing;
 
  private:
   void DrawRoot(TRenderContextInfo& rci);

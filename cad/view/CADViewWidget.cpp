@@ -70,6 +70,12 @@ TCADGLArea::~TCADGLArea() {
 }
 
 void TCADGLArea::ContextGoes() {
+  if (FFacade && FHost.FView && FHost.FView->OnContextGoing && context() != nullptr) {
+    // Objects of the context can only be freed while it is current.
+    makeCurrent();
+    FHost.FView->OnContextGoing(*FFacade);
+    doneCurrent();
+  }
   if (FHost.FView && FHost.FView->Buffer().RenderingContext == FFacade.get()) FHost.FView->Buffer().RenderingContext = nullptr;
   FFacade.reset();
 }

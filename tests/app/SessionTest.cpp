@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPdfDocument>
 #include <QProcess>
+#include <QPushButton>
 
 #include <fstream>
 #include <iterator>
@@ -64,6 +65,14 @@ struct TSession : ::testing::Test {
       if (line.Bar && line.Bar->value() == 100 && line.Bar->palette().color(QPalette::Highlight) == QColor(255, 0, 0))
         return true;
     return false;
+  }
+  // The user's pick of a gallery item (the refresh it causes may renew the gallery's items).
+  static void Pick(TRibbonGallery& aGallery, std::int32_t aItemTag) {
+    QAction* picked = nullptr;
+    for (QAction* item : aGallery.Groups().front()->Items)
+      if (ControlTag(item) == aItemTag) picked = item;
+    ASSERT_NE(picked, nullptr) << aItemTag;
+    picked->trigger();
   }
   void SetNd(double aKiloNewton) {
     Dm().CurrentPosition()->FLoad.CurrentLoadFinal()->FForceZ.SetValueAndUnit(aKiloNewton, TForceUnit::fu_kN);
@@ -133,11 +142,9 @@ TEST_F(TSession, FromASampleProjectToTheReport) {
 
   // 3. Another shoe and another anchor family on the product page: the bars follow the new run.
   const auto before = ExpectedBars(Dm());
-  for (QAction* item : Products().galShoeSize->Groups().front()->Items)
-    if (ControlTag(item) == 2) item->trigger();
+  Pick(*Products().galShoeSize, 2);
   ASSERT_EQ(Dm().CurrentPosition()->FProduct.FColumnShoeId, 2);
-  for (QAction* item : Products().galAnchorFamily->Groups().front()->Items)
-    if (ControlTag(item) == 3) item->trigger();
+  Pick(*Products().galAnchorFamily, 3);
   ASSERT_EQ(Dm().CurrentPosition()->FProduct.FFamilyId, 3);
   ExpectPanelsShowTheRun();
   EXPECT_NE(ExpectedBars(Dm()), before);
@@ -186,8 +193,7 @@ TEST_F(TSession, FromASampleProjectToTheReport) {
 TEST_F(TSession, FromANewProject) {
   Shell.Open();
   TAnchorParameterPosition& position = *Dm().CurrentPosition();
-  for (QAction* item : Products().galShoeSize->Groups().front()->Items)
-    if (ControlTag(item) == 3) item->trigger();
+  Pick(*Products().galShoeSize, 3);
   ASSERT_EQ(position.FProduct.FColumnShoeId, 3);
   ASSERT_NE(Dm().CurrentAnchor(), nullptr);
   // Column 400 x 400, 3 m; base 800 mm thick (the pages of these inputs come with their own work).

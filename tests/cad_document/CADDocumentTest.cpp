@@ -7,6 +7,7 @@
 #include "cad/document/CADDocument.h"
 #include "cad/entities/drafting/CADLine.h"
 #include "tests/cad_entities/EntityTestSupport.h"
+#include "tests/cad_entities/TextTestSupport.h"
 
 using namespace korvant;
 using entitytest::TTestSegment;
@@ -329,3 +330,26 @@ TEST(CADDocument, ReleaseWithPaperSpacesLineTypeListsAndUseCounts) {
 }
 
 }  // namespace
+
+// The view's context going away frees the texts' glyph lists of that context, and only those.
+TEST(CADDocument, AGoingContextTakesItsTextListsWithIt) {
+  TViewedDocument v;
+  auto fonts = std::make_shared<entitytest::TFixedFontManager>();
+  v.doc.SetTextFontManager(fonts);
+  struct TClient final : ITextFontClient {
+    void FontEntryGone(const TFontEntry*) override { ++Gone; }
+    int Gone = 0;
+  } client;
+  RecordingGL other;
+  fonts->GetFontBase("Arial", "Ab", &client, 0.0, 0.0, {}, &v.gl);
+  fonts->GetFontBase("Arial", "Ab", &client, 0.0, 0.0, {}, &other);
+  ASSERT_EQ(fonts->EntryCount(), 2);
+  v.gl.ClearCalls();
+  ASSERT_TRUE(v.doc.CurrentView()->OnContextGoing);
+  v.doc.CurrentView()->OnContextGoing(v.gl);
+  EXPECT_EQ(fonts->EntryCount(), 1);
+  EXPECT_EQ(client.Gone, 1);
+  EXPECT_FALSE(v.gl.Calls().empty());  // the lists were deleted in the going context
+  fonts->DropContext(&other);
+  EXPECT_EQ(fonts->EntryCount(), 0);
+}
