@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "app/AnchorEditorProduct.h"
+#include "app/ColumnFormLoad.h"
 #include "app/ColumnProduct.h"
+#include "app/ColumnStandard.h"
+#include "app/LoadGrid.h"
 #include "app/ReportPage.h"
 #include "design/model/LengthValues.h"
 #include "tests/app/AppTestSupport.h"
@@ -74,9 +77,13 @@ struct TSession : ::testing::Test {
     ASSERT_NE(picked, nullptr) << aItemTag;
     picked->trigger();
   }
+  TfrmColumnLoad& Loads() { return dynamic_cast<TfrmColumnLoad&>(*Window().RibbonPages()[4]); }
+  // Nd of the current final load typed into the loads page's grid.
   void SetNd(double aKiloNewton) {
-    Dm().CurrentPosition()->FLoad.CurrentLoadFinal()->FForceZ.SetValueAndUnit(aKiloNewton, TForceUnit::fu_kN);
-    Dm().AddParameterChange(3005);
+    const int row = Dm().CurrentPosition()->FLoad.FCurrentLoadFinalIndex;
+    Loads().grdLoadValuesFinal->Model()->item(row, 2)->setText(QString::fromStdString(FormatFixed(aKiloNewton, 2)));
+    QApplication::processEvents();
+    ASSERT_DOUBLE_EQ(Dm().CurrentPosition()->FLoad.CurrentLoadFinal()->FForceZ.GetValueIn(TForceUnit::fu_kN), aKiloNewton);
   }
   void Grab(const std::string& aName) {
     QApplication::processEvents();
@@ -123,7 +130,7 @@ TEST_F(TSession, FromASampleProjectToTheReport) {
   ExpectPanelsShowTheRun();
   Grab("session-opened");
 
-  // 2. Nd raised until a proof fails (the loads page is driven through the model here), then back.
+  // 2. Nd raised on the loads page until a proof fails, then back.
   const double nd = Dm().CurrentPosition()->FLoad.CurrentLoadFinal()->FForceZ.GetValueIn(TForceUnit::fu_kN);
   ASSERT_TRUE(Window().btnPrint->isEnabled());
   ASSERT_FALSE(ShowsError());
@@ -188,20 +195,24 @@ TEST_F(TSession, FromASampleProjectToTheReport) {
   Grab("session-en-rtProductInfo");
 }
 
-// A new project set up through the product page and the model: column, base member, shoe,
-// anchor and a final load; the panels show its run.
+// A new project: the design standard, shoe, anchor family and a final load set on their pages
+// (column and base member keep the new project's 400 × 400 mm column and its foundation); the
+// panels show its run.
 TEST_F(TSession, FromANewProject) {
   Shell.Open();
+  ShowActive(Window());
   TAnchorParameterPosition& position = *Dm().CurrentPosition();
+  // The standard decides whether the loads page shows the wind.
+  auto& standard = dynamic_cast<TfrmColumnStandard&>(*Window().RibbonPages()[0]);
+  Pick(standard.galStandard(), static_cast<int>(TDesignStandardType::EN1992_Pure));
+  EXPECT_TRUE(Loads().barWind->Hidden());
+  Pick(standard.galStandard(), static_cast<int>(TDesignStandardType::EN1992_DEU));
+  EXPECT_EQ(position.FDesignStandard, TDesignStandardType::EN1992_DEU);
+  EXPECT_FALSE(Loads().barWind->Hidden());
   Pick(*Products().galShoeSize, 3);
+  Pick(*Products().galAnchorFamily, 1);
   ASSERT_EQ(position.FProduct.FColumnShoeId, 3);
   ASSERT_NE(Dm().CurrentAnchor(), nullptr);
-  // Column 400 x 400, 3 m; base 800 mm thick (the pages of these inputs come with their own work).
-  position.FFixture.SetOutline(false, 400, 400);
-  position.FFixture.FPlateThickness = Millimetres(3000);
-  Dm().AddParameterChange(2001);
-  position.FBase.FThickness = Millimetres(800);
-  Dm().AddParameterChange(4002);
   SetNd(-800);
   ASSERT_NE(Dm().CurrentColumnResult(), nullptr);
   ExpectPanelsShowTheRun();
