@@ -57,26 +57,17 @@ void DrawArrangement(QPainter& aPainter, int aCount, bool aCircular) {
   for (const QPointF& point : points) aPainter.drawEllipse(point, 3.5, 3.5);
 }
 
-void DrawBond(QPainter& aPainter, bool aGood) {
-  aPainter.setPen(QPen(QColor(60, 60, 60), 2));
-  aPainter.setBrush(QColor(210, 210, 210));
-  aPainter.drawRect(QRectF(8, 20, 48, 24));
-  aPainter.setPen(QPen(aGood ? QColor(20, 140, 40) : QColor(200, 40, 40), 5));
-  aPainter.drawLine(QPointF(8, aGood ? 38 : 26), QPointF(56, aGood ? 38 : 26));
-}
-
 }  // namespace
 
 QIcon ProductPageImage(int aIndex) {
-  if (aIndex < 0 || aIndex > 17) return {};
+  if (aIndex < 0 || aIndex > 15) return {};
   QPixmap pixmap(cSize, cSize);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
   static constexpr int cCounts[] = {2, 4, 6, 8, 0};
   if (aIndex < 6) DrawShoe(painter, aIndex);
-  else if (aIndex < 16) DrawArrangement(painter, cCounts[(aIndex - 6) % 5], aIndex >= 11);
-  else DrawBond(painter, aIndex == 16);
+  else DrawArrangement(painter, cCounts[(aIndex - 6) % 5], aIndex >= 11);
   return QIcon(pixmap);
 }
 

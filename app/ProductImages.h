@@ -1,7 +1,7 @@
 #pragma once
-// The pictures of the product page, drawn: six column shoes (by catalogue position), the shoe
-// arrangements for rectangular (6-10) and circular or elliptical columns (11-15), and good and
-// poor bond (16, 17). An index outside them gives an empty icon.
+// The pictures of the product page, drawn: six column shoes (by catalogue position) and the shoe
+// arrangements for rectangular (6-10) and circular or elliptical columns (11-15). An index
+// outside them gives an empty icon.
 
 #include <QIcon>
 
