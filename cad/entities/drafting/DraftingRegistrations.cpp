@@ -2,6 +2,7 @@
 
 #include "cad/entities/drafting/CADArc.h"
 #include "cad/entities/drafting/CADCircle.h"
+#include "cad/entities/drafting/CADInsert.h"
 #include "cad/entities/drafting/CADLWPolyline.h"
 #include "cad/entities/drafting/CADLine.h"
 #include "cad/entities/drafting/CADPolyline.h"
@@ -18,6 +19,7 @@ void RegisterDraftingEntities(TCADEntityRegistry& aRegistry) {
   RegisterPolylineEntities(aRegistry);
   RegisterLWPolylineEntities(aRegistry);
   RegisterTextEntities(aRegistry);
+  RegisterInsertEntities(aRegistry);
 }
 
 }  // namespace korvant
