@@ -2,6 +2,7 @@
 
 #include "cad/entities/drafting/CADArc.h"
 #include "cad/entities/drafting/CADCircle.h"
+#include "cad/entities/drafting/CADDimensionAligned.h"
 #include "cad/entities/drafting/CADInsert.h"
 #include "cad/entities/drafting/CADLWPolyline.h"
 #include "cad/entities/drafting/CADLine.h"
@@ -20,6 +21,7 @@ void RegisterDraftingEntities(TCADEntityRegistry& aRegistry) {
   RegisterLWPolylineEntities(aRegistry);
   RegisterTextEntities(aRegistry);
   RegisterInsertEntities(aRegistry);
+  RegisterDimensionEntities(aRegistry);
 }
 
 }  // namespace korvant
