@@ -9,6 +9,7 @@
 #include "cad/CADUtilities.h"
 #include "cad/entities/CADEntityList.h"
 #include "cad/entities/CADEntityRegistry.h"
+#include "cad/entities/drafting/CADDimensionLinear.h"
 #include "cad/entities/drafting/CADInsert.h"
 #include "cad/entities/drafting/CADLWPolyline.h"
 #include "cad/entities/drafting/CADLine.h"
@@ -250,10 +251,23 @@ double TDimensionAligned_::GetTextOffsetAcross(const TCAD_DimStyle& Style, bool&
   return Style.DIMTVP() * Style.DIMTXT() * k.s;
 }
 
-TPoint3D TDimensionAligned_::GetTextPoint(const TDimTextPlacement& Placement) const {
+TPoint3D TDimensionAligned_::GetTextPoint(const TDimTextPlacement& Placement, const TDimFit& /*Fit*/) const {
   const TPoint3D n = GetExtensionDirection();
   const TPoint3D m = n.y > 0 ? n : n * -1.0;
   return SecondEnd() - GetDimensionDirection() * Placement.Along + m * Placement.Across;
+}
+
+double TDimensionAligned_::GetTextExtentAlong() const {
+  const TPoint3D d = GetDimensionDirection();
+  double extent = 0.0;
+  for (const TPoint3D& a : FTextFramePoints)
+    for (const TPoint3D& b : FTextFramePoints) extent = std::max(extent, std::fabs((a - b).Dot(d)));
+  return extent;
+}
+
+TPoint3D TDimensionAligned_::TextCentreOnLine(const TCAD_DimStyle& /*Style*/, const TDimTextPlacement& Placement,
+                                              const TDimFit& /*Fit*/) const {
+  return SecondEnd() - GetDimensionDirection() * Placement.Along;
 }
 
 void TDimensionAligned_::Dress(TCAD_Entity* aEntity, std::int16_t aColour) const {
@@ -290,19 +304,13 @@ void TDimensionAligned_::BuildDimension() {
       w = FirstLineWidth(*text);
     }
     BuildTextFrame(st, w);
-    if (FTextAngle != 0.0) {
-      const TPoint3D d = GetDimensionDirection();
-      double extent = 0.0;
-      for (const TPoint3D& a : FTextFramePoints)
-        for (const TPoint3D& b : FTextFramePoints) extent = std::max(extent, std::fabs((a - b).Dot(d)));
-      w = extent - 2.0 * std::fabs(st.DIMGAP()) * st.DIMSCALE();
-    }
+    if (FTextAngle != 0.0) w = GetTextExtentAlong() - 2.0 * std::fabs(st.DIMGAP()) * st.DIMSCALE();
     const TDimArrowInfo arrows = GetArrowInfo(st);
     const TDimFit fit = GetFit(st, breakAtText, w, arrows.ArrowLength);
     TDimTextPlacement placement;
     placement.Along = GetTextOffsetAlong(st, breakAtText, fit, w, arrows);
     placement.Across = GetTextOffsetAcross(st, breakAtText, fit);
-    const TPoint3D t = GetTextPoint(placement);
+    const TPoint3D t = GetTextPoint(placement, fit);
     FTextPoint = t;
     Ftextmidpt = t.FromOcsToWcs(FExtrusion);
     if (text != nullptr) {
@@ -386,7 +394,7 @@ void TDimensionAligned_::AddDimensionLines(TCAD_EntityList& aList, const TCAD_Di
   const TPoint3D E1 = FirstEnd(), E2 = SecondEnd();
   const TPoint3D e1 = Arrows.FirstIsTick ? E1 : E1 + out;
   const TPoint3D e2 = Arrows.SecondIsTick ? E2 : E2 - out;
-  const TPoint3D C = E2 - d * Placement.Along;
+  const TPoint3D C = TextCentreOnLine(Style, Placement, Fit);
   const bool sd1 = Style.DIMSD1() == 1, sd2 = Style.DIMSD2() == 1;
   const int just = Style.DIMJUST();
   const std::int16_t colour = Style.DIMCLRD();
@@ -552,6 +560,11 @@ void RegisterDimensionEntities(TCADEntityRegistry& aRegistry) {
                      [](TCAD_EntityList* aList) {
                        return std::make_unique<TDimensionAligned_>(1, 1.0, true, UnitZ3D, 0, 0, 0, aList,
                                                                    EntityKindDimension, "");
+                     });
+  aRegistry.Register(EntityKindDimension, "TDimensionLinear_", TEntityCreation::ecLoadOnly,
+                     [](TCAD_EntityList* aList) {
+                       return std::make_unique<TDimensionLinear_>(1, 1.0, true, UnitZ3D, 0, 0, 0, aList,
+                                                                  EntityKindDimension, "");
                      });
 }
 

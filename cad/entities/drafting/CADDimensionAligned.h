@@ -61,20 +61,23 @@ class TDimensionAligned_ : public TDimension_ {
   // The ends of the dimension line: on the extension line of P2, and LineDefPoint.
   virtual TPoint3D FirstEnd() const;
   virtual TPoint3D SecondEnd() const;
-  TPoint3D GetTextDirection(const TCAD_DimStyle& Style) const;
+  virtual TPoint3D GetTextDirection(const TCAD_DimStyle& Style) const;
   TDimArrowInfo GetArrowInfo(const TCAD_DimStyle& Style) const;
-  TDimFit GetFit(const TCAD_DimStyle& Style, bool& BreakAtText, double TextWidth, double ArrowLength) const;
+  virtual TDimFit GetFit(const TCAD_DimStyle& Style, bool& BreakAtText, double TextWidth, double ArrowLength) const;
   virtual double GetTextOffsetAlong(const TCAD_DimStyle& Style, bool& BreakAtText, const TDimFit& Fit,
                                     double TextWidth, const TDimArrowInfo& Arrows) const;
   virtual double GetTextOffsetAcross(const TCAD_DimStyle& Style, bool& BreakAtText, const TDimFit& Fit) const;
-  TPoint3D GetTextPoint(const TDimTextPlacement& Placement) const;
+  virtual TPoint3D GetTextPoint(const TDimTextPlacement& Placement, const TDimFit& Fit) const;
 
  protected:
   // The measured value shown (the linear dimension applies its length factor).
   virtual double DisplayedMeasurement() const { return GetActualMeasurement(); }
-  // Text and layout overrides of the linear dimension's placement rules.
-  virtual bool TextVerticalAllowed(const TCAD_DimStyle& /*Style*/) const { return true; }
   void BuildTextFrame(const TCAD_DimStyle& Style, double TextWidth);
+  // The largest distance between the frame corners along the dimension line.
+  double GetTextExtentAlong() const;
+  // Where the dimension line's text centre lies (the linear dimension counts from other ends).
+  virtual TPoint3D TextCentreOnLine(const TCAD_DimStyle& Style, const TDimTextPlacement& Placement,
+                                    const TDimFit& Fit) const;
   void AddDefinitionPoints(TCAD_EntityList& aList, const TCAD_DimStyle& Style);
   void AddExtensionLines(TCAD_EntityList& aList, const TCAD_DimStyle& Style);
   void AddArrowheads(TCAD_EntityList& aList, const TCAD_DimStyle& Style, bool ArrowsOutside);
@@ -99,7 +102,8 @@ TDimensionAligned_* AddDimensionAligned(TCAD_EntityList& aList, std::uint8_t Lin
                                         const TPoint3D& TextMidPoint_, const std::string& Text_,
                                         const std::string& StyleHandle_);
 
-// Registers the aligned dimension (kind 27; copies and loading only, NewItem makes none).
+// Registers the aligned and the linear dimension (kind 27; copies and loading only, NewItem makes
+// none).
 void RegisterDimensionEntities(TCADEntityRegistry& aRegistry);
 
 }  // namespace korvant
