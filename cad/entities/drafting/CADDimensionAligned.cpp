@@ -535,24 +535,44 @@ void TDimensionAligned_::ClosestVertex(const TPoint& P_, const TFangContextInfo&
       Fangresult.Entity = this;
 }
 
-TDimensionAligned_* AddDimensionAligned(TCAD_EntityList& aList, std::uint8_t LineWidth_, double LineTypeScale_,
-                                        std::uint8_t Visibility_, const TPoint3D& Extrusion_, const TPoint3D& P2_,
-                                        const TPoint3D& P3_, const TPoint3D& LineDefPoint_,
-                                        const TPoint3D& TextMidPoint_, const std::string& Text_,
-                                        const std::string& StyleHandle_) {
+// A dimension of class TDim with the list's current values and the definition given, added to
+// the list.
+template <typename TDim>
+TDim* AddDimensionOf(TCAD_EntityList& aList, std::uint8_t LineWidth_, double LineTypeScale_, std::uint8_t Visibility_,
+                     const TPoint3D& Extrusion_, const TPoint3D& P2_, const TPoint3D& P3_,
+                     const TPoint3D& LineDefPoint_, const TPoint3D& TextMidPoint_, const std::string& Text_,
+                     const std::string& StyleHandle_) {
   std::int16_t colIndex = 0;
   std::int32_t layerID = 0, linetypeID = 0;
   std::string handle;
   aList.GetCurrentIndexValues(colIndex, layerID, linetypeID, handle);
-  auto dim = std::make_unique<TDimensionAligned_>(LineWidth_, LineTypeScale_, Visibility_ == 0, Extrusion_, colIndex,
-                                                  layerID, linetypeID, &aList, EntityKindDimension, handle);
+  auto dim = std::make_unique<TDim>(LineWidth_, LineTypeScale_, Visibility_ == 0, Extrusion_, colIndex, layerID,
+                                    linetypeID, &aList, EntityKindDimension, handle);
   dim->SetP2(P2_);
   dim->SetP3(P3_);
   dim->SetLineDefPoint(LineDefPoint_);
   dim->SetTextMidPoint(TextMidPoint_);
   dim->SetText(Text_);
   dim->SetStyleHandle(StyleHandle_);
-  return static_cast<TDimensionAligned_*>(aList.AddEntity(std::move(dim)));
+  return static_cast<TDim*>(aList.AddEntity(std::move(dim)));
+}
+
+TDimensionAligned_* AddDimensionAligned(TCAD_EntityList& aList, std::uint8_t LineWidth_, double LineTypeScale_,
+                                        std::uint8_t Visibility_, const TPoint3D& Extrusion_, const TPoint3D& P2_,
+                                        const TPoint3D& P3_, const TPoint3D& LineDefPoint_,
+                                        const TPoint3D& TextMidPoint_, const std::string& Text_,
+                                        const std::string& StyleHandle_) {
+  return AddDimensionOf<TDimensionAligned_>(aList, LineWidth_, LineTypeScale_, Visibility_, Extrusion_, P2_, P3_,
+                                            LineDefPoint_, TextMidPoint_, Text_, StyleHandle_);
+}
+
+TDimensionLinear_* AddDimensionLinear(TCAD_EntityList& aList, std::uint8_t LineWidth_, double LineTypeScale_,
+                                      std::uint8_t Visibility_, const TPoint3D& Extrusion_, const TPoint3D& P2_,
+                                      const TPoint3D& P3_, const TPoint3D& LineDefPoint_,
+                                      const TPoint3D& TextMidPoint_, const std::string& Text_,
+                                      const std::string& StyleHandle_) {
+  return AddDimensionOf<TDimensionLinear_>(aList, LineWidth_, LineTypeScale_, Visibility_, Extrusion_, P2_, P3_,
+                                           LineDefPoint_, TextMidPoint_, Text_, StyleHandle_);
 }
 
 void RegisterDimensionEntities(TCADEntityRegistry& aRegistry) {

@@ -378,24 +378,4 @@ void TDimensionLinear_::BuildDimension() {
   });
 }
 
-TDimensionLinear_* AddDimensionLinear(TCAD_EntityList& aList, std::uint8_t LineWidth_, double LineTypeScale_,
-                                      std::uint8_t Visibility_, const TPoint3D& Extrusion_, const TPoint3D& P2_,
-                                      const TPoint3D& P3_, const TPoint3D& LineDefPoint_,
-                                      const TPoint3D& TextMidPoint_, const std::string& Text_,
-                                      const std::string& StyleHandle_) {
-  std::int16_t colIndex = 0;
-  std::int32_t layerID = 0, linetypeID = 0;
-  std::string handle;
-  aList.GetCurrentIndexValues(colIndex, layerID, linetypeID, handle);
-  auto dim = std::make_unique<TDimensionLinear_>(LineWidth_, LineTypeScale_, Visibility_ == 0, Extrusion_, colIndex,
-                                                 layerID, linetypeID, &aList, EntityKindDimension, handle);
-  dim->SetP2(P2_);
-  dim->SetP3(P3_);
-  dim->SetLineDefPoint(LineDefPoint_);
-  dim->SetTextMidPoint(TextMidPoint_);
-  dim->SetText(Text_);
-  dim->SetStyleHandle(StyleHandle_);
-  return static_cast<TDimensionLinear_*>(aList.AddEntity(std::move(dim)));
-}
-
 }  // namespace korvant
