@@ -48,10 +48,11 @@ void BM_BuildAlignedDimensions(benchmark::State& state) {
 BENCHMARK(BM_BuildAlignedDimensions)->Unit(benchmark::kMillisecond);
 
 void BM_DrawAlignedDimensions(benchmark::State& state) {
-  TDimensionScene scene;
-  scene.Fill();
+  // The facade outlives the scene: the fonts free their glyph lists in it.
   RecordingGL gl;
   gl.SetRecording(false);
+  TDimensionScene scene;
+  scene.Fill();
   TRenderContextInfo rci(gl);
   for (auto _ : state) scene.Doc.Tree.Render_Primitives(rci, TSelectDrawStyle::sdLayer, {false, TRenderMode::rmAll});
   state.counters["us_per_dimension"] = benchmark::Counter(
