@@ -41,6 +41,12 @@ class TReportNumbers {
   std::string Number(double aValue, int aDecimals);
   // The shortest form ("12.5"), for counts and values without fixed decimals.
   std::string Shortest(double aValue);
+  // A physical value in its global unit, without the unit, shortest form, signed.
+  template <class TRecord>
+  std::string Value(const TRecord& aRecord) {
+    std::string text = NonFinite(aRecord.GetValueInGlobalUnit());
+    return text.empty() ? aRecord.AsString(false, true, false) : text;
+  }
   // The text of a non-finite value ("—" for NaN, which marks the build), or empty for a finite one.
   std::string NonFinite(double aValue);
   bool HadInvalidNumber() const { return FHadInvalidNumber; }
