@@ -47,7 +47,8 @@ class TColumnReport : public TKorvantReport {
   virtual void RenderSketches();
   virtual void AddPartsList() {}
   virtual void AddSystemData() {}
-  virtual void AddOverviews() {}
+  // The load-case overviews of every limit state that has load cases.
+  virtual void AddOverviews();
   virtual void AddWindLoads() {}
   virtual void AddFireDesign(const TCustomColumnCalcResult& /*aResult*/) {}
   virtual void AddFoundationChapter() {}
@@ -68,10 +69,21 @@ class TColumnReport : public TKorvantReport {
   void AddLoadCaseHeading(int aNumber, const std::string& aName);
   void AddInternalForces(const TCustomColumnCalcResult& aResult);
 
+  void AddOverviewMounting(const TColumnCalcResultItem& aItem);
+  void AddOverviewFinal(const TColumnCalcResultItem& aItem);
+  void AddOverviewFire(const TColumnCalcResultItem& aItem);
+  TReportTableGrid* AddActionsTable(int aRowCount);
+  TReportTableGrid* AddUtilisationTable(int aLoadCaseCount);
+
   Tdm& Dm() const { return FDm; }
   const TAnchorParameterPosition* Position() const;
 
  private:
+  // One limit state's overview: actions and utilisations of its load cases, rows labelled by
+  // aRowLabel(i) for i from 1.
+  template <class TList>
+  void AddOverview(const TList& aResults, const std::string& aOverviewKey, const std::string& aActionsKey,
+                   const std::function<std::string(int)>& aRowLabel);
   // One limit state's proofs: heading, image table and the chosen load cases.
   template <class TList>
   void AddStateProofs(bool aShow, TShowLoadCaseType aType, const std::vector<int>& aSelected, const TList& aResults,

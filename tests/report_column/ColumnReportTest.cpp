@@ -11,6 +11,7 @@
 #include "design/datamodule/CustomDataModule.h"
 #include "design/model/AnchorParameterPosition.h"
 #include "design/model/ColumnParameterReport.h"
+#include "design/proofs/ColumnNachweise.h"
 #include "design/results/ColumnCalcResult.h"
 #include "report/column/ColumnReport.h"
 
@@ -171,6 +172,63 @@ TEST_F(ColumnReport, InternalForcesAndTheirNumbers) {
   EXPECT_NE(text.find("—"), std::string::npos) << text;
   EXPECT_NE(text.find("This report does not prove the"), std::string::npos);
   EXPECT_EQ(text.find("nan"), std::string::npos);
+}
+
+// The subreports of the body that hold a table whose first heading is aCaption.
+std::vector<const TReportSubReport*> BlocksWithTable(const TReportBand& aBand, const std::string& aCaption) {
+  std::vector<const TReportSubReport*> found;
+  for (std::size_t i = 0; i < aBand.ObjectCount(); ++i) {
+    const auto* sub = dynamic_cast<const TReportSubReport*>(aBand.Objects(i));
+    if (sub == nullptr) continue;
+    const TReportBand& inner = sub->DetailBand();
+    for (std::size_t j = 0; j < inner.ObjectCount(); ++j) {
+      const auto* grid = dynamic_cast<const TReportTableGrid*>(inner.Objects(j));
+      if (grid == nullptr || grid->Rows(0).Cells(0).ObjectCount() == 0) continue;
+      const auto* memo = dynamic_cast<const TReportMemo*>(grid->Rows(0).Cells(0).Objects(0));
+      if (memo != nullptr && memo->Lines == aCaption) found.push_back(sub);
+    }
+  }
+  return found;
+}
+
+TEST_F(ColumnReport, OverviewsOfTheLoadCases) {
+  // 25 mounting cases may break across pages, 19 final cases keep each table together.
+  Item->ColumnResultListS1.clear();
+  for (int i = 0; i < 25; ++i) Item->ColumnResultListS1.New()->Loads.FName = "G_k" + std::to_string(i);
+  Item->ColumnResultListS2.clear();
+  for (int i = 0; i < 19; ++i) Item->ColumnResultListS2.New()->Loads.FName = "F" + std::to_string(i);
+  auto bolt = std::make_unique<TNachweisBolzen>();
+  bolt->FUtilisation = 87.456;
+  bolt->FProofName = "TNachweisBolzen";
+  Item->ColumnResultListS2[0]->ColumnShoeProofs.Add(std::move(bolt));
+  Dm->Report().FShowMounting = false;
+  Dm->Report().FShowFinal = false;
+
+  TColumnReport report(*Dm);
+  report.Texts().SetLookup(LanguageLookup("en-GB"));
+  FixReportFooter(report);
+  const QByteArray pdf = report.Print();
+  EXPECT_TRUE(SavePdfPages(pdf, "overviews"));
+  const std::string text = RunPdfTool("pdftotext", {"-layout", "{pdf}", "-"}, pdf);
+  EXPECT_NE(text.find("Overview of the design, mounting state"), std::string::npos) << text;
+  EXPECT_NE(text.find("M25"), std::string::npos);
+  EXPECT_NE(text.find("Overview of the design, final state"), std::string::npos);
+  EXPECT_NE(text.find("87.46"), std::string::npos);
+  // The fire list holds one case without shoe proofs: its overview stands, its utilisations stay empty.
+  EXPECT_NE(text.find("Overview of the design, fire"), std::string::npos);
+  const std::vector<const TReportSubReport*> actions = BlocksWithTable(report.DataModule().Report().Detail(), "No.");
+  ASSERT_EQ(actions.size(), 6u);  // actions and utilisations of three states
+  const bool keep[] = {false, false, true, true, true, true};
+  for (std::size_t i = 0; i < actions.size(); ++i) EXPECT_EQ(actions[i]->KeepTogether, keep[i]) << i;
+
+  // A state without load cases writes no overview, not even its heading.
+  Item->ColumnResultListFire.clear();
+  TFormatSettings settings = FormatSettings();
+  settings.DecimalSeparator = ',';
+  TFormatSettingsScope german(settings);
+  const std::string second = RunPdfTool("pdftotext", {"-layout", "{pdf}", "-"}, report.Print());
+  EXPECT_EQ(second.find("Overview of the design, fire"), std::string::npos);
+  EXPECT_NE(second.find("87,46"), std::string::npos);
 }
 
 }  // namespace

@@ -2,9 +2,6 @@
 // page-1 notice, hostile page patterns, numbers that cannot be shown, and a failing build.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 
 #include <cmath>
 #include <functional>
@@ -186,14 +183,7 @@ TEST_F(KorvantReport, PagesAsPictures) {
   TFrameTestReport report;
   PrepareReport(report);
   report.FBody = [](TFrameTestReport& r) { r.SetCalculationIncomplete(); };
-  const QByteArray pdf = report.Print();
-  const QString out = QString(KORVANT_TEST_OUTPUT) + "/report_column";
-  QDir().mkpath(out);
-  QFile file(out + "/frame.pdf");
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(pdf);
-  file.close();
-  EXPECT_EQ(QProcess::execute("pdftoppm", {"-r", "60", "-png", out + "/frame.pdf", out + "/frame"}), 0);
+  EXPECT_TRUE(SavePdfPages(report.Print(), "frame"));
 }
 
 }  // namespace

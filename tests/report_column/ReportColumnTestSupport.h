@@ -2,7 +2,9 @@
 // sources, a report frame over a fixture project, and PDF reading through poppler.
 #pragma once
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QProcess>
 
 #include <fstream>
 #include <map>
@@ -56,6 +58,17 @@ inline int PdfPageCount(const QByteArray& aPdf) {
   const std::string info = RunPdfTool("pdfinfo", {"{pdf}"}, aPdf);
   const auto at = info.find("Pages:");
   return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+}
+
+// Writes the PDF and its pages at 60 dpi as <build>/test-output/report_column/<name>-N.png, for
+// the developer to look at; false when a step fails.
+inline bool SavePdfPages(const QByteArray& aPdf, const QString& aName) {
+  const QString out = QString(KORVANT_TEST_OUTPUT) + "/report_column";
+  QDir().mkpath(out);
+  QFile file(out + "/" + aName + ".pdf");
+  if (!file.open(QIODevice::WriteOnly) || file.write(aPdf) != aPdf.size()) return false;
+  file.close();
+  return QProcess::execute("pdftoppm", {"-r", "60", "-png", file.fileName(), out + "/" + aName}) == 0;
 }
 
 }  // namespace korvant
