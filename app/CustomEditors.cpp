@@ -47,6 +47,9 @@ void SetFormats(TCurrencyProperties& aProperties, int aDecimals, const std::stri
   aProperties.Suffix = aSuffix;
 }
 
+// A format without a digit placeholder is a literal text (a distance to no edge shows "∞").
+bool IsLiteralFormat(const std::string& aFormat) { return !aFormat.empty() && aFormat.find('0') == std::string::npos; }
+
 int Clamped(int aIndex, int aCount) { return std::clamp(aIndex, -1, aCount - 1); }
 
 // The next control in tab order of the same window (the control's own inner widgets skipped).
@@ -82,7 +85,17 @@ void TCurrencyEdit::SetValue(double aValue) {
   UpdateText();
 }
 
+QString TCurrencyEdit::ShownEditText() const {
+  return IsLiteralFormat(FProperties.EditFormat) ? QString::fromStdString(FProperties.EditFormat)
+                                                 : EditText(FProperties, FValue);
+}
+
 void TCurrencyEdit::UpdateText() {
+  if (IsLiteralFormat(FProperties.EditFormat)) {
+    const QSignalBlocker quiet(this);
+    setText(QString::fromStdString(hasFocus() ? FProperties.EditFormat : FProperties.DisplayFormat));
+    return;
+  }
   QString text = EditText(FProperties, FValue);
   if (!hasFocus()) {
     if (!FProperties.Prefix.empty()) text = QString::fromStdString(FProperties.Prefix) + " " + text;
@@ -99,6 +112,15 @@ void TCurrencyEdit::ValidateText() {
   const QString suffix = QString::fromStdString(FProperties.Suffix);
   if (!prefix.isEmpty() && shown.startsWith(prefix)) shown = shown.mid(prefix.size()).trimmed();
   if (!suffix.isEmpty() && shown.endsWith(suffix)) shown = shown.left(shown.size() - suffix.size()).trimmed();
+  // An untouched text keeps the value at its full precision (passing through an edit that shows
+  // fewer decimals than the value has must not round it).
+  if (shown == ShownEditText()) {
+    UpdateText();
+    return;
+  }
+  // A typed number replaces a literal text: the number format of the decimals comes back.
+  if (IsLiteralFormat(FProperties.EditFormat))
+    SetFormats(FProperties, FProperties.DecimalPlaces, FProperties.Suffix, FProperties.Prefix);
   QVariant value = shown;
   bool error = false;
   if (FProperties.OnValidate) FProperties.OnValidate(value, error);

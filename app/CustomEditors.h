@@ -60,6 +60,8 @@ class TCurrencyEdit : public QLineEdit {
   // Runs the validate event on the typed text and takes the result as value.
   void ValidateText();
   void UpdateText();
+  // The text the edit shows for its value while focused (the edit format's).
+  QString ShownEditText() const;
 
  protected:
   void focusInEvent(QFocusEvent* aEvent) override;

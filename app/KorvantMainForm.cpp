@@ -11,6 +11,10 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "app/ColumnFormBase.h"
+#include "app/ColumnFormFire.h"
+#include "app/ColumnFormFixture.h"
+#include "app/ColumnFormLoad.h"
 #include "app/DialogSeam.h"
 #include "app/ProjectFileCheck.h"
 #include "app/PositionPanel.h"
@@ -127,6 +131,10 @@ std::unique_ptr<TfrmCustom> TfrmKorvantMain::MakePage(TPageId aId) {
   if (!page && aId == TPageId::ResultGraph) page = std::make_unique<TfrmColumnResultGraph>(FDm);
   if (!page && aId == TPageId::Project) page = std::make_unique<TfrmKorvantProject>(FDm);
   if (!page && aId == TPageId::Position) page = std::make_unique<TfrmKorvantPosition>(FDm);
+  if (!page && aId == TPageId::Base) page = std::make_unique<TfrmColumnBase>(FDm);
+  if (!page && aId == TPageId::Fixture) page = std::make_unique<TfrmColumnFixture>(FDm);
+  if (!page && aId == TPageId::Load) page = std::make_unique<TfrmColumnLoad>(FDm);
+  if (!page && aId == TPageId::Fire) page = std::make_unique<TfrmColumnFire>(FDm);
   if (!page) page = MakeStandInPage(aId, FDm);
   return page;
 }

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include "app/ResText.h"
 #include "app/ShellGuard.h"

@@ -15,7 +15,6 @@
 #include "design/column/ColumnCalc.h"
 #include "design/results/ColumnUtils.h"
 #include "design/datamodule/CustomDataModule.h"
-#include "design/model/LengthValues.h"
 #include "design/model/TypeHelpers.h"
 #include "report/ReportPdf.h"
 
@@ -28,10 +27,8 @@ constexpr std::int32_t cTagShoeSize = 5004;
 
 QString Q(const std::string& aText) { return QString::fromStdString(aText); }
 
-std::string Millimetres0(double aValue) { return FormatFixed(aValue, 0) + " mm"; }
-
-// A ribbon page whose groups show what the project holds: one stand-in for the seven input
-// pages and the project page. Items are made once and only changed afterwards, so a click on
+// A ribbon page whose groups show what the project holds: one stand-in for the input pages
+// still to come. Items are made once and only changed afterwards, so a click on
 // an item can report a change that renews the main ribbon's copies of this page's groups.
 class TfrmRibbonStandIn : public TfrmCustomRibbon {
  public:
@@ -39,10 +36,6 @@ class TfrmRibbonStandIn : public TfrmCustomRibbon {
     setObjectName(QString("StandIn%1").arg(static_cast<int>(aId)));
     switch (FId) {
       case TPageId::Product: BuildProduct(); break;
-      case TPageId::Load:
-        FFinal = &rtMain().AddGroup({});
-        FMounting = &rtMain().AddGroup({});
-        break;
       default:
         FInfo = new QAction(this);
         rtMain().AddGroup({}).AddItem(FInfo);
@@ -54,18 +47,11 @@ class TfrmRibbonStandIn : public TfrmCustomRibbon {
     const auto& groups = rtMain().Groups();
     switch (FId) {
       case TPageId::Standard: groups[0]->SetCaption(ResText("TResCommon.DesignStandard")); break;
-      case TPageId::Base: groups[0]->SetCaption(ResText("TResAnchor.BaseMaterial")); break;
-      case TPageId::Fixture: groups[0]->SetCaption(ResText("TResColumn.Column")); break;
       case TPageId::Product:
         groups[0]->SetCaption(ResText("TResColumn.ColumnShoe"));
         groups[1]->SetCaption(ResText("TResAnchor.Anchor"));
         FShoes->Action()->setToolTip(Q(ResText("TResColumn.ColumnShoe")));
         break;
-      case TPageId::Load:
-        FFinal->SetCaption(ResText("TResColumn.FinalState"));
-        FMounting->SetCaption(ResText("TResColumn.MountingState"));
-        break;
-      case TPageId::Fire: groups[0]->SetCaption(ResText("TResColumn.FireLoad")); break;
       case TPageId::ProductInfo: groups[0]->SetCaption(ResText("TResCommon.ProductInformation")); break;
       default: break;
     }
@@ -82,20 +68,7 @@ class TfrmRibbonStandIn : public TfrmCustomRibbon {
         FInfo->setIcon(KorvantImage(position && position->FDesignStandard == TDesignStandardType::EN1992_DEU ? imgGerman
                                                                                                             : imgEurocode));
         break;
-      case TPageId::Base:
-        FInfo->setText(position ? Q(Millimetres0(InMm(position->FBase.FThickness))) : QString());
-        break;
-      case TPageId::Fixture:
-        FInfo->setText(position ? Q(Millimetres0(position->FFixture.FOutline.DiffX()) + " × " +
-                                    Millimetres0(position->FFixture.FOutline.DiffY()))
-                                : QString());
-        break;
       case TPageId::Product: FillProduct(); break;
-      case TPageId::Load: FillLoads(); break;
-      case TPageId::Fire:
-        FInfo->setText(position ? Q(TFireResistanceClassTypeHelper::ToString(position->FLoad.FFire.FResistanceClass))
-                                : QString());
-        break;
       case TPageId::ProductInfo:
         FInfo->setText(FDm.CurrentAnchor() ? Q(FDm.CurrentAnchor()->Bezeichnung) : QString());
         break;
@@ -136,38 +109,10 @@ class TfrmRibbonStandIn : public TfrmCustomRibbon {
     FInfo->setText(FDm.CurrentAnchor() ? Q(FDm.CurrentAnchor()->Bezeichnung) : QString());
   }
 
-  // One item per load case; the mounting group only when mounting loads are given.
-  void FillLoads() {
-    const TAnchorParameterPosition* position = FDm.CurrentPosition();
-    FillLoadItems(*FFinal, FFinalItems, position ? &position->FLoad.FValuesFinal : nullptr);
-    FillLoadItems(*FMounting, FMountingItems, position ? &position->FLoad.FValuesMounting : nullptr);
-    FMounting->SetHidden(!position || position->FLoad.FValuesMounting.IsZero());
-  }
-
-  void FillLoadItems(TRibbonGroup& aGroup, std::vector<QAction*>& aItems, const TLoadList* aLoads) {
-    const int count = aLoads ? aLoads->Count() : 0;
-    while (static_cast<int>(aItems.size()) < count) {
-      aItems.push_back(new QAction(this));
-      aGroup.AddItem(aItems.back());
-    }
-    for (int i = 0; i < static_cast<int>(aItems.size()); ++i) {
-      QAction* item = aItems[static_cast<std::size_t>(i)];
-      item->setVisible(i < count);
-      if (i < count) {
-        const std::string& name = (*aLoads)[i]->FName;
-        item->setText(name.empty() ? QString::number(i + 1) : Q(name));
-      }
-    }
-  }
-
   TPageId FId;
   Tdm& FDm;
   QAction* FInfo = nullptr;
   std::unique_ptr<TRibbonGallery> FShoes;
-  TRibbonGroup* FFinal = nullptr;
-  TRibbonGroup* FMounting = nullptr;
-  std::vector<QAction*> FFinalItems;
-  std::vector<QAction*> FMountingItems;
 };
 
 // A docked panel: positions, decisive proofs, messages; the interaction diagrams stay blank.

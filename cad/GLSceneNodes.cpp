@@ -90,6 +90,7 @@ void TGLLightSource::AssignLight(const TGLLightSource& s) {
   QuadraticAttenuation = s.QuadraticAttenuation;
   LightStyle = s.LightStyle;
   Shining = s.Shining;
+  Visible = s.Visible;
   SpotCutOff = s.SpotCutOff;
   SpotDirection = s.SpotDirection;
   SpotExponent = s.SpotExponent;

@@ -62,6 +62,8 @@ class TGLLightSource : public TGLBaseSceneObject {
   float QuadraticAttenuation = 0.0f;
   TLightStyle LightStyle = TLightStyle::lsSpot;
   bool Shining = true;
+  // The owner's visibility, mirrored; lighting follows Shining alone.
+  bool Visible = true;
   float SpotCutOff = 180.0f;
   TAffineVector SpotDirection{0.0f, 0.0f, -1.0f};
   float SpotExponent = 0.0f;

@@ -17,6 +17,16 @@ struct TPoint {
   friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
+// A screen rectangle in pixels, edges included.
+struct TRect {
+  std::int32_t Left = 0;
+  std::int32_t Top = 0;
+  std::int32_t Right = 0;
+  std::int32_t Bottom = 0;
+
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+
 // Maps a drawing point through an object coordinate system (none: the world) to a view pixel.
 using coord_convert = std::function<TPoint(const TPoint3D& P, const Matrix* OCS)>;
 

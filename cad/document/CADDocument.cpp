@@ -246,6 +246,18 @@ TPoint TCAD_Document::CAD_to_Screen(const TPoint3D& P, const Matrix* OCS) const 
   return FCADView != nullptr ? FCADView->CAD_to_Screen(P, OCS) : TPoint{0, 0};
 }
 
+std::optional<Matrix> TCAD_Document::ViewCurrentOCS() {
+  if (FCADView == nullptr) return std::nullopt;
+  return FCADView->GetCurrentOCS();
+}
+
+void TCAD_Document::AddLightSource(const TGLLightSource& aLight) {
+  if (FCADView == nullptr || FLightRegistrations.contains(&aLight)) return;
+  FLightRegistrations.emplace(&aLight, FCADView->Buffer().RegisterLight(aLight));
+}
+
+void TCAD_Document::RemoveLightSource(const TGLLightSource& aLight) { FLightRegistrations.erase(&aLight); }
+
 void TCAD_Document::BlockEntityListCreated(TCAD_EntityList& aList) { EntityListCreated(aList); }
 
 void TCAD_Document::EntityListCreated(TCAD_EntityList& aList) {

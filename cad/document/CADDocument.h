@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cad/CADLimits.h"
@@ -212,6 +214,11 @@ class TCAD_Document : public ICADDocument, public ICADTreeDocument {
   int ViewWidth() const override { return FCADView != nullptr ? FCADView->ViewerWidth() : 0; }
   int ViewHeight() const override { return FCADView != nullptr ? FCADView->ViewerHeight() : 0; }
   TPickNameTable* PickNames() override { return &FPickNames; }
+  std::optional<Matrix> ViewCurrentOCS() override;
+  TGLSceneBuffer* ViewSceneBuffer() override { return FCADView != nullptr ? &FCADView->Buffer() : nullptr; }
+  // Entity lights: registered with the view's scene buffer, the registration kept here.
+  void AddLightSource(const TGLLightSource& aLight) override;
+  void RemoveLightSource(const TGLLightSource& aLight) override;
   void BlockEntityListCreated(TCAD_EntityList& aList) override;
 
   // ---- ICADTreeDocument ----
@@ -268,6 +275,10 @@ class TCAD_Document : public ICADDocument, public ICADTreeDocument {
   double FVertDiff = 0.0;
   TFangStack FFangStack;
   std::unique_ptr<ICADViewHost> FHost = std::make_unique<TCADNullHost>();
+
+  // The entity lights registered with the view's buffer; they outlive the destructor's body, in
+  // which the entities remove theirs, and let go safely when the view went first.
+  std::unordered_map<const TGLLightSource*, TGLLightRegistration> FLightRegistrations;
 
   // Owned; released in the destructor in a written-out order.
   std::unique_ptr<TCAD_View> FCADView;

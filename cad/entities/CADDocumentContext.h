@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +34,8 @@ class TCAD_BlockList;
 class TCAD_PaperSpaceList;
 class TCAD_ModelSpaceList;
 class TCAD_LayoutList;
+class TGLSceneBuffer;
+class TGLLightSource;
 class TTextFontManager;
 
 // The GL selection names of one picking pass: names count from 1 and map back to the entity that
@@ -134,6 +137,15 @@ class ICADDocument {
   virtual TPoint CAD_to_Screen(const TPoint3D& P, const Matrix* OCS) const = 0;
   virtual int ViewWidth() const = 0;
   virtual int ViewHeight() const = 0;
+  // The view's current orientation (the root's matrix times the arcball's turn); nothing without
+  // a view.
+  virtual std::optional<Matrix> ViewCurrentOCS() { return std::nullopt; }
+  // The scene buffer the view draws through; nullptr without a view.
+  virtual TGLSceneBuffer* ViewSceneBuffer() { return nullptr; }
+  // A light source owned by an entity lights the view between these two calls; the document only
+  // registers it with the view's scene buffer (nothing without a view) and never frees it.
+  virtual void AddLightSource(const TGLLightSource& /*aLight*/) {}
+  virtual void RemoveLightSource(const TGLLightSource& /*aLight*/) {}
 
   // The entity classes this document's lists create by kind; the process-wide registry unless a
   // document brings its own.

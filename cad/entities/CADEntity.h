@@ -215,6 +215,9 @@ class TCAD_Entity : public TGLQJXSceneObject {
   void WidenExtents(const TPoint3D& aWorldPoint);
   // The entity matrix combined with the context's.
   Matrix CombinedMatrix(const TFangContextInfo& aContext);
+  // Constructors store these without a notification.
+  void SetDWFlagField(std::int32_t aValue) { FDWFlag = aValue; }
+  void SetThicknessField(double aValue) { FThickness = aValue; }
   // The matrix as it stands, without rebuilding (for ResetOCS_WCS of subclasses).
   const Matrix& CurrentOCS_WCS() const { return FOCS_WCS; }
 

@@ -8,6 +8,7 @@
 #include "cad/entities/drafting/CADLensFlare.h"
 #include "cad/entities/drafting/DraftingRegistrations.h"
 #include "cad/entities/mesh/FreeForm.h"
+#include "cad/entities/solids/SolidsRegistrations.h"
 
 namespace korvant {
 
@@ -57,6 +58,7 @@ void RegisterCADEntityClasses(TCADEntityRegistry& aRegistry) {
   RegisterDraftingEntities(aRegistry);
   RegisterFreeFormEntities(aRegistry);
   RegisterLensFlareEntities(aRegistry);
+  RegisterSolidEntities(aRegistry);
 }
 
 void RegisterCADUnits() {

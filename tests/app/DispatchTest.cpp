@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ColumnFormLoad.h"
+
 #include "tests/app/AppTestSupport.h"
 
 namespace korvant {
@@ -142,14 +144,20 @@ TEST_F(TDispatch, AFailingPageUnlocksPaintingAndItsTagComesFirstNextTime) {
 
 TEST_F(TDispatch, AfterOpenProductAndLoadTabsShowTheLoadedProjectsGroups) {
   Open({SampleProject("column_headed_studs.kvl").string()});
+  auto* loads = dynamic_cast<TfrmColumnLoad*>(Window->RibbonPages()[4]);
+  ASSERT_NE(loads, nullptr);
+  auto names = [](const TLoadGrid& aGrid) {
+    std::vector<std::string> texts;
+    for (int row = 0; row < aGrid.Model()->rowCount(); ++row) texts.push_back(aGrid.Model()->item(row, 7)->text().toStdString());
+    return texts;
+  };
   // Final loads and mounting loads; the gallery shows the project's shoe.
-  EXPECT_EQ(TShellFixture::ShownGroups(Window->rtLoad), (std::vector<std::string>{"Final state", "Mounting state"}));
-  EXPECT_EQ(TShellFixture::ShownItems(Window->rtLoad),
-            (std::vector<std::string>{"Final compression", "Final uplift", "Mounting crane"}));
+  EXPECT_EQ(TShellFixture::ShownGroups(Window->rtLoad),
+            (std::vector<std::string>{"Loads final state", "Loads mounting state", "Wind loads"}));
+  EXPECT_EQ(names(*loads->grdLoadValuesFinal), (std::vector<std::string>{"Final compression", "Final uplift"}));
+  EXPECT_EQ(names(*loads->grdLoadValuesMounting), std::vector<std::string>{"Mounting crane"});
   ASSERT_TRUE(Window->OpenProjectFile(Installation.CopyProject("column_bonded_rod.kvl").string()));
-  // No mounting loads in this project: that group is gone from the tab.
-  EXPECT_EQ(TShellFixture::ShownGroups(Window->rtLoad), std::vector<std::string>{"Final state"});
-  EXPECT_EQ(TShellFixture::ShownItems(Window->rtLoad), std::vector<std::string>{"Final uplift"});
+  EXPECT_EQ(names(*loads->grdLoadValuesFinal), std::vector<std::string>{"Final uplift"});
   const std::vector<std::string> product = TShellFixture::ShownItems(Window->rtProduct);
   ASSERT_FALSE(product.empty());
   EXPECT_EQ(product.front(), "KORVANT CS 24");

@@ -4,77 +4,19 @@
 // KORVANT_TEST_PICTURES when set, else the test temporary folder).
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
-#include <cstdlib>
 
-#include "EntityTestSupport.h"
-#include "cad/CADCamera.h"
-#include "cad/GLSceneBuffer.h"
+#include "DraftingPictureSupport.h"
 #include "cad/entities/drafting/CADCircle.h"
 #include "cad/entities/drafting/CADLWPolyline.h"
-#include "cad/offscreen/OffscreenTarget.h"
-#include "tests/cad_offscreen/PngWriter.h"
 
 namespace korvant {
 namespace {
 
-using entitytest::TFixtureDocument;
-
-constexpr int DraftSize = 128;
 // The extrusion leans towards -Y: bodies show their walls below their base.
 const TPoint3D Leaning = TPoint3D(0.0, -1.0, 1.0).Normalize();
 
-struct DraftingOffscreen : ::testing::Test {
-  TOffscreenTarget target{DraftSize, DraftSize};
-  TRenderContextInfo rci{target.GL()};
-  TCADCamera camera;
-  TGLSceneBuffer buffer{camera};
-  TFixtureDocument Doc;
-
-  DraftingOffscreen() {
-    camera.Initialize();
-    camera.SceneScale = 100.0f / DraftSize;
-    camera.Position = {DraftSize / 2.0f, DraftSize / 2.0f, 1000, 1};
-    buffer.SetViewport(DraftSize, DraftSize);
-    buffer.BackgroundColor = clWhite;
-  }
-
-  template <class T>
-  T& Unlit(T* aEntity, std::int16_t aColour) {
-    aEntity->SetColIndex(aColour);
-    aEntity->EnableLightning(false);
-    return *aEntity;
-  }
-
-  std::vector<std::uint8_t> Draw(const std::string& aPicture) {
-    buffer.Render(rci, [this](TRenderContextInfo& r) {
-      r.GLStates.Enable(gl::LIGHTING);
-      Doc.Tree.Render_Primitives(r, TSelectDrawStyle::sdLayer, {false, TRenderMode::rmSolidOnly});
-      Doc.Tree.Render_Primitives(r, TSelectDrawStyle::sdLayer, {false, TRenderMode::rmTransparentOnly});
-    });
-    std::vector<std::uint8_t> frame = target.ReadPixels();
-    const char* folder = std::getenv("KORVANT_TEST_PICTURES");
-    const std::string path = (folder != nullptr ? std::string(folder) + "/" : ::testing::TempDir()) + aPicture + ".png";
-    EXPECT_TRUE(testsupport::WritePng(path, DraftSize, DraftSize, frame)) << path;
-    return frame;
-  }
-};
-
-std::array<int, 3> DraftPixel(const std::vector<std::uint8_t>& frame, int x, int y) {
-  const std::size_t i = (static_cast<std::size_t>(y) * DraftSize + static_cast<std::size_t>(x)) * 4;
-  return {frame[i], frame[i + 1], frame[i + 2]};
-}
-
-void ExpectColour(const std::vector<std::uint8_t>& frame, int x, int y, std::array<int, 3> aExpected) {
-  const std::array<int, 3> got = DraftPixel(frame, x, y);
-  for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], aExpected[c], 1) << x << "," << y << " channel " << c;
-}
-
-constexpr std::array<int, 3> White{255, 255, 255};
-constexpr std::array<int, 3> Green{0, 255, 0};
-constexpr std::array<int, 3> Blue{0, 0, 255};
-constexpr std::array<int, 3> Red{255, 0, 0};
+struct DraftingOffscreen : entitytest::DraftingPictureFixture {};
 
 TEST_F(DraftingOffscreen, ACappedCylinderFillsBaseTopAndWall) {
   // Centre (64, 84); leaning axis of 40: the top centre at (64, 84 - 28.3) on screen.

@@ -9,6 +9,8 @@
 
 #include "EntityTestSupport.h"
 #include "cad/RecordingGL.h"
+#include "cad/entities/drafting/CADHatch.h"
+#include "cad/entities/drafting/CADLine.h"
 
 namespace korvant::entitytest {
 
@@ -56,6 +58,13 @@ class DraftingFixture : public ::testing::Test {
   RecordingGL GL;
   TRenderContextInfo rci;
 };
+
+// A square boundary path of four lines around (aLow, aLow) … (aHigh, aHigh).
+inline void AddSquarePath(THatch_& aHatch, double aLow, double aHigh, std::int32_t aFlag = HatchPathExternal) {
+  TCAD_EntityList& path = aHatch.NewPath(aFlag);
+  const TPointList c = {{aLow, aLow, 0}, {aHigh, aLow, 0}, {aHigh, aHigh, 0}, {aLow, aHigh, 0}};
+  for (std::size_t i = 0; i < 4; ++i) AddLine(path, 1.0, 0, UnitZ3D, 0.0, c[i], c[(i + 1) % 4]);
+}
 
 inline void ExpectPoint(const TPoint3D& aActual, const TPoint3D& aExpected, double aTol = 1e-9) {
   EXPECT_NEAR(aActual.x, aExpected.x, aTol);

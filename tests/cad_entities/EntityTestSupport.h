@@ -6,9 +6,12 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "cad/GLSceneBuffer.h"
 #include "cad/entities/CADDocumentContext.h"
 #include "cad/entities/CADEntity.h"
 #include "cad/entities/CADEntityList.h"
@@ -114,6 +117,16 @@ class TFixtureDocument : public ICADDocument {
     return Registry != nullptr ? *Registry : ICADDocument::EntityRegistry();
   }
   TPickNameTable* PickNames() override { return &Picks; }
+  std::optional<Matrix> ViewCurrentOCS() override {
+    if (!ViewPresent) return std::nullopt;
+    return CurrentOCS;
+  }
+  TGLSceneBuffer* ViewSceneBuffer() override { return ViewPresent ? &Buffer : nullptr; }
+  void AddLightSource(const TGLLightSource& aLight) override {
+    if (ViewPresent && !LightRegistrations.contains(&aLight))
+      LightRegistrations.emplace(&aLight, Buffer.RegisterLight(aLight));
+  }
+  void RemoveLightSource(const TGLLightSource& aLight) override { LightRegistrations.erase(&aLight); }
 
   coord_convert MapFn() const {
     return [this](const TPoint3D& P, const Matrix* M) { return CAD_to_Screen(P, M); };
@@ -129,6 +142,11 @@ class TFixtureDocument : public ICADDocument {
   int LineTypeListDrops = 0;
   const TCADEntityRegistry* Registry = nullptr;
   TPickNameTable Picks;
+  // The view's orientation, camera and scene buffer with the entity lights registered there.
+  Matrix CurrentOCS = IdentityMatrix;
+  TGLCamera Camera;
+  TGLSceneBuffer Buffer{Camera};
+  std::unordered_map<const TGLLightSource*, TGLLightRegistration> LightRegistrations;
   TCADFangSettings FFang;
   TQJXCADColors FColors;
   TGLMaterialLibrary FMaterials;
@@ -197,8 +215,10 @@ inline const TCADEntityRegistry& TestRegistry() {
     if (r.FindKind(2) == nullptr)
       r.Register(2, "TLine_", TEntityCreation::ecNewItem,
                  [](TCAD_EntityList* l) { return std::make_unique<TTestSegment>(l, 2); });
-    r.Register(26, "TLight_", TEntityCreation::ecLoadOnly,
-               [](TCAD_EntityList* l) { return std::make_unique<TTestSegment>(l, 26); });
+    // Kind 26 stands in only while the light class is not registered.
+    if (r.FindKind(26) == nullptr)
+      r.Register(26, "TLight_", TEntityCreation::ecLoadOnly,
+                 [](TCAD_EntityList* l) { return std::make_unique<TTestSegment>(l, 26); });
     r.SelfCheck();
     return r;
   }();

@@ -4,6 +4,7 @@
 
 #include "cad/entities/CADEntity.h"
 #include "cad/entities/drafting/CADLine.h"
+#include "cad/entities/solids/CADEntityIntersections.h"
 
 namespace korvant {
 
@@ -39,7 +40,7 @@ TIntersectClass IntersectClassOf(const TCAD_Entity& aEntity) {
 }
 
 TCADIntersectionTable& CADIntersectionTable() {
-  static TCADIntersectionTable table;
+  static TCADIntersectionTable table = DefaultIntersectionTable();
   return table;
 }
 

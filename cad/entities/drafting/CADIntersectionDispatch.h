@@ -1,7 +1,7 @@
 #pragma once
 // The one table through which the drafting entities reach the intersection routines of the solids
-// and meshes. An empty entry finds no point; the intersection routines fill the table, tests put
-// in recording routines. Each routine appends the crossing points in world coordinates and answers
+// and meshes. An empty entry finds no point; tests put in recording routines. Each routine
+// appends the crossing points in world coordinates and answers
 // whether it found any.
 
 #include <cstdint>
@@ -50,7 +50,7 @@ struct TCADIntersectionTable {
   TIntersectPairRoutine Polyline_Polyline, LWPolyline_LWPolyline;
 };
 
-// The process-wide table (entries empty until the intersection routines register).
+// The process-wide table, the intersection routines of the solids in every entry.
 TCADIntersectionTable& CADIntersectionTable();
 
 // Runs an entry: false and no point for an empty one.

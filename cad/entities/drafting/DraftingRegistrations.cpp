@@ -2,10 +2,13 @@
 
 #include "cad/entities/drafting/CADArc.h"
 #include "cad/entities/drafting/CADCircle.h"
+#include "cad/entities/drafting/CADHatch.h"
 #include "cad/entities/drafting/CADLWPolyline.h"
+#include "cad/entities/drafting/CADLeader.h"
 #include "cad/entities/drafting/CADLine.h"
 #include "cad/entities/drafting/CADPolyline.h"
 #include "cad/entities/drafting/CADRay.h"
+#include "cad/entities/drafting/CADSpline.h"
 #include "cad/entities/drafting/CADText.h"
 
 namespace korvant {
@@ -17,6 +20,9 @@ void RegisterDraftingEntities(TCADEntityRegistry& aRegistry) {
   RegisterArcEntities(aRegistry);
   RegisterPolylineEntities(aRegistry);
   RegisterLWPolylineEntities(aRegistry);
+  RegisterSplineEntities(aRegistry);
+  RegisterLeaderEntities(aRegistry);
+  RegisterHatchEntities(aRegistry);
   RegisterTextEntities(aRegistry);
 }
 

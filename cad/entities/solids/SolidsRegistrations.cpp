@@ -1,0 +1,21 @@
+#include "cad/entities/solids/SolidsRegistrations.h"
+
+#include "cad/entities/solids/CAD3DFace.h"
+#include "cad/entities/solids/CADArrows.h"
+#include "cad/entities/solids/CADLight.h"
+#include "cad/entities/solids/CADMeshes.h"
+#include "cad/entities/solids/CADPlane.h"
+#include "cad/entities/solids/CADQuadricCircle.h"
+
+namespace korvant {
+
+void RegisterSolidEntities(TCADEntityRegistry& aRegistry) {
+  RegisterFaceEntities(aRegistry);
+  RegisterMeshEntities(aRegistry);
+  RegisterPlaneEntities(aRegistry);
+  RegisterArrowEntities(aRegistry);
+  RegisterLightEntities(aRegistry);
+  RegisterQuadricCircleEntities(aRegistry);
+}
+
+}  // namespace korvant
