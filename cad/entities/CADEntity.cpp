@@ -221,6 +221,16 @@ void TCAD_Entity::WidenExtents(const TPoint3D& P) {
   FMinExtent = {std::min(FMinExtent.x, P.x), std::min(FMinExtent.y, P.y), std::min(FMinExtent.z, P.z)};
 }
 
+void TCAD_Entity::RebuildExtentsFromPoints(const std::vector<TPoint3D>& aPoints) {
+  ResetExtents();
+  const Matrix& m = OCS_WCS();
+  for (const TPoint3D& p : aPoints) {
+    WidenExtents(TransformPointAffine(p, m));
+    if (Thickness() != 0.0) WidenExtents(TransformPointAffine(p.IncZ(Thickness()), m));
+  }
+  RemoveOption(TEntityOption::eoExtentsDirty);
+}
+
 bool TCAD_Entity::Max_Min_Extents(TPoint3D& eMax, TPoint3D& eMin) {
   if (!IsLayerVisible() || !FVisibility) return false;
   if (FEntityKind == EntityKindInsert) FEntityOptions.Include(TEntityOption::eoExtentsDirty);

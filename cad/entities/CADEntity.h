@@ -213,6 +213,9 @@ class TCAD_Entity : public TGLQJXSceneObject {
   void AddOption(TEntityOption aOption) { FEntityOptions.Include(aOption); }
   // Widens the cached extents by a world point.
   void WidenExtents(const TPoint3D& aWorldPoint);
+  // The cached extents anew from points in the entity's own system, each also raised by the
+  // thickness where there is one; the extents are then clean.
+  void RebuildExtentsFromPoints(const std::vector<TPoint3D>& aPoints);
   // The entity matrix combined with the context's.
   Matrix CombinedMatrix(const TFangContextInfo& aContext);
   // Constructors store these without a notification.

@@ -121,9 +121,17 @@ QEvent::Type TCADViewWidget::StopDrawingEventType() {
   return type;
 }
 
-TCADViewWidget::TCADViewWidget(QWidget* aParent) : QWidget(aParent) {
-  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-  FView = std::make_unique<TCAD_View>(bar);
+TCADViewWidget::TCADViewWidget(QWidget* aParent) : QWidget(aParent) { Build(nullptr); }
+
+TCADViewWidget::TCADViewWidget(TCAD_View* aView, QWidget* aParent) : QWidget(aParent) { Build(aView); }
+
+void TCADViewWidget::Build(TCAD_View* aView) {
+  const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  if (aView == nullptr) {
+    FOwnedView = std::make_unique<TCAD_View>(extent);
+    aView = FOwnedView.get();
+  }
+  FView = aView;
   FGLArea = new TCADGLArea(*this);
   FPanelRechts = new QWidget(this);
   FPanelUnten = new QWidget(this);
@@ -135,20 +143,21 @@ TCADViewWidget::TCADViewWidget(QWidget* aParent) : QWidget(aParent) {
     sb->setValue(500);
     sb->setFocusPolicy(Qt::NoFocus);
   }
-  auto wire = [this](QScrollBar* sb, TCADScrollBar& (TCAD_View::*bar)()) {
-    connect(sb, &QAbstractSlider::actionTriggered, this, [this, sb, bar](int action) {
+  // The core's bar of a widget bar: the right one or the bottom one.
+  auto wire = [this](QScrollBar* sb, bool right) {
+    connect(sb, &QAbstractSlider::actionTriggered, this, [this, sb, right](int action) {
       if (FSyncing) return;
-      (FView.get()->*bar)().Scroll(ToScrollCode(action), sb->sliderPosition());
+      (right ? FView->ScrollBarRechts() : FView->ScrollBarUnten()).Scroll(ToScrollCode(action), sb->sliderPosition());
       SyncFromView();
     });
-    connect(sb, &QAbstractSlider::sliderReleased, this, [this, sb, bar] {
+    connect(sb, &QAbstractSlider::sliderReleased, this, [this, sb, right] {
       if (FSyncing) return;
-      (FView.get()->*bar)().Scroll(TScrollCode::scEndScroll, sb->sliderPosition());
+      (right ? FView->ScrollBarRechts() : FView->ScrollBarUnten()).Scroll(TScrollCode::scEndScroll, sb->sliderPosition());
       SyncFromView();
     });
   };
-  wire(FScrollRechts, &TCAD_View::ScrollBarRechts);
-  wire(FScrollUnten, &TCAD_View::ScrollBarUnten);
+  wire(FScrollRechts, true);
+  wire(FScrollUnten, false);
 
   for (int i = 0; i < CADViewButtonCount; ++i) {
     const TCADViewButton& model = FView->Buttons()[static_cast<std::size_t>(i)];

@@ -49,6 +49,8 @@ class TCADViewWidget : public QWidget {
   static QEvent::Type StopDrawingEventType();
 
   explicit TCADViewWidget(QWidget* aParent = nullptr);
+  // Hosts a view that another owner keeps (a document's); it must outlive the widget.
+  TCADViewWidget(TCAD_View* aView, QWidget* aParent);
   ~TCADViewWidget() override;
 
   TCAD_View& View() { return *FView; }
@@ -68,7 +70,9 @@ class TCADViewWidget : public QWidget {
 
  private:
   friend class TCADGLArea;
-  std::unique_ptr<TCAD_View> FView;
+  void Build(TCAD_View* aView);
+  std::unique_ptr<TCAD_View> FOwnedView;
+  TCAD_View* FView = nullptr;
   TCADGLArea* FGLArea;
   QWidget* FPanelUnten;
   QWidget* FPanelRechts;

@@ -92,15 +92,18 @@ struct TShoeSpacings {
 
 // A column shoe read from a one-row query, as the catalogue would read it: steel resistance in
 // kN, thread size, minimum edge distance, minimum spacings, front bar diameter and base-plate
-// thickness in mm; every other value 0.
+// thickness in mm; every other value 0 unless aOverrides names it (a column of the query, e.g.
+// "Height"); aModelFile is the shoe's model file name (plain text without quotes).
 inline std::unique_ptr<TDbColumnShoe> ColumnShoe(double aResistanceSteel, double aThreadSize = 24,
                                                  double aMinEdgeDistance = 0, const TShoeSpacings& aSpacings = {},
-                                                 double aFrontBarDiameter = 0, double aThickness = 0) {
+                                                 double aFrontBarDiameter = 0, double aThickness = 0,
+                                                 const std::vector<std::pair<std::string, double>>& aOverrides = {},
+                                                 const std::string& aModelFile = {}) {
   sqlite3* db = nullptr;
   sqlite3_open(":memory:", &db);
   std::unique_ptr<sqlite3, decltype(&sqlite3_close)> guard(db, &sqlite3_close);
   std::string sql = "SELECT 1 AS id, 'Test shoe' AS Name, '' AS RefNo, '' AS RefNoInsertCorner, '' AS RefNoInsertSide,"
-                    " '' AS RefNoBush, '' AS ModelFile";
+                    " '' AS RefNoBush, '" + aModelFile + "' AS ModelFile";
   const std::pair<const char*, double> values[] = {
       {"ThreadSize", aThreadSize}, {"StirrupPos1_2", 0}, {"OverlapLength", 0},
       {"ResistanceSteel", aResistanceSteel}, {"MinEdgeDistance", aMinEdgeDistance},
@@ -111,7 +114,10 @@ inline std::unique_ptr<TDbColumnShoe> ColumnShoe(double aResistanceSteel, double
   std::vector<TDBParam> params;
   for (const auto& [name, value] : values) {
     sql += std::string(", ? AS ") + name;
-    params.emplace_back(value);
+    double v = value;
+    for (const auto& [oname, ovalue] : aOverrides)
+      if (oname == name) v = ovalue;
+    params.emplace_back(v);
   }
   TDBQuery query(db, sql);
   query.BindParams(params);

@@ -143,13 +143,7 @@ void TArc_::BuildList(TRenderContextInfo& rci, const TParentDrawStates& aParentD
 
 void TArc_::RebuildExtents() {
   if (FVirtualPoints.empty()) return;
-  ResetExtents();
-  const Matrix& m = OCS_WCS();
-  for (const TPoint3D& p : FVirtualPoints) {
-    WidenExtents(TransformPointAffine(p, m));
-    if (Thickness() != 0.0) WidenExtents(TransformPointAffine(p.IncZ(Thickness()), m));
-  }
-  RemoveOption(TEntityOption::eoExtentsDirty);
+  RebuildExtentsFromPoints(FVirtualPoints);
 }
 
 bool TArc_::Is_Point_Inside_Object3D(const TPoint& aPoint, const TFangContextInfo& FangContext) {

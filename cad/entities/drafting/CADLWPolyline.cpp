@@ -229,13 +229,7 @@ void TLWPolyline_::BuildList(TRenderContextInfo& rci, const TParentDrawStates& a
 }
 
 void TLWPolyline_::RebuildExtents() {
-  ResetExtents();
-  const Matrix& m = OCS_WCS();
-  for (const TPoint3D& p : FVirtualPoints) {
-    WidenExtents(TransformPointAffine(p, m));
-    if (Thickness() != 0.0) WidenExtents(TransformPointAffine(p.IncZ(Thickness()), m));
-  }
-  RemoveOption(TEntityOption::eoExtentsDirty);
+  RebuildExtentsFromPoints(FVirtualPoints);
 }
 
 void TLWPolyline_::Assign(const TGLQJXSceneObject& aSource) {

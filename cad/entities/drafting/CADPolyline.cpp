@@ -126,14 +126,7 @@ void TPolyline_::BuildList(TRenderContextInfo& rci, const TParentDrawStates& aPa
 }
 
 void TPolyline_::RebuildExtents() {
-  ResetExtents();
-  const Matrix& m = OCS_WCS();
-  const bool thick = std::fabs(Thickness()) > 1e-12;
-  for (const TPoint3D& p : FVirtualPoints) {
-    WidenExtents(TransformPointAffine(p, m));
-    if (thick) WidenExtents(TransformPointAffine(p.IncZ(Thickness()), m));
-  }
-  RemoveOption(TEntityOption::eoExtentsDirty);
+  RebuildExtentsFromPoints(FVirtualPoints);
 }
 
 void TPolyline_::Assign(const TGLQJXSceneObject& aSource) {

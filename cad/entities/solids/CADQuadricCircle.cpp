@@ -214,13 +214,7 @@ void TLWCircle_::BuildList(TRenderContextInfo& rci, const TParentDrawStates& aPa
 }
 
 void TLWCircle_::RebuildExtents() {
-  ResetExtents();
-  const Matrix& m = OCS_WCS();
-  for (const TPoint3D& p : FVirtualPoints) {
-    WidenExtents(TransformPointAffine(p, m));
-    if (Thickness() != 0.0) WidenExtents(TransformPointAffine(p.IncZ(Thickness()), m));
-  }
-  RemoveOption(TEntityOption::eoExtentsDirty);
+  RebuildExtentsFromPoints(FVirtualPoints);
 }
 
 void TLWCircle_::Assign(const TGLQJXSceneObject& aSource) {

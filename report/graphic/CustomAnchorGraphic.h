@@ -1,0 +1,56 @@
+#pragma once
+// The graphic of an anchored connection: a fixture standing on a base member with a joint
+// between them. It draws reinforcement bars and bar chains, the dashed coordinate lines, the base
+// member with its real and cut edges and the standard dimensions; a click on a dimension opens
+// the edit box, on a load arrow flips the load's sign, on a base edge switches it between a real
+// edge and a cut, and every change goes out as its change tag.
+
+#include <memory>
+
+#include "report/graphic/GraphicInputs.h"
+#include "report/graphic/KorvantGraphic.h"
+
+namespace korvant {
+
+class TCustomAnchorGraphic : public TKorvantGraphic {
+ public:
+  TCustomAnchorGraphic(std::unique_ptr<IViewHost> aHost, IGraphicInputSource& aInputs);
+  ~TCustomAnchorGraphic() override;
+
+  void NotifyChange(std::int32_t aTag) override;
+  // The editors of fixture/base/joint parameters and of loads (recording until the editor
+  // framework supplies them).
+  IGraphicEditor& Editor() { return *FEditor; }
+  IGraphicEditor& EditorLoad() { return *FEditorLoad; }
+  void SetEditors(std::unique_ptr<IGraphicEditor> aEditor, std::unique_ptr<IGraphicEditor> aEditorLoad);
+
+  // ---- values of the current position (mm) ----
+  virtual std::string GetConcreteMaterial() const { return "Concrete"; }
+  virtual double GetBaseTop() const;
+  virtual double GetFixtureBottom() const { return 0.0; }
+  virtual double GetFixtureTop() const;
+  // The base outline at z, each x and y clamped to -1250 … 1250.
+  TPointList GetBaseOutline(double aZ) const;
+
+ protected:
+  void ConstructionClicked(TUniversalCADObject* aConstruction) override;
+  void GetConstructionHint(TUniversalCADObject* aConstruction, std::string& aText) override;
+
+  // A straight bar (a capped cylinder); nullptr for equal points or a diameter not above 0.
+  TCircle_* NewBar(const TPoint3D& P1, const TPoint3D& P2, double aDiameter, int aColor);
+  // A bar bent around the points (outside them for counter-clockwise points about +Z).
+  void NewBarChain(const TPoint3D& aAxis, const TPointList& aPoints, double aMandrelDiameter, double aDiameter,
+                   bool aClosed, int aColor);
+  void NewAxisLines(double aZ);
+  void BuildBase();
+  void BuildBaseDimensions();
+
+  TGraphicInputs FIn;
+  IGraphicInputSource& FInputs;
+
+ private:
+  std::unique_ptr<IGraphicEditor> FEditor;
+  std::unique_ptr<IGraphicEditor> FEditorLoad;
+};
+
+}  // namespace korvant

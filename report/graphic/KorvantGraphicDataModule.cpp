@@ -1,0 +1,84 @@
+#include "report/graphic/KorvantGraphicDataModule.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "cad/entities/CADEntityList.h"
+#include "cad/fonts/FreeTypeFontManager.h"
+
+namespace korvant {
+
+namespace {
+void SetFaces(TGLLibMaterial& m, const TVectorf& aAmbient, const TVectorf& aDiffuse, const TVectorf& aEmission) {
+  for (TGLQJXFaceProperties* f : {&m.FrontProperties, &m.BackProperties}) {
+    f->SetAmbient(TGLQJXColor(nullptr, aAmbient, nullptr));
+    f->SetDiffuse(TGLQJXColor(nullptr, aDiffuse, nullptr));
+    f->SetEmission(TGLQJXColor(nullptr, aEmission, nullptr));
+  }
+}
+}  // namespace
+
+std::shared_ptr<const TGLTextureImage> RebarTextureImage() {
+  static const std::shared_ptr<const TGLTextureImage> image = [] {
+    // Dark grey steel with diagonal ribs every 19 pixels and a light longitudinal rib.
+    auto img = std::make_shared<TGLTextureImage>();
+    img->Width = 103;
+    img->Height = 95;
+    img->Pixels.resize(static_cast<std::size_t>(img->Width) * img->Height * 4);
+    for (int y = 0; y < img->Height; ++y)
+      for (int x = 0; x < img->Width; ++x) {
+        const double rib = std::cos(2 * std::numbers::pi * (x + 0.35 * y) / 19.0);
+        double v = 96 + 70 * std::max(0.0, rib) * std::max(0.0, rib);
+        if (std::abs(x - img->Width / 2) < 3) v = 170;
+        const auto g = static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
+        std::uint8_t* p = &img->Pixels[(static_cast<std::size_t>(y) * img->Width + x) * 4];
+        p[0] = g;
+        p[1] = static_cast<std::uint8_t>(g * 0.92);
+        p[2] = static_cast<std::uint8_t>(g * 0.85);
+        p[3] = 255;
+      }
+    return std::shared_ptr<const TGLTextureImage>(img);
+  }();
+  return image;
+}
+
+TdmKorvantGraphic::TdmKorvantGraphic() {
+  TGLLibMaterial& concrete = FMaterialLibrary.Add("Concrete");
+  SetFaces(concrete, {0.5f, 0.5f, 0.5f, 1.0f}, {0.75f, 0.75f, 0.75f, 0.5f}, {0, 0, 0, 1});
+  concrete.BlendingMode = TBlendingMode::bmTransparency;
+  TGLLibMaterial& mortar = FMaterialLibrary.Add("Mortar");
+  SetFaces(mortar, {166 / 255.0f, 145 / 255.0f, 83 / 255.0f, 1.0f}, {1.0f, 0.875f, 0.5f, 0.5f}, {0, 0, 0, 1});
+  mortar.BlendingMode = TBlendingMode::bmTransparency;
+  TGLLibMaterial& rebar = FMaterialLibrary.Add("Rebar");
+  SetFaces(rebar, {0, 0, 0, 1}, {0, 0, 0, 1}, {189 / 255.0f, 152 / 255.0f, 130 / 255.0f, 1.0f});
+  rebar.Texture.Enabled = true;
+  rebar.Texture.Image = RebarTextureImage();
+  TGLLibMaterial& print = FMaterialLibrary.Add("ConcreteForPrintOut");
+  SetFaces(print, {128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1.0f}, {191 / 255.0f, 191 / 255.0f, 191 / 255.0f, 0.5f},
+           {0, 0, 0, 1});
+  print.BlendingMode = TBlendingMode::bmOpaque;
+}
+
+std::shared_ptr<TTextFontManager> GraphicFontManager() {
+  static const std::shared_ptr<TTextFontManager> manager = std::make_shared<TFreeTypeFontManager>();
+  return manager;
+}
+
+TFreeForm_* AddFreeForm(TCAD_EntityList& aEntityList, bool aInvisible, const TPoint3D& aPoint,
+                        const TPoint3D& aExtrusion) {
+  aEntityList.BeginWrite();
+  struct TEndWrite {
+    TCAD_EntityList& l;
+    ~TEndWrite() { l.EndWrite(); }
+  } endWrite{aEntityList};
+  std::int16_t colour = 0;
+  std::int32_t layer = 0;
+  std::int32_t ltype = 0;
+  std::string handle;
+  aEntityList.GetCurrentIndexValues(colour, layer, ltype, handle);
+  auto entity = std::make_unique<TFreeForm_>(!aInvisible, aExtrusion, aPoint, 0.0, colour, layer, ltype, &aEntityList,
+                                             EntityKindFreeForm, handle);
+  return static_cast<TFreeForm_*>(aEntityList.AddEntity(std::move(entity)));
+}
+
+}  // namespace korvant

@@ -1,0 +1,190 @@
+// Bars, bar chains, the base member's edges and the click and hint tables of the anchor graphic.
+#include "tests/design/LanguageScope.h"
+#include "tests/report_graphic/GraphicTestSupport.h"
+
+namespace korvant::graphictest {
+
+TEST(AnchorGraphic, BarsAndChains) {
+  TGraphicFixture f(RectangularScene(4));
+  TTestColumnGraphic& g = *f.Graphic;
+  TCAD_EntityList& list = ScratchList(g);
+  EXPECT_EQ(g.NewBar({0, 0, 0}, {0, 0, 0}, 12, 14), nullptr);
+  EXPECT_EQ(g.NewBar({0, 0, 0}, {0, 0, 100}, 0, 14), nullptr);
+  // A bar from (0,0,0) to (300,0,0): along +X, 300 long, radius 6, both ends capped.
+  TCircle_* bar = g.NewBar({0, 0, 0}, {300, 0, 0}, 12, 0);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_NEAR(bar->Extrusion().x, 1.0, 1e-12);
+  EXPECT_DOUBLE_EQ(bar->Thickness(), 300.0);
+  EXPECT_DOUBLE_EQ(bar->Radius(), 6.0);
+  EXPECT_EQ(bar->DWFlag() & DWFlagFilled, DWFlagFilled);
+  EXPECT_EQ(bar->PrivateBrush(), "Rebar");  // colour 0 takes the ribbed material
+  EXPECT_EQ(list.Count(), 1);
+  // Open chain of two points: one bar. Closed chain of four: four bars, outside the square.
+  g.NewBarChain({0, 0, 1}, {{0, 0, 0}, {100, 0, 0}}, 40, 10, false, 16);
+  EXPECT_EQ(list.Count(), 2);
+  g.NewBarChain({0, 0, 1}, {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}, 40, 10, true, 16);
+  ASSERT_EQ(list.Count(), 6);
+  // r = 40/2 + 10/2 = 25: the bottom edge runs at y = -25, the right one at x = 125.
+  auto* bottom = static_cast<TCircle_*>(list.GetItem(2));
+  auto* right = static_cast<TCircle_*>(list.GetItem(3));
+  EXPECT_TRUE(BarStart(*bottom).Equals({0, -25, 0}, 1e-9));
+  EXPECT_TRUE(BarStart(*right).Equals({125, 0, 0}, 1e-9));
+  // An empty chain and a one-point open chain draw nothing.
+  g.NewBarChain({0, 0, 1}, {}, 40, 10, true, 16);
+  g.NewBarChain({0, 0, 1}, {{0, 0, 0}}, 40, 10, false, 16);
+  EXPECT_EQ(list.Count(), 6);
+}
+
+TEST(AnchorGraphic, BaseEdgesSegmentsClampAndCuts) {
+  struct Case {
+    double length;
+    int points;  // m + 1, m = one segment per started 100/3 mm
+  };
+  for (const Case c : {Case{100, 4}, Case{101, 5}, Case{0, 1}}) {
+    auto scene = RectangularScene(4);
+    TAnchorParameterBase& base = scene->Position->FBase;
+    // Edge 2 (right edge, from corner 2 to corner 3) of the given length; the rest far away.
+    base.FOutline.clear();
+    base.FOutline.New(-600, -600, true, 600);
+    base.FOutline.New(600, -600, true, 600);
+    base.FOutline.New(600, 600, true, 600);
+    base.FOutline.New(600 - c.length, 600, false, 0);
+    TGraphicFixture f(std::move(scene));
+    f.Graphic->Rebuild();
+    int found = 0;
+    for (const auto& e : Inventory(f.Graphic->Document()))
+      if (e.Name == "Edge" && e.SortOrder == 4014) {
+        ++found;
+        EXPECT_EQ(e.Entities, 1);
+      }
+    EXPECT_EQ(found, 1);
+    // Edge 2 is a real edge: straight, m + 1 points.
+    TUniversalCADObject* edge =
+        f.Graphic->Document().CurrentFloor()->ChildList()->SearchObjectBySortOrder(4014, false);
+    ASSERT_NE(edge, nullptr);
+    auto* wall = dynamic_cast<TLWPolyline_*>(edge->Entities()->GetItem(0));
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->DWFlag(), DWFlagWalls);
+    EXPECT_EQ(wall->VertexList().Count(), c.points) << c.length;
+  }
+  // A base corner at x = 5000 is drawn at 1250.
+  auto scene = RectangularScene(4);
+  scene->Position->FBase.FOutline[1]->Fx = 5000;
+  TGraphicFixture f(std::move(scene));
+  const TPointList outline = f.Graphic->GetBaseOutline(0);
+  EXPECT_DOUBLE_EQ(outline[1].x, 1250);
+  EXPECT_DOUBLE_EQ(outline[0].x, -800);
+}
+
+TEST(AnchorGraphic, ClickTable) {
+  auto scene = RectangularScene(4);
+  scene->Position->FLoad.FValuesFinal.clear();
+  designtest::AddFinalLoad(*scene->Position, {0, 0, -100, 0, 0, 0});
+  scene->Position->FLoad.FCurrentLoadFinalIndex = 0;
+  TGraphicFixture f(std::move(scene));
+  TTestColumnGraphic& g = *f.Graphic;
+  g.Rebuild();
+  TLoad& load = *f.Scene->Position->FLoad.CurrentLoadFinal();
+  TUniversalCADObject* arrow = g.AddConstruction("Main", "Direction", true, 3005);
+  TUniversalCADObject* value = g.AddConstruction("Main", "Value", true, 3005);
+  TUniversalCADObject* next = g.AddConstruction("Main", "Direction", true, 3011);
+  TUniversalCADObject* edge = g.AddConstruction("Main", "Edge", true, 4014);
+  TUniversalCADObject* width = g.AddConstruction("Main", "PlateWidth", true, 2001);
+  // The arrow flips the sign and reports once; again restores it.
+  g.ConstructionClicked(arrow);
+  EXPECT_DOUBLE_EQ(load.FForceZ.GetValueIn(TForceUnit::fu_kN), 100);
+  EXPECT_EQ(f.Inputs.Tags, std::vector<std::int32_t>{3005});
+  g.ConstructionClicked(arrow);
+  EXPECT_DOUBLE_EQ(load.FForceZ.GetValueIn(TForceUnit::fu_kN), -100);
+  EXPECT_EQ(f.Inputs.Tags.size(), 2u);
+  // The following final load does not exist: nothing changes, nothing is reported.
+  g.ConstructionClicked(next);
+  EXPECT_EQ(f.Inputs.Tags.size(), 2u);
+  // The value text opens the load editor at the pointer (100, 80), centred: 100 - 25, 80 - 10.
+  g.ConstructionClicked(value);
+  auto& loadEditor = static_cast<TRecordingGraphicEditor&>(g.EditorLoad());
+  EXPECT_EQ(loadEditor.Tags, std::vector<std::int32_t>{3005});
+  EXPECT_TRUE(f.Host->EditShown);
+  EXPECT_EQ(f.Host->EditAt, (TPoint{75, 70}));
+  loadEditor.Leave();
+  EXPECT_FALSE(f.Host->EditShown);
+  g.ConstructionClicked(width);
+  EXPECT_EQ(static_cast<TRecordingGraphicEditor&>(g.Editor()).Tags, std::vector<std::int32_t>{2001});
+  // Edge 2 toggles between real edge and cut, reporting 4014 each time.
+  TEdgePoint2d& corner = *f.Scene->Position->FBase.FOutline[2];
+  ASSERT_TRUE(corner.FIsEdge);
+  g.ConstructionClicked(edge);
+  EXPECT_FALSE(corner.FIsEdge);
+  g.ConstructionClicked(edge);
+  EXPECT_TRUE(corner.FIsEdge);
+  EXPECT_EQ(f.Inputs.Tags, (std::vector<std::int32_t>{3005, 3005, 4014, 4014}));
+  g.ConstructionClicked(nullptr);
+  EXPECT_EQ(f.Inputs.Tags.size(), 4u);
+}
+
+TEST(AnchorGraphic, HintKeysByConstructionId) {
+  // Each text is its own key, so the key chosen shows.
+  designtest::TLanguageScope language(
+      R"({"TResCommon": {"Width": "TResCommon.Width", "Height": "TResCommon.Height", "Thickness": "TResCommon.Thickness",)"
+      R"( "Distance": "TResCommon.Distance", "Back": "TResCommon.Back"}, "TResColumn": {"LoadValuesMountingState":)"
+      R"( "TResColumn.LoadValuesMountingState", "HeightAboveGround": "TResColumn.HeightAboveGround"}})");
+  TGraphicFixture f(RectangularScene(4));
+  TTestColumnGraphic& g = *f.Graphic;
+  g.Rebuild();
+  struct Case {
+    std::int32_t id;
+    const char* key;
+  };
+  for (const Case c : {Case{2001, "TResCommon.Width"}, Case{2003, "TResCommon.Height"}, Case{4203, "TResCommon.Height"},
+                       Case{2005, "TResCommon.Thickness"}, Case{4003, "TResCommon.Thickness"},
+                       Case{4010, "TResCommon.Distance"}, Case{2031, "TResCommon.Distance"},
+                       Case{4015, "TResCommon.Back"}, Case{3019, "TResColumn.LoadValuesMountingState"},
+                       Case{3104, "TResColumn.HeightAboveGround"}, Case{1234, ""}}) {
+    TUniversalCADObject* o = g.AddConstruction("Main", "X", true, c.id);
+    std::string text = "old";
+    g.GetConstructionHint(o, text);
+    EXPECT_EQ(text, c.key) << c.id;
+  }
+}
+
+}  // namespace korvant::graphictest
+
+namespace korvant::graphictest {
+
+TEST(Dimension, TextHeightFollowsTheLengthUpTo48AndEqualPointsDrawNothing) {
+  TGraphicFixture f(RectangularScene(4));
+  TTestColumnGraphic& g = *f.Graphic;
+  TCAD_EntityList& list = ScratchList(g);
+  g.NewDimension({0, 0, 0}, {0, 0, 0}, "", {0, -1, 0});
+  EXPECT_EQ(list.Count(), 0);
+  struct Case {
+    double length, height;
+    const char* text;
+  };
+  // h = L + 8, at most 48; the measured text is the length in mm, shortest form.
+  for (const Case c : {Case{20, 28, "20"}, Case{40, 48, "40"}, Case{1600, 48, "1600"}}) {
+    const int before = list.Count();
+    g.NewDimension({0, 0, 0}, {c.length, 0, 0}, "", {0, -1, 0});
+    ASSERT_EQ(list.Count(), before + 4) << c.length;  // two extension lines, the line, the text
+    auto* text = dynamic_cast<TMText_*>(list.GetItem(before + 3));
+    ASSERT_NE(text, nullptr);
+    EXPECT_DOUBLE_EQ(text->TextHeight(), c.height) << c.length;
+    EXPECT_NE(text->TextStr().find(c.text), std::string::npos) << text->TextStr();
+  }
+}
+
+TEST(Dimension, BaseWidthOfACutBaseIsInfinite) {
+  auto scene = RectangularScene(4);
+  scene->Position->FBase.FOutline[2]->FIsEdge = false;
+  TGraphicFixture f(std::move(scene));
+  f.Graphic->Rebuild();
+  int infinite = 0, width1600 = 0;
+  for (TMText_* t : EntitiesOf<TMText_>(f.Graphic->Document())) {
+    infinite += t->TextStr().ends_with("∞") ? 1 : 0;
+    width1600 += t->TextStr().ends_with(";1600") ? 1 : 0;
+  }
+  EXPECT_EQ(infinite, 1);   // the width in x: edges 0 and 2 are not both real
+  EXPECT_GE(width1600, 1);  // the width in y is measured
+}
+
+}  // namespace korvant::graphictest

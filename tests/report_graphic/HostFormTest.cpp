@@ -1,0 +1,50 @@
+// The host form frees its document under the one process-wide lock, which another thread cannot
+// take meanwhile, and which is released also when freeing fails.
+#include <future>
+#include <stdexcept>
+
+#include "tests/report_graphic/GraphicTestSupport.h"
+
+namespace korvant::graphictest {
+
+TEST(HostFormLock, HeldWhileFreeingAndReleasedAfterAFailure) {
+  TFakeViewHost host;
+  TCADMainForm form(host);
+  form.ChangeToDraftwerk(false, 0);
+  ASSERT_NE(form.Document(), nullptr);
+  EXPECT_EQ(host.Pauses, std::vector<int>{200});
+
+  // While the document is freed another thread cannot take the lock.
+  bool otherGotLock = true;
+  TCAD_Document* doc = form.Document();
+  form.AdoptDocument(doc, [&otherGotLock](TCAD_Document* d) {
+    otherGotLock = std::async(std::launch::async, [] {
+                     const bool got = HostFormLock().try_lock();
+                     if (got) HostFormLock().unlock();
+                     return got;
+                   }).get();
+    delete d;
+  });
+  form.FormDestroy();
+  EXPECT_FALSE(otherGotLock);
+  EXPECT_EQ(form.Document(), nullptr);
+
+  // A freeing that throws: the reference is gone and the lock free again.
+  form.AdoptDocument(new TCAD_Document(), [](TCAD_Document* d) {
+    delete d;
+    throw std::runtime_error("freeing failed");
+  });
+  EXPECT_THROW(form.FormDestroy(), std::runtime_error);
+  EXPECT_EQ(form.Document(), nullptr);
+  const bool free = std::async(std::launch::async, [] {
+                      const bool got = HostFormLock().try_lock();
+                      if (got) HostFormLock().unlock();
+                      return got;
+                    }).get();
+  EXPECT_TRUE(free);
+
+  // A nil document: the lock is taken and released, nothing freed.
+  EXPECT_NO_THROW(form.FormDestroy());
+}
+
+}  // namespace korvant::graphictest
