@@ -1,0 +1,100 @@
+#pragma once
+// The design report of one column position: the title page, parts list, system data, wind loads,
+// the overviews of all load cases, the proofs of the load cases the report settings choose,
+// the shoe reinforcement, the foundation or base-column chapter and the installation chapter.
+// The chapters are steps a later stage fills; the pictures of the shoes and the column come
+// through a picture source so the connection graphics can be plugged in.
+
+#include <QImage>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "design/model/AnchorTypes.h"
+#include "report/column/KorvantReport.h"
+
+namespace korvant {
+
+class Tdm;
+class TAnchorParameterPosition;
+class TColumnParameterReport;
+class TColumnCalcResultItem;
+class TCustomColumnCalcResult;
+
+// Draws the report's two sketches: the shoes' plan view with the base, and the column.
+class IColumnReportPictures {
+ public:
+  virtual ~IColumnReportPictures() = default;
+  virtual QImage DrawImage_Shoes() = 0;
+  virtual QImage DrawImage_Column() = 0;
+};
+
+class TColumnReport : public TKorvantReport {
+ public:
+  explicit TColumnReport(Tdm& aDm);
+  ~TColumnReport() override;
+
+  // Where the sketches come from; without one the image table stays empty.
+  void SetPictures(IColumnReportPictures* aPictures) { FPictures = aPictures; }
+
+ protected:
+  const TKorvantParameterProject& Project() const override;
+  const TKorvantParameterPosition* CurrentPosition() const override;
+  void CreateContent() override;
+
+  // The chapters, each writing at the layout cursor.
+  virtual void RenderSketches();
+  virtual void AddPartsList() {}
+  virtual void AddSystemData() {}
+  // The load-case overviews of every limit state that has load cases.
+  virtual void AddOverviews();
+  virtual void AddWindLoads() {}
+  virtual void AddFireDesign(const TCustomColumnCalcResult& /*aResult*/) {}
+  virtual void AddFoundationChapter() {}
+  virtual void AddBaseColumnChapter() {}
+  virtual void AddInstallation() {}
+  virtual void AddColumnShoeReinforcement() {}
+  virtual void AddAnchorProofSummaryMounting(const TCustomColumnCalcResult& /*aResult*/) {}
+  virtual void AddAnchorProofSummaryFinal(const TCustomColumnCalcResult& /*aResult*/) {}
+  virtual void AddAnchorProofDetailsMounting(const TCustomColumnCalcResult& /*aResult*/) {}
+  virtual void AddAnchorProofDetailsFinal(const TCustomColumnCalcResult& /*aResult*/) {}
+  virtual void AddJointBendingDesign(const TCustomColumnCalcResult& /*aResult*/) {}
+  virtual void AddJointBendingDesignFire(const TCustomColumnCalcResult& /*aResult*/) {}
+  virtual void AddBoltProofs(const TCustomColumnCalcResult& /*aResult*/) {}
+
+  void AddMountingProofs(const TCustomColumnCalcResult& aResult, int aNumber);
+  void AddFinalProofs(const TCustomColumnCalcResult& aResult, int aNumber);
+  void AddFireProofs(const TCustomColumnCalcResult& aResult, int aNumber);
+  void AddLoadCaseHeading(int aNumber, const std::string& aName);
+  void AddInternalForces(const TCustomColumnCalcResult& aResult);
+
+  void AddOverviewMounting(const TColumnCalcResultItem& aItem);
+  void AddOverviewFinal(const TColumnCalcResultItem& aItem);
+  void AddOverviewFire(const TColumnCalcResultItem& aItem);
+  TReportTableGrid* AddActionsTable(int aRowCount);
+  TReportTableGrid* AddUtilisationTable(int aLoadCaseCount);
+
+  Tdm& Dm() const { return FDm; }
+  const TAnchorParameterPosition* Position() const;
+
+ private:
+  // One limit state's overview: actions and utilisations of its load cases, rows labelled by
+  // aRowLabel(i) for i from 1.
+  template <class TList>
+  void AddOverview(const TList& aResults, const std::string& aOverviewKey, const std::string& aActionsKey,
+                   const std::function<std::string(int)>& aRowLabel);
+  // One limit state's proofs: heading, image table and the chosen load cases.
+  template <class TList>
+  void AddStateProofs(bool aShow, TShowLoadCaseType aType, const std::vector<int>& aSelected, const TList& aResults,
+                      const std::string& aHeading,
+                      void (TColumnReport::*aAddProofs)(const TCustomColumnCalcResult&, int));
+  void AddImageTable();
+
+  Tdm& FDm;
+  IColumnReportPictures* FPictures = nullptr;
+  QImage FImage_ViewFromTop_WithBase;
+  QImage FImage_ViewSkizze;
+};
+
+}  // namespace korvant

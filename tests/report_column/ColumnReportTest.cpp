@@ -1,0 +1,235 @@
+// The column report's body: the chapter order with its conditions, the chosen load cases per
+// limit state, the load-case heading and the internal forces, on hand-built results.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "ReportColumnTestSupport.h"
+#include "core/FormatSettings.h"
+#include "design/datamodule/CustomDataModule.h"
+#include "design/model/AnchorParameterPosition.h"
+#include "design/model/ColumnParameterReport.h"
+#include "design/proofs/ColumnNachweise.h"
+#include "design/results/ColumnCalcResult.h"
+#include "report/column/ColumnReport.h"
+
+namespace korvant {
+namespace {
+
+// Each chapter step writes its name, so the order shows in the PDF text.
+class TChapterMarkReport : public TColumnReport {
+ public:
+  using TColumnReport::TColumnReport;
+
+ protected:
+  void Mark(const std::string& aChapter) { AddTextLine("Chapter " + aChapter, 1000, TFontStyles{}); }
+  void AddPartsList() override { Mark("PartsList"); }
+  void AddSystemData() override { Mark("SystemData"); }
+  void AddWindLoads() override { Mark("WindLoads"); }
+  void AddOverviews() override { Mark("Overviews"); }
+  void AddColumnShoeReinforcement() override { Mark("ShoeReinforcement"); }
+  void AddFoundationChapter() override { Mark("Foundation"); }
+  void AddBaseColumnChapter() override { Mark("BaseColumn"); }
+  void AddInstallation() override { Mark("Installation"); }
+  void AddBoltProofs(const TCustomColumnCalcResult&) override { Mark("BoltProofs"); }
+  void AddJointBendingDesign(const TCustomColumnCalcResult&) override { Mark("JointBending"); }
+  void AddFireDesign(const TCustomColumnCalcResult&) override { Mark("FireDesign"); }
+};
+
+class ColumnReport : public ::testing::Test {
+ public:
+  void SetUp() override {
+    RequireGuiApplication();
+    Dm = std::make_unique<Tdm>(std::vector<std::string>{}, KORVANT_SAMPLE_DB);
+    Report = std::make_unique<TChapterMarkReport>(*Dm);
+    Report->Texts().SetLookup(LanguageLookup("en-GB"));
+    Report->LoadResStrings();
+    FixReportFooter(*Report);
+    Position().FDesignStandard = TDesignStandardType::EN1992_DEU;
+    Position().FLoad.FWind.FConsider = false;
+    Item = Dm->Result().ResultList.New();
+    for (int i = 0; i < 8; ++i) Item->ColumnResultListS1.New()->Loads.FName = "M" + std::to_string(i);
+    for (int i = 0; i < 3; ++i) Item->ColumnResultListS2.New()->Loads.FName = "F" + std::to_string(i);
+    Item->ColumnResultListFire.New()->Loads.FName = "Fire0";
+    TColumnParameterReport& settings = Dm->Report();
+    settings.FShowMountingType = TShowLoadCaseType::Selected;
+    settings.FShowMountingList = {2, 5, 7};
+    settings.FShowFinalType = TShowLoadCaseType::None;
+    settings.FShowFire = false;
+  }
+  TAnchorParameterPosition& Position() { return *Dm->CurrentPosition(); }
+  std::string Text() { return RunPdfTool("pdftotext", {"-layout", "{pdf}", "-"}, Report->Print()); }
+  // The page (from 1) whose text holds aNeedle, 0 when none does.
+  int PageOf(const std::string& aNeedle) {
+    const QByteArray pdf = Report->PDFStream();
+    for (int page = 1, count = PdfPageCount(pdf); page <= count; ++page)
+      if (PdfPageText(pdf, page).find(aNeedle) != std::string::npos) return page;
+    return 0;
+  }
+
+  std::unique_ptr<Tdm> Dm;
+  std::unique_ptr<TChapterMarkReport> Report;
+  TColumnCalcResultItem* Item = nullptr;
+};
+
+std::vector<std::string> Marks(const std::string& aText) {
+  std::vector<std::string> marks;
+  for (std::size_t at = aText.find("Chapter "); at != std::string::npos; at = aText.find("Chapter ", at + 1)) {
+    const std::size_t end = aText.find_first_of(" \n", at + 8);
+    marks.push_back(aText.substr(at + 8, end - at - 8));
+  }
+  return marks;
+}
+
+TEST_F(ColumnReport, ChapterOrderAndSelectedLoadCases) {
+  const std::string text = Text();
+  EXPECT_EQ(Marks(text), (std::vector<std::string>{"PartsList", "SystemData", "Overviews", "BoltProofs", "BoltProofs",
+                                                   "BoltProofs", "ShoeReinforcement", "Foundation", "Installation"}))
+      << text;
+  // Indices 2, 5 and 7 are the load cases numbered 3, 6 and 8, each but the first on a new page.
+  const int first = PageOf("Load case 3 M2");
+  ASSERT_GT(first, 0) << text;
+  EXPECT_EQ(PageOf("Single proofs Mounting state"), first);
+  EXPECT_EQ(PageOf("Load case 6 M5"), first + 1);
+  EXPECT_EQ(PageOf("Load case 8 M7"), first + 2);
+  // Final state shown with None: heading and image table only. Fire not shown.
+  EXPECT_GT(PageOf("Single proofs Final state"), first + 2);
+  EXPECT_EQ(text.find("Load case 1 F0"), std::string::npos);
+  EXPECT_EQ(text.find("Fire (Joint)"), std::string::npos);
+  EXPECT_EQ(text.find("This report does not prove the"), std::string::npos);
+}
+
+TEST_F(ColumnReport, ConditionsOfTheChapters) {
+  struct TCase {
+    const char* name;
+    std::function<void(ColumnReport&)> change;
+    std::vector<std::string> marks;
+    bool notice;
+    bool showMounting = false;
+  };
+  const std::vector<std::string> whole = {"PartsList", "SystemData", "Overviews", "ShoeReinforcement", "Foundation",
+                                          "Installation"};
+  const std::vector<std::string> head = {"PartsList", "SystemData"};
+  const TCase cases[] = {
+      {"wind on the German annex",
+       [](ColumnReport& t) { t.Position().FLoad.FWind.FConsider = true; },
+       {"PartsList", "SystemData", "WindLoads", "Overviews", "ShoeReinforcement", "Foundation", "Installation"},
+       false},
+      {"wind without a national annex",
+       [](ColumnReport& t) {
+         t.Position().FLoad.FWind.FConsider = true;
+         t.Position().FDesignStandard = TDesignStandardType::EN1992_Pure;
+       },
+       whole, false},
+      {"base column", [](ColumnReport& t) { t.Position().FBase.FColumn.FUse = true; },
+       {"PartsList", "SystemData", "Overviews", "ShoeReinforcement", "BaseColumn", "Installation"}, false},
+      {"no result", [](ColumnReport& t) { t.Dm->Result().ResultList.clear(); }, head, true},
+      {"local error", [](ColumnReport& t) { t.Item->LocalPlausibilities.AddError("geometry"); }, head, true},
+      // Shown, but without load cases: skipped entirely.
+      {"empty mounting list", [](ColumnReport& t) { t.Item->ColumnResultListS1.clear(); }, whole, false, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Dm->Report().FShowMounting = c.showMounting;
+    Dm->Report().FShowFinal = false;
+    c.change(*this);
+    const std::string text = Text();
+    EXPECT_EQ(Marks(text), c.marks) << text;
+    EXPECT_EQ(text.find("This report does not prove the") != std::string::npos, c.notice);
+    EXPECT_EQ(text.find("Single proofs Mounting state"), std::string::npos);
+  }
+}
+
+TEST_F(ColumnReport, SelectedIndexOutsideTheListReachesTheCaller) {
+  Dm->Report().FShowMountingList = {1, 9};
+  Item->ColumnResultListS1.resize(3);
+  EXPECT_THROW(Report->Print(), std::out_of_range);
+  EXPECT_TRUE(Report->PDFStream().isEmpty());
+}
+
+TEST_F(ColumnReport, InternalForcesAndTheirNumbers) {
+  Dm->Report().FShowMountingList = {0};
+  TLoad& loads = Item->ColumnResultListS1[0]->Loads;
+  loads.FForceZ = TForceRecord(-87.456, TForceUnit::fu_kN);
+  loads.FMomentX = TMomentRecord(12.5, loads.FMomentX.FUnit);
+  {
+    const std::string text = Text();
+    EXPECT_NE(text.find("Internal forces"), std::string::npos) << text;
+    EXPECT_NE(text.find("-87.46"), std::string::npos) << text;
+    EXPECT_EQ(text.find("This report does not prove the"), std::string::npos);
+  }
+  {
+    TFormatSettings settings = FormatSettings();
+    settings.DecimalSeparator = ',';
+    TFormatSettingsScope german(settings);
+    EXPECT_NE(Text().find("-87,46"), std::string::npos);
+  }
+  loads.FForceY = TForceRecord(std::numeric_limits<double>::quiet_NaN(), TForceUnit::fu_kN);
+  const std::string text = Text();
+  EXPECT_NE(text.find("—"), std::string::npos) << text;
+  EXPECT_NE(text.find("This report does not prove the"), std::string::npos);
+  EXPECT_EQ(text.find("nan"), std::string::npos);
+}
+
+// The subreports of the body that hold a table whose first heading is aCaption.
+std::vector<const TReportSubReport*> BlocksWithTable(const TReportBand& aBand, const std::string& aCaption) {
+  std::vector<const TReportSubReport*> found;
+  for (std::size_t i = 0; i < aBand.ObjectCount(); ++i) {
+    const auto* sub = dynamic_cast<const TReportSubReport*>(aBand.Objects(i));
+    if (sub == nullptr) continue;
+    const TReportBand& inner = sub->DetailBand();
+    for (std::size_t j = 0; j < inner.ObjectCount(); ++j) {
+      const auto* grid = dynamic_cast<const TReportTableGrid*>(inner.Objects(j));
+      if (grid == nullptr || grid->Rows(0).Cells(0).ObjectCount() == 0) continue;
+      const auto* memo = dynamic_cast<const TReportMemo*>(grid->Rows(0).Cells(0).Objects(0));
+      if (memo != nullptr && memo->Lines == aCaption) found.push_back(sub);
+    }
+  }
+  return found;
+}
+
+TEST_F(ColumnReport, OverviewsOfTheLoadCases) {
+  // 25 mounting cases may break across pages, 19 final cases keep each table together.
+  Item->ColumnResultListS1.clear();
+  for (int i = 0; i < 25; ++i) Item->ColumnResultListS1.New()->Loads.FName = "G_k" + std::to_string(i);
+  Item->ColumnResultListS2.clear();
+  for (int i = 0; i < 19; ++i) Item->ColumnResultListS2.New()->Loads.FName = "F" + std::to_string(i);
+  auto bolt = std::make_unique<TNachweisBolzen>();
+  bolt->FUtilisation = 87.456;
+  bolt->FProofName = "TNachweisBolzen";
+  Item->ColumnResultListS2[0]->ColumnShoeProofs.Add(std::move(bolt));
+  Dm->Report().FShowMounting = false;
+  Dm->Report().FShowFinal = false;
+
+  TColumnReport report(*Dm);
+  report.Texts().SetLookup(LanguageLookup("en-GB"));
+  FixReportFooter(report);
+  const QByteArray pdf = report.Print();
+  EXPECT_TRUE(SavePdfPages(pdf, "overviews"));
+  const std::string text = RunPdfTool("pdftotext", {"-layout", "{pdf}", "-"}, pdf);
+  EXPECT_NE(text.find("Overview of the design, mounting state"), std::string::npos) << text;
+  EXPECT_NE(text.find("M25"), std::string::npos);
+  EXPECT_NE(text.find("Overview of the design, final state"), std::string::npos);
+  EXPECT_NE(text.find("87.46"), std::string::npos);
+  // The fire list holds one case without shoe proofs: its overview stands, its utilisations stay empty.
+  EXPECT_NE(text.find("Overview of the design, fire"), std::string::npos);
+  const std::vector<const TReportSubReport*> actions = BlocksWithTable(report.DataModule().Report().Detail(), "No.");
+  ASSERT_EQ(actions.size(), 6u);  // actions and utilisations of three states
+  const bool keep[] = {false, false, true, true, true, true};
+  for (std::size_t i = 0; i < actions.size(); ++i) EXPECT_EQ(actions[i]->KeepTogether, keep[i]) << i;
+
+  // A state without load cases writes no overview, not even its heading.
+  Item->ColumnResultListFire.clear();
+  TFormatSettings settings = FormatSettings();
+  settings.DecimalSeparator = ',';
+  TFormatSettingsScope german(settings);
+  const std::string second = RunPdfTool("pdftotext", {"-layout", "{pdf}", "-"}, report.Print());
+  EXPECT_EQ(second.find("Overview of the design, fire"), std::string::npos);
+  EXPECT_NE(second.find("87,46"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvant
