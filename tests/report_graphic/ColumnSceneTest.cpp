@@ -215,7 +215,8 @@ TEST(ColumnScene, NothingCurrentDrawsOnlyTheBackdropScene) {
   const auto entries = Inventory(g.Document());
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].Name, "Main");
-  EXPECT_EQ(entries[0].Entities, 0);
+  // Only the two lights.
+  EXPECT_EQ(entries[0].Entities, 2);
 }
 
 }  // namespace korvant::graphictest
