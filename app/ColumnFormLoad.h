@@ -13,6 +13,7 @@
 #include "app/AnchorEditorLoad.h"
 #include "app/CustomForm.h"
 #include "app/LoadGrid.h"
+#include "design/model/AnchorTypes.h"
 
 namespace korvant {
 

@@ -18,6 +18,7 @@
 #include "app/DialogSeam.h"
 #include "app/ProjectFileCheck.h"
 #include "app/PositionPanel.h"
+#include "app/ProductPages.h"
 #include "app/ProjectEditor.h"
 #include "app/RecentFiles.h"
 #include "app/ReportPage.h"
@@ -128,6 +129,7 @@ void TfrmKorvantMain::Initialize() {
 std::unique_ptr<TfrmCustom> TfrmKorvantMain::MakePage(TPageId aId) {
   std::unique_ptr<TfrmCustom> page;
   if (FParts.Page) page = FParts.Page(aId, FDm);
+  if (!page) page = MakeProductOrResultPage(aId, FDm);
   if (!page && aId == TPageId::ResultGraph) page = std::make_unique<TfrmColumnResultGraph>(FDm);
   if (!page && aId == TPageId::Project) page = std::make_unique<TfrmKorvantProject>(FDm);
   if (!page && aId == TPageId::Position) page = std::make_unique<TfrmKorvantPosition>(FDm);
@@ -135,7 +137,7 @@ std::unique_ptr<TfrmCustom> TfrmKorvantMain::MakePage(TPageId aId) {
   if (!page && aId == TPageId::Fixture) page = std::make_unique<TfrmColumnFixture>(FDm);
   if (!page && aId == TPageId::Load) page = std::make_unique<TfrmColumnLoad>(FDm);
   if (!page && aId == TPageId::Fire) page = std::make_unique<TfrmColumnFire>(FDm);
-  if (!page) page = MakeStandInPage(aId, FDm);
+  if (!page) throw std::logic_error("The main window has no page for this part.");
   return page;
 }
 

@@ -81,6 +81,13 @@ QPixmap DrawnImage(int aIndex, int aSize) {
   return pixmap;
 }
 
+// A small item shows a 16-pixel icon beside its text, the others a 32-pixel icon above it.
+constexpr const char* cSmallItemProperty = "korvantSmallItem";
+void StyleItemButton(QToolButton& aButton, bool aSmall) {
+  aButton.setToolButtonStyle(aSmall ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+  aButton.setIconSize(aSmall ? QSize(16, 16) : QSize(32, 32));
+}
+
 }  // namespace
 
 QIcon KorvantImage(int aIndex) {
@@ -123,10 +130,18 @@ void TRibbonGroup::AddItem(QAction* aItem) {
   FItems.emplace_back(aItem);
   if (!FToolbar) return;
   FToolbar->addAction(aItem);
-  // A button with a menu (a gallery, a sub-menu) opens it at once.
-  if (aItem->menu())
-    if (auto* button = qobject_cast<QToolButton*>(FToolbar->widgetForAction(aItem)))
-      button->setPopupMode(QToolButton::InstantPopup);
+  if (auto* button = qobject_cast<QToolButton*>(FToolbar->widgetForAction(aItem))) {
+    // A button with a menu (a gallery, a sub-menu) opens it at once.
+    if (aItem->menu()) button->setPopupMode(QToolButton::InstantPopup);
+    StyleItemButton(*button, aItem->property(cSmallItemProperty).toBool());
+  }
+}
+
+void SetRibbonItemSmall(QAction* aItem, bool aSmall) {
+  aItem->setProperty(cSmallItemProperty, aSmall);
+  for (QObject* shown : aItem->associatedObjects())
+    if (auto* toolbar = qobject_cast<QToolBar*>(shown))
+      if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(aItem))) StyleItemButton(*button, aSmall);
 }
 
 TRibbonTab::~TRibbonTab() { delete FWidget.data(); }

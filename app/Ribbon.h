@@ -96,6 +96,10 @@ class TRibbonTab {
   QHBoxLayout* FLayout = nullptr;
 };
 
+// Shows the item small (16-pixel icon beside the text) or large (32-pixel icon above it) in
+// every toolbar that shows it now or later.
+void SetRibbonItemSmall(QAction* aItem, bool aSmall);
+
 // Copies the groups of aSource behind those of aTarget (after deleting aTarget's groups when
 // aClear): each copy gets a new toolbar with the same item links and the source's caption,
 // and is visible exactly when the source group is not hidden.

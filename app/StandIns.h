@@ -1,8 +1,9 @@
 #pragma once
-// Stand-ins for the pages, panels, 3-D view and report that later work delivers: each is small,
-// shows what the project holds so that the shell can be seen working, and speaks to the shell
-// through the same entries the real one will (NotifyChange, LoadResStrings, the report's
-// print). Every class here says "StandIn" in its name and goes when its real one comes.
+// Stand-ins for the 3-D view and the report that later work delivers: each is small, shows what
+// the project holds so that the shell can be seen working, and speaks to the shell through the
+// same entries the real one will (NotifyChange, LoadResStrings, the report's print). Every class
+// here says "StandIn" in its name and goes when its real one comes. The column calculation's
+// runner is the real one.
 
 #include <QImage>
 
@@ -11,21 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/CustomForm.h"
 #include "app/ShellParts.h"
-
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
 
 namespace korvant {
 
 class Tdm;
 class TColumnCalc;
-
-// The stand-in made for a page or panel.
-std::unique_ptr<TfrmCustom> MakeStandInPage(TPageId aId, Tdm& aDm);
 
 // The 3-D view: a blank panel until the connection graphics come.
 class TColumnGraphicStandIn : public IColumnGraphic {

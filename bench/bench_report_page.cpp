@@ -15,6 +15,7 @@
 
 #include "app/ReportPage.h"
 #include "app/StandIns.h"
+#include "bench/BenchOffscreen.h"
 #include "bench/ColumnBenchPosition.h"
 #include "design/column/ColumnCalc.h"
 #include "design/datamodule/CustomDataModule.h"
@@ -23,15 +24,8 @@
 namespace {
 
 void BM_ReportPageCreateToFirstPage(benchmark::State& state) {
-  if (!QApplication::instance()) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "korvant_bench";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // kept for the process: Qt's statics outlive a local one
-  }
-  std::string pattern = (std::filesystem::temp_directory_path() / "korvant-reportbench-XXXXXX").string();
-  const std::filesystem::path root = mkdtemp(pattern.data());
+  RequireOffscreenApplication();
+  const std::filesystem::path root = MakeBenchRoot("korvant-reportbench");
   {
     korvant::TPlatformFoldersScope folders(korvant::TPlatformFolders::BelowRoot(root));
     korvant::Tdm dm({}, KORVANT_SAMPLE_DB);

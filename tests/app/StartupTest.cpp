@@ -151,8 +151,8 @@ TEST_F(TStartup, AProjectWithDataThisVersionDoesNotKnowOpensWithOneNote) {
   const std::filesystem::path file = Installation.WriteFile(
       "newer.kvl", R"({"AppName":"Column","FName":"Newer","FShareLink":"x","FPositions":{"@Items":[{"FName":"p",)"
                    R"("@Type":"Anchor.Parameter.Position.TAnchorParameterPosition"}]}})");
-  // The position names no concrete class: the column page stores the first class it offers,
-  // which is a change, so closing asks to save.
+  // The position names no concrete class and no anchor family: the column and product pages
+  // store the first entries they offer, which is a change, so closing asks to save.
   Scripted.Answers = {TMsgAnswer::No};
   EXPECT_EQ(Program.Run({file.string()}), 0);
   EXPECT_EQ(Program.ProjectPath, file.string());

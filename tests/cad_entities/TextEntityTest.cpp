@@ -14,6 +14,7 @@ namespace {
 
 using entitytest::BoxOf;
 using entitytest::DrawnVertices;
+using entitytest::ExpectPoint;
 using entitytest::TBox2D;
 using entitytest::TFixedFontManager;
 

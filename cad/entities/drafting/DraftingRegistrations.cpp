@@ -2,7 +2,9 @@
 
 #include "cad/entities/drafting/CADArc.h"
 #include "cad/entities/drafting/CADCircle.h"
+#include "cad/entities/drafting/CADDimensionAligned.h"
 #include "cad/entities/drafting/CADHatch.h"
+#include "cad/entities/drafting/CADInsert.h"
 #include "cad/entities/drafting/CADLWPolyline.h"
 #include "cad/entities/drafting/CADLeader.h"
 #include "cad/entities/drafting/CADLine.h"
@@ -24,6 +26,8 @@ void RegisterDraftingEntities(TCADEntityRegistry& aRegistry) {
   RegisterLeaderEntities(aRegistry);
   RegisterHatchEntities(aRegistry);
   RegisterTextEntities(aRegistry);
+  RegisterInsertEntities(aRegistry);
+  RegisterDimensionEntities(aRegistry);
 }
 
 }  // namespace korvant

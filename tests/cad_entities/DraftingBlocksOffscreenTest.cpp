@@ -1,0 +1,105 @@
+// An insert array and a linear dimension drawn by Mesa's software renderer at 128 x 128 pixels,
+// one world unit per pixel, seen along -Z; the frames are also written as PNG pictures (to
+// KORVANT_TEST_PICTURES when set, else the test temporary folder).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "EntityTestSupport.h"
+#include "TextTestSupport.h"
+#include "cad/CADCamera.h"
+#include "cad/GLSceneBuffer.h"
+#include "cad/entities/drafting/CADDimensionLinear.h"
+#include "cad/entities/drafting/CADInsert.h"
+#include "cad/entities/drafting/CADLine.h"
+#include "cad/entities/tables/CADBlocks.h"
+#include "cad/entities/tables/CADDimStyles.h"
+#include "cad/entities/tables/CADGlobals.h"
+#include "cad/offscreen/OffscreenTarget.h"
+#include "tests/cad_offscreen/PngWriter.h"
+
+namespace korvant {
+namespace {
+
+constexpr int BlocksSize = 128;
+
+struct BlocksOffscreen : ::testing::Test {
+  TOffscreenTarget target{BlocksSize, BlocksSize};
+  TRenderContextInfo rci{target.GL()};
+  TCADCamera camera;
+  TGLSceneBuffer buffer{camera};
+  entitytest::TFixtureDocument Doc;
+  entitytest::TFixedFontManager Fonts;
+
+  BlocksOffscreen() {
+    camera.Initialize();
+    camera.SceneScale = 100.0f / BlocksSize;
+    camera.Position = {BlocksSize / 2.0f, BlocksSize / 2.0f, 1000, 1};
+    buffer.SetViewport(BlocksSize, BlocksSize);
+    buffer.BackgroundColor = clWhite;
+    Doc.FontManager = &Fonts;
+  }
+
+  std::vector<std::uint8_t> Draw(const std::string& aPicture) {
+    buffer.Render(rci, [this](TRenderContextInfo& r) {
+      r.GLStates.Enable(gl::LIGHTING);
+      Doc.Tree.Render_Primitives(r, TSelectDrawStyle::sdLayer, {false, TRenderMode::rmSolidOnly});
+      Doc.Tree.Render_Primitives(r, TSelectDrawStyle::sdLayer, {false, TRenderMode::rmTransparentOnly});
+    });
+    std::vector<std::uint8_t> frame = target.ReadPixels();
+    const char* folder = std::getenv("KORVANT_TEST_PICTURES");
+    const std::string path = (folder != nullptr ? std::string(folder) + "/" : ::testing::TempDir()) + aPicture + ".png";
+    EXPECT_TRUE(testsupport::WritePng(path, BlocksSize, BlocksSize, frame)) << path;
+    return frame;
+  }
+  static bool Inked(const std::vector<std::uint8_t>& frame, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * BlocksSize + static_cast<std::size_t>(x)) * 4;
+    return frame[i] < 200 || frame[i + 1] < 200 || frame[i + 2] < 200;
+  }
+  // Ink in the 3 x 3 pixels around (x, y): a one-pixel line may fall on either side of a centre.
+  static bool InkNear(const std::vector<std::uint8_t>& frame, int x, int y) {
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (Inked(frame, x + dx, y + dy)) return true;
+    return false;
+  }
+};
+
+TEST_F(BlocksOffscreen, InsertArrayDrawsEveryCell) {
+  // A block of one 10-unit horizontal line, in red; 3 columns 30 apart and 2 rows 40 apart from
+  // (20, 30): lines at y 30 and 70, x 20-30, 50-60 and 80-90.
+  TCAD_Block* block = Doc.BlockTable.NewItem();
+  block->SetBlockName("Bar");
+  TLine_* bar = AddLine(block->EntityList(), 1.0, 0, UnitZ3D, 0.0, ZeroPoint3D, {10, 0, 0});
+  bar->SetColIndex(1);
+  bar->EnableLightning(false);
+  AddInsert(Doc.Tree, 1, 1.0, 0, UnitZ3D, 0.0, {20.5, 30.5, 0}, {1, 1, 1}, 0.0, 30.0, 40.0, 0, 3, 2, "Bar");
+  const std::vector<std::uint8_t> frame = Draw("insert-array");
+  for (int x : {25, 55, 85})
+    for (int y : {30, 70}) EXPECT_TRUE(InkNear(frame, x, y)) << x << "," << y;
+  EXPECT_FALSE(InkNear(frame, 40, 30));
+  EXPECT_FALSE(InkNear(frame, 55, 50));
+}
+
+TEST_F(BlocksOffscreen, LinearDimensionShowsLinesArrowsAndText) {
+  // P2 (14, 40), P3 (114, 40), dimension line at y 70: extension lines at x 14 and 114 from
+  // y 40.625 to 71.25, the line from 16.5 to 111.5, the text "100" centred at (64, 71.875).
+  Doc.Globals().Dimstyle().SetDIMCLRD(1);
+  Doc.Globals().Dimstyle().SetDIMCLRE(5);
+  Doc.Globals().Dimstyle().SetDIMCLRT(3);
+  TDimensionLinear_* dim =
+      AddDimensionLinear(Doc.Tree, 1, 1.0, 0, UnitZ3D, {14.5, 40.5, 0}, {114.5, 40.5, 0}, {114.5, 70.5, 0},
+                         ZeroPoint3D, "", "");
+  dim->EnableLightning(false);
+  const std::vector<std::uint8_t> frame = Draw("linear-dimension");
+  EXPECT_TRUE(InkNear(frame, 40, 70));   // dimension line
+  EXPECT_TRUE(InkNear(frame, 14, 55));   // extension line at P2
+  EXPECT_TRUE(InkNear(frame, 114, 55));  // extension line at P3
+  EXPECT_TRUE(InkNear(frame, 16, 70));   // arrowhead at E1
+  EXPECT_FALSE(InkNear(frame, 64, 20));  // nothing below the points
+  EXPECT_FALSE(InkNear(frame, 64, 100)); // nothing far above the text
+}
+
+}  // namespace
+}  // namespace korvant
