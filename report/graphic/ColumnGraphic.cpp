@@ -322,12 +322,16 @@ void TColumnGraphic::BuildColumnReinforcement() {
   double s = 0.0;
   if (n >= 0) s = (zEnd - z0) / ((n - k + 1) * 0.6 + k);
   const bool rectangular = fixture.FShape == TAnchorPlateShape::apsViereck;
+  const bool circular = fixture.FShape == TAnchorPlateShape::apsKreis;
+  // A circular stirrup's centre line lies a cover and half a stirrup inside the outline.
+  const double circleMandrel = fixture.FOutline.DiffX() - 2 * (InMm(fixture.FReinforcement.FCover) + ds);
   double z = z0;
   const auto stirrup = [&](int aColor, double aStep) {
     if (rectangular) {
       NewBarChain({0, 0, 1}, fixture.FReinforcement.FBars.AsPointList(z), dc, ds, true, aColor);
+    } else if (circular) {
+      NewBarBend({0, 0, 1}, {0, 0, z}, circleMandrel, 0, 360, ds, aColor);
     }
-    // A circular column's stirrup is one full bend (curved-arrow entity) and joins with it.
     z += aStep;
   };
   stirrup(14, 0.6 * s);

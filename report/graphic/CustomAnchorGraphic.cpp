@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cad/entities/tables/CADLineTypes.h"
+#include "core/FloatCompare.h"
 #include "design/model/LengthValues.h"
 #include "persist/TranslationProvider.h"
 
@@ -66,6 +67,17 @@ TCircle_* TCustomAnchorGraphic::NewBar(const TPoint3D& P1, const TPoint3D& P2, d
   bar->SetDWFlag(DWFlagFilled);
   if (aColor == 0) bar->SetPrivateBrush("Rebar");
   return bar;
+}
+
+TRoundArrow_* TCustomAnchorGraphic::NewBarBend(const TPoint3D& aAxis, const TPoint3D& aCentre,
+                                              double aMandrelDiameter, double aStartAngle, double aEndAngle,
+                                              double aDiameter, int aColor) {
+  if (SameValue(aStartAngle, aEndAngle) || !(aDiameter > 0) || aAxis == TPoint3D{0, 0, 0}) return nullptr;
+  // The bar's centre line runs around the mandrel; its tube is the tip-less shaft.
+  TRoundArrow_* bend = NewRoundArrow(aAxis, aColor, aCentre.FromWcsToOcs(aAxis), aStartAngle, aEndAngle,
+                                     (aMandrelDiameter + aDiameter) / 2, std::sqrt(aDiameter / 2), 0, 0, 32);
+  if (aColor == 0) bend->SetPrivateBrush("Rebar");
+  return bend;
 }
 
 void TCustomAnchorGraphic::NewBarChain(const TPoint3D& aAxis, const TPointList& aPoints, double aMandrelDiameter,

@@ -38,6 +38,11 @@ class TCustomAnchorGraphic : public TKorvantGraphic {
 
   // A straight bar (a capped cylinder); nullptr for equal points or a diameter not above 0.
   TCircle_* NewBar(const TPoint3D& P1, const TPoint3D& P2, double aDiameter, int aColor);
+  // A bar bent about the axis around the centre (world coordinates) from the start to the end
+  // angle (degrees, in the axis's own coordinates); nullptr for equal angles, a diameter not above
+  // 0 or a zero axis.
+  TRoundArrow_* NewBarBend(const TPoint3D& aAxis, const TPoint3D& aCentre, double aMandrelDiameter,
+                           double aStartAngle, double aEndAngle, double aDiameter, int aColor);
   // A bar bent around the points (outside them for counter-clockwise points about +Z).
   void NewBarChain(const TPoint3D& aAxis, const TPointList& aPoints, double aMandrelDiameter, double aDiameter,
                    bool aClosed, int aColor);
