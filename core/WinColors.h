@@ -25,6 +25,7 @@ constexpr TColor clWindow = ColorFromBits(0x80000005);
 constexpr TColor clBtnFace = ColorFromBits(0x8000000F);
 constexpr TColor clHighlight = ColorFromBits(0x8000000D);
 constexpr TColor clHighlightText = ColorFromBits(0x8000000E);
+constexpr TColor cl3DLight = ColorFromBits(0x80000016);
 
 // The RGB value of a colour: system colours (top byte 0x80) come from a fixed light desktop
 // scheme, so drawings look the same on every machine; any other value keeps its low three bytes.

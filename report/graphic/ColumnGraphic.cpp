@@ -107,6 +107,7 @@ void TColumnGraphic::BuildScene() {
     BuildColumn();
     if (!FIsPrintOut) {
       NewAxisLines(GetFixtureTop() + 216);
+      BuildLoads();
       BuildWindHeight();
       BuildBaseDimensions();
       BuildBaseColumnDimension();
@@ -321,12 +322,16 @@ void TColumnGraphic::BuildColumnReinforcement() {
   double s = 0.0;
   if (n >= 0) s = (zEnd - z0) / ((n - k + 1) * 0.6 + k);
   const bool rectangular = fixture.FShape == TAnchorPlateShape::apsViereck;
+  const bool circular = fixture.FShape == TAnchorPlateShape::apsKreis;
+  // A circular stirrup's centre line lies a cover and half a stirrup inside the outline.
+  const double circleMandrel = fixture.FOutline.DiffX() - 2 * (InMm(fixture.FReinforcement.FCover) + ds);
   double z = z0;
   const auto stirrup = [&](int aColor, double aStep) {
     if (rectangular) {
       NewBarChain({0, 0, 1}, fixture.FReinforcement.FBars.AsPointList(z), dc, ds, true, aColor);
+    } else if (circular) {
+      NewBarBend({0, 0, 1}, {0, 0, z}, circleMandrel, 0, 360, ds, aColor);
     }
-    // A circular column's stirrup is one full bend (curved-arrow entity) and joins with it.
     z += aStep;
   };
   stirrup(14, 0.6 * s);
@@ -354,6 +359,26 @@ void TColumnGraphic::BuildColumn() {
 }
 
 // ------------------------------------------------------------------ annotations
+
+void TColumnGraphic::BuildLoads() {
+  TAnchorParameterLoad& loads = FIn.Position->FLoad;
+  const TPoint3D max = GetBaseOutlineMax();
+  const TPoint3D originX{max.x, 0, 0};
+  const TPoint3D originY{0, max.y, 0};
+  const TPoint3D originZ{0, 0, GetFixtureTop()};
+  // The final state in white, the mounting state in its own colour with the opposite offsets, so
+  // that the two states' arrows stand side by side. No moment about z is drawn.
+  const auto draw = [&](const TLoad& load, std::int32_t firstId, double offset, int colour) {
+    NewForceArrow(firstId, load.FForceX, {1, 0, 0}, originX, offset, colour);
+    NewForceArrow(firstId + 1, load.FForceY, {0, 1, 0}, originY, offset, colour);
+    NewForceArrow(firstId + 2, load.FForceZ, {0, 0, 1}, originZ, -offset, colour);
+    NewMomentArrow(firstId + 3, load.FMomentX, {1, 0, 0}, originX, offset, colour);
+    NewMomentArrow(firstId + 4, load.FMomentY, {0, 1, 0}, originY, offset, colour);
+  };
+  if (const TLoad* finalLoad = loads.CurrentLoadFinal()) draw(*finalLoad, 3003, 72, 7);
+  if (const TLoad* mounting = loads.CurrentLoadMounting()) draw(*mounting, 3017, -72, 152);
+  SetMainConstruction();
+}
 
 void TColumnGraphic::BuildWindHeight() {
   const TAnchorParameterPosition& pos = *FIn.Position;

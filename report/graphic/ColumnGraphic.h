@@ -41,6 +41,7 @@ class TColumnGraphic : public TCustomAnchorGraphic {
   void BuildColumnReinforcement();
   void BuildBaseColumn();
   void BuildColumn();
+  void BuildLoads();
   void BuildWindHeight();
   void BuildBaseColumnDimension();
   void BuildEdgeDistances();

@@ -2,6 +2,7 @@
 
 #include "cad/entities/drafting/CADCircle.h"
 #include "cad/entities/drafting/CADText.h"
+#include "cad/entities/solids/CADArrows.h"
 #include "report/graphic/CustomGraphic.h"
 #include "report/graphic/KorvantGraphicDataModule.h"
 
@@ -89,11 +90,12 @@ void TCoordinateAxes::Build() {
     const TPoint3D capDir = dir * -1.0;
     const TPoint3D capCentre = startOcs.FromOcsToWcs(dir).FromWcsToOcs(capDir);
     doc.SetCurrentColIndex(static_cast<std::int16_t>(FColorArrow[axis]));
+    TArrow_* arrow = AddArrow(list, 1, 1.0, 0, dir, 16, AxisShaftRadius, 1.0 / 15.0, 1.0 / 6.0, 0.45, startOcs);
+    arrow->EnableLightning(FEnableLightningArrows);
     TCircle_* cap = AddCircle(list, 1.0, 0, capDir, AxisShaftRadius, capCentre, AxisShaftRadius);
     cap->SetTopRadius(0.0);
     cap->SetDWFlag(DWFlagFilled);
     cap->EnableLightning(FEnableLightningArrows);
-    // The arrow itself (straight-arrow entity) joins the cap once that entity kind exists.
     const TPoint3D textDir = FDirectionText[axis];
     const TPoint3D at = (dir * 0.85).FromWcsToOcs(textDir);
     doc.SetCurrentColIndex(static_cast<std::int16_t>(FColorText[axis]));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cad/entities/tables/CADLineTypes.h"
+#include "core/FloatCompare.h"
 #include "design/model/LengthValues.h"
 #include "persist/TranslationProvider.h"
 
@@ -68,6 +69,17 @@ TCircle_* TCustomAnchorGraphic::NewBar(const TPoint3D& P1, const TPoint3D& P2, d
   return bar;
 }
 
+TRoundArrow_* TCustomAnchorGraphic::NewBarBend(const TPoint3D& aAxis, const TPoint3D& aCentre,
+                                              double aMandrelDiameter, double aStartAngle, double aEndAngle,
+                                              double aDiameter, int aColor) {
+  if (SameValue(aStartAngle, aEndAngle) || !(aDiameter > 0) || aAxis == TPoint3D{0, 0, 0}) return nullptr;
+  // The bar's centre line runs around the mandrel; its tube is the tip-less shaft.
+  TRoundArrow_* bend = NewRoundArrow(aAxis, aColor, aCentre.FromWcsToOcs(aAxis), aStartAngle, aEndAngle,
+                                     (aMandrelDiameter + aDiameter) / 2, std::sqrt(aDiameter / 2), 0, 0, 32);
+  if (aColor == 0) bend->SetPrivateBrush("Rebar");
+  return bend;
+}
+
 void TCustomAnchorGraphic::NewBarChain(const TPoint3D& aAxis, const TPointList& aPoints, double aMandrelDiameter,
                                        double aDiameter, bool aClosed, int aColor) {
   const int n = static_cast<int>(aPoints.size());
@@ -86,7 +98,7 @@ void TCustomAnchorGraphic::NewBarChain(const TPoint3D& aAxis, const TPointList& 
   }
 }
 
-void TCustomAnchorGraphic::NewAxisLines(double aZ) {
+TPoint3D TCustomAnchorGraphic::GetBaseOutlineMax() const {
   const TPointList outline = GetBaseOutline(0.0);
   double maxX = 0;
   double maxY = 0;
@@ -94,6 +106,13 @@ void TCustomAnchorGraphic::NewAxisLines(double aZ) {
     maxX = i == 0 ? outline[i].x : std::max(maxX, outline[i].x);
     maxY = i == 0 ? outline[i].y : std::max(maxY, outline[i].y);
   }
+  return TPoint3D{maxX, maxY, 0};
+}
+
+void TCustomAnchorGraphic::NewAxisLines(double aZ) {
+  const TPoint3D max = GetBaseOutlineMax();
+  const double maxX = max.x;
+  const double maxY = max.y;
   TCAD_LType* dashed = Document().GetLType(1);
   const TPoint3D origin{0, 0, 0};
   for (const auto& [colour, end] : {std::pair{1, TPoint3D{maxX + 360, 0, 0}}, std::pair{3, TPoint3D{0, maxY + 360, 0}},
@@ -101,6 +120,63 @@ void TCustomAnchorGraphic::NewAxisLines(double aZ) {
     TLine_* line = NewLine(colour, origin, end, 1);
     if (dashed != nullptr) line->SetLineTypeID(dashed->ID);
   }
+}
+
+// ------------------------------------------------------------------ loads
+
+namespace {
+// The load symbols (mm).
+constexpr double ForceShaftRadius = 4.32;
+constexpr double ForceTipRadius = 21.6;
+constexpr double LoadArrowLength = 72.0;
+constexpr int LoadArrowSegments = 32;
+constexpr double LoadTextHeight = 48.0;
+
+bool IsPlusZ(const TPoint3D& aDirection) { return aDirection == TPoint3D{0, 0, 1}; }
+}  // namespace
+
+void TCustomAnchorGraphic::NewForceArrow(std::int32_t aSortOrder, const TForceRecord& aForce,
+                                         const TPoint3D& aDirection, const TPoint3D& aOrigin, double aOffset,
+                                         int aColor) {
+  AddConstruction("Main", "Direction", true, aSortOrder);
+  const TPoint3D back = aDirection * -1.0;
+  if (std::signbit(aForce.GetValueInGlobalUnit())) {
+    // From 216 mm out towards the origin, ending 72 mm before it.
+    const TPoint3D start = aOrigin.FromWcsToOcs(back) + TPoint3D{-aOffset / 2, 0, -216};
+    NewArrow(back, aColor, start, ForceShaftRadius, ForceTipRadius, LoadArrowLength, LoadArrowLength,
+             LoadArrowSegments, "");
+  } else {
+    const TPoint3D start = aOrigin.FromWcsToOcs(aDirection) + TPoint3D{aOffset / 2, 0, 72};
+    NewArrow(aDirection, aColor, start, ForceShaftRadius, ForceTipRadius, LoadArrowLength, LoadArrowLength,
+             LoadArrowSegments, "");
+  }
+  AddConstruction("Main", "Value", true, aSortOrder);
+  TPoint3D at = aOrigin.FromWcsToOcs(aDirection) + TPoint3D{0, 0, 144};
+  if (aOffset != 0)
+    at.x += 1.75 * aOffset;
+  else
+    at.x += IsPlusZ(aDirection) ? -90.0 : 90.0;
+  NewText(aDirection, aColor, at, aForce.AsString(false, true, false), LoadTextHeight, 5, 0.0);
+}
+
+void TCustomAnchorGraphic::NewMomentArrow(std::int32_t aSortOrder, const TMomentRecord& aMoment,
+                                          const TPoint3D& aDirection, const TPoint3D& aOrigin, double aOffset,
+                                          int aColor) {
+  AddConstruction("Main", "Direction", true, aSortOrder);
+  const double d = 324 - aOffset / 2;
+  const double shaft = std::sqrt(ForceShaftRadius);
+  const TPoint3D back = aDirection * -1.0;
+  if (std::signbit(aMoment.GetValueInGlobalUnit())) {
+    NewRoundArrow(back, aColor, aOrigin.FromWcsToOcs(back) + TPoint3D{0, 0, -d}, -60, 210, 72, shaft,
+                  ForceTipRadius / shaft, LoadArrowLength, LoadArrowSegments);
+  } else {
+    NewRoundArrow(aDirection, aColor, aOrigin.FromWcsToOcs(aDirection) + TPoint3D{0, 0, d}, -60, 210, 72, shaft,
+                  ForceTipRadius / shaft, LoadArrowLength, LoadArrowSegments);
+  }
+  AddConstruction("Main", "Value", true, aSortOrder);
+  TPoint3D at = aOrigin.FromWcsToOcs(aDirection) + TPoint3D{0, 0, d};
+  at.x += IsPlusZ(aDirection) ? -2 * aOffset : 2 * aOffset;
+  NewText(aDirection, aColor, at, aMoment.AsString(false, true, false), LoadTextHeight, 5, 0.0);
 }
 
 // ------------------------------------------------------------------ base member

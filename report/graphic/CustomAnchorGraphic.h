@@ -38,9 +38,24 @@ class TCustomAnchorGraphic : public TKorvantGraphic {
 
   // A straight bar (a capped cylinder); nullptr for equal points or a diameter not above 0.
   TCircle_* NewBar(const TPoint3D& P1, const TPoint3D& P2, double aDiameter, int aColor);
+  // A bar bent about the axis around the centre (world coordinates) from the start to the end
+  // angle (degrees, in the axis's own coordinates); nullptr for equal angles, a diameter not above
+  // 0 or a zero axis.
+  TRoundArrow_* NewBarBend(const TPoint3D& aAxis, const TPoint3D& aCentre, double aMandrelDiameter,
+                           double aStartAngle, double aEndAngle, double aDiameter, int aColor);
   // A bar bent around the points (outside them for counter-clockwise points about +Z).
   void NewBarChain(const TPoint3D& aAxis, const TPointList& aPoints, double aMandrelDiameter, double aDiameter,
                    bool aClosed, int aColor);
+  // A load arrow (construction "Direction") and its signed value (construction "Value"), both with
+  // the load's change tag: a force 72 … 216 mm from the origin along the direction, pointing away
+  // for a positive and towards the origin for a negative value (also -0); a moment a curved arrow
+  // about the direction. The offset moves arrow and text sideways.
+  void NewForceArrow(std::int32_t aSortOrder, const TForceRecord& aForce, const TPoint3D& aDirection,
+                     const TPoint3D& aOrigin, double aOffset, int aColor);
+  void NewMomentArrow(std::int32_t aSortOrder, const TMomentRecord& aMoment, const TPoint3D& aDirection,
+                      const TPoint3D& aOrigin, double aOffset, int aColor);
+  // The largest x and y of the base outline at z = 0 (zero without an outline).
+  TPoint3D GetBaseOutlineMax() const;
   void NewAxisLines(double aZ);
   void BuildBase();
   void BuildBaseDimensions();

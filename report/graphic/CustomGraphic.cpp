@@ -291,6 +291,45 @@ TCircle_* TCustomGraphic::NewCircle(const TPoint3D& aExtrusion, int aColor, cons
   return circle;
 }
 
+TArrow_* TCustomGraphic::NewArrow(const TPoint3D& aExtrusion, int aColor, const TPoint3D& P1, double aShaftRadius,
+                                  double aTipRadius, double aShaftLength, double aTipLength, int aSegments,
+                                  const std::string& aBrush) {
+  const double s = GetScale();
+  FCadDocument->SetCurrentColIndex(static_cast<std::int16_t>(aColor));
+  TArrow_* arrow = AddArrow(CurrentEntities(), 1, s, 0, aExtrusion, aSegments, aShaftRadius * s, aTipRadius * s,
+                            aTipLength * s, aShaftLength * s, P1.Scale(s));
+  if (!aBrush.empty()) arrow->SetPrivateBrush(aBrush);
+  return arrow;
+}
+
+TRoundArrow_* TCustomGraphic::NewRoundArrow(const TPoint3D& aExtrusion, int aColor, const TPoint3D& aCentre,
+                                            double aStartAngle, double aEndAngle, double aRadius, double aShaftRadius,
+                                            double aTipRadius, double aTipLength, int aSegments) {
+  const double s = GetScale();
+  FCadDocument->SetCurrentColIndex(static_cast<std::int16_t>(aColor));
+  return AddRoundArrow(CurrentEntities(), 1, s, 0, aExtrusion, aSegments, aStartAngle, aEndAngle, aRadius * s,
+                       aShaftRadius * s, aTipRadius * s, aTipLength * s, aCentre.Scale(s));
+}
+
+TSphere_* TCustomGraphic::NewSphere(int aColor, const TPoint3D& aCentre, double aRadius) {
+  const double s = GetScale();
+  FCadDocument->SetCurrentColIndex(static_cast<std::int16_t>(aColor));
+  TSphere_* sphere = AddSphere(CurrentEntities(), 0, TPoint3D{0, 0, 1}, aCentre.Scale(s), aRadius * s);
+  sphere->SetLineWidth(1);
+  sphere->EnableLightning(false);
+  return sphere;
+}
+
+TLight_* TCustomGraphic::NewLight(const TPoint3D& aPosition, bool aShining, float aLinearAttenuation,
+                                  float aQuadraticAttenuation, float aSpotCutOff, float aSpotExponent,
+                                  float aConstAttenuation, TColor aSpecular, TColor aDiffuse, TColor aAmbient,
+                                  TLightStyle aLightStyle, const TPoint3D& aSpotDirection) {
+  FCadDocument->SetCurrentColIndex(7);
+  return AddLight(CurrentEntities(), 1, GetScale(), 0, aPosition.Scale(GetScale()), aShining, aLinearAttenuation,
+                  aQuadraticAttenuation, aSpotCutOff, aSpotExponent, aConstAttenuation, aSpecular, aDiffuse, aAmbient,
+                  aLightStyle, aSpotDirection);
+}
+
 TLine_* TCustomGraphic::NewLine(int aColor, const TPoint3D& P1, const TPoint3D& P2, std::uint8_t aLineWidth) {
   const double s = GetScale();
   FCadDocument->SetCurrentColIndex(static_cast<std::int16_t>(aColor));

@@ -18,6 +18,8 @@
 #include "cad/entities/drafting/CADLWPolyline.h"
 #include "cad/entities/drafting/CADLine.h"
 #include "cad/entities/drafting/CADText.h"
+#include "cad/entities/solids/CADArrows.h"
+#include "cad/entities/solids/CADLight.h"
 #include "report/graphic/CADMainForm.h"
 #include "report/graphic/ViewHost.h"
 
@@ -144,6 +146,19 @@ class TCustomGraphic {
                                        bool aPickable, std::int32_t aSortOrder);
 
   // ---- entity methods: into the current construction, lengths times GetScale ----
+  // A straight arrow from P1 along the extrusion; a non-empty brush becomes its material.
+  TArrow_* NewArrow(const TPoint3D& aExtrusion, int aColor, const TPoint3D& P1, double aShaftRadius,
+                    double aTipRadius, double aShaftLength, double aTipLength, int aSegments,
+                    const std::string& aBrush);
+  // A curved arrow about the centre (object coordinates of the extrusion), angles in degrees.
+  TRoundArrow_* NewRoundArrow(const TPoint3D& aExtrusion, int aColor, const TPoint3D& aCentre, double aStartAngle,
+                              double aEndAngle, double aRadius, double aShaftRadius, double aTipRadius,
+                              double aTipLength, int aSegments);
+  TSphere_* NewSphere(int aColor, const TPoint3D& aCentre, double aRadius);
+  // A light (always colour index 7).
+  TLight_* NewLight(const TPoint3D& aPosition, bool aShining, float aLinearAttenuation, float aQuadraticAttenuation,
+                    float aSpotCutOff, float aSpotExponent, float aConstAttenuation, TColor aSpecular,
+                    TColor aDiffuse, TColor aAmbient, TLightStyle aLightStyle, const TPoint3D& aSpotDirection);
   TCircle_* NewCircle(const TPoint3D& aExtrusion, int aColor, const TPoint3D& aCentre, double aRadius,
                       double aThickness, int aSegments);
   TLine_* NewLine(int aColor, const TPoint3D& P1, const TPoint3D& P2, std::uint8_t aLineWidth);

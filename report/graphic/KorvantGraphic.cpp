@@ -6,6 +6,7 @@
 
 #include "cad/entities/mesh/OBJFile.h"
 #include "core/CustomUnitsRecords.h"
+#include "core/WinColors.h"
 #include "persist/KorvantUtils.h"
 #include "persist/TranslationProvider.h"
 
@@ -72,7 +73,11 @@ void TKorvantGraphic::SetTextLooksAtCamera() {
 void TKorvantGraphic::SetMainConstruction() { Document().SetCurrentConstruction(FMainConstruction); }
 
 void TKorvantGraphic::BuildLight() {
-  // The two spot lights (light entities) join the scene once that entity kind exists in the CAD.
+  // Two spots high above the connection, on opposite diagonals, each shining at the origin.
+  for (const TPoint3D& at : {TPoint3D{-1000, -1000, 2500}, TPoint3D{1000, 1000, 2500}}) {
+    NewLight(at, true, 0, 0, 180, 0, 5, cl3DLight, cl3DLight, cl3DLight, TLightStyle::lsSpot,
+             (at * -1.0).Normalize());
+  }
 }
 
 void TKorvantGraphic::DocumentBeforeRender(TRenderContextInfo& rci, bool RenderSelf, bool RenderChildren) {
@@ -144,7 +149,10 @@ void TKorvantGraphic::NewDimension(const TPoint3D& P1, const TPoint3D& P2, const
   const TPoint3D e2 = P2 + aDirection * 72.0;
   NewLine(7, P1, e1, 1);
   NewLine(7, P2, e2, 1);
-  // The end spheres (sphere entities) join once that entity kind exists in the CAD.
+  for (const TPoint3D& end : {e1, e2}) {
+    TSphere_* sphere = NewSphere(7, end, 3);
+    sphere->SetSegments(8);
+  }
   NewLine(7, e1, e2, 1);
   const double L = P1.Distance(P2);
   const double h = std::min(L + 8, 48.0);

@@ -122,6 +122,92 @@ TEST(AnchorGraphic, ClickTable) {
   EXPECT_EQ(f.Inputs.Tags.size(), 4u);
 }
 
+namespace {
+TUniversalCADObject* LoadConstruction(TCAD_Document& aDoc, const std::string& aName, std::int32_t aId) {
+  TUniversalCADObject* found = nullptr;
+  aDoc.Floors().AnyObject([&](TUniversalCADObject& o) {
+    if (o.Name() == aName && o.SortOrder == aId && o.Entities() != nullptr) found = &o;
+    return found != nullptr;
+  });
+  return found;
+}
+}  // namespace
+
+TEST(AnchorGraphic, LoadArrowsOfBothStatesPointByTheirSign) {
+  // Base 1600 x 1600: the x and y origins are (800, 0, 0) and (0, 800, 0).
+  auto scene = RectangularScene(4);
+  scene->Position->FLoad.FValuesFinal.clear();
+  designtest::AddFinalLoad(*scene->Position, {10, -0.0, -100, 5, -3, 7});
+  scene->Position->FLoad.FValuesMounting.clear();
+  scene->Position->FLoad.FValuesMounting.New(TLoadingType::static_quasiStatic, TLoadType::design, 2, 0, 0, 0, 0, 0, 1);
+  TGraphicFixture f(std::move(scene));
+  TTestColumnGraphic& g = *f.Graphic;
+  g.Rebuild();
+  TCAD_Document& doc = g.Document();
+  for (std::int32_t id : {3003, 3004, 3005, 3006, 3007, 3017, 3018, 3019, 3020, 3021})
+    for (const char* name : {"Direction", "Value"}) {
+      TUniversalCADObject* c = LoadConstruction(doc, name, id);
+      ASSERT_NE(c, nullptr) << name << " " << id;
+      EXPECT_EQ(c->Entities()->Count(), 1) << name << " " << id;
+      EXPECT_EQ(c->Entities()->GetItem(0)->ColIndex(), id < 3017 ? 7 : 152) << id;
+    }
+  // No moment about z.
+  EXPECT_EQ(LoadConstruction(doc, "Direction", 3008), nullptr);
+  struct ForceCase {
+    std::int32_t id;
+    TPoint3D start, extrusion;
+  };
+  const double top = g.GetFixtureTop();
+  // Shaft and tip 72 each: a positive force runs from 72 to 216 beyond its origin, a negative
+  // one (also -0) from 216 back to 72; the offset (±72) moves the start half of it sideways.
+  for (const ForceCase c : {ForceCase{3003, {872, 36, 0}, {1, 0, 0}},           // +10 kN along x
+                            ForceCase{3004, {-36, 1016, 0}, {0, -1, 0}},        // -0 along y
+                            ForceCase{3005, {-36, 0, top + 216}, {0, 0, -1}},   // -100 kN, offset -72
+                            ForceCase{3017, {872, -36, 0}, {1, 0, 0}}}) {       // mounting, offset -72
+    auto* arrow = dynamic_cast<TArrow_*>(LoadConstruction(doc, "Direction", c.id)->Entities()->GetItem(0));
+    ASSERT_NE(arrow, nullptr) << c.id;
+    EXPECT_TRUE(arrow->Extrusion().Equals(c.extrusion, 1e-12)) << c.id;
+    EXPECT_TRUE(arrow->P1().FromOcsToWcs(arrow->Extrusion()).Equals(c.start, 1e-9)) << c.id;
+    EXPECT_DOUBLE_EQ(arrow->RadiusSchaft(), 4.32);
+    EXPECT_DOUBLE_EQ(arrow->LengthSchaft() + arrow->LengthSpitze(), 144);
+  }
+  // Moment about y of -3 kNm: centre 324 - 72/2 = 288 beyond the y origin, turning about -y.
+  auto* moment = dynamic_cast<TRoundArrow_*>(LoadConstruction(doc, "Direction", 3007)->Entities()->GetItem(0));
+  ASSERT_NE(moment, nullptr);
+  EXPECT_TRUE(moment->Extrusion().Equals({0, -1, 0}, 1e-12));
+  EXPECT_TRUE(moment->P1().FromOcsToWcs(moment->Extrusion()).Equals({0, 1088, 0}, 1e-9));
+  // The value of force x: 144 out along x, 1.75 * 72 = 126 sideways (the x axis's own y).
+  auto* value = dynamic_cast<TMText_*>(LoadConstruction(doc, "Value", 3003)->Entities()->GetItem(0));
+  ASSERT_NE(value, nullptr);
+  EXPECT_TRUE(value->TextStr().ends_with(";10")) << value->TextStr();
+  EXPECT_TRUE(value->P1().FromOcsToWcs(value->Extrusion()).Equals({944, 126, 0}, 1e-9));
+  // Without a mounting load only the final state's arrows remain.
+  f.Scene->Position->FLoad.FValuesMounting.clear();
+  g.Rebuild();
+  EXPECT_NE(LoadConstruction(g.Document(), "Direction", 3003), nullptr);
+  EXPECT_EQ(LoadConstruction(g.Document(), "Direction", 3017), nullptr);
+}
+
+TEST(KorvantGraphic, TwoSpotsAboveTheConnectionShineAtTheOrigin) {
+  TGraphicFixture f(RectangularScene(4));
+  f.Graphic->Rebuild();
+  const auto lights = EntitiesOf<TLight_>(f.Graphic->Document());
+  ASSERT_EQ(lights.size(), 2u);
+  for (TLight_* light : lights) {
+    EXPECT_EQ(light->ColIndex(), 7);
+    EXPECT_TRUE(light->Shining());
+    EXPECT_EQ(light->LightStyle(), TLightStyle::lsSpot);
+    EXPECT_FLOAT_EQ(light->SpotCutOff(), 180);
+    EXPECT_FLOAT_EQ(light->ConstAttenuation(), 5);
+    EXPECT_EQ(light->Diffuse(), cl3DLight);
+    // |(1000, 1000, 2500)| = sqrt(8.25e6) = 2872.28: the unit vector back to the origin.
+    const TPoint3D towards = light->SpotDirection() * 2872.281323;
+    EXPECT_TRUE((towards + light->P1()).Equals({0, 0, 0}, 1e-3)) << light->P1().x;
+  }
+  EXPECT_DOUBLE_EQ(lights[0]->P1().x, -1000);
+  EXPECT_DOUBLE_EQ(lights[1]->P1().z, 2500);
+}
+
 TEST(AnchorGraphic, HintKeysByConstructionId) {
   // Each text is its own key, so the key chosen shows.
   designtest::TLanguageScope language(
@@ -165,8 +251,18 @@ TEST(Dimension, TextHeightFollowsTheLengthUpTo48AndEqualPointsDrawNothing) {
   for (const Case c : {Case{20, 28, "20"}, Case{40, 48, "40"}, Case{1600, 48, "1600"}}) {
     const int before = list.Count();
     g.NewDimension({0, 0, 0}, {c.length, 0, 0}, "", {0, -1, 0});
-    ASSERT_EQ(list.Count(), before + 4) << c.length;  // two extension lines, the line, the text
-    auto* text = dynamic_cast<TMText_*>(list.GetItem(before + 3));
+    // Two extension lines, their end spheres, the line, the text.
+    ASSERT_EQ(list.Count(), before + 6) << c.length;
+    // The spheres (radius 3, 8 segments) sit where the extension lines end, 72 out along -y.
+    for (int i : {2, 3}) {
+      auto* sphere = dynamic_cast<TSphere_*>(list.GetItem(before + i));
+      ASSERT_NE(sphere, nullptr);
+      EXPECT_DOUBLE_EQ(sphere->Radius(), 3);
+      EXPECT_EQ(sphere->Segments(), 8);
+      EXPECT_EQ(sphere->ColIndex(), 7);
+      EXPECT_TRUE(sphere->P1().Equals({i == 2 ? 0 : c.length, -72, 0}, 1e-9));
+    }
+    auto* text = dynamic_cast<TMText_*>(list.GetItem(before + 5));
     ASSERT_NE(text, nullptr);
     EXPECT_DOUBLE_EQ(text->TextHeight(), c.height) << c.length;
     EXPECT_NE(text->TextStr().find(c.text), std::string::npos) << text->TextStr();

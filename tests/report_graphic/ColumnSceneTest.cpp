@@ -151,6 +151,27 @@ TEST(ColumnScene, ColumnStirrupsByResult) {
   EXPECT_NEAR(BarStart(*stirrups.back()).z, 385.0, 1e-9);
 }
 
+TEST(ColumnScene, CircularColumnStirrupIsOneFullBendInsideTheCover) {
+  // Width 500, cover 30, stirrup 10: centre-line diameter 500 - 2·30 - 10 = 430, radius 215; the
+  // lowest stirrup only (no result) at z0 = 300 + 10/2 = 305.
+  auto scene = CircularScene();
+  scene->Position->FFixture.FReinforcement.FCover = Millimetres(30);
+  scene->Position->FFixture.FReinforcement.FStirrupDiameter = Millimetres(10);
+  TGraphicFixture f(std::move(scene));
+  f.Graphic->Rebuild();
+  // Bends are the curved arrows without a tip (the moment arrows have one).
+  std::vector<TRoundArrow_*> bends;
+  for (TRoundArrow_* a : EntitiesOf<TRoundArrow_>(f.Graphic->Document()))
+    if (a->RadiusSpitze() == 0.0) bends.push_back(a);
+  ASSERT_EQ(bends.size(), 1u);
+  const TRoundArrow_& bend = *bends[0];
+  EXPECT_EQ(bend.ColIndex(), 14);
+  EXPECT_NEAR(bend.Radius(), 215.0, 1e-9);
+  EXPECT_DOUBLE_EQ(bend.RadiusSchaft(), std::sqrt(5.0));
+  EXPECT_DOUBLE_EQ(bend.SchaftEndAngle() - bend.SchaftStartAngle(), 360.0);
+  EXPECT_TRUE(bend.P1().FromOcsToWcs(bend.Extrusion()).Equals({0, 0, 305}, 1e-9));
+}
+
 TEST(ColumnScene, WindSymbolOnlyUnderTheGermanAnnexWithWind) {
   struct Case {
     TDesignStandardType standard;
@@ -215,7 +236,8 @@ TEST(ColumnScene, NothingCurrentDrawsOnlyTheBackdropScene) {
   const auto entries = Inventory(g.Document());
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].Name, "Main");
-  EXPECT_EQ(entries[0].Entities, 0);
+  // Only the two lights.
+  EXPECT_EQ(entries[0].Entities, 2);
 }
 
 }  // namespace korvant::graphictest

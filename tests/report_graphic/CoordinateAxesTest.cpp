@@ -1,6 +1,7 @@
 // The axis cross: its place in the viewport, its tree, and no GL state touched when hidden.
 #include "cad/RecordingGL.h"
 #include "cad/entities/drafting/CADText.h"
+#include "cad/entities/solids/CADArrows.h"
 #include "tests/report_graphic/GraphicTestSupport.h"
 
 namespace korvant::graphictest {
@@ -32,15 +33,26 @@ TEST(CoordinateAxes, BuildTwiceKeepsOneGroupAndHidingAnAxisDropsItsParts) {
   TUniversalCADObject* group = groups.SearchObjectByName("CoordinateAxes_", true, false);
   ASSERT_EQ(group->ChildList()->Count(), 1);
   EXPECT_FALSE(group->ShellFang);
-  // Per visible axis the arrow's cap (a cone in the axis colour) and its letter (colour 7).
-  EXPECT_EQ(group->ChildList()->Get(0)->Entities()->Count(), 6);
+  // Per visible axis the arrow, its cap (a cone in the axis colour) and its letter (colour 7).
+  EXPECT_EQ(group->ChildList()->Get(0)->Entities()->Count(), 9);
   axes.SetVisibility(true, true, false, true);
   ASSERT_EQ(group->ChildList()->Count(), 1);
   TCAD_EntityList& list = *group->ChildList()->Get(0)->Entities();
-  ASSERT_EQ(list.Count(), 4);
-  EXPECT_EQ(list.GetItem(0)->ColIndex(), 1);
-  EXPECT_EQ(list.GetItem(2)->ColIndex(), 3);
-  auto* letter = dynamic_cast<TMText_*>(list.GetItem(3));
+  ASSERT_EQ(list.Count(), 6);
+  EXPECT_EQ(list.GetItem(1)->ColIndex(), 1);
+  EXPECT_EQ(list.GetItem(4)->ColIndex(), 3);
+  // The y arrow starts a shaft radius out along its (negated) direction and points along it:
+  // 1/30 + 0.45 shaft + 1/6 tip reaches y = -0.65, short of the letter at -0.85.
+  auto* arrow = dynamic_cast<TArrow_*>(list.GetItem(3));
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(arrow->ColIndex(), 3);
+  EXPECT_TRUE(arrow->Extrusion().Equals({0, -1, 0}, 1e-12));
+  EXPECT_TRUE(arrow->P1().FromOcsToWcs(arrow->Extrusion()).Equals({0, -1.0 / 30, 0}, 1e-12));
+  EXPECT_DOUBLE_EQ(arrow->LengthSchaft(), 0.45);
+  EXPECT_DOUBLE_EQ(arrow->RadiusSpitze(), 1.0 / 15);
+  EXPECT_DOUBLE_EQ(arrow->LengthSpitze(), 1.0 / 6);
+  EXPECT_EQ(arrow->Segments(), 16);
+  auto* letter = dynamic_cast<TMText_*>(list.GetItem(5));
   ASSERT_NE(letter, nullptr);
   EXPECT_EQ(letter->ColIndex(), 7);
   EXPECT_DOUBLE_EQ(letter->TextHeight(), 0.4);
