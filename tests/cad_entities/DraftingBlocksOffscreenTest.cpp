@@ -17,42 +17,18 @@
 #include "cad/entities/tables/CADDimStyles.h"
 #include "cad/entities/tables/CADGlobals.h"
 #include "cad/offscreen/OffscreenTarget.h"
-#include "tests/cad_offscreen/PngWriter.h"
+#include "tests/cad_entities/DraftingPictureSupport.h"
 
 namespace korvant {
 namespace {
 
-constexpr int BlocksSize = 128;
+constexpr int BlocksSize = entitytest::DraftSize;
 
-struct BlocksOffscreen : ::testing::Test {
-  TOffscreenTarget target{BlocksSize, BlocksSize};
-  TRenderContextInfo rci{target.GL()};
-  TCADCamera camera;
-  TGLSceneBuffer buffer{camera};
-  entitytest::TFixtureDocument Doc;
+struct BlocksOffscreen : entitytest::DraftingPictureFixture {
   entitytest::TFixedFontManager Fonts;
 
-  BlocksOffscreen() {
-    camera.Initialize();
-    camera.SceneScale = 100.0f / BlocksSize;
-    camera.Position = {BlocksSize / 2.0f, BlocksSize / 2.0f, 1000, 1};
-    buffer.SetViewport(BlocksSize, BlocksSize);
-    buffer.BackgroundColor = clWhite;
-    Doc.FontManager = &Fonts;
-  }
+  BlocksOffscreen() { Doc.FontManager = &Fonts; }
 
-  std::vector<std::uint8_t> Draw(const std::string& aPicture) {
-    buffer.Render(rci, [this](TRenderContextInfo& r) {
-      r.GLStates.Enable(gl::LIGHTING);
-      Doc.Tree.Render_Primitives(r, TSelectDrawStyle::sdLayer, {false, TRenderMode::rmSolidOnly});
-      Doc.Tree.Render_Primitives(r, TSelectDrawStyle::sdLayer, {false, TRenderMode::rmTransparentOnly});
-    });
-    std::vector<std::uint8_t> frame = target.ReadPixels();
-    const char* folder = std::getenv("KORVANT_TEST_PICTURES");
-    const std::string path = (folder != nullptr ? std::string(folder) + "/" : ::testing::TempDir()) + aPicture + ".png";
-    EXPECT_TRUE(testsupport::WritePng(path, BlocksSize, BlocksSize, frame)) << path;
-    return frame;
-  }
   static bool Inked(const std::vector<std::uint8_t>& frame, int x, int y) {
     const std::size_t i = (static_cast<std::size_t>(y) * BlocksSize + static_cast<std::size_t>(x)) * 4;
     return frame[i] < 200 || frame[i + 1] < 200 || frame[i + 2] < 200;
