@@ -95,6 +95,31 @@ struct TQuadricEmitter {
 
 double SliceAngle(int i, int aSlices) { return 2 * std::numbers::pi * (i == aSlices ? 0 : i) / aSlices; }
 
+// The point, line and silhouette styles of a quadric's slice-by-stack grid: points at every node;
+// lines along the slices, and for the line style rings over the stacks aFirstRing..aLastRing.
+template <class TVertex>
+void DrawQuadricGrid(IGLFacade& gl, GLenum aDrawStyle, int aSlices, int aStacks, int aFirstRing, int aLastRing,
+                     const TVertex& vertex) {
+  if (aDrawStyle == glu::POINT) {
+    gl.Begin(gl::POINTS);
+    for (int j = 0; j <= aStacks; ++j)
+      for (int i = 0; i < aSlices; ++i) vertex(i, j);
+    gl.End();
+    return;
+  }
+  for (int i = 0; i < aSlices; ++i) {
+    gl.Begin(gl::LINE_STRIP);
+    for (int j = 0; j <= aStacks; ++j) vertex(i, j);
+    gl.End();
+  }
+  if (aDrawStyle != glu::LINE) return;
+  for (int j = aFirstRing; j <= aLastRing; ++j) {
+    gl.Begin(gl::LINE_LOOP);
+    for (int i = 0; i < aSlices; ++i) vertex(i, j);
+    gl.End();
+  }
+}
+
 }  // namespace
 
 void DrawCylinder(IGLFacade& gl, const TGLUQuadric& q, double aBaseRadius, double aTopRadius, double aHeight,
@@ -134,26 +159,7 @@ void DrawCylinder(IGLFacade& gl, const TGLUQuadric& q, double aBaseRadius, doubl
     }
     return;
   }
-  if (q.DrawStyle == glu::POINT) {
-    gl.Begin(gl::POINTS);
-    for (int j = 0; j <= aStacks; ++j)
-      for (int i = 0; i < aSlices; ++i) vertex(i, j);
-    gl.End();
-    return;
-  }
-  // Lines along the slices (line and silhouette), rings for the line style.
-  for (int i = 0; i < aSlices; ++i) {
-    gl.Begin(gl::LINE_STRIP);
-    for (int j = 0; j <= aStacks; ++j) vertex(i, j);
-    gl.End();
-  }
-  if (q.DrawStyle == glu::LINE) {
-    for (int j = 0; j <= aStacks; ++j) {
-      gl.Begin(gl::LINE_LOOP);
-      for (int i = 0; i < aSlices; ++i) vertex(i, j);
-      gl.End();
-    }
-  }
+  DrawQuadricGrid(gl, q.DrawStyle, aSlices, aStacks, 0, aStacks, vertex);
 }
 
 void DrawDisk(IGLFacade& gl, const TGLUQuadric& q, double aInnerRadius, double aOuterRadius, int aSlices, int aLoops) {
@@ -261,25 +267,8 @@ void DrawSphere(IGLFacade& gl, const TGLUQuadric& q, double aRadius, int aSlices
     }
     return;
   }
-  if (q.DrawStyle == glu::POINT) {
-    gl.Begin(gl::POINTS);
-    for (int j = 0; j <= aStacks; ++j)
-      for (int i = 0; i < aSlices; ++i) vertex(i, j);
-    gl.End();
-    return;
-  }
-  for (int i = 0; i < aSlices; ++i) {
-    gl.Begin(gl::LINE_STRIP);
-    for (int j = 0; j <= aStacks; ++j) vertex(i, j);
-    gl.End();
-  }
-  if (q.DrawStyle == glu::LINE) {
-    for (int j = 1; j < aStacks; ++j) {
-      gl.Begin(gl::LINE_LOOP);
-      for (int i = 0; i < aSlices; ++i) vertex(i, j);
-      gl.End();
-    }
-  }
+  // The poles are points: no ring there.
+  DrawQuadricGrid(gl, q.DrawStyle, aSlices, aStacks, 1, aStacks - 1, vertex);
 }
 
 }  // namespace korvant
