@@ -121,6 +121,28 @@ std::string Dump(const std::vector<std::string>& aLines) {
   return text;
 }
 
+// The lines both joint chapters share for the worked example.
+const std::vector<std::string> cJointConcreteLines = {
+    "Concrete (C35/45)",
+    "σ_c,Ed | = | 12.3 N/mm²",
+    "σ_c,Rd | = | f_cd = α_cc * f_ck / γ_Mc = 0.85 * 30 N/mm² / 1.50 | = | 17 N/mm²",
+    "f_cd | > | σ_Ed",
+    "Shear transfer",
+};
+const std::vector<std::string> cJointBoltTableLines = {
+    "Bolt no. | Stress area [cm²] | ε [mm/m] | σ_Ed  [N/mm²] | N_Ed [kN] | N_Rd [kN] | Utilisation [%]",
+    "1 | 2.45 | -1.20 | -240 | -58.8 | 106.6 | 55.2",
+    "2 | 2.45 | 0.40 | 80 | 19.6 | 106.6 | 18.4",
+    "3 | 2.45 | 2.50 | 500 | 106.6 | 106.6 | 100.0",
+    "4 | 2.45 | 1.10 | 220 | 53.9 | 106.6 | 50.6",
+};
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> aParts) {
+  std::vector<std::string> lines;
+  for (const auto& part : aParts) lines.insert(lines.end(), part.begin(), part.end());
+  return lines;
+}
+
 TEST_F(JointBoltChapters, FinalStateChapterLineByLine) {
   TColumnCalcResultS2 result;
   FillFinal(result);
@@ -130,7 +152,7 @@ TEST_F(JointBoltChapters, FinalStateChapterLineByLine) {
   // Joint concrete C35/45: 0.85 · 30 / 1.5 = 17 N/mm² > 12.3 N/mm².
   // Shear: F_cd = |−400| kN of the column section, V_Rd = 0.2 · 400 = 80 kN, V_Ed = √(30² + 0²) = 30 kN.
   // Bolt utilisation 58.8 / 106.6 = 55.2 %, 19.6 / 106.6 = 18.4 %, 100.0 %, 53.9 / 106.6 = 50.6 %.
-  const std::vector<std::string> expected = {
+  const std::vector<std::string> expected = Joined({{
       "Reinforced-concrete bending design of the joint",
       LanguageTexts("en-GB").at("TResColumn.AssumptionBendingDesignJoint"),
       "Utilisation of the cross-section",
@@ -143,11 +165,7 @@ TEST_F(JointBoltChapters, FinalStateChapterLineByLine) {
       "ε_c,min | = -3.50 mm/m",
       "ε_s,min | = -1.20 mm/m",
       "ε_s,max | = 2.50 mm/m",
-      "Concrete (C35/45)",
-      "σ_c,Ed | = | 12.3 N/mm²",
-      "σ_c,Rd | = | f_cd = α_cc * f_ck / γ_Mc = 0.85 * 30 N/mm² / 1.50 | = | 17 N/mm²",
-      "f_cd | > | σ_Ed",
-      "Shear transfer",
+  }, cJointConcreteLines, {
       "F_cd | = | 400 kN",
       "V_Rd | = | μ * F_cd  = 0.20 * 400 kN = 80 kN",
       "V_Ed | = | √(V^2_x,Ed + V^2_y,Ed ) = 30 kN",
@@ -156,12 +174,7 @@ TEST_F(JointBoltChapters, FinalStateChapterLineByLine) {
       "E | = 200000 N/mm^2",
       "ε_min,max | = 25 mm/m",
       "σ_s,max | = 435 N/mm²",
-      "Bolt no. | Stress area [cm²] | ε [mm/m] | σ_Ed  [N/mm²] | N_Ed [kN] | N_Rd [kN] | Utilisation [%]",
-      "1 | 2.45 | -1.20 | -240 | -58.8 | 106.6 | 55.2",
-      "2 | 2.45 | 0.40 | 80 | 19.6 | 106.6 | 18.4",
-      "3 | 2.45 | 2.50 | 500 | 106.6 | 106.6 | 100.0",
-      "4 | 2.45 | 1.10 | 220 | 53.9 | 106.6 | 50.6",
-  };
+  }, cJointBoltTableLines});
   EXPECT_EQ(lines, expected) << Dump(lines);
   EXPECT_FALSE(Report->CalculationIncomplete());
 }
@@ -173,18 +186,14 @@ TEST_F(JointBoltChapters, FireChapterLineByLine) {
   const std::vector<std::string> lines = Lines([&](TJointChapterReport& r) { r.AddJointBendingDesignFire(result); });
   // No mortar warning, no ultimate forces. F_cd from the joint: |−600| kN, V_Rd = 120 kN.
   // E_fi = 0.85 · 200000 = 170000 N/mm²; σ_s,max of the first bolt 391.46 → 391.5.
-  const std::vector<std::string> expected = {
+  const std::vector<std::string> expected = Joined({{
       "Reinforced-concrete bending design of the joint in fire",
       LanguageTexts("en-GB").at("TResColumn.AssumptionBendingDesignJoint"),
       "Strain plane",
       "ε_c,max | = -3.50 mm/m",
       "ε_s,min | = -1.20 mm/m",
       "ε_s,max | = 2.50 mm/m",
-      "Concrete (C35/45)",
-      "σ_c,Ed | = | 12.3 N/mm²",
-      "σ_c,Rd | = | f_cd = α_cc * f_ck / γ_Mc = 0.85 * 30 N/mm² / 1.50 | = | 17 N/mm²",
-      "f_cd | > | σ_Ed",
-      "Shear transfer",
+  }, cJointConcreteLines, {
       "F_cd | = | 600 kN",
       "V_Rd | = | μ * F_cd  = 0.20 * 600 kN = 120 kN",
       "V_Ed | = | √(V^2_x,Ed + V^2_y,Ed ) = 30 kN",
@@ -195,12 +204,7 @@ TEST_F(JointBoltChapters, FireChapterLineByLine) {
       "ε_min,max | = 25 mm/m",
       "σ_s,max,fi | = | σ_s,max * μ_fi",
       "σ_s,max | = 391.5 N/mm^2",
-      "Bolt no. | Stress area [cm²] | ε [mm/m] | σ_Ed  [N/mm²] | N_Ed [kN] | N_Rd [kN] | Utilisation [%]",
-      "1 | 2.45 | -1.20 | -240 | -58.8 | 106.6 | 55.2",
-      "2 | 2.45 | 0.40 | 80 | 19.6 | 106.6 | 18.4",
-      "3 | 2.45 | 2.50 | 500 | 106.6 | 106.6 | 100.0",
-      "4 | 2.45 | 1.10 | 220 | 53.9 | 106.6 | 50.6",
-  };
+  }, cJointBoltTableLines});
   EXPECT_EQ(lines, expected) << Dump(lines);
 
   // German separators reach the modulus line.
