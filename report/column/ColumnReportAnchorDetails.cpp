@@ -25,10 +25,7 @@ class TAnchorDetailWriter {
     bool Plain = false;  // a plain label: the text keeps "_" and "^" as they are
   };
   TCell Value(std::string_view aPattern, const auto& aRecord) {
-    const double value = aRecord.GetValueInGlobalUnit();
-    std::string text = FReport.Numbers().NonFinite(value);
-    text = text.empty() ? aRecord.AsString(true, true, false) : text + " " + aRecord.GetUnitSuffix();
-    return {Format(aPattern, {text})};
+    return {Format(aPattern, {FReport.Numbers().ValueWithUnit(aRecord)})};
   }
   TCell Factor(std::string_view aPattern, double aValue) {
     std::string pattern(aPattern);

@@ -1,11 +1,7 @@
 // The anchorage proofs of a load case in the column report: the summary table with its rows,
-// values and status, and the detail blocks with every cell, on hand-built proof records. The
-// body is read back as text: one line per heading, block title and table row, cells between
-// "|", bold as *text*, scripts of rich texts as _{..} and ^{..}.
+// values and status, and the detail blocks with every cell, on hand-built proof records, read
+// back as the component tree's text lines (rich text with its "_" and "^" markers).
 #include <gtest/gtest.h>
-
-#include <QTextBlock>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -13,13 +9,13 @@
 #include <regex>
 
 #include "ReportColumnTestSupport.h"
+#include "ReportTreeText.h"
 #include "core/FormatSettings.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "design/model/ColumnParameterReport.h"
 #include "design/proofs/ColumnNachweise.h"
 #include "design/proofs/ColumnNachweiseReinforcement.h"
 #include "design/results/ColumnCalcResult.h"
-#include "report/RtfReader.h"
 #include "report/column/ColumnReport.h"
 #include "tests/core/DisplayUnitScope.h"
 
@@ -29,94 +25,11 @@ namespace {
 constexpr double cInfinity = std::numeric_limits<double>::infinity();
 constexpr double cNaN = std::numeric_limits<double>::quiet_NaN();
 
-TForceRecord KN(double aValue) { return TForceRecord(aValue, TForceUnit::fu_kN); }
-TSurfaceRecord Cm2(double aValue) { return TSurfaceRecord(aValue, TSurfaceUnit::su_cm2); }
-TLengthRecord Mm(double aValue) { return TLengthRecord(aValue, TLengthUnit::lu_mm); }
-TStressRecord NMm2(double aValue) { return TStressRecord(aValue, TStressUnit::su_N_mm2); }
-TMomentRecord KNm(double aValue) { return TMomentRecord(aValue, TMomentUnit::mu_kNm); }
-
-// ---- reading the body back
-
-std::string Styled(const std::string& aText, TFontStyles aStyle) {
-  return aStyle.Contains(TFontStyle::fsBold) ? "*" + aText + "*" : aText;
-}
-
-// The runs of a rich text, scripts marked.
-std::string RichRuns(const TReportRichText& aText) {
-  if (aText.RichText.rfind("{\\rtf", 0) != 0) return aText.RichText;
-  QTextDocument document;
-  ReadRtf(aText.RichText, document);
-  std::string runs;
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const std::string text = it.fragment().text().toStdString();
-      switch (it.fragment().charFormat().verticalAlignment()) {
-        case QTextCharFormat::AlignSubScript: runs += "_{" + text + "}"; break;
-        case QTextCharFormat::AlignSuperScript: runs += "^{" + text + "}"; break;
-        default: runs += text;
-      }
-    }
-  return Styled(runs, aText.Font.Style);
-}
-
-std::string ComponentText(const TReportComponent& aComponent) {
-  std::string text;
-  switch (aComponent.Kind()) {
-    case TReportComponentKind::Label: {
-      const auto& label = static_cast<const TReportLabel&>(aComponent);
-      text = Styled(label.Caption, label.Font.Style);
-      break;
-    }
-    case TReportComponentKind::Memo: {
-      const auto& memo = static_cast<const TReportMemo&>(aComponent);
-      text = memo.Lines;
-      for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
-        text.replace(at, 2, "⏎");
-      text = Styled(text, memo.Font.Style);
-      break;
-    }
-    case TReportComponentKind::RichText:
-      text = RichRuns(static_cast<const TReportRichText&>(aComponent));
-      break;
-    case TReportComponentKind::Region: {
-      const auto& region = static_cast<const TReportRegion&>(aComponent);
-      for (std::size_t i = 0; i < region.ObjectCount(); ++i) text += ComponentText(*region.Objects(i));
-      break;
-    }
-    default:
-      break;
-  }
-  return text;
-}
-
-// The body as lines: "[new page]", "# heading", "*block title*", "|cell|cell|".
-std::vector<std::string> BodyLines(const TReportBand& aBand) {
-  std::vector<std::string> lines;
-  for (std::size_t i = 0; i < aBand.ObjectCount(); ++i) {
-    const TReportComponent& c = *aBand.Objects(i);
-    if (c.Kind() == TReportComponentKind::PageBreak) {
-      lines.push_back("[new page]");
-    } else if (c.Kind() == TReportComponentKind::Region) {
-      // A heading: its label without the bold marks.
-      std::string text = ComponentText(c);
-      lines.push_back("# " + text.substr(1, text.size() - 2));
-    } else if (c.Kind() == TReportComponentKind::TableGrid) {
-      const auto& grid = static_cast<const TReportTableGrid&>(c);
-      for (std::size_t r = 0; r < grid.RowCount(); ++r) {
-        std::string line = "|";
-        for (std::size_t k = 0; k < grid.Rows(r).CellCount(); ++k) {
-          const TReportTableCell& cell = grid.Rows(r).Cells(k);
-          for (std::size_t o = 0; o < cell.ObjectCount(); ++o) line += ComponentText(*cell.Objects(o));
-          line += "|";
-        }
-        lines.push_back(line);
-      }
-    } else {
-      lines.push_back(ComponentText(c));
-    }
-  }
-  return lines;
-}
+TForceRecord ForceKN(double aValue) { return TForceRecord(aValue, TForceUnit::fu_kN); }
+TSurfaceRecord AreaCm2(double aValue) { return TSurfaceRecord(aValue, TSurfaceUnit::su_cm2); }
+TLengthRecord LengthMm(double aValue) { return TLengthRecord(aValue, TLengthUnit::lu_mm); }
+TStressRecord StressNMm2(double aValue) { return TStressRecord(aValue, TStressUnit::su_N_mm2); }
+TMomentRecord MomentKNm(double aValue) { return TMomentRecord(aValue, TMomentUnit::mu_kNm); }
 
 std::string Joined(const std::vector<std::string>& aLines) {
   std::string text;
@@ -146,83 +59,83 @@ void AddAllAnchorProofs(TCustomColumnCalcResult& aResult) {
   TNachweisListColumnShoe& list = aResult.ColumnShoeProofs;
   auto* pullOut = list.New<TNachweisHerausziehen>();
   pullOut->FUtilisation = 40;
-  pullOut->FNEdh = KN(40);
-  pullOut->FNRkp = KN(150);
+  pullOut->FNEdh = ForceKN(40);
+  pullOut->FNRkp = ForceKN(150);
   pullOut->FGammaMp = 1.5;
-  pullOut->FNRdp = KN(100);
+  pullOut->FNRdp = ForceKN(100);
   auto cone = [](TNachweisBetonausbruchZug& p, double aAction) {
     p.FUtilisation = aAction / 57.24 * 100;
-    p.FNEdg = KN(aAction);
-    p.FNRkc = KN(85.86);
-    p.FNRkc0 = KN(120);
-    p.FAcN = Cm2(3600);  // 600 × 600 mm
-    p.FAcN0 = Cm2(2025);
+    p.FNEdg = ForceKN(aAction);
+    p.FNRkc = ForceKN(85.86);
+    p.FNRkc0 = ForceKN(120);
+    p.FAcN = AreaCm2(3600);  // 600 × 600 mm
+    p.FAcN0 = AreaCm2(2025);
     p.FPsisN = 0.9;
     p.FPsireN = 1;
     p.FPsiecN = 0.875;
     p.FPsiMN = 1;
     p.FGammaMc = 1.5;
-    p.FNRdc = KN(57.24);
+    p.FNRdc = ForceKN(57.24);
   };
   cone(*list.New<TNachweisBetonausbruchZug>(), 50);
   cone(*list.New<TNachweisBetonausbruchDruck>(), 20);
   auto* splitting = list.New<TNachweisBetonSpalten>();
   splitting->FUtilisation = 75;
-  splitting->FNEdg = KN(30);
-  splitting->FNRksp = KN(60);
-  splitting->FNRksp0 = KN(80.5);
-  splitting->FAcN = Cm2(1600);
-  splitting->FAcN0 = Cm2(2500);
+  splitting->FNEdg = ForceKN(30);
+  splitting->FNRksp = ForceKN(60);
+  splitting->FNRksp0 = ForceKN(80.5);
+  splitting->FAcN = AreaCm2(1600);
+  splitting->FAcN0 = AreaCm2(2500);
   splitting->FPsisN = 0.8;
   splitting->FPsireN = 1;
   splitting->FPsiecN = 1;
   splitting->FPsihsp = 1.2;
   splitting->FGammaMsp = 1.5;
-  splitting->FNRdsp = KN(40);
+  splitting->FNRdsp = ForceKN(40);
   auto* blowOut = list.New<TNachweisLokalerBetonausbruch>();
   blowOut->FUtilisation = 25;
-  blowOut->FNEdg = KN(10);
-  blowOut->FNRkcb = KN(60);
-  blowOut->FNRkcb0 = KN(70);
-  blowOut->FAcNb = Cm2(300);
-  blowOut->FAcNb0 = Cm2(350);
+  blowOut->FNEdg = ForceKN(10);
+  blowOut->FNRkcb = ForceKN(60);
+  blowOut->FNRkcb0 = ForceKN(70);
+  blowOut->FAcNb = AreaCm2(300);
+  blowOut->FAcNb0 = AreaCm2(350);
   blowOut->FPsisNb = 0.7;
   blowOut->FPsigNb = 1.05;
   blowOut->FPsiecNb = 1;
   blowOut->FGammaMc = 1.5;
-  blowOut->FNRdcb = KN(40);
+  blowOut->FNRdcb = ForceKN(40);
   auto* punching = list.New<TNachweisBetonDurchstanzen>();
   punching->FUtilisation = 56.25;
-  punching->FFEdg = KN(45);
-  punching->FFlvrd = KN(60);
-  punching->FFcrd = KN(80);
-  punching->FFRd = KN(80);
-  punching->Flv = Mm(150);
-  punching->Fphi = Mm(12);
-  punching->Ffbd = NMm2(2.69);
-  punching->Ffck_cube = NMm2(37);
-  punching->Fhu = Mm(200);
+  punching->FFEdg = ForceKN(45);
+  punching->FFlvrd = ForceKN(60);
+  punching->FFcrd = ForceKN(80);
+  punching->FFRd = ForceKN(80);
+  punching->Flv = LengthMm(150);
+  punching->Fphi = LengthMm(12);
+  punching->Ffbd = StressNMm2(2.69);
+  punching->Ffck_cube = StressNMm2(37);
+  punching->Fhu = LengthMm(200);
   auto* steel = list.New<TNachweisZugStahlbruch>();
   steel->FUtilisation = 10;
   steel->FProofName = "Steel failure tension";
-  steel->FNEdreh = KN(5);
-  steel->FNRdre = KN(50);
+  steel->FNEdreh = ForceKN(5);
+  steel->FNRdre = ForceKN(50);
 
   auto* leverArm = list.New<TNachweisQmH>();
   leverArm->FUtilisation = 66.67;
   auto leverCase = [&](double aUtilisation, double aShear) {
     auto item = std::make_unique<TNachweisQmHItem>();
     item->FUtilisation = aUtilisation;
-    item->FVedh = KN(aShear);
-    item->FNedh = KN(5);
-    item->FVRksM = KN(15);
-    item->FMrks = KNm(0.35);
-    item->FMrks0 = KNm(0.4);
-    item->FNrds = KN(30);
-    item->Fla = Mm(45);
+    item->FVedh = ForceKN(aShear);
+    item->FNedh = ForceKN(5);
+    item->FVRksM = ForceKN(15);
+    item->FMrks = MomentKNm(0.35);
+    item->FMrks0 = MomentKNm(0.4);
+    item->FNrds = ForceKN(30);
+    item->Fla = LengthMm(45);
     item->FAlphaM = 2;
     item->FGammaMsV = 1.25;
-    item->FVRdsM = KN(12);
+    item->FVRdsM = ForceKN(12);
     leverArm->FList.Add(std::move(item));
   };
   leverCase(50, 6);
@@ -230,28 +143,28 @@ void AddAllAnchorProofs(TCustomColumnCalcResult& aResult) {
   leverCase(-1, 99);
   auto* pryOut = list.New<TNachweisPryoutGruppe>();
   pryOut->FUtilisation = 60;
-  pryOut->FVedg = KN(12);
-  pryOut->FVrkcp = KN(30);
-  pryOut->FNRkc = KN(15);
+  pryOut->FVedg = ForceKN(12);
+  pryOut->FVrkcp = ForceKN(30);
+  pryOut->FNRkc = ForceKN(15);
   pryOut->Fk = 2;
   pryOut->FGammaMcp = 1.5;
-  pryOut->FVrdcp = KN(20);
+  pryOut->FVrdcp = ForceKN(20);
   auto* edge = list.New<TNachweisBetonkantenbruch>();
   edge->FUtilisation = 60;
   auto edgeCase = [&](double aUtilisation, double aShear, double aResistance) {
     auto item = std::make_unique<TNachweisBetonkantenbruchItem>();
     item->FUtilisation = aUtilisation;
-    item->FVedg = KN(aShear);
-    item->FVrkc = KN(32.5);
-    item->FVrkc0 = KN(40);
-    item->FAcv = Cm2(450);
-    item->FAcv0 = Cm2(500);
+    item->FVedg = ForceKN(aShear);
+    item->FVrkc = ForceKN(32.5);
+    item->FVrkc0 = ForceKN(40);
+    item->FAcv = AreaCm2(450);
+    item->FAcv0 = AreaCm2(500);
     item->FPsisv = 0.95;
     item->FPsihv = 1;
     item->FPsiav = 1.1;
     item->FPsirev = 1;
     item->FGammaMc = 1.5;
-    item->FVRdc = KN(aResistance);
+    item->FVRdc = ForceKN(aResistance);
     edge->FList.Add(std::move(item));
   };
   edgeCase(60, 12, 20);
@@ -278,7 +191,7 @@ class AnchorProofs : public ::testing::Test {
   // The body of a build, as lines.
   std::vector<std::string> Body() {
     Report->Print();
-    return BodyLines(Report->DataModule().Report().Detail());
+    return TreeLines(Report->DataModule().Report().Detail());
   }
   template <class T>
   T& Proof() {
@@ -310,22 +223,21 @@ TEST_F(AnchorProofs, SummaryRowsValuesAndStatus) {
       TSurfaceRecord(628.32, TSurfaceUnit::su_mm2);
 
   EXPECT_EQ(Joined(Body()),
-            "[new page]\n"
-            "# Proofs of the anchorage to EN 1992-4\n"
-            "|*Proof*|*Action [kN]*|*Resistance [kN]*|*Utilisation*|*Status*|\n"
-            "|*tension*|||||\n"
-            "|*Pull-out failure*|40|100|150.00 %|Not OK|\n"
-            "|*Concrete cone failure tension*|50|57.24|87.35 %|OK|\n"
-            "|*Concrete cone failure compression*|20|57.24|100.01 %|Not OK⏎(Supplementary reinforcement)|\n"
-            "|*Splitting failure*|30|40|100.00 %|OK|\n"
-            "|*Splitting reinforcement*|||A_{s} = 6.28 cm²|OK|\n"
-            "|*Steel failure tension*|5|50|∞ %|Not OK|\n"
-            "|*Shear*|||||\n"
-            "|*Steel failure with lever arm*|||66.67 %|OK|\n"
-            "|*Concrete edge failure*|13|21.67|60.00 %|OK|\n"
-            "|*Pry-out failure*|12|20|120.00 %|Not OK⏎(Supplementary reinforcement)|\n"
-            "|*Combined loads*|||||\n"
-            "|*Combined tension and shear*|||95.50 %|OK|\n");
+            "Proofs of the anchorage to EN 1992-4\n"
+            "Proof | Action [kN] | Resistance [kN] | Utilisation | Status\n"
+            "tension |  |  |  | \n"
+            "Pull-out failure | 40 | 100 | 150.00 % | Not OK\n"
+            "Concrete cone failure tension | 50 | 57.24 | 87.35 % | OK\n"
+            "Concrete cone failure compression | 20 | 57.24 | 100.01 % | Not OK\r\n(Supplementary reinforcement)\n"
+            "Splitting failure | 30 | 40 | 100.00 % | OK\n"
+            "Splitting reinforcement |  |  | A_s = 6.28 cm² | OK\n"
+            "Steel failure tension | 5 | 50 | ∞ % | Not OK\n"
+            "Shear |  |  |  | \n"
+            "Steel failure with lever arm |  |  | 66.67 % | OK\n"
+            "Concrete edge failure | 13 | 21.67 | 60.00 % | OK\n"
+            "Pry-out failure | 12 | 20 | 120.00 % | Not OK\r\n(Supplementary reinforcement)\n"
+            "Combined loads |  |  |  | \n"
+            "Combined tension and shear |  |  | 95.50 % | OK\n");
   EXPECT_FALSE(Report->CalculationIncomplete());
 }
 
@@ -351,6 +263,13 @@ TEST_F(AnchorProofs, SummaryFrame) {
   EXPECT_NEAR(proof.CellAttributes.BorderWeight, 100 / kMicronsPerPoint, 1e-9);
   EXPECT_EQ(proof.CellAttributes.Borders, (TReportCellBorders{}));
   EXPECT_EQ(grid->BottomOffset, 5000);
+  // Headings, group titles and proof names bold; values and status regular.
+  const TFontStyles bold{TFontStyle::fsBold};
+  EXPECT_EQ(static_cast<const TReportMemo*>(grid->Rows(0).Cells(4).Objects(0))->Font.Style, bold);
+  EXPECT_EQ(static_cast<const TReportLabel*>(group.Cells(0).Objects(0))->Font.Style, bold);
+  EXPECT_EQ(static_cast<const TReportMemo*>(proof.Cells(0).Objects(0))->Font.Style, bold);
+  for (int c = 1; c < 5; ++c)
+    EXPECT_EQ(static_cast<const TReportLabel*>(proof.Cells(c).Objects(0))->Font.Style, TFontStyles{}) << c;
 }
 
 TEST_F(AnchorProofs, SummaryGroupsFollowTheListQueries) {
@@ -361,22 +280,22 @@ TEST_F(AnchorProofs, SummaryGroupsFollowTheListQueries) {
     std::string body;
   };
   const std::string head =
-      "# Proofs of the anchorage to EN 1992-4\n"
-      "|*Proof*|*Action [kN]*|*Resistance [kN]*|*Utilisation*|*Status*|\n";
+      "Proofs of the anchorage to EN 1992-4\n"
+      "Proof | Action [kN] | Resistance [kN] | Utilisation | Status\n";
   const TCase cases[] = {
       {"mounting with a shear proof only",
        [](TCustomColumnCalcResult& r) {
          auto* p = r.ColumnShoeProofs.New<TNachweisPryoutGruppe>();
          p->FUtilisation = 50;
-         p->FVedg = KN(10);
-         p->FVrdcp = KN(20);
+         p->FVedg = ForceKN(10);
+         p->FVrdcp = ForceKN(20);
        },
-       true, "[new page]\n" + head + "|*Shear*|||||\n|*Pry-out failure*|10|20|50.00 %|OK|\n"},
+       true, head + "Shear |  |  |  | \nPry-out failure | 10 | 20 | 50.00 % | OK\n"},
       {"final with the splitting reinforcement only",
        [](TCustomColumnCalcResult& r) {
-         r.ColumnReinforcement.New<TNachweisSpaltZugBewehrung>()->FAsre_tot = Cm2(2.5);
+         r.ColumnReinforcement.New<TNachweisSpaltZugBewehrung>()->FAsre_tot = AreaCm2(2.5);
        },
-       false, head + "|*tension*|||||\n|*Splitting reinforcement*|||A_{s} = 2.50 cm²|OK|\n"},
+       false, head + "tension |  |  |  | \nSplitting reinforcement |  |  | A_s = 2.50 cm² | OK\n"},
       {"final: shear and combined proofs have no group",
        [](TCustomColumnCalcResult& r) {
          r.ColumnShoeProofs.New<TNachweisPryoutGruppe>()->FUtilisation = 50;
@@ -389,11 +308,11 @@ TEST_F(AnchorProofs, SummaryGroupsFollowTheListQueries) {
          auto* p = r.ColumnShoeProofs.New<TNachweisDruckStahlbruch>();
          p->FUtilisation = 12.5;
          p->FProofName = "Steel failure compression";
-         p->FNEdreh = KN(-5);
-         p->FNRdre = KN(40);
+         p->FNEdreh = ForceKN(-5);
+         p->FNRdre = ForceKN(40);
          r.ColumnShoeProofs.New<TNachweisBetonausbruchZug>()->FUtilisation = 0;
        },
-       false, head + "|*tension*|||||\n|*Steel failure compression*|-5|40|12.50 %|OK|\n"},
+       false, head + "tension |  |  |  | \nSteel failure compression | -5 | 40 | 12.50 % | OK\n"},
       {"nothing carries load", [](TCustomColumnCalcResult& r) { r.ColumnShoeProofs.New<TNachweisHerausziehen>(); },
        true, ""},
   };
@@ -404,6 +323,10 @@ TEST_F(AnchorProofs, SummaryGroupsFollowTheListQueries) {
     Report->Mounting = c.mounting;
     Report->Details = false;
     EXPECT_EQ(Joined(Body()), c.body);
+    // The mounting state's table starts a page.
+    const TReportBand& band = Report->DataModule().Report().Detail();
+    EXPECT_EQ(band.ObjectCount() > 0 && band.Objects(0)->Kind() == TReportComponentKind::PageBreak,
+              c.mounting && !c.body.empty());
   }
 }
 
@@ -414,56 +337,61 @@ TEST_F(AnchorProofs, DetailBlocksOfTheMountingState) {
   Report->Summary = false;
   const std::vector<std::string> body = Body();
   EXPECT_EQ(Joined(body),
-            "# tension\n"
-            "*Pull-out failure*\n"
-            "|N^{h}_{Ed} = 40 kN|N_{Rk,p} = 150 kN|γ_{Mp} = 1.50|\n"
-            "|N_{Rdp} = 100 kN|||\n"
-            "*Concrete cone failure tension*\n"
-            "|N^{g}_{Ed} = 50 kN|N_{Rk,c} = 85.86 kN|N^{0}_{Rk,c} = 120 kN|\n"
-            "|A_{c,N} = 360000 mm²|A^{0}_{c,N} = 202500 mm²|ψ_{s,N} = 0.90|\n"
-            "|ψ_{re,N} = 1.00|ψ_{ec,N} = 0.88|ψ_{M,N} = 1.00|\n"
-            "|γ_{Mc} = 1.50|N_{Rdc} = 57.24 kN||\n"
-            "*Concrete cone failure compression*\n"
-            "|N^{g}_{Ed} = 20 kN|N_{Rk,c} = 85.86 kN|N^{0}_{Rk,c} = 120 kN|\n"
-            "|A_{c,N} = 360000 mm²|A^{0}_{c,N} = 202500 mm²|ψ_{s,N} = 0.90|\n"
-            "|ψ_{re,N} = 1.00|ψ_{ec,N} = 0.88|ψ_{M,N} = 1.00|\n"
-            "|γ_{Mc} = 1.50|N_{Rdc} = 57.24 kN||\n"
-            "*Splitting failure*\n"
-            "|N^{g}_{Ed} = 30 kN|N_{Rk,sp} = 60 kN|N^{0}_{Rk,sp} = 80.5 kN|\n"
-            "|A_{c,N} = 160000 mm²|A^{0}_{c,N} = 250000 mm²|ψ_{s,N} = 0.80|\n"
-            "|ψ_{re,N} = 1.00|ψ_{ec,N} = 1.00|ψ_{h,sp} = 1.20|\n"
-            "|γ_{Msp} = 1.50|N_{Rd,sp} = 40 kN||\n"
-            "*Blow-out failure*\n"
-            "|N^{g}_{Ed} = 10 kN|N_{Rk,cb} = 60 kN|N^{0}_{Rk,cb} = 70 kN|\n"
-            "|A_{c,Nb} = 30000 mm²|A^{0}_{c,Nb} = 35000 mm²|ψ_{s,Nb} = 0.70|\n"
-            "|ψ_{g,Nb} = 1.05|ψ_{ec,Nb} = 1.00||\n"
-            "|γ_{Mc} = 1.50|N_{Rdcb} = 40 kN||\n"
-            "*Punching*\n"
-            "|F^{h}_{Ed} = 45 kN|F_{lv,Rd} = 60 kN|F_{c,rd} = 80 kN|\n"
-            "|l_{v} = 150 mm|Ø = 12 mm|f_{bd} = 2.69 N/mm²|\n"
-            "|f_{ck,cube} = 37 N/mm²|h_{u} = 200 mm||\n"
-            "# Shear\n"
-            "*Steel failure with lever arm*\n"
-            "|V^{h}_{Ed} = 8 kN|N^{h}_{Ed} = 5 kN|V_{Rk,s} = 15 kN|\n"
-            "|M_{Rks} = 0.35 kNm|M^{0}_{Rks} = 0.4 kNm|N_{Rds} = 30 kN|\n"
-            "|l_{a} = 45 mm|α_{M} = 2.00||\n"
-            "|γ_{Ms} = 1.25|V_{Rd,s} = 12 kN||\n"
-            "*Pry-out failure*\n"
-            "|V^{g}_{Ed} = 12 kN|V_{Rk,cp} = 30 kN|N_{Rk,c} = 15 kN|\n"
-            "|k_{8} = 2.00|γ_{Mc} = 1.50|V_{Rd,cp} = 20 kN|\n"
-            "*Concrete edge failure*\n"
-            "|V^{g}_{Ed} = 13 kN|V_{Rkc} = 32.5 kN|V^{0}_{Rk,c} = 40 kN|\n"
-            "|A_{cv} = 45000 mm²|A^{0}_{cv} = 50000 mm²|Ψ_{s,V} = 0.95|\n"
-            "|Ψ_{h,V} = 1.00|Ψ_{α,V} = 1.10|Ψ_{re,V} = 1.00|\n"
-            "|γ_{Mc} = 1.50|V_{Rd,c} = 21.67 kN||\n"
-            "# Combined loads\n"
-            "*Combined tension and shear*\n"
-            "|β^{N} = 70.50 %|β^{V} = 40.00 %|β^{NV} = 95.50 %|\n");
+            "tension\n"
+            "Pull-out failure\n"
+            "N^h_Ed = 40 kN | N_Rk,p = 150 kN | γ_Mp = 1.50\n"
+            "N_Rdp = 100 kN |  | \n"
+            "Concrete cone failure tension\n"
+            "N^g_Ed = 50 kN | N_Rk,c = 85.86 kN | N^0_Rk,c = 120 kN\n"
+            "A_c,N = 360000 mm² | A^0_c,N = 202500 mm² | ψ_s,N = 0.90\n"
+            "ψ_re,N = 1.00 | ψ_ec,N = 0.88 | ψ_M,N = 1.00\n"
+            "γ_Mc = 1.50 | N_Rdc = 57.24 kN | \n"
+            "Concrete cone failure compression\n"
+            "N^g_Ed = 20 kN | N_Rk,c = 85.86 kN | N^0_Rk,c = 120 kN\n"
+            "A_c,N = 360000 mm² | A^0_c,N = 202500 mm² | ψ_s,N = 0.90\n"
+            "ψ_re,N = 1.00 | ψ_ec,N = 0.88 | ψ_M,N = 1.00\n"
+            "γ_Mc = 1.50 | N_Rdc = 57.24 kN | \n"
+            "Splitting failure\n"
+            "N^g_Ed = 30 kN | N_Rk,sp = 60 kN | N^0_Rk,sp = 80.5 kN\n"
+            "A_c,N = 160000 mm² | A^0_c,N = 250000 mm² | ψ_s,N = 0.80\n"
+            "ψ_re,N = 1.00 | ψ_ec,N = 1.00 | ψ_h,sp = 1.20\n"
+            "γ_Msp = 1.50 | N_Rd,sp = 40 kN | \n"
+            "Blow-out failure\n"
+            "N^g_Ed = 10 kN | N_Rk,cb = 60 kN | N^0_Rk,cb = 70 kN\n"
+            "A_c,Nb = 30000 mm² | A^0_c,Nb = 35000 mm² | ψ_s,Nb = 0.70\n"
+            "ψ_g,Nb = 1.05 | ψ_ec,Nb = 1.00 | \n"
+            "γ_Mc = 1.50 | N_Rdcb = 40 kN | \n"
+            "Punching\n"
+            "F^h_Ed = 45 kN | F_lv,Rd = 60 kN | F_c,rd = 80 kN\n"
+            "l_v = 150 mm | Ø = 12 mm | f_bd = 2.69 N/mm²\n"
+            "f_ck,cube = 37 N/mm² | h_u = 200 mm | \n"
+            "Shear\n"
+            "Steel failure with lever arm\n"
+            "V^h_Ed = 8 kN | N^h_Ed = 5 kN | V_Rk,s = 15 kN\n"
+            "M_Rks = 0.35 kNm | M^0_Rks = 0.4 kNm | N_Rds = 30 kN\n"
+            "l_a = 45 mm | α_M = 2.00 | \n"
+            "γ_Ms = 1.25 | V_Rd,s = 12 kN | \n"
+            "Pry-out failure\n"
+            "V^g_Ed = 12 kN | V_Rk,cp = 30 kN | N_Rk,c = 15 kN\n"
+            "k_8 = 2.00 | γ_Mc = 1.50 | V_Rd,cp = 20 kN\n"
+            "Concrete edge failure\n"
+            "V^g_Ed = 13 kN | V_Rkc = 32.5 kN | V^0_Rk,c = 40 kN\n"
+            "A_cv = 45000 mm² | A^0_cv = 50000 mm² | Ψ_s,V = 0.95\n"
+            "Ψ_h,V = 1.00 | Ψ_α,V = 1.10 | Ψ_re,V = 1.00\n"
+            "γ_Mc = 1.50 | V_Rd,c = 21.67 kN | \n"
+            "Combined loads\n"
+            "Combined tension and shear\n"
+            "β^N = 70.50 % | β^V = 40.00 % | β^NV = 95.50 %\n");
 
-  // The diameter of the punching block is a plain label, every other cell a rich text.
+  // Titles bold in 9 points; the diameter of the punching block is a plain label, every other
+  // cell a rich text.
   const TReportBand& band = Report->DataModule().Report().Detail();
   int labels = 0;
   for (std::size_t i = 0; i < band.ObjectCount(); ++i) {
+    if (const auto* title = dynamic_cast<const TReportMemo*>(band.Objects(i))) {
+      EXPECT_EQ(title->Font.Style, TFontStyles{TFontStyle::fsBold});
+      EXPECT_EQ(title->Font.Size, 9);
+    }
     const auto* grid = dynamic_cast<const TReportTableGrid*>(band.Objects(i));
     if (grid == nullptr) continue;
     EXPECT_EQ(grid->CellAttributes().Padding, 1000);
@@ -492,10 +420,10 @@ TEST_F(AnchorProofs, DetailBlocksThatAreLeftOut) {
   Report->Mounting = false;
   {
     const std::vector<std::string> body = Body();
-    EXPECT_EQ(body.front(), "# tension");
-    EXPECT_EQ(std::count(body.begin(), body.end(), "# Shear"), 0);
-    EXPECT_EQ(std::count(body.begin(), body.end(), "# Combined loads"), 0);
-    EXPECT_EQ(std::count(body.begin(), body.end(), "*Pry-out failure*"), 0);
+    EXPECT_EQ(body.front(), "tension");
+    EXPECT_EQ(std::count(body.begin(), body.end(), "Shear"), 0);
+    EXPECT_EQ(std::count(body.begin(), body.end(), "Combined loads"), 0);
+    EXPECT_EQ(std::count(body.begin(), body.end(), "Pry-out failure"), 0);
   }
   // A utilisation of 0 or below writes no block; the heading stays while its list query holds
   // (here through the steel proof, which has no block of its own). A decisive case missing
@@ -510,11 +438,11 @@ TEST_F(AnchorProofs, DetailBlocksThatAreLeftOut) {
   Proof<TNachweisBetonkantenbruch>().FList.clear();
   Proof<TNachweisBetonInteraktion>().FUtilisation = 0;
   EXPECT_EQ(Joined(Body()),
-            "# tension\n"
-            "# Shear\n"
-            "*Pry-out failure*\n"
-            "|V^{g}_{Ed} = 12 kN|V_{Rk,cp} = 30 kN|N_{Rk,c} = 15 kN|\n"
-            "|k_{8} = 2.00|γ_{Mc} = 1.50|V_{Rd,cp} = 20 kN|\n");
+            "tension\n"
+            "Shear\n"
+            "Pry-out failure\n"
+            "V^g_Ed = 12 kN | V_Rk,cp = 30 kN | N_Rk,c = 15 kN\n"
+            "k_8 = 2.00 | γ_Mc = 1.50 | V_Rd,cp = 20 kN\n");
 }
 
 TEST_F(AnchorProofs, AreasInTheDisplayUnit) {
@@ -522,11 +450,11 @@ TEST_F(AnchorProofs, AreasInTheDisplayUnit) {
   auto* cone = Result.ColumnShoeProofs.New<TNachweisBetonausbruchZug>();
   cone->FUtilisation = 50;
   cone->FAcN = TSurfaceRecord(360000, TSurfaceUnit::su_mm2);
-  cone->FAcN0 = Cm2(3600);
+  cone->FAcN0 = AreaCm2(3600);
   Report->Summary = false;
-  EXPECT_EQ(Body().at(3), "|A_{c,N} = 360000 mm²|A^{0}_{c,N} = 360000 mm²|ψ_{s,N} = 0.00|");
+  EXPECT_EQ(Body().at(3), "A_c,N = 360000 mm² | A^0_c,N = 360000 mm² | ψ_s,N = 0.00");
   const TDisplayUnitScope<TSurfaceUnit> cm2(TSurfaceUnit::su_cm2);
-  EXPECT_EQ(Body().at(3), "|A_{c,N} = 3600 cm²|A^{0}_{c,N} = 3600 cm²|ψ_{s,N} = 0.00|");
+  EXPECT_EQ(Body().at(3), "A_c,N = 3600 cm² | A^0_c,N = 3600 cm² | ψ_s,N = 0.00");
 }
 
 TEST_F(AnchorProofs, NumbersThatCannotBeShownAndGermanSeparators) {
@@ -537,19 +465,19 @@ TEST_F(AnchorProofs, NumbersThatCannotBeShownAndGermanSeparators) {
     settings.DecimalSeparator = ',';
     TFormatSettingsScope german(settings);
     const std::string text = Joined(Body());
-    EXPECT_NE(text.find("|*Concrete cone failure tension*|50|57,24|87,35 %|OK|"), std::string::npos) << text;
-    EXPECT_NE(text.find("|γ_{Mc} = 1,50|N_{Rdc} = 57,24 kN||"), std::string::npos) << text;
+    EXPECT_NE(text.find("Concrete cone failure tension | 50 | 57,24 | 87,35 % | OK"), std::string::npos) << text;
+    EXPECT_NE(text.find("γ_Mc = 1,50 | N_Rdc = 57,24 kN | "), std::string::npos) << text;
     EXPECT_FALSE(Report->CalculationIncomplete());
   }
   // A value or a utilisation that is no number prints "—" and marks the report; the proof is
   // shown and does not hold.
-  Proof<TNachweisBetonausbruchZug>().FNRdc = KN(cNaN);
+  Proof<TNachweisBetonausbruchZug>().FNRdc = ForceKN(cNaN);
   Proof<TNachweisHerausziehen>().FUtilisation = cNaN;
   const std::string text = Joined(Body());
-  EXPECT_NE(text.find("|*Concrete cone failure tension*|50|—|87.35 %|OK|"), std::string::npos) << text;
-  EXPECT_NE(text.find("|γ_{Mc} = 1.50|N_{Rdc} = — kN||"), std::string::npos) << text;
-  EXPECT_NE(text.find("|*Pull-out failure*|40|100|— %|Not OK|"), std::string::npos) << text;
-  EXPECT_NE(text.find("*Pull-out failure*\n|N^{h}_{Ed} = 40 kN"), std::string::npos) << text;
+  EXPECT_NE(text.find("Concrete cone failure tension | 50 | — | 87.35 % | OK"), std::string::npos) << text;
+  EXPECT_NE(text.find("γ_Mc = 1.50 | N_Rdc = — | "), std::string::npos) << text;
+  EXPECT_NE(text.find("Pull-out failure | 40 | 100 | — % | Not OK"), std::string::npos) << text;
+  EXPECT_NE(text.find("Pull-out failure\nN^h_Ed = 40 kN"), std::string::npos) << text;
   EXPECT_EQ(text.find("nan"), std::string::npos);
   EXPECT_TRUE(Report->CalculationIncomplete());
 }
@@ -564,11 +492,11 @@ TEST(AnchorProofsPrinted, SummaryAndBlocksInTheColumnReport) {
   mounting->Loads.FName = "1.35 * G_k";
   AddAllAnchorProofs(*mounting);
   mounting->ColumnShoeProofs.GetProof<TNachweisBetonausbruchDruck>()->FUtilisation = 104.5;
-  mounting->ColumnReinforcement.New<TNachweisSpaltZugBewehrung>()->FAsre_tot = Cm2(6.28);
+  mounting->ColumnReinforcement.New<TNachweisSpaltZugBewehrung>()->FAsre_tot = AreaCm2(6.28);
   TColumnCalcResultS2* finalCase = item->ColumnResultListS2.New();
   finalCase->Loads.FName = "1.35 * G_k + 1.50 * Q_xk";
   AddAllAnchorProofs(*finalCase);
-  finalCase->ColumnShoeProofs.GetProof<TNachweisBetonDurchstanzen>()->FFRd = KN(cNaN);
+  finalCase->ColumnShoeProofs.GetProof<TNachweisBetonDurchstanzen>()->FFRd = ForceKN(cNaN);
   TColumnParameterReport& settings = dm.Report();
   settings.FShowMountingType = TShowLoadCaseType::All;
   settings.FShowFinalType = TShowLoadCaseType::All;
