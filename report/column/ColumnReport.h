@@ -43,6 +43,10 @@ class TColumnReport : public TKorvantReport {
   // Where the sketches come from; without one the image table stays empty.
   void SetPictures(IColumnReportPictures* aPictures) { FPictures = aPictures; }
 
+  // Whether a proof gets its summary row and detail block: it carries load, or its utilisation
+  // is no number (shown, so that a failed calculation is never hidden).
+  static bool AnchorProofShown(double aUtilisation);
+
  protected:
   const TKorvantParameterProject& Project() const override;
   const TKorvantParameterPosition* CurrentPosition() const override;
@@ -60,10 +64,13 @@ class TColumnReport : public TKorvantReport {
   virtual void AddBaseColumnChapter() {}
   virtual void AddInstallation() {}
   virtual void AddColumnShoeReinforcement() {}
-  virtual void AddAnchorProofSummaryMounting(const TCustomColumnCalcResult& /*aResult*/) {}
-  virtual void AddAnchorProofSummaryFinal(const TCustomColumnCalcResult& /*aResult*/) {}
-  virtual void AddAnchorProofDetailsMounting(const TCustomColumnCalcResult& /*aResult*/) {}
-  virtual void AddAnchorProofDetailsFinal(const TCustomColumnCalcResult& /*aResult*/) {}
+  virtual void AddAnchorProofSummaryMounting(const TCustomColumnCalcResult& aResult);
+  virtual void AddAnchorProofSummaryFinal(const TCustomColumnCalcResult& aResult);
+  virtual void AddAnchorProofDetailsMounting(const TCustomColumnCalcResult& aResult);
+  virtual void AddAnchorProofDetailsFinal(const TCustomColumnCalcResult& aResult);
+  // The anchorage proofs of one load case; the mounting state adds the shear and combined groups.
+  void AddAnchorProofSummary(const TCustomColumnCalcResult& aResult, bool aMounting);
+  void AddAnchorProofDetails(const TCustomColumnCalcResult& aResult, bool aMounting);
   // The joint designed in bending as a reinforced-concrete section with the bolts as its
   // reinforcement: final state (ultimate forces, mortar warning) and fire.
   virtual void AddJointBendingDesign(const TCustomColumnCalcResult& aResult);
