@@ -125,9 +125,9 @@ void BreakoutSection(TSketch& s) {
   s.Text(330, 300, "breakout body");
   s.Stirrup();
   for (double x : {240.0, 360.0}) s.P().drawLine(QPointF(x, 140), QPointF(x, 520));
-  s.Dimension({200, 140}, {200, 268}, "l_1", {-40, 0});
-  s.Dimension({200, 268}, {200, 520}, "l_2", {-40, 0});
-  s.Text(20, 590, "l_1 inside, l_2 outside the breakout body");
+  s.Dimension({200, 140}, {200, 268}, "l₁", {-40, 0});
+  s.Dimension({200, 268}, {200, 520}, "l₂", {-40, 0});
+  s.Text(20, 590, "l₁ inside, l₂ outside the breakout body");
 }
 
 void StirrupSpacing(TSketch& s) {
@@ -176,7 +176,7 @@ void ShoeElevation(TSketch& s) {
   s.P().drawLine(QPointF(200, 480), QPointF(200, 220));
   s.Pen(QColor(120, 120, 120), 4);
   s.P().drawLine(QPointF(230, 540), QPointF(230, 80));
-  s.Dimension({120, 220}, {120, 480}, "l_0", {-40, 0});
+  s.Dimension({120, 220}, {120, 480}, "l₀", {-40, 0});
   s.Text(270, 300, "overlap with the");
   s.Text(270, 325, "column bars");
 }
@@ -209,6 +209,8 @@ void WindZones(TSketch& s) {
   const QColor colours[4] = {QColor(200, 230, 200), QColor(250, 240, 170), QColor(250, 200, 140),
                              QColor(240, 150, 140)};
   const double bands[5] = {1000, 700, 420, 230, 0};
+  // The country below the title.
+  s.P().translate(0, 60);
   for (int zone = 0; zone < 4; ++zone) {
     QPainterPath band;
     band.addRect(QRectF(0, bands[zone + 1], 900, bands[zone] - bands[zone + 1]));
@@ -220,6 +222,7 @@ void WindZones(TSketch& s) {
   s.P().drawPolygon(outline);
   const double labelY[4] = {850, 560, 330, 150};
   for (int zone = 0; zone < 4; ++zone) s.Text(420, labelY[zone], QString("WZ %1").arg(zone + 1), 26);
+  s.P().resetTransform();
   s.Text(20, 40, "Wind zones (DIN EN 1991-1-4/NA)", 18);
   s.Text(20, 1080, "simplified, for orientation only", 14);
 }
