@@ -168,10 +168,15 @@ void CirclePlan(TSketch& s, int aAnchors) {
   s.Text(380, 560, "stirrup series");
 }
 
-void ShoeElevation(TSketch& s) {
-  s.Text(20, 35, "Column shoe bars");
+// The foot of a column with its shoe, seen from the side.
+void ColumnFootElevation(TSketch& s, const QString& aTitle) {
+  s.Text(20, 35, aTitle);
   s.P().drawRect(QRectF(150, 60, 300, 500));
   s.P().fillRect(QRectF(180, 480, 80, 60), QColor(90, 90, 90));
+}
+
+void ShoeElevation(TSketch& s) {
+  ColumnFootElevation(s, "Column shoe bars");
   s.Pen(QColor(40, 40, 40), 5);
   s.P().drawLine(QPointF(200, 480), QPointF(200, 220));
   s.Pen(QColor(120, 120, 120), 4);
@@ -182,9 +187,7 @@ void ShoeElevation(TSketch& s) {
 }
 
 void ShoeStirrupPositions(TSketch& s) {
-  s.Text(20, 35, "Stirrups at the shoe");
-  s.P().drawRect(QRectF(150, 60, 300, 500));
-  s.P().fillRect(QRectF(180, 480, 80, 60), QColor(90, 90, 90));
+  ColumnFootElevation(s, "Stirrups at the shoe");
   s.Stirrup();
   for (double y : {440.0, 400.0}) s.P().drawLine(QPointF(160, y), QPointF(440, y));
   s.Text(455, 445, "Pos. 1");
