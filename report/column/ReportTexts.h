@@ -48,7 +48,7 @@ class TReportNumbers {
     std::string text = NonFinite(aRecord.GetValueInGlobalUnit());
     return text.empty() ? aRecord.AsString(false, true, false, aAdditionalDecimalPlaces) : text;
   }
-  // The same with its unit ("12.5 kN"); a non-finite value prints without unit.
+  // The same with the unit of the global display unit ("12.5 kN").
   template <class TRecord>
   std::string ValueWithUnit(const TRecord& aRecord) {
     std::string text = NonFinite(aRecord.GetValueInGlobalUnit());
