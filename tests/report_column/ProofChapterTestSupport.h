@@ -25,6 +25,8 @@ class TProofChapterReport : public TColumnReport {
   using TColumnReport::TColumnReport;
   std::function<void(TProofChapterReport&)> Chapter;
   TReinforcementResult Reinforcement;
+  // Read the summary from the result item as the program does.
+  bool ReinforcementFromItem = false;
 
   void HeadStudsFoundation() { AddHeadStudReinforcementFoundation(); }
   void HeadStudsBaseColumn() { AddHeadStudReinforcementBaseColumn(); }
@@ -32,7 +34,9 @@ class TProofChapterReport : public TColumnReport {
   void Wind() { AddWindLoads(); }
 
  protected:
-  TReinforcementResult ReinforcementResult() const override { return Reinforcement; }
+  TReinforcementResult ReinforcementResult() const override {
+    return ReinforcementFromItem ? TColumnReport::ReinforcementResult() : Reinforcement;
+  }
   void CreateContent() override {
     TKorvantReport::CreateContent();
     if (Chapter) Chapter(*this);

@@ -8,6 +8,7 @@
 
 #include "ProofChapterTestSupport.h"
 #include "core/FormatSettings.h"
+#include "design/proofs/ColumnNachweiseReinforcement.h"
 #include "design/results/ColumnCalcWindLoads.h"
 #include "tests/catalog/CatalogTestSupport.h"
 
@@ -81,6 +82,32 @@ TEST_F(ShoeReinforcementChapter, MinimumFactorFollowsTheBarStress) {
   Build();
   const std::vector<std::string> texts = PlainTexts();
   EXPECT_NE(std::find(texts.begin(), texts.end(), "2,50"), texts.end());
+}
+
+TEST_F(ShoeReinforcementChapter, ReadsTheColumnLapOfTheResultItem) {
+  // One column lap of the shoe's Ø16 bar: l_b,rqd 500 mm, α_5 0.7, α_6 1.5, so the formula
+  // gives 500 · 0.7 · 1.5 = 525 mm; the lap found is 600 mm, below the shoe's own 800 mm.
+  auto* lap = Item->ColumnResultListS1[0]->ColumnReinforcement.New<TNachweisOverlapJointColumn>();
+  auto item = std::make_unique<TNachweisOverlapJointItem>();
+  item->FAlpha5_AnchorBar = 0.7;
+  item->FAlpha6_AnchorBar = 1.5;
+  item->Fphi_AnchorBar = TLengthRecord(16, TLengthUnit::lu_mm);
+  item->FSigma_sd_AnchorBar = TStressRecord(-100, TStressUnit::su_N_mm2);
+  item->Ffbd_AnchorBar = TStressRecord(2.7, TStressUnit::su_N_mm2);
+  item->Fl_brqd_AnchorBar = TLengthRecord(500, TLengthUnit::lu_mm);
+  item->Fl0min_AnchorBar = TLengthRecord(450, TLengthUnit::lu_mm);
+  item->FL0_AnchorBar = TLengthRecord(600, TLengthUnit::lu_mm);
+  lap->FList.Add(std::move(item));
+  Report->ReinforcementFromItem = true;
+  const std::string dump = Build();
+  EXPECT_NE(dump.find("richtext 0.70 * 1.50 * (16 mm / 4) *"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("richtext (-100 N/mm² / 2.7 N/mm²)"), std::string::npos);
+  EXPECT_NE(dump.find("richtext 525 mm"), std::string::npos);
+  // Compression in the bar: 0.6 of l_b,rqd.
+  EXPECT_NE(dump.find("richtext 0.6 * 1.50 * 500 mm"), std::string::npos);
+  const std::vector<std::string> texts = PlainTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Overlap length req.          = 600 mm"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Overlap length sel.        = 800 mm"), texts.end());
 }
 
 TEST_F(ShoeReinforcementChapter, WithoutAShoeNothingIsWritten) {
