@@ -34,19 +34,11 @@ class HeadStudReinforcement : public ProofChapter {
     r.FEd = TForceRecord(100, TForceUnit::fu_kN);
     Report->Chapter = [](TProofChapterReport& aReport) { aReport.HeadStudsFoundation(); };
   }
-  // The proof line as the rich text reads: "F_Rd  > F_Ed" with its subscripts.
-  std::string ProofLine(const std::string& aDump) {
-    for (const char* line : {"FRd > FEd", "FRd < FEd"})
-      if (aDump.find(line) != std::string::npos) return line;
-    return "(none)";
-  }
-  // The value of the formula row "F_Rd,total = …": its fifth dump line is the result.
-  std::string TotalOf(const std::string& aDump) {
-    std::size_t at = aDump.find("richtext FRd,total\n");
-    if (at == std::string::npos) return "(none)";
-    at = aDump.find("label =\n", at);
-    at = aDump.find("richtext ", at);
-    return aDump.substr(at + 9, aDump.find('\n', at) - at - 9);
+  // The last two lines: the total resistance and the proof.
+  std::pair<std::string, std::string> TotalAndProof() {
+    const std::vector<std::string> lines = Lines();
+    if (lines.size() < 2) return {};
+    return {lines[lines.size() - 2], lines.back()};
   }
 };
 
@@ -55,20 +47,19 @@ TEST_F(HeadStudReinforcement, SeriesWorkedByHand) {
   // F_s = 628.32 mm² · 435 N/mm² = 273318.6 N = 273.32 kN; the bond of the shorter anchorage,
   // 150 mm · 10 kN/mm · 8 = 12000 kN, is far above it.
   Report->Reinforcement.FRd0 = 10;
-  const std::string dump = Build();
+  Build();
   EXPECT_TRUE(SavePdfPages(Pdf, "head-studs"));
-  EXPECT_NE(dump.find("Supplementary reinforcement of the foundation anchors"), std::string::npos) << dump;
-  EXPECT_NE(dump.find("Splitting reinforcement"), std::string::npos);
-  EXPECT_NE(dump.find("As,req = 150 mm²"), std::string::npos) << dump;
-  const std::vector<std::string> texts = PlainTexts();
-  auto has = [&](const std::string& aText) { return std::find(texts.begin(), texts.end(), aText) != texts.end(); };
-  // The stirrup table: spacing a, b = 6 · 10 mm, 4 stirrups of 10 mm.
-  for (const char* text : {"Type", "a [mm]", "b [mm]", "100", "60", "4Ø10", "Stirrup series", "1", "628.32", "150",
-                           "300", "273.32"})
-    EXPECT_TRUE(has(text)) << text;
-  EXPECT_FALSE(has("2"));  // one series for 4 stirrups
-  EXPECT_EQ(TotalOf(dump), "273.32 kN") << dump;
-  EXPECT_EQ(ProofLine(dump), "FRd > FEd");
+  const std::string all = AllLines();
+  for (const char* line : {"Supplementary reinforcement of the foundation anchors",
+                           "Splitting reinforcement | A_s,req = 150 mm²",
+                           // Spacing a, b = 6 · 10 mm, 4 stirrups of 10 mm; no anchor chosen here.
+                           "Type | Size | a [mm] | b [mm] | Selected", " |  | 100 | 60 | 4Ø10",
+                           "Stirrup series | A_s,total  [mm²] | Anchorage length in the breakout body [mm] | "
+                           "Anchorage length outside the breakout body [mm] | F_Rd,Reihe [kN]",
+                           "1 | 628.32 | 150 | 300 | 273.32"})
+    EXPECT_TRUE(HasLine(line)) << line << "\n" << all;
+  EXPECT_EQ(TotalAndProof(), std::make_pair(std::string("F_Rd,total | = | 273.32 kN"),
+                                            std::string("Proof: | F_Rd  > F_Ed")));
 }
 
 TEST_F(HeadStudReinforcement, ProofLineOfFoundationAndBaseColumn) {
@@ -80,18 +71,18 @@ TEST_F(HeadStudReinforcement, ProofLineOfFoundationAndBaseColumn) {
     double fEd;
     bool baseColumn;
     const char* total;
-    const char* line;
+    const char* proof;
   };
   const TCase cases[] = {
-      {"equal to the resistance", 4, 120, false, "120 kN", "FRd > FEd"},
-      {"slightly above", 4, 120.01, false, "120 kN", "FRd < FEd"},
-      {"compression on a foundation", 4, -500, false, "120 kN", "FRd > FEd"},
-      {"compression on a base column counts by size", 4, -500, true, "120 kN", "FRd < FEd"},
-      {"small compression on a base column", 4, -100, true, "120 kN", "FRd > FEd"},
-      {"two series summed", 8, 280, false, "280 kN", "FRd > FEd"},
-      {"two series exceeded", 8, 281, false, "280 kN", "FRd < FEd"},
+      {"equal to the resistance", 4, 120, false, "120 kN", "> F_Ed"},
+      {"slightly above", 4, 120.01, false, "120 kN", "< F_Ed"},
+      {"compression on a foundation", 4, -500, false, "120 kN", "> F_Ed"},
+      {"compression on a base column counts by size", 4, -500, true, "120 kN", "< F_Ed"},
+      {"small compression on a base column", 4, -100, true, "120 kN", "> F_Ed"},
+      {"two series summed", 8, 280, false, "280 kN", "> F_Ed"},
+      {"two series exceeded", 8, 281, false, "280 kN", "< F_Ed"},
       // A count the input does not offer: no series, nothing proven, no division by zero.
-      {"six stirrups", 6, -500, false, "0 kN", "FRd < FEd"},
+      {"six stirrups", 6, -500, false, "0 kN", "< F_Ed"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,12 +95,16 @@ TEST_F(HeadStudReinforcement, ProofLineOfFoundationAndBaseColumn) {
         aReport.HeadStudsFoundation();
     };
     const std::string dump = Build();
-    EXPECT_EQ(TotalOf(dump), c.total) << dump;
-    EXPECT_EQ(ProofLine(dump), c.line);
+    EXPECT_EQ(TotalAndProof(), std::make_pair(std::string("F_Rd,total | = | ") + c.total,
+                                              std::string("Proof: | F_Rd  ") + c.proof));
     const std::vector<const TReportTableGrid*> grids = Grids();
     ASSERT_FALSE(grids.empty());
     const std::size_t series = c.count == 4 ? 1 : c.count == 8 ? 2 : 0;
     EXPECT_EQ(grids.back()->RowCount(), series + 1);
+    if (c.count == 8) {
+      EXPECT_TRUE(HasLine("1 | 628.32 | 150 | 300 | 120"));
+      EXPECT_TRUE(HasLine("2 | 628.32 | 250 | 200 | 160"));
+    }
     EXPECT_EQ(dump.find("Supplementary reinforcement of the anchors in the base column") != std::string::npos,
               c.baseColumn);
   }
@@ -163,8 +158,7 @@ TEST_F(HeadStudReinforcement, SketchesByStirrupTypeAndShape) {
     const std::vector<const TReportTableGrid*> grids = Grids();
     ASSERT_EQ(grids.size(), 3u);  // sketches, stirrups, series
     EXPECT_EQ(CellPictureWidths(*grids[0]), c.widths);
-    const std::vector<std::string> texts = PlainTexts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), c.series), texts.end());
+    EXPECT_EQ(Lines().at(Lines().size() - 4).substr(0, std::string(c.series).size()), c.series);
   }
 
   // A sketch file that is missing leaves its cell empty; another fixture shape shows no sketches.
@@ -200,7 +194,7 @@ TEST_F(HeadStudReinforcement, MissingValuesLeaveTheirPartsOut) {
   r.HeadAnchor_SupplementaryReiforcementLength = TLengthRecord(400, TLengthUnit::lu_mm);
   r.FEd = TForceRecord(std::numeric_limits<double>::quiet_NaN(), TForceUnit::fu_kN);
   dump = Build();
-  EXPECT_EQ(ProofLine(dump), "FRd < FEd");
+  EXPECT_EQ(TotalAndProof().second, "Proof: | F_Rd  < F_Ed");
   EXPECT_TRUE(Report->CalculationIncomplete());
 }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "ReportColumnTestSupport.h"
+#include "ReportTreeText.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "design/model/AnchorParameterPosition.h"
 #include "design/results/ColumnCalcResult.h"
@@ -53,22 +55,6 @@ inline void WriteTestPicture(const QString& aPath, int aWidth, int aHeight) {
   QImage image(aWidth, aHeight, QImage::Format_RGB32);
   image.fill(QColor(128, 128, 128));
   ASSERT_TRUE(image.save(aPath)) << aPath.toStdString();
-}
-
-// Texts of the labels and memos of a container and everything inside it, in placing order; the
-// blanks stay as written.
-inline void CollectPlainTexts(const TReportContainer& aContainer, std::vector<std::string>& aTexts);
-inline void CollectPlainTextsOf(const TReportComponent& aComponent, std::vector<std::string>& aTexts) {
-  if (const auto* label = dynamic_cast<const TReportLabel*>(&aComponent)) aTexts.push_back(label->Caption);
-  if (const auto* memo = dynamic_cast<const TReportMemo*>(&aComponent)) aTexts.push_back(memo->Lines);
-  if (const auto* region = dynamic_cast<const TReportRegion*>(&aComponent)) CollectPlainTexts(*region, aTexts);
-  if (const auto* sub = dynamic_cast<const TReportSubReport*>(&aComponent)) CollectPlainTexts(sub->DetailBand(), aTexts);
-  if (const auto* grid = dynamic_cast<const TReportTableGrid*>(&aComponent))
-    for (std::size_t r = 0; r < grid->RowCount(); ++r)
-      for (std::size_t c = 0; c < grid->Rows(r).CellCount(); ++c) CollectPlainTexts(grid->Rows(r).Cells(c), aTexts);
-}
-inline void CollectPlainTexts(const TReportContainer& aContainer, std::vector<std::string>& aTexts) {
-  for (std::size_t i = 0; i < aContainer.ObjectCount(); ++i) CollectPlainTextsOf(*aContainer.Objects(i), aTexts);
 }
 
 // The grids of the body, in placing order.
@@ -115,10 +101,16 @@ class ProofChapter : public ::testing::Test {
     Pdf = Report->Print();
     return Report->DataModule().LastLayout().Dump();
   }
-  std::vector<std::string> PlainTexts() {
-    std::vector<std::string> texts;
-    CollectPlainTexts(Report->DataModule().Report().Detail(), texts);
-    return texts;
+  // The body as lines of text (rich text with its "_" markers back).
+  std::vector<std::string> Lines() { return TreeLines(Report->DataModule().Report().Detail()); }
+  bool HasLine(const std::string& aLine) {
+    const std::vector<std::string> lines = Lines();
+    return std::find(lines.begin(), lines.end(), aLine) != lines.end();
+  }
+  std::string AllLines() {
+    std::string all;
+    for (const std::string& line : Lines()) all += line + "\n";
+    return all;
   }
   std::vector<const TReportTableGrid*> Grids() { return BodyGrids(Report->DataModule().Report().Detail()); }
 

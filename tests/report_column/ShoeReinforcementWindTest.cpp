@@ -38,24 +38,20 @@ class ShoeReinforcementChapter : public ProofChapter {
 };
 
 TEST_F(ShoeReinforcementChapter, ShoeTableOverlapLengthAndClosingLines) {
-  const std::string dump = Build();
+  Build();
   EXPECT_TRUE(SavePdfPages(Pdf, "shoe-reinforcement"));
-  const std::vector<std::string> texts = PlainTexts();
-  auto has = [&](const std::string& aText) { return std::find(texts.begin(), texts.end(), aText) != texts.end(); };
-  EXPECT_TRUE(has("KORVANT CS 24"));
-  EXPECT_TRUE(has("Pos. 1/2 [cm²]"));
-  EXPECT_TRUE(has("2.50"));
-  EXPECT_TRUE(has("KORVANT CS 24:"));
-  EXPECT_TRUE(has("2 x Ø16"));
-  // The shoe's overlap length is 50 · 16 = 800 mm, longer than the required 676.67 mm.
-  EXPECT_TRUE(has("800"));
-  EXPECT_TRUE(has("Overlap length req.          = 677 mm"));
-  EXPECT_TRUE(has("Overlap length sel.        = 800 mm"));
-  // Lengths in mm have no decimals.
-  EXPECT_NE(dump.find("richtext 0.70 * 1.50 * (16 mm / 4) *"), std::string::npos) << dump;
-  EXPECT_NE(dump.find("richtext 677 mm"), std::string::npos);
-  EXPECT_NE(dump.find("richtext 290 mm"), std::string::npos);
-  EXPECT_NE(dump.find("(435 N/mm² / 2.7 N/mm²)"), std::string::npos) << dump;
+  const std::string all = AllLines();
+  for (const char* line : {"Supplementary reinforcement of the column shoes:", "Selected column shoe : | KORVANT CS 24",
+                           "Type | Pos. 1/2 [cm²] | Overlap length l_0 [mm]",
+                           // The shoe's overlap length is 50 · 16 = 800 mm, longer than the required one.
+                           "KORVANT CS 24 | 2.50 | 800", "Concrete strength | C30/37", "KORVANT CS 24: | 2 x Ø16",
+                           "l_0 | = | α_5  * α_6  * (Ø/4) * (σ_sd  / f_bd )",
+                           // Lengths in mm have no decimals.
+                           "= | 0.70 * 1.50 * (16 mm / 4) *", "(435 N/mm² / 2.7 N/mm²)", "= | 677 mm",
+                           "l_0,min | ≥ | 0.3 * 1.50 * 644 mm", "≥ | 15 * 16 mm", "≥ | 200 mm", "= | 290 mm",
+                           "l_0 | ≥ | l_0,min", "Overlap length req.          = 677 mm",
+                           "Overlap length sel.        = 800 mm"})
+    EXPECT_TRUE(HasLine(line)) << line << "\n" << all;
   // The three sketches stand in their row.
   const std::vector<const TReportTableGrid*> grids = Grids();
   ASSERT_EQ(grids.size(), 2u);
@@ -71,17 +67,14 @@ TEST_F(ShoeReinforcementChapter, MinimumFactorFollowsTheBarStress) {
   for (const auto& [sigma, row] : cases) {
     SCOPED_TRACE(sigma);
     Report->Reinforcement.SigmasdColumn = TStressRecord(sigma, TStressUnit::su_N_mm2);
-    const std::string dump = Build();
-    EXPECT_NE(dump.find(row), std::string::npos) << dump;
-    EXPECT_NE(dump.find("15 * 16 mm"), std::string::npos);
-    EXPECT_NE(dump.find("200 mm"), std::string::npos);
+    Build();
+    EXPECT_TRUE(HasLine(std::string("l_0,min | ≥ | ") + row)) << AllLines();
   }
   TFormatSettings settings = FormatSettings();
   settings.DecimalSeparator = ',';
   TFormatSettingsScope german(settings);
   Build();
-  const std::vector<std::string> texts = PlainTexts();
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "2,50"), texts.end());
+  EXPECT_TRUE(HasLine("KORVANT CS 24 | 2,50 | 800")) << AllLines();
 }
 
 TEST_F(ShoeReinforcementChapter, ReadsTheColumnLapOfTheResultItem) {
@@ -99,15 +92,13 @@ TEST_F(ShoeReinforcementChapter, ReadsTheColumnLapOfTheResultItem) {
   item->FL0_AnchorBar = TLengthRecord(600, TLengthUnit::lu_mm);
   lap->FList.Add(std::move(item));
   Report->ReinforcementFromItem = true;
-  const std::string dump = Build();
-  EXPECT_NE(dump.find("richtext 0.70 * 1.50 * (16 mm / 4) *"), std::string::npos) << dump;
-  EXPECT_NE(dump.find("richtext (-100 N/mm² / 2.7 N/mm²)"), std::string::npos);
-  EXPECT_NE(dump.find("richtext 525 mm"), std::string::npos);
+  Build();
+  const std::string all = AllLines();
   // Compression in the bar: 0.6 of l_b,rqd.
-  EXPECT_NE(dump.find("richtext 0.6 * 1.50 * 500 mm"), std::string::npos);
-  const std::vector<std::string> texts = PlainTexts();
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "Overlap length req.          = 600 mm"), texts.end());
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "Overlap length sel.        = 800 mm"), texts.end());
+  for (const char* line : {"= | 0.70 * 1.50 * (16 mm / 4) *", "(-100 N/mm² / 2.7 N/mm²)", "= | 525 mm",
+                           "l_0,min | ≥ | 0.6 * 1.50 * 500 mm", "= | 450 mm", "= | 600 mm",
+                           "Overlap length req.          = 600 mm", "Overlap length sel.        = 800 mm"})
+    EXPECT_TRUE(HasLine(line)) << line << "\n" << all;
 }
 
 TEST_F(ShoeReinforcementChapter, WithoutAShoeNothingIsWritten) {
@@ -160,32 +151,34 @@ class WindChapter : public ProofChapter {
 
 TEST_F(WindChapter, RectangularColumn) {
   Rect();
-  const std::string dump = Build();
+  Build();
   EXPECT_TRUE(SavePdfPages(Pdf, "wind-rectangle"));
-  for (const char* text : {"Calculation of wind loads in the mounting state", "Input data", "(NA.A) bzw.",
-                           "(NA.B.5)", "Wind zone", "WZ 2", "qb = 0.39 kN/m²", "0.80 * q (NA.B.5)",
-                           "λy (Tab.7.16)", "= 14.40", "ψλy (Bild 7.36)", "= 0.70", "cf0 (Bild 7.23)", "= 2.35",
-                           "λx (Tab.7.16)", "= 21.46", "= 0.75", "= 2.10",
+  const std::string all = AllLines();
+  for (const char* line : {"Calculation of wind loads in the mounting state, EN 1991-1-4/NA",
+                           "Input data | (NA.A) bzw.\r\n(NA.B.5)", "Wind zone | WZ 2", "Wind load | q_b  = 0.39 kN/m²",
+                           "Reduction factor | 0.80 * q (NA.B.5)", "Coefficients",
+                           // The subscript "st" ends before the parenthesis through the inserted blank.
+                           "Wind in x direction (reference area A_ref = b_y * l_st )", "λ_y (Tab.7.16) | = 14.40",
+                           "ψ_λy (Bild 7.36) | = 0.70", "c_f0 (Bild 7.23) | = 2.35",
+                           "Wind in y direction (reference area A_ref = b_x * l_st )", "λ_x (Tab.7.16) | = 21.46",
+                           "ψ_λx (Bild 7.36) | = 0.75", "c_f0 (Bild 7.23) | = 2.10",
                            // Negative actions print as their size.
-                           "Myk", "= 12.5 kNm", "Vyk", "= 3.25 kN", "Mxk", "= 8.75 kNm", "Vxk", "= 2 kN"})
-    EXPECT_NE(dump.find(text), std::string::npos) << text << "\n" << dump;
-  EXPECT_EQ(dump.find("-12.5"), std::string::npos);
-  // The subscript "st" ends before the parenthesis only through the inserted blank.
-  EXPECT_NE(dump.find("Aref = by * lst )"), std::string::npos) << dump;
-  EXPECT_NE(dump.find("Aref = bx * lst )"), std::string::npos);
+                           "M_yk | = 12.5 kNm", "V_yk | = 3.25 kN", "M_xk | = 8.75 kNm", "V_xk | = 2 kN"})
+    EXPECT_TRUE(HasLine(line)) << line << "\n" << all;
 }
 
 TEST_F(WindChapter, CircularColumn) {
   Circ();
   Position().FLoad.FWind.FZone = TWindZoneType::None;
-  const std::string dump = Build();
+  Build();
   EXPECT_TRUE(SavePdfPages(Pdf, "wind-circle"));
-  for (const char* text : {"???", "λ (Tab.7.16)", "= 30.00", "ψλ (Bild 7.36)", "= 0.78", "cf0,m (Bild 7.28)",
-                           "= 0.90", "Rem (7.18)", "= 123456.79", "Roughness k (7.13)", "= 0.20", "Mk", "= 15.13 kNm",
-                           "Vk", "= 4.5 kN"})
-    EXPECT_NE(dump.find(text), std::string::npos) << text << "\n" << dump;
-  EXPECT_NE(dump.find("Aref = by * lst)"), std::string::npos) << dump;
-  EXPECT_EQ(dump.find("Myk"), std::string::npos);
+  const std::string all = AllLines();
+  for (const char* line : {"Wind zone | ???", "Wind in x direction (reference area A_ref = b_y * l_st)",
+                           "λ (Tab.7.16) | = 30.00", "ψ_λ (Bild 7.36) | = 0.78", "c_f0,m (Bild 7.28) | = 0.90",
+                           "R_em (7.18) | = 123456.79", "Roughness k (7.13) | = 0.20", "M_k | = 15.13 kNm",
+                           "V_k | = 4.5 kN"})
+    EXPECT_TRUE(HasLine(line)) << line << "\n" << all;
+  EXPECT_EQ(all.find("M_yk"), std::string::npos);
 }
 
 TEST_F(WindChapter, MapKeepsItsAspectRatioBesideTheText) {
