@@ -69,7 +69,9 @@ void TColumnReport::AddJointBendingDesign(const TCustomColumnCalcResult& aResult
 
   AddJointStrainPlane(aResult, "ε_c,min");
   AddJointConcrete(aResult);
-  AddJointShearTransfer(aResult, aResult.BendingResult);
+  // Friction acts in the joint: the compression force is the joint's, as the calculation's
+  // shear-transfer proof takes it, so the printed V_Rd is the resistance that was checked.
+  AddJointShearTransfer(aResult, aResult.BendingResultJoint);
   AddJointBoltTable(aResult, false);
 }
 

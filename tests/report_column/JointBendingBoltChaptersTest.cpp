@@ -76,9 +76,10 @@ class JointBoltChapters : public ::testing::Test {
     loads.FForceY = Kn(0);
     aResult.SaftyFactorJoint = 1.5;
     aResult.BendingResultJoint.ConcreteResult().MaxStrain = -3.5;
-    aResult.BendingResultJoint.ConcreteResult().TotalCompressionForce = -600;
+    aResult.BendingResultJoint.ConcreteResult().TotalCompressionForce = -400;
     for (double strain : {-1.2, 0.4, 2.5, 1.1}) aResult.BendingResultJoint.SteelResults().Add().Strain = strain;
-    aResult.BendingResult.ConcreteResult().TotalCompressionForce = -400;
+    // The column section's own compression differs: the shear transfer must not read it.
+    aResult.BendingResult.ConcreteResult().TotalCompressionForce = -600;
 
     auto* joint = aResult.ColumnShoeProofs.New<TNachweisConcreteJoint>();
     joint->FAlphacc = 0.85;
@@ -150,7 +151,7 @@ TEST_F(JointBoltChapters, FinalStateChapterLineByLine) {
   // Ultimate forces: 1.5 · 40 = 60 kNm, 1.5 · (−10) = −15 kNm, 1.5 · (−500) = −750 kN.
   // Strains: concrete −3.5 ‰, bolts from −1.2 to 2.5 ‰.
   // Joint concrete C35/45: 0.85 · 30 / 1.5 = 17 N/mm² > 12.3 N/mm².
-  // Shear: F_cd = |−400| kN of the column section, V_Rd = 0.2 · 400 = 80 kN, V_Ed = √(30² + 0²) = 30 kN.
+  // Shear: F_cd = |−400| kN of the joint, V_Rd = 0.2 · 400 = 80 kN, V_Ed = √(30² + 0²) = 30 kN.
   // Bolt utilisation 58.8 / 106.6 = 55.2 %, 19.6 / 106.6 = 18.4 %, 100.0 %, 53.9 / 106.6 = 50.6 %.
   const std::vector<std::string> expected = Joined({{
       "Reinforced-concrete bending design of the joint",
@@ -184,7 +185,7 @@ TEST_F(JointBoltChapters, FireChapterLineByLine) {
   FillFinal(result);
   result.ColumnShoeProofs.GetProof<TNachweisBolzen>()->FList.front()->Ffyd = Nmm2(391.46);
   const std::vector<std::string> lines = Lines([&](TJointChapterReport& r) { r.AddJointBendingDesignFire(result); });
-  // No mortar warning, no ultimate forces. F_cd from the joint: |−600| kN, V_Rd = 120 kN.
+  // No mortar warning, no ultimate forces. F_cd from the joint: |−400| kN, V_Rd = 80 kN.
   // E_fi = 0.85 · 200000 = 170000 N/mm²; σ_s,max of the first bolt 391.46 → 391.5.
   const std::vector<std::string> expected = Joined({{
       "Reinforced-concrete bending design of the joint in fire",
@@ -194,8 +195,8 @@ TEST_F(JointBoltChapters, FireChapterLineByLine) {
       "ε_s,min | = -1.20 mm/m",
       "ε_s,max | = 2.50 mm/m",
   }, cJointConcreteLines, {
-      "F_cd | = | 600 kN",
-      "V_Rd | = | μ * F_cd  = 0.20 * 600 kN = 120 kN",
+      "F_cd | = | 400 kN",
+      "V_Rd | = | μ * F_cd  = 0.20 * 400 kN = 80 kN",
       "V_Ed | = | √(V^2_x,Ed + V^2_y,Ed ) = 30 kN",
       "V_Rd | > | V_Ed",
       "Anchor",
