@@ -1,0 +1,43 @@
+// What the column report's chapters read of the catalogue and the calculation, and how they
+// show lengths.
+#include "design/datamodule/CustomDataModule.h"
+#include "design/model/AnchorParameterPosition.h"
+#include "design/model/LengthValues.h"
+#include "design/results/ColumnCalcResult.h"
+#include "report/column/ColumnReport.h"
+
+namespace korvant {
+
+const TDbColumnShoe* TColumnReport::CurrentColumnShoe() const { return Dm().CurrentColumnShoe(); }
+
+const TDuebel_EN1992_4Mechanical* TColumnReport::CurrentAnchor() const { return Dm().CurrentAnchor(); }
+
+TLengthRecord TColumnReport::SelectedOverlapLength() const { return Dm().GetSelectedOverlapLength(); }
+
+TLengthRecord TColumnReport::SelectedAnchorLength() const { return Dm().GetSelectedAnchorLength(); }
+
+TLengthRecord TColumnReport::Calcaz_x() const { return Position() ? Position()->Calcaz_x() : Millimetres(0); }
+
+TLengthRecord TColumnReport::Calcaz_y() const { return Position() ? Position()->Calcaz_y() : Millimetres(0); }
+
+double TColumnReport::FireFactor() const { return Dm().GetFireFactor(); }
+
+TReinforcementResult TColumnReport::ReinforcementResult() const {
+  const TColumnCalcResultItem* item = Dm().CurrentColumnResult();
+  const TAnchorParameterPosition* position = Position();
+  if (item == nullptr || position == nullptr) return {};
+  return item->GetReinforcementResult(*position, Dm().CurrentAnchor());
+}
+
+QImage TColumnReport::DrawSystemView(int /*aWidth*/, int /*aHeight*/) { return {}; }
+
+QImage TColumnReport::CreateImage_Joint() { return {}; }
+
+std::string TColumnReport::Length(const TLengthRecord& aValue) {
+  std::string text = Numbers().NonFinite(aValue.GetValueInGlobalUnit());
+  return text.empty() ? aValue.AsString(true, true, false) : text;
+}
+
+std::string TColumnReport::LengthMm(double aMillimetres) { return Length(Millimetres(aMillimetres)); }
+
+}  // namespace korvant
