@@ -183,7 +183,9 @@ void TColumnReport::AddSystemView() {
   SetTop(image, 0);
   SetWidth(image, width);
   SetHeight(image, cSystemViewHeight);
-  AddImage(*FCurrentBand, above, CommonFolder() + "/CoordinateAxes.png", true);
+  // The axes lie over the top left of the view in their own size.
+  TReportImage* axes = AddImage(*FCurrentBand, above, CommonFolder() + "/CoordinateAxes.png", true);
+  axes->AutoSize = true;
   FCurrentShifter = RegionOf(image);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -23,7 +24,9 @@
 #include "core/FormatSettings.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "design/model/AnchorParameterPosition.h"
+#include "design/model/ColumnParameterReport.h"
 #include "design/model/LengthValues.h"
+#include "design/results/ColumnCalcResult.h"
 #include "report/column/ColumnReport.h"
 
 namespace korvant {
@@ -398,8 +401,16 @@ TEST_F(ReportChapters, SystemViewShowsNoLoadsAndGivesTheLoadCasesBack) {
     return view;
   };
   PrintBody([](TChapterReport& r) { r.AddSystemData(); });
-  // 185 mm by 236 mm at one pixel per 0.1 mm.
+  // 185 mm by 236 mm at one pixel per 0.1 mm, with the axes over it.
   EXPECT_EQ(seen, (std::vector<int>{-1, -1, 1850, 2360}));
+  std::vector<TReportUnits> heights;
+  Walk(Report->DataModule().Report().Detail(), [&](const TReportComponent& c) {
+    if (const auto* image = dynamic_cast<const TReportImage*>(&c); image && !image->Empty())
+      heights.push_back(image->AutoSize ? -1 : image->Height);
+  });
+  EXPECT_EQ(heights.size(), 3u);  // logo, view, axes
+  EXPECT_NE(std::find(heights.begin(), heights.end(), 236000), heights.end());
+  EXPECT_NE(std::find(heights.begin(), heights.end(), -1), heights.end());
   EXPECT_EQ(load.FCurrentLoadMountingIndex, 2);
   EXPECT_EQ(load.FCurrentLoadFinalIndex, 1);
 
@@ -603,6 +614,46 @@ TEST_F(ReportChapters, MissingInstallationPictureReachesTheCaller) {
   broken.close();
   EXPECT_THROW(Report->Print(), EReportFileError);
   EXPECT_TRUE(Report->PDFStream().isEmpty());
+}
+
+// The whole report of a 400 × 400 mm column on 4 shoes with a bonded anchor and one mounting,
+// final and fire case: the chapters in their order, pictures included.
+TEST_F(ReportChapters, WholeReportWithTheChapters) {
+  Report->Reinforcement = BondedLap(435);
+  Report->AzX = Report->AzY = 27.5;
+  Report->Mu = 0.5;
+  Report->SystemView = [](int aWidth, int aHeight) {
+    QImage view(aWidth, aHeight, QImage::Format_RGB32);
+    view.fill(Qt::white);
+    QPainter p(&view);
+    p.setPen(QPen(Qt::darkGray, 8));
+    p.drawRect(aWidth / 4, aHeight / 5, aWidth / 2, aHeight * 3 / 5);
+    return view;
+  };
+  Position().FLoad.FFire.FResistanceClass = TFireResistanceClassType::R90;
+  TColumnCalcResultItem* item = Dm->Result().ResultList.New();
+  item->ColumnResultListS1.New()->Loads.FName = "1.35 * G_k";
+  item->ColumnResultListS2.New()->Loads.FName = "1.35 * G_k + 1.50 * Q_k";
+  item->ColumnResultListFire.New()->Loads.FName = "G_k + 0.5 * Q_k";
+  TColumnParameterReport& settings = Dm->Report();
+  settings.FShowMounting = settings.FShowFinal = settings.FShowFire = true;
+  settings.FShowMountingType = settings.FShowFinalType = settings.FShowFireType = TShowLoadCaseType::Decisive;
+  Report->Body = nullptr;
+  const QByteArray pdf = Report->Print();
+  EXPECT_TRUE(SavePdfPages(pdf, "chapters"));
+  const std::string text = RunPdfTool("pdftotext", {"-layout", "{pdf}", "-"}, pdf);
+  std::size_t at = 0;
+  for (const char* heading :
+       {"Parts list", "Description of the members", "Foundation", "Additional information", "System view [mm]",
+        "Overview of the design, mounting state", "Single proofs Fire", "Fire design to EN 1992-1-2",
+        "Supplementary reinforcement of the anchors in the foundation", "Installation instructions:",
+        "Contact for technical questions:"}) {
+    const std::size_t next = text.find(heading, at);
+    ASSERT_NE(next, std::string::npos) << heading << "\n" << text;
+    at = next;
+  }
+  EXPECT_EQ(text.find("This report does not prove"), std::string::npos);
+  EXPECT_NE(RunPdfTool("qpdf", {"--check", "{pdf}"}, pdf).find("No syntax or stream encoding errors"), std::string::npos);
 }
 
 // The pictures of the chapters are in the build's Common folder; the axes have a transparent

@@ -125,7 +125,7 @@ void ReducedSection(QPainter& p, const QRectF& r) {
                                   -0.14 * section.height()));
       p.setFont(QFont("DejaVu Sans", 14));
       p.setPen(cInk);
-      p.drawText(QPointF(section.left() + 4, section.top() + 0.1 * section.height()), "a_z");
+      p.drawText(QPointF(section.left() + 4, section.top() + 0.1 * section.height()), "az");
     }
   }
 }
