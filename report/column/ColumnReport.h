@@ -25,6 +25,7 @@ class TColumnCalcResultItem;
 class TCustomColumnCalcResult;
 class TDbColumnShoe;
 class TDuebel_EN1992_4Mechanical;
+class TDuebelArtikel;
 
 // A picture of the installation that is missing from the Common folder or cannot be read.
 class EReportFileError : public std::runtime_error {
@@ -108,6 +109,8 @@ class TColumnReport : public TKorvantReport {
   virtual TLengthRecord Calcaz_x() const;
   virtual TLengthRecord Calcaz_y() const;
   virtual double FireFactor() const;
+  // The first article of an anchor; nullptr without anchor or article.
+  static const TDuebelArtikel* FirstArticle(const TDuebel_EN1992_4Mechanical* aAnchor);
   // The reinforcement summary of the current column result; empty without one.
   virtual TReinforcementResult ReinforcementResult() const;
   // The system view of the whole connection, aWidth × aHeight pixels, drawn by the column
@@ -142,8 +145,13 @@ class TColumnReport : public TKorvantReport {
   // Installation: a picture of the Common folder; a missing or unreadable one raises
   // EReportFileError.
   QImage LoadCommonPicture(const std::string& aFileName) const;
-  // A length of the display unit with its unit, shortest form; a millimetre value converted.
-  std::string Length(const TLengthRecord& aValue);
+  // A value in its display unit with the unit, shortest form; a millimetre value converted.
+  template <class TRecord>
+  std::string WithUnit(const TRecord& aValue) {
+    std::string text = Numbers().NonFinite(aValue.GetValueInGlobalUnit());
+    return text.empty() ? aValue.AsString(true, true, false) : text;
+  }
+  std::string Length(const TLengthRecord& aValue) { return WithUnit(aValue); }
   std::string LengthMm(double aMillimetres);
 
   Tdm& FDm;

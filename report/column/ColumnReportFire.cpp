@@ -44,7 +44,8 @@ void TColumnReport::AddFireDesign(const TCustomColumnCalcResult& /*aResult*/) {
   memo(Res("TResColumn.FireDesignAssumptionReduction"), regular, 3000);
   {
     const TReportUnits bandWidth = FCurrentBand->ContainerWidth();
-    TReportImage* picture = AddImage(*FCurrentBand, FCurrentShifter, CommonFolder() + "/ReducedCrossSectionFire.png", true);
+    TReportImage* picture =
+        AddImage(*FCurrentBand, FCurrentShifter, CommonFolder() + "/ReducedCrossSectionFire.png", true);
     SetLeft(picture, 0);
     SetTop(picture, 0);
     SetWidth(picture, bandWidth);
@@ -74,8 +75,7 @@ void TColumnReport::AddFireDesign(const TCustomColumnCalcResult& /*aResult*/) {
   AddLabelValue(Res("TResColumn.SelectedColumnShoe") + ":", shoe != nullptr ? shoe->Name() : std::string(), true, 0,
                 regular, 2000, 25);
   AddFormulaRow("μ_fi " + TFireResistanceClassTypeHelper::ToString(position->FLoad.FFire.FResistanceClass), "=",
-                Numbers().Number(FireFactor(), 2),
-                "(" + Res("TResColumn.CalculatedWithoutReducedDimension") + ")", "");
+                Numbers().Number(FireFactor(), 2), "(" + Res("TResColumn.CalculatedWithoutReducedDimension") + ")", "");
   SetBottomGap(3000);
   AddTextLine(Res("TResColumn.FireBendingDesignLikeColdCase"), 5000, regular);
 }

@@ -37,17 +37,9 @@ void TColumnReport::AddAnchorageChapter(bool aBaseColumn) {
     AddLabelValue(aLabel, aValue, true, 0, regular, aGap, 25);
   };
   auto memo = [&](const std::string& aText, int aFontSize, TFontStyles aStyle, TReportUnits aGap) {
-    FCurrentShifter = AddMemo(*FCurrentBand, FCurrentShifter, aText, TReportTextAlign::taLeftJustified, aFontSize, aStyle,
-                              FDefaultFontName);
+    FCurrentShifter = AddMemo(*FCurrentBand, FCurrentShifter, aText, TReportTextAlign::taLeftJustified, aFontSize,
+                              aStyle, FDefaultFontName);
     SetBottomGap(aGap);
-  };
-  auto area = [&](const TSurfaceRecord& aValue) {
-    std::string text = Numbers().NonFinite(aValue.GetValueInGlobalUnit());
-    return text.empty() ? aValue.AsString(true, true, false) : text;
-  };
-  auto stress = [&](const TStressRecord& aValue) {
-    std::string text = Numbers().NonFinite(aValue.GetValueInGlobalUnit());
-    return text.empty() ? aValue.AsString(true, true, false) : text;
   };
   const std::string stirrupDiameter = Numbers().Number(InMm(reinforcement.FStirrupDiameter), 0);
   auto stirrups = [&](int aCount) { return " (" + std::to_string(aCount) + " x Ø" + stirrupDiameter + ")"; };
@@ -60,8 +52,8 @@ void TColumnReport::AddAnchorageChapter(bool aBaseColumn) {
                        : "TResColumn.FoundationSupplementaryReinforcementStirrup"),
        9, bold, 3000);
   memo(Res("TResColumn.EdgeDistanceStandOffReinforcement"), FDefaultFontSize, TFontStyles{TFontStyle::fsItalic}, 2000);
-  row("A_sv,req", area(r.Base_Asv_req), 0);
-  row("A_sv", area(r.Base_Asv) + stirrups(r.Base_nsv), 3000);
+  row("A_sv,req", WithUnit(r.Base_Asv_req), 0);
+  row("A_sv", WithUnit(r.Base_Asv) + stirrups(r.Base_nsv), 3000);
   AddTextLine(Res("TResColumn.AttentionDirectStirrupAnchor"), 5000, bold);
 
   // The sketch stands on the right half; the rows below flow beside it.
@@ -77,8 +69,8 @@ void TColumnReport::AddAnchorageChapter(bool aBaseColumn) {
   }
 
   AddBoldText(Res("TResColumn.SupplementaryReinforcementOverlapArea"), 3000);
-  row("A_sw,req", area(r.Base_Asw_req), 2000);
-  row("A_sw", area(r.Base_Asw) + stirrups(r.Base_nsw), 5000);
+  row("A_sw,req", WithUnit(r.Base_Asw_req), 2000);
+  row("A_sw", WithUnit(r.Base_Asw) + stirrups(r.Base_nsw), 5000);
 
   AddBoldText(Res("TResColumn.OverlapLengthFoundationAnchor"), 3000);
   row(Res("TResColumn.ConcreteStrength"), TMemberStrengthClassTypeHelper::ToString(position->FBase.FConcrete.FStrength),
@@ -89,14 +81,14 @@ void TColumnReport::AddAnchorageChapter(bool aBaseColumn) {
 
   const std::string phi = Length(r.phi);
   const std::string alpha6 = Numbers().Number(r.Alpha6, 2);
-  AddFormulaRow("l_0 ", "=",
-                aBaseColumn ? "α_6  * (Ø/4) * (σ_sd  / f_bd )" : "α_5  * α_6  * (Ø/4) * (σ_sd  / f_bd )", "", "");
-  SetBottomGap(2000);
-  AddFormulaRow("", "=",
-                (aBaseColumn ? std::string() : Numbers().Number(r.Alpha5, 2) + " * ") + alpha6 + " * (" + phi +
-                    " / 4) * ",
+  AddFormulaRow("l_0 ", "=", aBaseColumn ? "α_6  * (Ø/4) * (σ_sd  / f_bd )" : "α_5  * α_6  * (Ø/4) * (σ_sd  / f_bd )",
                 "", "");
-  AddFormulaRow("", "", "(" + stress(r.Sigmasd) + " / " + stress(r.fbd) + ")", "", "");
+  SetBottomGap(2000);
+  AddFormulaRow(
+      "", "=",
+      (aBaseColumn ? std::string() : Numbers().Number(r.Alpha5, 2) + " * ") + alpha6 + " * (" + phi + " / 4) * ", "",
+      "");
+  AddFormulaRow("", "", "(" + WithUnit(r.Sigmasd) + " / " + WithUnit(r.fbd) + ")", "", "");
   SetBottomGap(2000);
   AddFormulaRow("", "=", Length(r.l0_temp), "", "");
   SetBottomGap(5000);
@@ -118,17 +110,16 @@ void TColumnReport::AddAnchorageChapter(bool aBaseColumn) {
 
   // e: the height below the washer of the anchor's first article; c_top: the top cover.
   const TDuebel_EN1992_4Mechanical* anchor = CurrentAnchor();
-  const double e = anchor != nullptr && anchor->DuebelArtikel && !anchor->DuebelArtikel->IsEmpty()
-                       ? anchor->DuebelArtikel->First()->HoeheUScheibe
-                       : 0.0;
+  const TDuebelArtikel* article = FirstArticle(anchor);
+  const double e = article != nullptr ? article->HoeheUScheibe : 0.0;
   const double cTop = InMm(reinforcement.FCoverTop);
   const TLengthRecord selected = SelectedAnchorLength();
   const std::string lengthLabel = Res("TResColumn.LengthFoundationAnchor") + " ";
   AddFormulaRow(lengthLabel + Res("TResCommon.RequiredShort"), "=", Length(r.Base_OverlapLength) + " + e + c_top", "=",
                 LengthMm(InMm(r.Base_OverlapLength) + e + cTop));
   if (aBaseColumn) SetBottomGap(2000);
-  AddFormulaRow(lengthLabel + Res("TResCommon.SelectedShort"), "=", LengthMm(InMm(selected) - e - cTop) + " + e + c_top",
-                "=", Length(selected));
+  AddFormulaRow(lengthLabel + Res("TResCommon.SelectedShort"), "=",
+                LengthMm(InMm(selected) - e - cTop) + " + e + c_top", "=", Length(selected));
   SetBottomGap(5000);
   AddTextLine(Res("TResAnchor.AnchorType") + ":  " + (anchor != nullptr ? anchor->Bezeichnung : std::string()) +
                   " L = " + Length(selected),

@@ -1,5 +1,6 @@
 // What the column report's chapters read of the catalogue and the calculation, and how they
 // show lengths.
+#include "catalog/Duebel_EN1992_4Mechanical.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "design/model/AnchorParameterPosition.h"
 #include "design/model/LengthValues.h"
@@ -15,6 +16,11 @@ const TDuebel_EN1992_4Mechanical* TColumnReport::CurrentAnchor() const { return 
 TLengthRecord TColumnReport::SelectedOverlapLength() const { return Dm().GetSelectedOverlapLength(); }
 
 TLengthRecord TColumnReport::SelectedAnchorLength() const { return Dm().GetSelectedAnchorLength(); }
+
+const TDuebelArtikel* TColumnReport::FirstArticle(const TDuebel_EN1992_4Mechanical* aAnchor) {
+  if (aAnchor == nullptr || !aAnchor->DuebelArtikel || aAnchor->DuebelArtikel->IsEmpty()) return nullptr;
+  return aAnchor->DuebelArtikel->First();
+}
 
 TLengthRecord TColumnReport::Calcaz_x() const { return Position() ? Position()->Calcaz_x() : Millimetres(0); }
 
@@ -32,11 +38,6 @@ TReinforcementResult TColumnReport::ReinforcementResult() const {
 QImage TColumnReport::DrawSystemView(int /*aWidth*/, int /*aHeight*/) { return {}; }
 
 QImage TColumnReport::CreateImage_Joint() { return {}; }
-
-std::string TColumnReport::Length(const TLengthRecord& aValue) {
-  std::string text = Numbers().NonFinite(aValue.GetValueInGlobalUnit());
-  return text.empty() ? aValue.AsString(true, true, false) : text;
-}
 
 std::string TColumnReport::LengthMm(double aMillimetres) { return Length(Millimetres(aMillimetres)); }
 

@@ -78,9 +78,7 @@ void TColumnReport::AddPartsList() {
   }
 
   const TDuebel_EN1992_4Mechanical* anchor = CurrentAnchor();
-  const TDuebelArtikel* article =
-      anchor != nullptr && anchor->DuebelArtikel && !anchor->DuebelArtikel->IsEmpty() ? anchor->DuebelArtikel->First()
-                                                                                      : nullptr;
+  const TDuebelArtikel* article = FirstArticle(anchor);
   if (article != nullptr) {
     if (const TZubehoerArtikel* bolt = ConnectingBolt(*article)) {
       AddPartsListRow(grid, Res("TResColumn.ConnectingBolt") + "\n" + bolt->Name, {}, "L = " + LengthMm(bolt->Groesse),
@@ -103,8 +101,8 @@ void TColumnReport::AddPartsList() {
       AddPartsListRow(grid, Res("TResColumn.MouldingInsertCorner") + "\n" + shoe->Name(),
                       "MouldingInsert_Corner_Sketch.jpg", "-", shoe->RefNoInsertCorner(), corner);
     if (side > 0)
-      AddPartsListRow(grid, Res("TResColumn.MouldingInsertSide") + "\n" + shoe->Name(), "MouldingInsert_Side_Sketch.jpg",
-                      "-", shoe->RefNoInsertSide(), side);
+      AddPartsListRow(grid, Res("TResColumn.MouldingInsertSide") + "\n" + shoe->Name(),
+                      "MouldingInsert_Side_Sketch.jpg", "-", shoe->RefNoInsertSide(), side);
     if (corner + side > 0)
       AddPartsListRow(grid, Res("TResColumn.RetainingBush") + "\n" + shoe->Name(), "RetainingBush_Sketch.jpg", "-",
                       shoe->RefNoBush(), corner + side);
@@ -112,10 +110,10 @@ void TColumnReport::AddPartsList() {
 
   const std::string height = LengthMm(15);
   if (fixture.FShape == TAnchorPlateShape::apsViereck)
-    AddPartsListRow(grid, Res("TResColumn.Template"), "Template_Rect_Sketch.jpg",
-                    "l = " + LengthMm(fixture.FOutline.DiffX()) + "\nb = " + LengthMm(fixture.FOutline.DiffY()) +
-                        "\nh = " + height,
-                    onRequest, 0);
+    AddPartsListRow(
+        grid, Res("TResColumn.Template"), "Template_Rect_Sketch.jpg",
+        "l = " + LengthMm(fixture.FOutline.DiffX()) + "\nb = " + LengthMm(fixture.FOutline.DiffY()) + "\nh = " + height,
+        onRequest, 0);
   else if (fixture.FShape == TAnchorPlateShape::apsKreis)
     AddPartsListRow(grid, Res("TResColumn.Template"), "Template_Circ_Sketch.jpg",
                     "d = " + LengthMm(fixture.FOutline.DiffX()) + "\nh = " + height, onRequest, 0);

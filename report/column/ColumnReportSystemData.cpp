@@ -21,6 +21,11 @@ std::string BaseWidth(const TEdgePoint2dList& aOutline, std::size_t aFirst, cons
   return aFinite;
 }
 
+// One row of the chapter: the label in the first quarter, values with scripts.
+void DataRow(TReportBuilderWizard& aReport, const std::string& aLabel, const std::string& aValue) {
+  aReport.AddLabelValue(aLabel, aValue, true, 0, TFontStyles{}, 0, 25);
+}
+
 }  // namespace
 
 void TColumnReport::AddSystemData() {
@@ -50,20 +55,18 @@ void TColumnReport::AddSystemData() {
 
 void TColumnReport::AddSystemDataStandards() {
   const TAnchorParameterPosition& position = *Position();
-  auto row = [this](const std::string& aLabel, const std::string& aValue, TReportUnits aGap = 0) {
-    AddLabelValue(aLabel, aValue, true, 0, TFontStyles{}, aGap, 25);
-  };
   std::string standards = "EN 1992-1-1:2011";
   if (position.FDesignStandard == TDesignStandardType::EN1992_DEU) standards += " + DIN EN 1992-1-1/NA:2011 DE";
-  row(Res("TResCommon.DesignStandards"), standards);
-  row({}, "+ EN 1992-4:2019");
-  row({}, "+ EOTA TR 068");
-  row({}, "+ " + FShoeApproval + " (KVL)");
+  DataRow(*this, Res("TResCommon.DesignStandards"), standards);
+  DataRow(*this, {}, "+ EN 1992-4:2019");
+  DataRow(*this, {}, "+ EOTA TR 068");
+  DataRow(*this, {}, "+ " + FShoeApproval + " (KVL)");
   const TDuebel_EN1992_4Mechanical* anchor = CurrentAnchor();
   const TGruppe* group = anchor != nullptr ? anchor->Gruppe() : nullptr;
   if (group != nullptr && group->Dokumente && !group->Dokumente->IsEmpty()) {
     const TFamilie* family = anchor->Familie();
-    row({}, "+ " + group->Dokumente->First()->Name + " (" + (family ? family->NameTranslated : std::string()) + ")");
+    DataRow(*this, {},
+            "+ " + group->Dokumente->First()->Name + " (" + (family ? family->NameTranslated : std::string()) + ")");
   }
   SetBottomGap(3000);
 }
@@ -71,32 +74,30 @@ void TColumnReport::AddSystemDataStandards() {
 void TColumnReport::AddSystemDataColumn() {
   const TAnchorParameterPosition& position = *Position();
   const TAnchorParameterFixture& column = position.FFixture;
-  auto row = [this](const std::string& aLabel, const std::string& aValue) {
-    AddLabelValue(aLabel, aValue, true, 0, TFontStyles{}, 0, 25);
-  };
   const bool baseColumn = position.FBase.FColumn.FUse;
   AddHeading2(Res(baseColumn ? "TResColumn.SystemDataColumnTop" : "TResColumn.SystemDataColumn"), 5000);
-  row(Res("TResColumn.ColumnShape") + ":", TAnchorPlateShapeHelper::ToString(column.FShape));
+  DataRow(*this, Res("TResColumn.ColumnShape") + ":", TAnchorPlateShapeHelper::ToString(column.FShape));
   if (column.FShape == TAnchorPlateShape::apsViereck)
-    row(Res("TResCommon.CrossSection") + ":",
-        "x_st = " + LengthMm(column.FOutline.DiffX()) + ", y_st = " + LengthMm(column.FOutline.DiffY()));
+    DataRow(*this, Res("TResCommon.CrossSection") + ":",
+            "x_st = " + LengthMm(column.FOutline.DiffX()) + ", y_st = " + LengthMm(column.FOutline.DiffY()));
   else if (column.FShape == TAnchorPlateShape::apsKreis)
-    row(Res("TResCommon.CrossSection") + ":", "d = " + LengthMm(column.FOutline.DiffX()));
+    DataRow(*this, Res("TResCommon.CrossSection") + ":", "d = " + LengthMm(column.FOutline.DiffX()));
   const std::string edge = Res("TResAnchor.EdgeDistance");
-  row(Res("TResColumn.DistanceColumnShoeEdges") + ":", edge + " x = " + Length(column.FHoleEdgeDistanceX));
-  row({}, edge + " y = " + Length(column.FHoleEdgeDistanceY));
-  row(Res("TResCommon.Height") + ":", "z_st = " + Length(column.FPlateThickness));
-  row(Res("TResColumn.ConcreteStrength") + ":", TMemberStrengthClassTypeHelper::ToString(column.FConcrete.FStrength));
-  row(Res("TResAnchor.ConcreteCover") + " " + Res("TResColumn.Stirrup") + ":",
-      Res("TResCommon.Side") + " " + Length(column.FReinforcement.FCover));
+  DataRow(*this, Res("TResColumn.DistanceColumnShoeEdges") + ":", edge + " x = " + Length(column.FHoleEdgeDistanceX));
+  DataRow(*this, {}, edge + " y = " + Length(column.FHoleEdgeDistanceY));
+  DataRow(*this, Res("TResCommon.Height") + ":", "z_st = " + Length(column.FPlateThickness));
+  DataRow(*this, Res("TResColumn.ConcreteStrength") + ":",
+          TMemberStrengthClassTypeHelper::ToString(column.FConcrete.FStrength));
+  DataRow(*this, Res("TResAnchor.ConcreteCover") + " " + Res("TResColumn.Stirrup") + ":",
+          Res("TResCommon.Side") + " " + Length(column.FReinforcement.FCover));
   SetBottomGap(3000);
 
   if (!baseColumn) return;
   const TBaseColumn& base = position.FBase.FColumn;
   AddHeading2(Res("TResColumn.SystemDataColumnBottom"), 5000);
-  row(Res("TResCommon.CrossSection"),
-      "x_F = " + LengthMm(base.FOutline.DiffX()) + ", y_F = " + LengthMm(base.FOutline.DiffY()));
-  row(Res("TResCommon.Height"), "z_F = " + Length(base.FHeight));
+  DataRow(*this, Res("TResCommon.CrossSection"),
+          "x_F = " + LengthMm(base.FOutline.DiffX()) + ", y_F = " + LengthMm(base.FOutline.DiffY()));
+  DataRow(*this, Res("TResCommon.Height"), "z_F = " + Length(base.FHeight));
   SetBottomGap(3000);
 }
 
@@ -104,54 +105,48 @@ void TColumnReport::AddSystemDataFoundation() {
   const TAnchorParameterPosition& position = *Position();
   const TAnchorParameterBase& base = position.FBase;
   const TBaseReinforcement& reinforcement = base.FReinforcement;
-  auto row = [this](const std::string& aLabel, const std::string& aValue) {
-    AddLabelValue(aLabel, aValue, true, 0, TFontStyles{}, 0, 25);
-  };
   AddHeading2(Res("TResColumn.SystemDataFoundation"), 5000);
-  row(Res("TResColumn.ConcreteStrength") + ":", TMemberStrengthClassTypeHelper::ToString(base.FConcrete.FStrength));
-  row(Res("TResAnchor.ConcreteCover") + ":", Res("TResCommon.Side") + " " + Length(reinforcement.FCoverSide) + ", " +
-                                                 Res("TResCommon.Top") + " " + Length(reinforcement.FCoverTop) + ", " +
-                                                 Res("TResCommon.Bottom") + " " + Length(reinforcement.FCoverBottom));
-  row(Res("TResCommon.State") + ":", TBetonTypeHelper::ToString(base.FConcreteState));
-  row(Res("TResColumn.AggregateSize") + ":", Length(base.FAggregateSize));
+  DataRow(*this, Res("TResColumn.ConcreteStrength") + ":",
+          TMemberStrengthClassTypeHelper::ToString(base.FConcrete.FStrength));
+  DataRow(*this, Res("TResAnchor.ConcreteCover") + ":",
+          Res("TResCommon.Side") + " " + Length(reinforcement.FCoverSide) + ", " + Res("TResCommon.Top") + " " +
+              Length(reinforcement.FCoverTop) + ", " + Res("TResCommon.Bottom") + " " +
+              Length(reinforcement.FCoverBottom));
+  DataRow(*this, Res("TResCommon.State") + ":", TBetonTypeHelper::ToString(base.FConcreteState));
+  DataRow(*this, Res("TResColumn.AggregateSize") + ":", Length(base.FAggregateSize));
   // Edge i runs from corner i: the x width is bounded by edges 0 and 2, the y width by 1 and 3.
   const std::string x = BaseWidth(base.FOutline, 0, LengthMm(base.FOutline.DiffX()));
   const std::string y = BaseWidth(base.FOutline, 1, LengthMm(base.FOutline.DiffY()));
-  row(Res("TResCommon.CrossSection") + ":", "x_F = " + x + ", y_F = " + y);
-  row(Res("TResCommon.Thickness") + ":", "z_F = " + Length(base.FThickness));
-  row(Res("TResColumn.SplittingReinforcement") + ":", TBondConditionTypeHelper::ToString(reinforcement.FBarBond) +
-                                                          ", " + Res("TResCommon.Diameter") + " = " +
-                                                          Length(reinforcement.FAreaDiameter));
+  DataRow(*this, Res("TResCommon.CrossSection") + ":", "x_F = " + x + ", y_F = " + y);
+  DataRow(*this, Res("TResCommon.Thickness") + ":", "z_F = " + Length(base.FThickness));
+  DataRow(*this, Res("TResColumn.SplittingReinforcement") + ":",
+          TBondConditionTypeHelper::ToString(reinforcement.FBarBond) + ", " + Res("TResCommon.Diameter") + " = " +
+              Length(reinforcement.FAreaDiameter));
   const TDuebel_EN1992_4Mechanical* anchor = CurrentAnchor();
   const TFamilie* family = anchor != nullptr ? anchor->Familie() : nullptr;
   if (family != nullptr && family->Krafteinleitung == TKrafteinleitungType::Kopfbolzen &&
       reinforcement.FStirrupCount > 0)
-    row(Res("TResColumn.HangerReinforcement") + ":",
-        TBondConditionTypeHelper::ToString(reinforcement.FStirrupBond) + ", " + Res("TResCommon.Diameter") + " = " +
-            Length(reinforcement.FStirrupDiameter) + ", " + Res("TResCommon.Count") + " = " +
-            std::to_string(reinforcement.FStirrupCount) + ", " +
-            Res(reinforcement.FStirrupType == TStirrupType::opened ? "TResColumn.Pin" : "TResColumn.Stirrup"));
+    DataRow(*this, Res("TResColumn.HangerReinforcement") + ":",
+            TBondConditionTypeHelper::ToString(reinforcement.FStirrupBond) + ", " + Res("TResCommon.Diameter") + " = " +
+                Length(reinforcement.FStirrupDiameter) + ", " + Res("TResCommon.Count") + " = " +
+                std::to_string(reinforcement.FStirrupCount) + ", " +
+                Res(reinforcement.FStirrupType == TStirrupType::opened ? "TResColumn.Pin" : "TResColumn.Stirrup"));
   SetBottomGap(3000);
 }
 
 void TColumnReport::AddSystemDataAdditional() {
   const TAnchorParameterPosition& position = *Position();
   const TAnchorParameterFixture& column = position.FFixture;
-  auto row = [this](const std::string& aLabel, const std::string& aValue) {
-    AddLabelValue(aLabel, aValue, true, 0, TFontStyles{}, 0, 25);
-  };
   AddHeading2(Res("TResCommon.AdditionalInformation"), 5000);
-  row(Res("TResColumn.MortarStrength") + ":", TMemberStrengthClassTypeHelper::ToString(column.FMortar.FStrength));
-  row(Res("TResColumn.MortarThickness") + ":", Length(column.FMountingDistance));
-  row(Res("TResColumn.ColumnShoeCount") + ":", std::to_string(column.FHoles.size()));
+  DataRow(*this, Res("TResColumn.MortarStrength") + ":",
+          TMemberStrengthClassTypeHelper::ToString(column.FMortar.FStrength));
+  DataRow(*this, Res("TResColumn.MortarThickness") + ":", Length(column.FMountingDistance));
+  DataRow(*this, Res("TResColumn.ColumnShoeCount") + ":", std::to_string(column.FHoles.size()));
   const TDbColumnShoe* shoe = CurrentColumnShoe();
-  row(Res("TResColumn.ColumnShoe") + ":", shoe != nullptr ? shoe->Name() : std::string());
+  DataRow(*this, Res("TResColumn.ColumnShoe") + ":", shoe != nullptr ? shoe->Name() : std::string());
   const TDuebel_EN1992_4Mechanical* anchor = CurrentAnchor();
-  row(Res("TResAnchor.Anchor") + ":", anchor != nullptr ? anchor->Bezeichnung : std::string());
-  const TLengthRecord_Large& height = position.FLoad.FWind.FHeightAboveGround;
-  const std::string heightText = Numbers().NonFinite(height.GetValueInGlobalUnit());
-  row(Res("TResColumn.HeightAboveGround") + ":",
-      heightText.empty() ? height.AsString(true, true, false) : heightText);
+  DataRow(*this, Res("TResAnchor.Anchor") + ":", anchor != nullptr ? anchor->Bezeichnung : std::string());
+  DataRow(*this, Res("TResColumn.HeightAboveGround") + ":", WithUnit(position.FLoad.FWind.FHeightAboveGround));
   SetBottomGap(3000);
 }
 

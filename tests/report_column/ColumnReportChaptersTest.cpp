@@ -36,13 +36,13 @@ namespace {
 // the test sets; with a body set it writes only that after the logo.
 class TChapterReport : public TColumnReport {
  public:
-  using TColumnReport::TColumnReport;
   using TColumnReport::AddBaseColumnChapter;
   using TColumnReport::AddFireDesign;
   using TColumnReport::AddFoundationChapter;
   using TColumnReport::AddInstallation;
   using TColumnReport::AddPartsList;
   using TColumnReport::AddSystemData;
+  using TColumnReport::TColumnReport;
 
   std::function<void(TChapterReport&)> Body;
   const TDbColumnShoe* Shoe = nullptr;
@@ -246,7 +246,7 @@ TEST_F(ReportChapters, PartsListCountsForAllColumnsOfThePosition) {
     const char* name;
     std::function<void(ReportChapters&)> setUp;
     // Counts of the corner inserts, side inserts and bushes; "" where the row is missing.
-    std::string corner, side, bush, shoes, templateName;
+    std::string corner, side, bush, shoes, templateDimension;
   };
   const std::vector<TPoint2D> six = {{-150, -150}, {0, -150}, {150, -150}, {150, 150}, {0, 150}, {-150, 150}};
   const TCase cases[] = {
@@ -256,12 +256,15 @@ TEST_F(ReportChapters, PartsListCountsForAllColumnsOfThePosition) {
          t.SetRectangle(400, 400, six);
          t.Position().FCount = 3;
        },
-       "12", "6", "18", "18", "Template_Rect"},
-      {"circle, 4 shoes", [](ReportChapters& t) { t.SetCircle(400, 4); }, "", "4", "4", "4", "Template_Circ"},
+       "12", "6", "18", "18", "l = "},
+      {"circle, 4 shoes", [](ReportChapters& t) { t.SetCircle(400, 4); }, "", "4", "4", "4", "d = "},
       // Fewer than four shoes have no corner.
-      {"rectangle, 2 shoes", [](ReportChapters& t) { t.SetRectangle(400, 400, {{0, -150}, {0, 150}}); }, "", "2", "2",
-       "2", "Template_Rect"},
-      {"no column shoe", [](ReportChapters& t) { t.Report->Shoe = nullptr; }, "", "", "", "", "Template_Rect"},
+      {"rectangle, 2 shoes",
+       [](ReportChapters& t) {
+         t.SetRectangle(400, 400, {{0, -150}, {0, 150}});
+       },
+       "", "2", "2", "2", "l = "},
+      {"no column shoe", [](ReportChapters& t) { t.Report->Shoe = nullptr; }, "", "", "", "", "l = "},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -284,6 +287,8 @@ TEST_F(ReportChapters, PartsListCountsForAllColumnsOfThePosition) {
     ASSERT_TRUE(rows.count("Positioning template"));
     EXPECT_EQ(rows.at("Positioning template").Count, "optional");
     EXPECT_EQ(rows.at("Positioning template").Reference, "on request");
+    EXPECT_EQ(rows.at("Positioning template").Dimension.substr(0, 4), c.templateDimension);
+    EXPECT_TRUE(rows.at("Positioning template").Picture);
     if (c.shoes.empty()) continue;
     EXPECT_EQ(rows.at("Moulding insert, side").Reference, Report->Shoe->RefNoInsertSide());
     EXPECT_TRUE(rows.at("Retaining bush").Picture) << "RetainingBush_Sketch.jpg from Common/";
@@ -301,8 +306,8 @@ TEST_F(ReportChapters, PartsListRowsOfTheCatalogue) {
   const std::string text = PrintBody([](TChapterReport& r) { r.AddPartsList(); });
   auto rows = PartRows(*Report);
   // Catalogue lengths: the standard references.
-  EXPECT_EQ(rows.at("column shoe"), (TPartRow{"4", "Ü = " + Report->Overlap.AsString(true, true, false),
-                                              Report->Shoe->RefNo(), true}));
+  EXPECT_EQ(rows.at("column shoe"),
+            (TPartRow{"4", "Ü = " + Report->Overlap.AsString(true, true, false), Report->Shoe->RefNo(), true}));
   EXPECT_EQ(rows.at("Connecting bolt"), (TPartRow{"4", "L = 60 mm", "KV-B-24", true}));
   EXPECT_EQ(rows.at("Foundation anchor"), (TPartRow{"4", "L = 500 mm", "KV-VA-24-500", false}));
   EXPECT_NE(text.find("Parts list"), std::string::npos) << text;
@@ -505,8 +510,10 @@ TEST_F(ReportChapters, AnchorageOfOtherAnchorsIsNotThisChapter) {
     Report->Reinforcement.BoundType = c.bound;
     Position().FBase.FReinforcement.FStirrupCount = c.stirrups;
     const std::string text = PrintBody([&](TChapterReport& r) {
-      if (c.baseColumn) r.AddBaseColumnChapter();
-      else r.AddFoundationChapter();
+      if (c.baseColumn)
+        r.AddBaseColumnChapter();
+      else
+        r.AddFoundationChapter();
     });
     EXPECT_EQ(Report->HeadStudChapters, c.headStud);
     EXPECT_EQ(text, logoOnly);
@@ -556,9 +563,7 @@ TEST_F(ReportChapters, FireDesignReducesTheCrossSection) {
   EXPECT_EQ(text.find("nan"), std::string::npos);
 }
 
-const TReportTableGrid* InstallationTable(TChapterReport& aReport) {
-  return TableWithHeading(aReport, "Type");
-}
+const TReportTableGrid* InstallationTable(TChapterReport& aReport) { return TableWithHeading(aReport, "Type"); }
 
 TEST_F(ReportChapters, InstallationTableAndContact) {
   auto installation = [](TChapterReport& r) { r.AddInstallation(); };
@@ -646,14 +651,15 @@ TEST_F(ReportChapters, WholeReportWithTheChapters) {
   for (const char* heading :
        {"Parts list", "Description of the members", "Foundation", "Additional information", "System view [mm]",
         "Overview of the design, mounting state", "Single proofs Fire", "Fire design to EN 1992-1-2",
-        "Supplementary reinforcement of the anchors in the foundation", "Installation instructions:",
-        "Contact for technical questions:"}) {
+        "Supplementary reinforcement of the anchors in the foundation",
+        "Installation instructions:", "Contact for technical questions:"}) {
     const std::size_t next = text.find(heading, at);
     ASSERT_NE(next, std::string::npos) << heading << "\n" << text;
     at = next;
   }
   EXPECT_EQ(text.find("This report does not prove"), std::string::npos);
-  EXPECT_NE(RunPdfTool("qpdf", {"--check", "{pdf}"}, pdf).find("No syntax or stream encoding errors"), std::string::npos);
+  EXPECT_NE(RunPdfTool("qpdf", {"--check", "{pdf}"}, pdf).find("No syntax or stream encoding errors"),
+            std::string::npos);
 }
 
 // The pictures of the chapters are in the build's Common folder; the axes have a transparent

@@ -36,7 +36,9 @@ const QColor cConcrete(200, 200, 200);
 const QColor cSteel(90, 110, 140);
 const QColor cFire(220, 90, 40);
 
-QPen Pen(const QColor& aColor, double aWidth) { return QPen(aColor, aWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen Pen(const QColor& aColor, double aWidth) {
+  return QPen(aColor, aWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
 
 // A column shoe seen from the side: base plate, housing and the two anchor bars going up.
 void ShoeSide(QPainter& p, const QRectF& r) {
@@ -82,8 +84,10 @@ void Template(QPainter& p, const QRectF& r, bool aCircle) {
   p.setPen(Pen(cInk, 3));
   p.setBrush(QColor(230, 230, 210));
   const QRectF box = r.adjusted(0.15 * r.width(), 0.2 * r.height(), -0.15 * r.width(), -0.1 * r.height());
-  if (aCircle) p.drawEllipse(box);
-  else p.drawRect(box);
+  if (aCircle)
+    p.drawEllipse(box);
+  else
+    p.drawRect(box);
   p.setBrush(Qt::white);
   const std::vector<QPointF> holes = {{0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}};
   for (const QPointF& h : holes)
@@ -176,17 +180,26 @@ void Axes(QPainter& p, const QRectF& r) {
 std::vector<TSketch> Sketches() {
   return {
       {"KVL_Sketch.jpg", 400, 400, "Column shoe KVL", ShoeSide},
-      {"MouldingInsert_Corner_Sketch.jpg", 400, 400, "Moulding insert, corner", [](QPainter& p, const QRectF& r) { Insert(p, r, true); }},
-      {"MouldingInsert_Side_Sketch.jpg", 400, 400, "Moulding insert, side", [](QPainter& p, const QRectF& r) { Insert(p, r, false); }},
+      {"MouldingInsert_Corner_Sketch.jpg", 400, 400, "Moulding insert, corner",
+       [](QPainter& p, const QRectF& r) { Insert(p, r, true); }},
+      {"MouldingInsert_Side_Sketch.jpg", 400, 400, "Moulding insert, side",
+       [](QPainter& p, const QRectF& r) { Insert(p, r, false); }},
       {"RetainingBush_Sketch.jpg", 400, 400, "Retaining bush", Bush},
-      {"Template_Rect_Sketch.jpg", 400, 400, "Template, rectangular", [](QPainter& p, const QRectF& r) { Template(p, r, false); }},
-      {"Template_Circ_Sketch.jpg", 400, 400, "Template, circular", [](QPainter& p, const QRectF& r) { Template(p, r, true); }},
-      {"BaseAnchor.png", 500, 600, "Anchor in the foundation", [](QPainter& p, const QRectF& r) { Anchorage(p, r, false); }},
-      {"BaseColumnJointAnchor.png", 500, 600, "Anchor in the base column", [](QPainter& p, const QRectF& r) { Anchorage(p, r, true); }},
+      {"Template_Rect_Sketch.jpg", 400, 400, "Template, rectangular",
+       [](QPainter& p, const QRectF& r) { Template(p, r, false); }},
+      {"Template_Circ_Sketch.jpg", 400, 400, "Template, circular",
+       [](QPainter& p, const QRectF& r) { Template(p, r, true); }},
+      {"BaseAnchor.png", 500, 600, "Anchor in the foundation",
+       [](QPainter& p, const QRectF& r) { Anchorage(p, r, false); }},
+      {"BaseColumnJointAnchor.png", 500, 600, "Anchor in the base column",
+       [](QPainter& p, const QRectF& r) { Anchorage(p, r, true); }},
       {"ReducedCrossSectionFire.png", 900, 300, "Column cross-section and reduced cross-section", ReducedSection},
-      {"Installation1.png", 400, 400, "1: set the column on the anchors", [](QPainter& p, const QRectF& r) { Installation(p, r, 1); }},
-      {"Installation2.png", 400, 400, "2: align and tighten the nuts", [](QPainter& p, const QRectF& r) { Installation(p, r, 2); }},
-      {"Installation3.jpg", 400, 400, "3: fill the joint with mortar", [](QPainter& p, const QRectF& r) { Installation(p, r, 3); }},
+      {"Installation1.png", 400, 400, "1: set the column on the anchors",
+       [](QPainter& p, const QRectF& r) { Installation(p, r, 1); }},
+      {"Installation2.png", 400, 400, "2: align and tighten the nuts",
+       [](QPainter& p, const QRectF& r) { Installation(p, r, 2); }},
+      {"Installation3.jpg", 400, 400, "3: fill the joint with mortar",
+       [](QPainter& p, const QRectF& r) { Installation(p, r, 3); }},
       {"CoordinateAxes.png", 160, 160, nullptr, Axes, true},
   };
 }
