@@ -52,8 +52,8 @@ void TColumnReport::AddAnchorageChapter(bool aBaseColumn) {
                        : "TResColumn.FoundationSupplementaryReinforcementStirrup"),
        9, bold, 3000);
   memo(Res("TResColumn.EdgeDistanceStandOffReinforcement"), FDefaultFontSize, TFontStyles{TFontStyle::fsItalic}, 2000);
-  row("A_sv,req", WithUnit(r.Base_Asv_req), 0);
-  row("A_sv", WithUnit(r.Base_Asv) + stirrups(r.Base_nsv), 3000);
+  row("A_sv,req", Numbers().ValueWithUnit(r.Base_Asv_req), 0);
+  row("A_sv", Numbers().ValueWithUnit(r.Base_Asv) + stirrups(r.Base_nsv), 3000);
   AddTextLine(Res("TResColumn.AttentionDirectStirrupAnchor"), 5000, bold);
 
   // The sketch stands on the right half; the rows below flow beside it.
@@ -69,8 +69,8 @@ void TColumnReport::AddAnchorageChapter(bool aBaseColumn) {
   }
 
   AddBoldText(Res("TResColumn.SupplementaryReinforcementOverlapArea"), 3000);
-  row("A_sw,req", WithUnit(r.Base_Asw_req), 2000);
-  row("A_sw", WithUnit(r.Base_Asw) + stirrups(r.Base_nsw), 5000);
+  row("A_sw,req", Numbers().ValueWithUnit(r.Base_Asw_req), 2000);
+  row("A_sw", Numbers().ValueWithUnit(r.Base_Asw) + stirrups(r.Base_nsw), 5000);
 
   AddBoldText(Res("TResColumn.OverlapLengthFoundationAnchor"), 3000);
   row(Res("TResColumn.ConcreteStrength"), TMemberStrengthClassTypeHelper::ToString(position->FBase.FConcrete.FStrength),
@@ -88,7 +88,7 @@ void TColumnReport::AddAnchorageChapter(bool aBaseColumn) {
       "", "=",
       (aBaseColumn ? std::string() : Numbers().Number(r.Alpha5, 2) + " * ") + alpha6 + " * (" + phi + " / 4) * ", "",
       "");
-  AddFormulaRow("", "", "(" + WithUnit(r.Sigmasd) + " / " + WithUnit(r.fbd) + ")", "", "");
+  AddFormulaRow("", "", "(" + Numbers().ValueWithUnit(r.Sigmasd) + " / " + Numbers().ValueWithUnit(r.fbd) + ")", "", "");
   SetBottomGap(2000);
   AddFormulaRow("", "=", Length(r.l0_temp), "", "");
   SetBottomGap(5000);

@@ -146,7 +146,7 @@ void TColumnReport::AddSystemDataAdditional() {
   DataRow(*this, Res("TResColumn.ColumnShoe") + ":", shoe != nullptr ? shoe->Name() : std::string());
   const TDuebel_EN1992_4Mechanical* anchor = CurrentAnchor();
   DataRow(*this, Res("TResAnchor.Anchor") + ":", anchor != nullptr ? anchor->Bezeichnung : std::string());
-  DataRow(*this, Res("TResColumn.HeightAboveGround") + ":", WithUnit(position.FLoad.FWind.FHeightAboveGround));
+  DataRow(*this, Res("TResColumn.HeightAboveGround") + ":", Numbers().ValueWithUnit(position.FLoad.FWind.FHeightAboveGround));
   SetBottomGap(3000);
 }
 
