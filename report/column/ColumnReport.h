@@ -27,6 +27,8 @@ class TCustomColumnCalcResult;
 class TDbColumnShoe;
 class TDuebel_EN1992_4Mechanical;
 class TDuebelArtikel;
+class TWindLoadsColumnRect;
+class TWindLoadsColumnCirc;
 class TCalcBendingResult;
 class TNachweisBolzen;
 class TNachweisBolzenItem;
@@ -76,16 +78,19 @@ class TColumnReport : public TKorvantReport {
   virtual void AddSystemData();
   // The load-case overviews of every limit state that has load cases.
   virtual void AddOverviews();
-  virtual void AddWindLoads() {}
+  // Wind loads of the mounting state (German annex): input, coefficients and actions.
+  virtual void AddWindLoads();
   // The same for every fire load case: it reads the position and the shoe only.
   virtual void AddFireDesign(const TCustomColumnCalcResult& aResult);
   virtual void AddFoundationChapter();
   virtual void AddBaseColumnChapter();
-  // The head-stud anchorage in the foundation or the base column.
-  virtual void AddHeadStudReinforcementFoundation() {}
-  virtual void AddHeadStudReinforcementBaseColumn() {}
   virtual void AddInstallation();
-  virtual void AddColumnShoeReinforcement() {}
+  // The shoe's supplementary reinforcement and the overlap length in the column.
+  virtual void AddColumnShoeReinforcement();
+  // Supplementary stirrups around head-stud anchors in a foundation or a base column; the
+  // anchorage chapters call them for head studs with base stirrups.
+  virtual void AddHeadStudReinforcementFoundation();
+  virtual void AddHeadStudReinforcementBaseColumn();
   virtual void AddAnchorProofSummaryMounting(const TCustomColumnCalcResult& aResult);
   virtual void AddAnchorProofSummaryFinal(const TCustomColumnCalcResult& aResult);
   virtual void AddAnchorProofDetailsMounting(const TCustomColumnCalcResult& aResult);
@@ -132,6 +137,20 @@ class TColumnReport : public TKorvantReport {
 
   Tdm& Dm() const { return FDm; }
   const TAnchorParameterPosition* Position() const;
+  // The reinforcement summary of the current result item; an empty one without an item.
+  virtual TReinforcementResult ReinforcementResult() const;
+
+  // Head-stud reinforcement: the chapter, its sketches, and the stirrup series with the proof.
+  void AddHeadStudReinforcement(bool aBaseColumn);
+  void AddHeadStudSketches(bool aBaseColumn, const TAnchorParameterPosition& aPosition);
+  void AddStirrupSeries(const TReinforcementResult& aResult, const TAnchorParameterPosition& aPosition,
+                        double aLegArea_mm2, bool aBaseColumn);
+  // A picture of the common folder in a table cell, aHeight high; a missing file leaves the
+  // cell empty.
+  void AddCommonPicture(TReportTableCell& aCell, const std::string& aFile, TReportUnits aHeight, bool aAdjust);
+  // The wind chapter's coefficients and actions of a rectangular or a circular column.
+  void AddWindLoadsRect(const TWindLoadsColumnRect& aWind);
+  void AddWindLoadsCirc(const TWindLoadsColumnCirc& aWind);
 
   // What the chapters read of the catalogue and the calculation; the data module's by default.
   virtual const TDbColumnShoe* CurrentColumnShoe() const;
@@ -144,8 +163,6 @@ class TColumnReport : public TKorvantReport {
   virtual double FireFactor() const;
   // The first article of an anchor; nullptr without anchor or article.
   static const TDuebelArtikel* FirstArticle(const TDuebel_EN1992_4Mechanical* aAnchor);
-  // The reinforcement summary of the current column result; empty without one.
-  virtual TReinforcementResult ReinforcementResult() const;
   // The system view of the whole connection, aWidth × aHeight pixels, drawn by the column
   // graphic with no load case shown; null while no graphic is connected.
   virtual QImage DrawSystemView(int aWidth, int aHeight);

@@ -28,13 +28,6 @@ TLengthRecord TColumnReport::Calcaz_y() const { return Position() ? Position()->
 
 double TColumnReport::FireFactor() const { return Dm().GetFireFactor(); }
 
-TReinforcementResult TColumnReport::ReinforcementResult() const {
-  const TColumnCalcResultItem* item = Dm().CurrentColumnResult();
-  const TAnchorParameterPosition* position = Position();
-  if (item == nullptr || position == nullptr) return {};
-  return item->GetReinforcementResult(*position, Dm().CurrentAnchor());
-}
-
 QImage TColumnReport::DrawSystemView(int /*aWidth*/, int /*aHeight*/) { return {}; }
 
 QImage TColumnReport::CreateImage_Joint() { return {}; }

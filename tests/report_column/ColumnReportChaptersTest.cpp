@@ -463,7 +463,7 @@ TEST_F(ReportChapters, AnchorageOfBondedAnchors) {
   // In tension the minimum takes 0.3 of l_b,rqd.
   Report->Reinforcement = BondedLap(435);
   std::string text = PrintBody(foundation);
-  EXPECT_NE(text.find("Supplementary reinforcement of the anchors in the foundation"), std::string::npos) << text;
+  EXPECT_NE(text.find("Supplementary reinforcement of the foundation anchors"), std::string::npos) << text;
   EXPECT_NE(text.find("0.3 * 1.00 * 644 mm"), std::string::npos) << text;
   EXPECT_NE(text.find("0.70 * 1.00 * (16 mm / 4) *"), std::string::npos);
   EXPECT_NE(text.find("(2 x Ø16)"), std::string::npos);
@@ -651,7 +651,7 @@ TEST_F(ReportChapters, WholeReportWithTheChapters) {
   for (const char* heading :
        {"Parts list", "Description of the members", "Foundation", "Additional information", "System view [mm]",
         "Overview of the design, mounting state", "Single proofs Fire", "Fire design to EN 1992-1-2",
-        "Supplementary reinforcement of the anchors in the foundation",
+        "Supplementary reinforcement of the foundation anchors",
         "Installation instructions:", "Contact for technical questions:"}) {
     const std::size_t next = text.find(heading, at);
     ASSERT_NE(next, std::string::npos) << heading << "\n" << text;
@@ -660,7 +660,7 @@ TEST_F(ReportChapters, WholeReportWithTheChapters) {
   // The chapters here show every number (the proof chapters of these empty load cases may not).
   const std::string input = text.substr(0, text.find("Overview of the design"));
   EXPECT_EQ(input.find("—"), std::string::npos) << input;
-  const std::string closing = text.substr(text.find("Supplementary reinforcement of the anchors in the foundation"));
+  const std::string closing = text.substr(text.find("Supplementary reinforcement of the foundation anchors"));
   EXPECT_EQ(closing.find("—"), std::string::npos) << closing;
   EXPECT_NE(RunPdfTool("qpdf", {"--check", "{pdf}"}, pdf).find("No syntax or stream encoding errors"),
             std::string::npos);
