@@ -175,18 +175,22 @@ TEST_F(ShadowPlaneRecording, OptionsTransparentIgnoreZAndNoStencil) {
 // ---- Mesa pictures ----
 
 struct ShadowPlanePicture : entitytest::DraftingPictureFixture {
-  // A green shadow plane of 110 around the picture's centre, a blue square of 20 at height 50
-  // above it, a point light at (34, 64, 100): the shadow is the square doubled (100 / (100 - 50))
-  // about the light, centred at 34 + 2·(64 - 34) = 94, so it covers x 74…114, y 44…84.
+  // A green shadow plane of 110 around the picture's centre, blue squares of 20 at heights 50 and
+  // 25 above it (the upper one hides the lower), a point light at (34, 64, 100): the upper
+  // square's shadow is it doubled (100 / (100 - 50)) about the light, centred at
+  // 34 + 2·(64 - 34) = 94, so it covers x 74…114, y 44…84; the lower one's is it times 4/3,
+  // centred at 34 + 4/3·30 = 74, x 61…88, y 51…78. Both shadows cover (80, 64).
   ShadowPlanePicture() {
     shadow = dynamic_cast<TShadowPlane_*>(Doc.Tree.NewItem(EntityKindShadowPlane));
     shadow->SetP1({64.5, 64.5, 0});
     shadow->SetWidth(110);
     shadow->SetHeight(110);
     Unlit(shadow, 3);
-    TPlane_& square = Unlit(AddPlane(Doc.Tree, 1, 1.0, 0, UnitZ3D, 0.0, 0.0, {64.5, 64.5, 50}), 5);
-    square.SetWidth(20);
-    square.SetHeight(20);
+    for (double z : {50.0, 25.0}) {
+      TPlane_& square = Unlit(AddPlane(Doc.Tree, 1, 1.0, 0, UnitZ3D, 0.0, 0.0, {64.5, 64.5, z}), 5);
+      square.SetWidth(20);
+      square.SetHeight(20);
+    }
     light = AddLight(Lights, 1, 1.0, 0, {34.5, 64.5, 100}, true, 0, 0, 180, 0, 1, clBlack, clWhite, clBlack,
                      TLightStyle::lsOmni, {});
     shadow->SetShadowedLight(light);
@@ -200,11 +204,21 @@ TEST_F(ShadowPlanePicture, ShadowOnlyOnThePlaneBlendedOnce) {
   const auto frame = Draw("shadow_plane");
   // Green under the shadow colour at alpha 0.3: 0.3·204 + 0.7·(0, 255, 0) = (61, 240, 61).
   ExpectColour(frame, 100, 64, {61, 240, 61});
-  ExpectColour(frame, 80, 50, {61, 240, 61});
+  ExpectColour(frame, 80, 48, {61, 240, 61});
+  ExpectColour(frame, 80, 64, {61, 240, 61});  // under both shadows: blended once
   ExpectColour(frame, 20, 64, Green);    // plane without shadow
   ExpectColour(frame, 64, 64, Blue);     // the caster itself
   ExpectColour(frame, 124, 64, White);   // off the plane: no shadow there
   ExpectColour(frame, 64, 4, White);
+}
+
+TEST_F(ShadowPlanePicture, ACameraBelowSeesNeitherPlaneNorShadow) {
+  camera.Position = {64, 64, -1000, 1};
+  camera.Direction = {0, 0, 1, 0};
+  const auto frame = Draw("shadow_plane_below");
+  // Seen from below the picture is mirrored in x; the casters still show, at the centre.
+  ExpectColour(frame, 64, 64, Blue);
+  for (int x : {20, 100, 108}) ExpectColour(frame, x, 64, White);
 }
 
 TEST_F(ShadowPlanePicture, TransparentPlaneShowsOnlyTheShadow) {
