@@ -351,6 +351,14 @@ TMText_* TCustomGraphic::NewText(const TPoint3D& aExtrusion, int aColor, const T
   return text;
 }
 
+TInsert_* TCustomGraphic::NewInsert(const std::string& aBlockName, const TPoint3D& aExtrusion,
+                                    const TPoint3D& aInsertion, const TPoint3D& aScale, double aThickness,
+                                    double aRotation) {
+  const double s = GetScale();
+  return AddInsert(CurrentEntities(), 1, s, 0, aExtrusion, aThickness * s, aInsertion.Scale(s), aScale,
+                   aRotation * std::numbers::pi / 180.0, 0.0, 0.0, 0, 1, 1, aBlockName);
+}
+
 TLWPolyline_* TCustomGraphic::NewPolyline(const TPoint3D& aExtrusion, int aColor, const TPointList& aPoints,
                                           double aThickness, const TBulgeList* aBulges, bool aClose) {
   if (aPoints.empty()) return nullptr;

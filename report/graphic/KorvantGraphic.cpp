@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "cad/entities/mesh/MeshFileFormats.h"
 #include "cad/entities/mesh/OBJFile.h"
 #include "core/CustomUnitsRecords.h"
 #include "core/WinColors.h"
@@ -15,6 +16,13 @@ namespace korvant {
 std::string DimensionLengthText(double aMillimetres) {
   return TLengthRecord::ConvertedValueAsString(aMillimetres, TLengthUnit::lu_mm, TLengthRecord::GetGlobalUnit(), false,
                                                true);
+}
+
+std::string MeshFileOfModel(const std::string& aModelName) {
+  const std::filesystem::path name(aModelName);
+  if (!name.has_extension()) return aModelName;
+  if (MeshFormatRegistry().FindExt(name.extension().string().substr(1)) != nullptr) return aModelName;
+  return name.stem().string() + ".obj";
 }
 
 TKorvantGraphic::TKorvantGraphic(std::unique_ptr<IViewHost> aHost)
@@ -122,7 +130,7 @@ TFreeForm_* TKorvantGraphic::LoadModelBlock(const std::string& aFileName) {
     return nullptr;
   TCAD_BlockList& blocks = Document().Blockliste();
   if (blocks.GetBlockByName(aFileName) != nullptr) return nullptr;
-  const std::string path = ConfinedModelFile(TKorvantUtils::CommonPath(), aFileName, false);
+  const std::string path = ConfinedModelFile(TKorvantUtils::CommonPath(), MeshFileOfModel(aFileName), false);
   std::error_code ec;
   if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return nullptr;
   // Read into a free form of its own first, so that a damaged file leaves no empty block behind.
@@ -137,9 +145,16 @@ TFreeForm_* TKorvantGraphic::LoadModelBlock(const std::string& aFileName) {
   TCAD_Block* block = blocks.NewItem();
   block->SetBlockName(aFileName);
   auto taken = probe->RemoveEntity(loaded, false);
-  TFreeForm_* form = static_cast<TFreeForm_*>(block->EntityList().AddEntity(std::move(taken)));
+  TFreeForm_* form = static_cast<TFreeForm_*>(block->EntityList().AddEntityWithParent(std::move(taken)));
   form->SetColIndex(152);
   return form;
+}
+
+TInsert_* TKorvantGraphic::NewBlockInsert(const std::string& aBlockName, const TPoint3D& aPosition,
+                                          double aRotation) {
+  if (aBlockName.empty() || Document().Blockliste().GetBlockByName(aBlockName) == nullptr) return nullptr;
+  const double s = GetScale();
+  return NewInsert(aBlockName, TPoint3D{0, 0, 1}, aPosition, TPoint3D{s, s, s}, 0.0, aRotation);
 }
 
 void TKorvantGraphic::NewDimension(const TPoint3D& P1, const TPoint3D& P2, const std::string& aText,

@@ -67,13 +67,17 @@ class TTestColumnGraphic : public TColumnGraphic {
  public:
   using TColumnGraphic::TColumnGraphic;
   using TColumnGraphic::AddConstruction;
+  using TColumnGraphic::BuildAnchors;
   using TColumnGraphic::BuildColumnReinforcement;
+  using TColumnGraphic::BuildShoes;
   using TColumnGraphic::ConstructionClicked;
   using TColumnGraphic::GetConstructionHint;
   using TColumnGraphic::LoadModelBlock;
   using TColumnGraphic::NewBar;
   using TColumnGraphic::NewBarChain;
+  using TColumnGraphic::NewBlockInsert;
   using TColumnGraphic::NewDimension;
+  using TColumnGraphic::NewInsert;
   using TColumnGraphic::NewPolyline;
   using TColumnGraphic::PickConstruction;
   using TColumnGraphic::SetMainConstruction;
