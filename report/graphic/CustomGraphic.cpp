@@ -415,6 +415,12 @@ void TCustomGraphic::HideHintText() {
 }
 
 void TCustomGraphic::DoMouseMoving(void* /*Sender*/, int Shift, int X, int Y) {
+  // While the user turns the view the texts follow the camera; no pick while any drag runs.
+  TCAD_Zoom& zoom = FCadDocument->Zoom();
+  if (TextLooksAtCamera && zoom.ZoomStatus() == TCADZoom_Status::zsRotateNew) SetTextLooksAtCamera();
+  if (zoom.ZoomStatus() != TCADZoom_Status::zsNothing ||
+      zoom.MouseInteraction().CurrentState() != TMouseInteraction::TCursorState::csNone)
+    return;
   TCAD_View& view = View();
   if (view.ViewStatus() != TCADViewStatus::vsNothing || view.PanActive()) return;
   bool handled = false;
