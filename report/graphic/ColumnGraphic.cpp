@@ -469,7 +469,10 @@ void TColumnGraphic::BuildHoleEdgeDistances() {
 
 // ------------------------------------------------------------------ pictures and hints
 
-void TColumnGraphic::SetTopView() { View().Reset_Matrix(); }
+void TColumnGraphic::SetTopView() {
+  View().Reset_Matrix();
+  Document().Zoom().RotateNew_ResetAngles();
+}
 
 void TColumnGraphic::DrawToBitmap_ViewGrafikFromTop(bool aVisibleConcrete, QImage& aBitmap) {
   FShowBase = aVisibleConcrete;

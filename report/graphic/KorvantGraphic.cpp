@@ -33,6 +33,8 @@ TKorvantGraphic::TKorvantGraphic(std::unique_ptr<IViewHost> aHost)
   View().SetCameraFocallength(1000.0f);
   View().ClientAreaCamera().CameraZDistance = static_cast<float>(GetScale() * 1500.0);
   EnableAutoZoomByMouseWheel();
+  // The right button turns the view: tilt -60° … 30° about x, any turn about z.
+  Document().Zoom().MouseInteraction().EnableRotateXZ(-60, 30, -3600, 3600, 1.0, TMouseButton::mbRight);
   HighlightConstructions = true;
   TextLooksAtCamera = true;
   Document().Fang().SelectionColor = 30;
@@ -56,6 +58,7 @@ void TKorvantGraphic::InitView() {
   // about the fixed axes, so the turn about z comes first.
   View().RotateAxis(TPoint3D{0, 0, 1}, -45.0);
   View().RotateAxis(TPoint3D{1, 0, 0}, -60.0);
+  Document().Zoom().RotateNew_ResetAngles();
 }
 
 void TKorvantGraphic::BeforeBuild() { FMainConstruction = AddConstruction("Main", "Main", false, 0); }

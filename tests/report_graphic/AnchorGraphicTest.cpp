@@ -258,6 +258,24 @@ TEST(KorvantGraphic, TwoSpotsAboveTheConnectionShineAtTheOrigin) {
   EXPECT_DOUBLE_EQ(lights[1]->P1().z, 2500);
 }
 
+TEST(KorvantGraphic, RightButtonTurnsWithinLimitsAndTheStandardViewClearsTheTurn) {
+  TGraphicFixture f(RectangularScene(4));
+  TCAD_Zoom& zoom = f.Graphic->Document().Zoom();
+  EXPECT_EQ(zoom.MouseInteraction().RotationMode, TRotateNewMode::rmLimited);
+  EXPECT_EQ(zoom.MouseInteraction().RotationMouseButton, TMouseButton::mbRight);
+  EXPECT_EQ(zoom.RotateNewAxis1, (TPoint3D{1, 0, 0}));
+  EXPECT_EQ(zoom.RotateNewAxis2, (TPoint3D{0, 0, 1}));
+  EXPECT_DOUBLE_EQ(zoom.RotateNewMinAngle1, -60);
+  EXPECT_DOUBLE_EQ(zoom.RotateNewMaxAngle1, 30);
+  EXPECT_DOUBLE_EQ(zoom.RotateNewMinAngle2, -3600);
+  EXPECT_DOUBLE_EQ(zoom.RotateNewMaxAngle2, 3600);
+  zoom.RotateNewCurrentAngle1 = 20;
+  zoom.RotateNewCurrentAngle2 = 200;
+  f.Graphic->Rebuild_ResetView();
+  EXPECT_DOUBLE_EQ(zoom.RotateNewCurrentAngle1, 0);
+  EXPECT_DOUBLE_EQ(zoom.RotateNewCurrentAngle2, 0);
+}
+
 TEST(AnchorGraphic, HintKeysByConstructionId) {
   // Each text is its own key, so the key chosen shows.
   designtest::TLanguageScope language(
