@@ -44,6 +44,7 @@ TKorvantGraphic::TKorvantGraphic(std::unique_ptr<IViewHost> aHost)
   Host().HideEditBox();
   Host().OnResetClick = [this] { ResetButtonClick(); };
   Host().PlaceResetButton(Host().Width() - 34 - 8, 8, 34, 34, GetResText("TResCommon.ResetView"));
+  Host().SetResetGlyph(TdmKorvantGraphic::ResetViewGlyph());
 }
 
 TKorvantGraphic::~TKorvantGraphic() { Host().OnResetClick = nullptr; }

@@ -59,6 +59,8 @@ TdmKorvantGraphic::TdmKorvantGraphic() {
   print.BlendingMode = TBlendingMode::bmOpaque;
 }
 
+QImage TdmKorvantGraphic::ResetViewGlyph() { return QImage(QStringLiteral(":/korvantgraphic/ResetView.png")); }
+
 std::shared_ptr<TTextFontManager> GraphicFontManager() {
   static const std::shared_ptr<TTextFontManager> manager = std::make_shared<TFreeTypeFontManager>();
   return manager;

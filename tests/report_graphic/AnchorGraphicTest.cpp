@@ -276,6 +276,24 @@ TEST(KorvantGraphic, RightButtonTurnsWithinLimitsAndTheStandardViewClearsTheTurn
   EXPECT_DOUBLE_EQ(zoom.RotateNewCurrentAngle2, 0);
 }
 
+TEST(KorvantGraphic, ResetButtonInTheTopRightCornerWithItsGlyphRebuilds) {
+  TGraphicFixture f(RectangularScene(4));
+  // 800 wide: left = 800 - 34 - 8 = 758.
+  EXPECT_EQ(f.Host->Reset, (std::array<int, 4>{758, 8, 34, 34}));
+  const QImage& glyph = f.Host->ResetGlyph;
+  ASSERT_EQ(glyph.size(), QSize(32, 32));
+  glyph.save(QString::fromStdString((PictureFolder() / "reset-glyph.png").string()));
+  // Transparent corners, something drawn in the middle third.
+  EXPECT_EQ(qAlpha(glyph.pixel(0, 31)), 0);
+  int drawn = 0;
+  for (int y = 10; y < 22; ++y)
+    for (int x = 10; x < 22; ++x) drawn += qAlpha(glyph.pixel(x, y)) > 128 ? 1 : 0;
+  EXPECT_GT(drawn, 40);
+  ASSERT_TRUE(f.Host->OnResetClick);
+  f.Host->OnResetClick();
+  EXPECT_EQ(f.Graphic->Rebuilds, 1);
+}
+
 TEST(AnchorGraphic, HintKeysByConstructionId) {
   // Each text is its own key, so the key chosen shows.
   designtest::TLanguageScope language(

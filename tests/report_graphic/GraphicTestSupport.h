@@ -47,6 +47,7 @@ class TFakeViewHost : public IViewHost {
     Reset = {aLeft, aTop, aWidth, aHeight};
     ResetHint = aHint;
   }
+  void SetResetGlyph(const QImage& aGlyph) override { ResetGlyph = aGlyph; }
 
   int W = 800, H = 600;
   bool IsShown = false;
@@ -60,6 +61,7 @@ class TFakeViewHost : public IViewHost {
   bool EditShown = false;
   std::array<int, 4> Reset{};
   std::string ResetHint;
+  QImage ResetGlyph;
 };
 
 // The column graphic with its build steps and events open to the tests.
