@@ -53,6 +53,7 @@ TdmKorvantGraphic::TdmKorvantGraphic() {
   SetFaces(rebar, {0, 0, 0, 1}, {0, 0, 0, 1}, {189 / 255.0f, 152 / 255.0f, 130 / 255.0f, 1.0f});
   rebar.Texture.Enabled = true;
   rebar.Texture.Image = RebarTextureImage();
+  rebar.Texture.Scale = {2, 3, 1};
   TGLLibMaterial& print = FMaterialLibrary.Add("ConcreteForPrintOut");
   SetFaces(print, {128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1.0f}, {191 / 255.0f, 191 / 255.0f, 191 / 255.0f, 0.5f},
            {0, 0, 0, 1});

@@ -276,6 +276,22 @@ TEST(KorvantGraphic, RightButtonTurnsWithinLimitsAndTheStandardViewClearsTheTurn
   EXPECT_DOUBLE_EQ(zoom.RotateNewCurrentAngle2, 0);
 }
 
+TEST(KorvantGraphic, FourMaterialsWithTheRibbedBarTexture) {
+  TdmKorvantGraphic dm;
+  TGLMaterialLibrary& lib = dm.MaterialLibrary();
+  ASSERT_EQ(lib.Count(), 4);
+  const TGLLibMaterial* rebar = lib.LibMaterialByName("Rebar");
+  ASSERT_NE(rebar, nullptr);
+  ASSERT_TRUE(rebar->Texture.Enabled && rebar->Texture.Image);
+  EXPECT_EQ(rebar->Texture.Image->Width, 103);
+  EXPECT_EQ(rebar->Texture.Image->Height, 95);
+  EXPECT_EQ(rebar->Texture.Scale, (std::array<float, 3>{2, 3, 1}));
+  EXPECT_FLOAT_EQ(rebar->FrontProperties.Emission().Red(), 189 / 255.0f);
+  EXPECT_TRUE(lib.LibMaterialByName("Concrete")->Blended());
+  EXPECT_TRUE(lib.LibMaterialByName("Mortar")->Blended());
+  EXPECT_FALSE(lib.LibMaterialByName("ConcreteForPrintOut")->Blended());
+}
+
 TEST(KorvantGraphic, ResetButtonInTheTopRightCornerWithItsGlyphRebuilds) {
   TGraphicFixture f(RectangularScene(4));
   // 800 wide: left = 800 - 34 - 8 = 758.
