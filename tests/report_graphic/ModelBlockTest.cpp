@@ -13,15 +13,23 @@ void WriteText(const std::filesystem::path& aPath, const std::string& aText) {
   std::filesystem::create_directories(aPath.parent_path());
   std::ofstream(aPath, std::ios::binary) << aText;
 }
+
+// An installation of its own below a temporary folder, with the model files named written into
+// its Common folder.
+struct TModelFolder {
+  explicit TModelFolder(const std::vector<std::pair<std::string, const char*>>& aFiles) {
+    for (const auto& [name, text] : aFiles) WriteText(Common / name, text);
+  }
+  TTempFolder Folder{"korvant-graphic"};
+  TPlatformFoldersScope Scope{TPlatformFolders::BelowRoot(Folder.Root)};
+  const std::filesystem::path Common = TKorvantUtils::CommonPath();
+};
 }  // namespace
 
 TEST(ModelBlocks, LoadedOnceConfinedToCommonAndDamagedFilesSkipped) {
-  TTempFolder folder("korvant-graphic");
-  TPlatformFoldersScope scope(TPlatformFolders::BelowRoot(folder.Root));
-  const std::filesystem::path common = TKorvantUtils::CommonPath();
-  WriteText(common / "SHOE_24.obj", ModelBox);
-  WriteText(common / "AB_24_C_D.obj", ModelBox);
-  WriteText(common / "broken.obj", "v 1 2\nf 1 2 x\n");
+  TModelFolder models({{"SHOE_24.obj", ModelBox}, {"AB_24_C_D.obj", ModelBox}, {"broken.obj", "v 1 2\nf 1 2 x\n"}});
+  const std::filesystem::path& common = models.Common;
+  const TTempFolder& folder = models.Folder;
   WriteText(folder.Root / "outside.obj", ModelBox);
   std::filesystem::create_symlink(folder.Root / "outside.obj", common / "link.obj");
 
@@ -48,17 +56,9 @@ TEST(ModelBlocks, LoadedOnceConfinedToCommonAndDamagedFilesSkipped) {
   EXPECT_GT(Inventory(g.Document()).size(), 5u);
 }
 
-}  // namespace korvant::graphictest
-
-namespace korvant::graphictest {
-
 TEST(ModelBlocks, ShoesAndAnchorsStandOnTheirBolts) {
-  TTempFolder folder("korvant-graphic");
-  TPlatformFoldersScope scope(TPlatformFolders::BelowRoot(folder.Root));
-  const std::filesystem::path common = TKorvantUtils::CommonPath();
   // The catalogue names the shoe's model as an IFC file; its mesh is the OBJ of the same stem.
-  WriteText(common / "KV-CS-24.obj", ModelBox);
-  WriteText(common / "AB_24_C_D.obj", ModelBox);
+  TModelFolder models({{"KV-CS-24.obj", ModelBox}, {"AB_24_C_D.obj", ModelBox}});
   auto scene = RectangularScene(4);
   scene->Shoe = SceneShoe("KV-CS-24.ifc");
   TSceneInputs inputs(scene.get());
