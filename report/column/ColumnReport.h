@@ -7,11 +7,13 @@
 
 #include <QImage>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "design/model/AnchorTypes.h"
+#include "design/proofs/ColumnCalcTypes.h"
 #include "report/column/KorvantReport.h"
 
 namespace korvant {
@@ -21,6 +23,12 @@ class TAnchorParameterPosition;
 class TColumnParameterReport;
 class TColumnCalcResultItem;
 class TCustomColumnCalcResult;
+class TWindLoadsColumnRect;
+class TWindLoadsColumnCirc;
+class TCalcBendingResult;
+class TNachweisBolzen;
+class TNachweisBolzenItem;
+class TNachweisQuerkraftUebertragung;
 
 // Draws the report's two sketches: the shoes' plan view with the base, and the column.
 class IColumnReportPictures {
@@ -38,6 +46,10 @@ class TColumnReport : public TKorvantReport {
   // Where the sketches come from; without one the image table stays empty.
   void SetPictures(IColumnReportPictures* aPictures) { FPictures = aPictures; }
 
+  // Whether a proof gets its summary row and detail block: it carries load, or its utilisation
+  // is no number (shown, so that a failed calculation is never hidden).
+  static bool AnchorProofShown(double aUtilisation);
+
  protected:
   const TKorvantParameterProject& Project() const override;
   const TKorvantParameterPosition* CurrentPosition() const override;
@@ -49,19 +61,49 @@ class TColumnReport : public TKorvantReport {
   virtual void AddSystemData() {}
   // The load-case overviews of every limit state that has load cases.
   virtual void AddOverviews();
-  virtual void AddWindLoads() {}
+  // Wind loads of the mounting state (German annex): input, coefficients and actions.
+  virtual void AddWindLoads();
   virtual void AddFireDesign(const TCustomColumnCalcResult& /*aResult*/) {}
   virtual void AddFoundationChapter() {}
   virtual void AddBaseColumnChapter() {}
   virtual void AddInstallation() {}
-  virtual void AddColumnShoeReinforcement() {}
-  virtual void AddAnchorProofSummaryMounting(const TCustomColumnCalcResult& /*aResult*/) {}
-  virtual void AddAnchorProofSummaryFinal(const TCustomColumnCalcResult& /*aResult*/) {}
-  virtual void AddAnchorProofDetailsMounting(const TCustomColumnCalcResult& /*aResult*/) {}
-  virtual void AddAnchorProofDetailsFinal(const TCustomColumnCalcResult& /*aResult*/) {}
-  virtual void AddJointBendingDesign(const TCustomColumnCalcResult& /*aResult*/) {}
-  virtual void AddJointBendingDesignFire(const TCustomColumnCalcResult& /*aResult*/) {}
-  virtual void AddBoltProofs(const TCustomColumnCalcResult& /*aResult*/) {}
+  // The shoe's supplementary reinforcement and the overlap length in the column.
+  virtual void AddColumnShoeReinforcement();
+  // Supplementary stirrups around head-stud anchors in a foundation or a base column; the
+  // anchorage chapters call them for head studs with base stirrups.
+  virtual void AddHeadStudReinforcementFoundation();
+  virtual void AddHeadStudReinforcementBaseColumn();
+  virtual void AddAnchorProofSummaryMounting(const TCustomColumnCalcResult& aResult);
+  virtual void AddAnchorProofSummaryFinal(const TCustomColumnCalcResult& aResult);
+  virtual void AddAnchorProofDetailsMounting(const TCustomColumnCalcResult& aResult);
+  virtual void AddAnchorProofDetailsFinal(const TCustomColumnCalcResult& aResult);
+  // The anchorage proofs of one load case; the mounting state adds the shear and combined groups.
+  void AddAnchorProofSummary(const TCustomColumnCalcResult& aResult, bool aMounting);
+  void AddAnchorProofDetails(const TCustomColumnCalcResult& aResult, bool aMounting);
+  // The joint designed in bending as a reinforced-concrete section with the bolts as its
+  // reinforcement: final state (ultimate forces, mortar warning) and fire.
+  virtual void AddJointBendingDesign(const TCustomColumnCalcResult& aResult);
+  virtual void AddJointBendingDesignFire(const TCustomColumnCalcResult& aResult);
+  // The steps of both: strain plane, joint concrete, shear transfer by friction (F_cd from
+  // aCompression, in kN), bolt table.
+  void AddJointStrainPlane(const TCustomColumnCalcResult& aResult, const std::string& aConcreteLabel);
+  void AddJointConcrete(const TCustomColumnCalcResult& aResult);
+  void AddJointShearTransfer(const TCustomColumnCalcResult& aResult, const TCalcBendingResult& aCompression);
+  void AddJointBoltTable(const TCustomColumnCalcResult& aResult, bool aFire);
+  // A rich text from a report text below the cursor, in the default font; it becomes the shifter.
+  void AddBandRichText(const std::string& aText);
+  // The reduction factor of the steel modulus in fire; the data module's by default.
+  virtual double JointFireFactorE() const;
+  // The mounting state's bolts: steel proof of every bolt, shear transfer by friction and the
+  // interaction proof of the decisive bolt, each when its proof is there.
+  virtual void AddBoltProofs(const TCustomColumnCalcResult& aResult);
+  void AddBoltSteelTable(const TNachweisBolzen& aProof);
+  void AddBoltShearTransfer(const TNachweisQuerkraftUebertragung& aProof);
+  void AddBoltInteraction(const TNachweisBolzenItem& aDecisive);
+  // A bolt table of both states: borders top and bottom, a bold heading row (rich text where a
+  // heading holds script markers) and one row per bolt, numbered in bold.
+  TReportTableGrid* AddBoltTable(std::size_t aBoltCount, const std::array<std::string, 7>& aHeads);
+  void AddBoltTableRow(TReportTableGrid& aGrid, std::size_t aBolt, const std::array<std::string, 6>& aCells);
 
   void AddMountingProofs(const TCustomColumnCalcResult& aResult, int aNumber);
   void AddFinalProofs(const TCustomColumnCalcResult& aResult, int aNumber);
@@ -77,6 +119,20 @@ class TColumnReport : public TKorvantReport {
 
   Tdm& Dm() const { return FDm; }
   const TAnchorParameterPosition* Position() const;
+  // The reinforcement summary of the current result item; an empty one without an item.
+  virtual TReinforcementResult ReinforcementResult() const;
+
+  // Head-stud reinforcement: the chapter, its sketches, and the stirrup series with the proof.
+  void AddHeadStudReinforcement(bool aBaseColumn);
+  void AddHeadStudSketches(bool aBaseColumn, const TAnchorParameterPosition& aPosition);
+  void AddStirrupSeries(const TReinforcementResult& aResult, const TAnchorParameterPosition& aPosition,
+                        double aLegArea_mm2, bool aBaseColumn);
+  // A picture of the common folder in a table cell, aHeight high; a missing file leaves the
+  // cell empty.
+  void AddCommonPicture(TReportTableCell& aCell, const std::string& aFile, TReportUnits aHeight, bool aAdjust);
+  // The wind chapter's coefficients and actions of a rectangular or a circular column.
+  void AddWindLoadsRect(const TWindLoadsColumnRect& aWind);
+  void AddWindLoadsCirc(const TWindLoadsColumnCirc& aWind);
 
  private:
   // One limit state's overview: actions and utilisations of its load cases, rows labelled by
