@@ -247,6 +247,11 @@ TEST(ColumnReportUserPath, HeadedStuds) {
   ExpectInOrder(text, {"Load case 2 Final uplift", "NgEd = 80 kN", "NRk,c = 400.64 kN", "N0Rk,c = 287.23 kN",
                        "Ac,N = 1690000 mm²", "A0c,N = 1081600 mm²", "ψs,N = 1.00", "ψec,N = 0.89", "NRdc = 267.09 kN"});
   EXPECT_TRUE(HasRow(text, {"2", "Final uplift", "22.38", "Bending design of the joint", "29.95"}));
+  // The base's 8 closed stirrups Ø10 around the studs: 8 legs · π/4 · 10² = 628.32 mm² per
+  // series; a leg bonds π · 10 · 2.693212 / 1000 / 0.7 = 0.120871 kN per mm, so the inner series
+  // over its shorter 255 mm gives 255 · 0.120871 · 8 = 246.58 kN, below 628.32 · 435 N = 273.3 kN.
+  ExpectInOrder(text, {"Supplementary reinforcement of the foundation anchors", "8Ø10", "Stirrup series"});
+  EXPECT_TRUE(HasRow(text, {"1", "628.32", "325", "255", "246.58"})) << text;
   // Fire: the joint's extreme fibre at +0.54567 per mille, σ / f_cd = 18.7598 %.
   EXPECT_NE(text.find("εc,max                            = 0.55 mm/m"), std::string::npos);
 
@@ -322,9 +327,12 @@ TEST(ColumnReportUserPath, AnchorBarsLapInTheColumn) {
                        "= 1.00 * 2.00 * (20 mm / 4) *", "(110.18 N/mm² / 3.04 N/mm²)", "= 362 mm",
                        "≥ 0.3 * 2.00 * 715 mm", "≥ 15 * 20 mm", "≥ 200 mm", "= 429 mm", "= 429 mm",
                        "Overlap length req.       = 429 mm", "Overlap length sel.      = 800 mm"});
-  // The base lap of the anchor bars (0.3 · 2.0 · 645.84 = 387.50 mm) belongs to the foundation's
-  // anchorage chapter, which this report does not write yet: it appears nowhere.
-  EXPECT_EQ(text.find("388 mm"), std::string::npos);
+  // The base lap of the anchor bars, two 16 mm bars per bolt in C25/30: f_bd = 2.25 · 1.196983
+  // = 2.693212; l_b,rqd at f_yd = 16/4 · 434.8451 / 2.693212 = 645.84 mm; the minimum governs in
+  // every case, 0.3 · 2.0 · 645.84 = 387.50 mm.
+  ExpectInOrder(text, {"Overlap length of the foundation anchor", "Concrete strength", "C25/30", "Ø16",
+                       "≥ 0.3 * 2.00 * 646 mm", "≥ 15 * 16 mm", "≥ 200 mm", "= 388 mm", "= 388 mm",
+                       "Length of the foundation anchor = 388 mm"});
 }
 
 // ---- the bonded rod: the base lap cannot be proven ----
