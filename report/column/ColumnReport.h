@@ -48,6 +48,10 @@ class IColumnReportPictures {
   virtual QImage DrawImage_Column() = 0;
 };
 
+// The minimum lap length's factor on the basic anchorage length at f_yd (with α6): the same in
+// tension and compression.
+inline constexpr double cLapMinimumFactor = 0.3;
+
 class TColumnReport : public TKorvantReport {
  public:
   explicit TColumnReport(Tdm& aDm);
