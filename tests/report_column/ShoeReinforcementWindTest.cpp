@@ -205,6 +205,33 @@ TEST_F(WindChapter, MapKeepsItsAspectRatioBesideTheText) {
   EXPECT_EQ(map->Y, input->Y);
 }
 
+TEST_F(WindChapter, WhatFollowsStartsBelowTheMap) {
+  // A map taller than the chapter's text (1000 × 3000 px: 255 mm high at 85 mm wide) must not
+  // run into the next chapter's heading.
+  QTemporaryDir folder;
+  WriteTestPicture(folder.filePath("WindZonesDE.jpg"), 1000, 3000);
+  Report->SetCommonFolder(folder.path().toStdString());
+  Report->Chapter = [](TProofChapterReport& aReport) {
+    aReport.Wind();
+    aReport.Heading("Next chapter");
+  };
+  Rect();
+  const std::string dump = Build();
+  const TReportLayout& layout = Report->DataModule().LastLayout();
+  const TLayoutItem* map = nullptr;
+  const TLayoutItem* next = nullptr;
+  for (int page = 0; page < layout.PageCount(); ++page)
+    for (const TLayoutItem& item : layout.Page(page)) {
+      if (item.KindName() == "image" && item.ContentHeight == 255000) map = &item;
+      if (item.Text == "Next chapter") next = &item;
+    }
+  ASSERT_NE(map, nullptr) << dump;
+  ASSERT_NE(next, nullptr) << dump;
+  // Below the map's end and its 5 mm gap, on its page or a later one.
+  if (next->Page == map->Page) EXPECT_GE(next->Y, map->Y + map->Height + 5000) << dump;
+  else EXPECT_GT(next->Page, map->Page) << dump;
+}
+
 TEST_F(WindChapter, WithoutValuesOnlyTheHeading) {
   // No wind object: the heading, nothing read.
   std::string dump = Build();
