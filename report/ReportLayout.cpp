@@ -386,21 +386,43 @@ class TReportFlow {
   }
 
   // Rows move whole to the next page; a row taller than a page starts on a new one and runs on.
+  // A row's inner height (its cells' stretched content or its own height) and each cell's
+  // content height, at the resolved column widths.
+  struct TRowMeasure {
+    TReportUnits Inner = 0;
+    std::vector<TReportUnits> ContentHeights;
+    TReportUnits Height(const TReportTableRow& row) const { return Inner + 2 * row.CellAttributes.Padding; }
+  };
+  TRowMeasure MeasureRow(const TReportTableRow& row, const std::vector<TReportUnits>& widths) {
+    const TReportUnits pad = row.CellAttributes.Padding;
+    TRowMeasure m{row.Height, std::vector<TReportUnits>(row.CellCount(), 0)};
+    for (std::size_t i = 0; i < row.CellCount(); ++i) {
+      m.ContentHeights[i] = StripHeight(row.Cells(i), std::max(0, widths[i] - 2 * pad));
+      if (row.Cells(i).Stretch) m.Inner = std::max(m.Inner, m.ContentHeights[i]);
+    }
+    return m;
+  }
+
   TPos Table(const TReportTableGrid& grid, TReportUnits x, TReportUnits w, TPos from) {
     if (Strip) from.Page = StripPage;
     const std::size_t gridMark = Out.size();
     const std::vector<TReportUnits> widths = grid.ResolvedColumnWidths(w);
+    // The first row (the heading) is not left alone at the end of a page: it moves on with the
+    // row after it when both fit on the next page.
+    if (!Strip && grid.RowCount() > 1 && from.Y > BodyTop(from.Page)) {
+      const TReportUnits firstTwo =
+          MeasureRow(grid.Rows(0), widths).Height(grid.Rows(0)) + MeasureRow(grid.Rows(1), widths).Height(grid.Rows(1));
+      const TPos next = NextPage(from);
+      if (from.Y + firstTwo > BodyBottom(from.Page) && next.Y + firstTwo <= BodyBottom(next.Page)) from = next;
+    }
     TPos pos = from;
     for (std::size_t r = 0; r < grid.RowCount(); ++r) {
       const TReportTableRow& row = grid.Rows(r);
       const TReportUnits pad = row.CellAttributes.Padding;
-      std::vector<TReportUnits> contentHeights(row.CellCount(), 0);
-      TReportUnits inner = row.Height;
-      for (std::size_t i = 0; i < row.CellCount(); ++i) {
-        contentHeights[i] = StripHeight(row.Cells(i), std::max(0, widths[i] - 2 * pad));
-        if (row.Cells(i).Stretch) inner = std::max(inner, contentHeights[i]);
-      }
-      const TReportUnits rowHeight = inner + 2 * pad;
+      const TRowMeasure measure = MeasureRow(row, widths);
+      const std::vector<TReportUnits>& contentHeights = measure.ContentHeights;
+      const TReportUnits inner = measure.Inner;
+      const TReportUnits rowHeight = measure.Height(row);
       if (!Strip && pos.Y + rowHeight > BodyBottom(pos.Page) && pos.Y > BodyTop(pos.Page)) pos = NextPage(pos);
       const std::size_t rowMark = Out.size();
       TPos rowEnd = Across(pos, rowHeight);

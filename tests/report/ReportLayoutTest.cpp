@@ -230,6 +230,38 @@ TEST_F(ReportLayoutTest, SixtyRowTableRunsOverTwoPagesRowByRow) {
   EXPECT_NE(layout.Dump().find(" label row 44\n"), std::string::npos);
 }
 
+TEST_F(ReportLayoutTest, AHeadingRowMovesOnWithTheRowAfterIt) {
+  // Page 1's body runs from 10000 to 277000. A spacer of 255000 leaves 12000: a heading row of
+  // 6200 (5000 + 2 × 600) fits, heading and first row (12400) do not.
+  for (const TReportUnits spacerHeight : {245000, 255000}) {
+    SCOPED_TRACE(spacerHeight);
+    Doc.Detail().Clear();
+    auto* spacer = Add<TReportSpacer>(Doc.Detail(), "spacer", spacerHeight);
+    auto* grid = Add<TReportTableGrid>(Doc.Detail(), "grid", 0, spacer);
+    grid->SetColCount(1);
+    grid->SetCellPadding(600);
+    grid->SetRowCount(3);
+    for (std::size_t r = 0; r < 3; ++r) {
+      grid->Rows(r).Height = 5000;
+      auto* label = grid->Rows(r).Cells(0).Add<TReportLabel>();
+      label->Caption = r == 0 ? "heading" : "row " + std::to_string(r);
+      label->Name = label->Caption;
+      label->AutoSize = true;
+    }
+    const TReportLayout layout = LayoutReport(Doc);
+    const TLayoutItem heading = One(layout, "heading");
+    const TLayoutItem first = One(layout, "row 1");
+    if (spacerHeight == 245000) {
+      // Room 22000: heading and first row stay on page 1, the second row (to 18600) too.
+      EXPECT_EQ(heading.Page, 0);
+      EXPECT_EQ(first.Page, 0);
+    } else {
+      EXPECT_EQ(heading.Page, 1);
+      EXPECT_EQ(first.Page, 1);
+    }
+  }
+}
+
 TEST_F(ReportLayoutTest, CellsStretchTheRowAndCentreVertically) {
   auto* grid = Add<TReportTableGrid>(Doc.Detail(), "grid", 0);
   grid->SetColCount(2);
