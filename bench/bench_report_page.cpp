@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/ReportPage.h"
-#include "app/StandIns.h"
+#include "app/ColumnParts.h"
 #include "bench/BenchOffscreen.h"
 #include "bench/ColumnBenchPosition.h"
 #include "design/column/ColumnCalc.h"
@@ -32,7 +32,7 @@ void BM_ReportPageCreateToFirstPage(benchmark::State& state) {
     ColumnBenchPosition(*dm.CurrentPosition());
     korvant::TColumnCalc calc(dm);
     calc.NotifyChange(1000);
-    korvant::TColumnReportStandIn report(dm, [] { return std::string("KORVANT Plinthos"); });
+    korvant::TColumnReportPart report(dm, [] { return std::string("KORVANT Plinthos"); });
     korvant::TfrmColumnReport page(report, dm);
     page.InitEditors();
     for (auto _ : state) {
