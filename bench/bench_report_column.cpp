@@ -1,13 +1,14 @@
-// The column report of the bench position on the sample catalogue: one Print, from the empty
-// detail band to the PDF in memory, with the two sketches drawn on Mesa's software renderer (the
-// proof chapters are still empty steps). Goal: under 1 s on one core. And the three pictures of
-// the report graphic alone.
+// The column report of a sample project (tests/design/data/column_displacement_controlled.kvl,
+// whose proofs all hold) on the sample catalogue: one Print, from the empty detail band to the PDF
+// in memory, with the two sketches drawn on Mesa's software renderer for each shown limit state
+// (the proof chapters are still empty steps). Goal: under 1 s on one core. And the three
+// pictures of the report graphic alone.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 
 #include "bench/BenchOffscreen.h"
-#include "bench/ColumnBenchPosition.h"
 #include "design/column/ColumnCalc.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "persist/KorvantUtils.h"
@@ -18,8 +19,10 @@ namespace {
 
 struct TReportBench {
   explicit TReportBench(const std::filesystem::path& aRoot)
-      : Folders(korvant::TPlatformFolders::BelowRoot(aRoot)), Dm({}, KORVANT_SAMPLE_DB), Calc(Dm) {
-    ColumnBenchPosition(*Dm.CurrentPosition());
+      : Folders(korvant::TPlatformFolders::BelowRoot(aRoot)),
+        Dm({std::string(KORVANT_DESIGN_DATA) + "/column_displacement_controlled.kvl"}, KORVANT_SAMPLE_DB),
+        Calc(Dm) {
+    Dm.NotifyChange(1000);
     Calc.NotifyChange(1000);
   }
   korvant::TPlatformFoldersScope Folders;
@@ -38,6 +41,8 @@ void BM_ColumnReportPrint(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) bytes = static_cast<std::size_t>(report.Print().size());
     state.counters["bytes"] = static_cast<double>(bytes);
+    // 1 when the body was built whole (with the sketches), 0 when it ended at the notice.
+    state.counters["complete"] = report.CalculationIncomplete() ? 0 : 1;
   }
   std::filesystem::remove_all(root);
 }
