@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ class TAnchorParameterPosition;
 class TColumnParameterReport;
 class TColumnCalcResultItem;
 class TCustomColumnCalcResult;
+class TCalcBendingResult;
+class TNachweisBolzen;
+class TNachweisBolzenItem;
+class TNachweisQuerkraftUebertragung;
 
 // Draws the report's pictures: the two sketches of the proof chapters (the shoes' plan view and
 // the column with its numbered shoes), and the system data chapter's joint plan and system view.
@@ -46,6 +51,10 @@ class TColumnReport : public TKorvantReport {
   void SetPictures(IColumnReportPictures* aPictures) { FPictures = aPictures; }
   IColumnReportPictures* Pictures() const { return FPictures; }
 
+  // Whether a proof gets its summary row and detail block: it carries load, or its utilisation
+  // is no number (shown, so that a failed calculation is never hidden).
+  static bool AnchorProofShown(double aUtilisation);
+
  protected:
   const TKorvantParameterProject& Project() const override;
   const TKorvantParameterPosition* CurrentPosition() const override;
@@ -63,13 +72,37 @@ class TColumnReport : public TKorvantReport {
   virtual void AddBaseColumnChapter() {}
   virtual void AddInstallation() {}
   virtual void AddColumnShoeReinforcement() {}
-  virtual void AddAnchorProofSummaryMounting(const TCustomColumnCalcResult& /*aResult*/) {}
-  virtual void AddAnchorProofSummaryFinal(const TCustomColumnCalcResult& /*aResult*/) {}
-  virtual void AddAnchorProofDetailsMounting(const TCustomColumnCalcResult& /*aResult*/) {}
-  virtual void AddAnchorProofDetailsFinal(const TCustomColumnCalcResult& /*aResult*/) {}
-  virtual void AddJointBendingDesign(const TCustomColumnCalcResult& /*aResult*/) {}
-  virtual void AddJointBendingDesignFire(const TCustomColumnCalcResult& /*aResult*/) {}
-  virtual void AddBoltProofs(const TCustomColumnCalcResult& /*aResult*/) {}
+  virtual void AddAnchorProofSummaryMounting(const TCustomColumnCalcResult& aResult);
+  virtual void AddAnchorProofSummaryFinal(const TCustomColumnCalcResult& aResult);
+  virtual void AddAnchorProofDetailsMounting(const TCustomColumnCalcResult& aResult);
+  virtual void AddAnchorProofDetailsFinal(const TCustomColumnCalcResult& aResult);
+  // The anchorage proofs of one load case; the mounting state adds the shear and combined groups.
+  void AddAnchorProofSummary(const TCustomColumnCalcResult& aResult, bool aMounting);
+  void AddAnchorProofDetails(const TCustomColumnCalcResult& aResult, bool aMounting);
+  // The joint designed in bending as a reinforced-concrete section with the bolts as its
+  // reinforcement: final state (ultimate forces, mortar warning) and fire.
+  virtual void AddJointBendingDesign(const TCustomColumnCalcResult& aResult);
+  virtual void AddJointBendingDesignFire(const TCustomColumnCalcResult& aResult);
+  // The steps of both: strain plane, joint concrete, shear transfer by friction (F_cd from
+  // aCompression, in kN), bolt table.
+  void AddJointStrainPlane(const TCustomColumnCalcResult& aResult, const std::string& aConcreteLabel);
+  void AddJointConcrete(const TCustomColumnCalcResult& aResult);
+  void AddJointShearTransfer(const TCustomColumnCalcResult& aResult, const TCalcBendingResult& aCompression);
+  void AddJointBoltTable(const TCustomColumnCalcResult& aResult, bool aFire);
+  // A rich text from a report text below the cursor, in the default font; it becomes the shifter.
+  void AddBandRichText(const std::string& aText);
+  // The reduction factor of the steel modulus in fire; the data module's by default.
+  virtual double JointFireFactorE() const;
+  // The mounting state's bolts: steel proof of every bolt, shear transfer by friction and the
+  // interaction proof of the decisive bolt, each when its proof is there.
+  virtual void AddBoltProofs(const TCustomColumnCalcResult& aResult);
+  void AddBoltSteelTable(const TNachweisBolzen& aProof);
+  void AddBoltShearTransfer(const TNachweisQuerkraftUebertragung& aProof);
+  void AddBoltInteraction(const TNachweisBolzenItem& aDecisive);
+  // A bolt table of both states: borders top and bottom, a bold heading row (rich text where a
+  // heading holds script markers) and one row per bolt, numbered in bold.
+  TReportTableGrid* AddBoltTable(std::size_t aBoltCount, const std::array<std::string, 7>& aHeads);
+  void AddBoltTableRow(TReportTableGrid& aGrid, std::size_t aBolt, const std::array<std::string, 6>& aCells);
 
   void AddMountingProofs(const TCustomColumnCalcResult& aResult, int aNumber);
   void AddFinalProofs(const TCustomColumnCalcResult& aResult, int aNumber);

@@ -47,6 +47,12 @@ class TReportNumbers {
     std::string text = NonFinite(aRecord.GetValueInGlobalUnit());
     return text.empty() ? aRecord.AsString(false, true, false) : text;
   }
+  // The same with the unit of the global display unit ("12.5 kN").
+  template <class TRecord>
+  std::string ValueWithUnit(const TRecord& aRecord) {
+    std::string text = NonFinite(aRecord.GetValueInGlobalUnit());
+    return text.empty() ? aRecord.AsString(true, true, false) : text;
+  }
   // The text of a non-finite value ("—" for NaN, which marks the build), or empty for a finite one.
   std::string NonFinite(double aValue);
   bool HadInvalidNumber() const { return FHadInvalidNumber; }

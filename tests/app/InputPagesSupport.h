@@ -20,25 +20,11 @@
 #include "core/CustomUnits.h"
 #include "core/FormatSettings.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/core/DisplayUnitScope.h"
 
 namespace korvant::apptest {
 
-// Switches the display unit of the quantity over U for its lifetime.
-template <class U>
-class TDisplayUnitScope {
-  struct TAccess : TCustomUnit<U, double> {
-    static U& Global() { return TCustomUnit<U, double>::Tables().GlobalUnit; }
-  };
-
- public:
-  explicit TDisplayUnitScope(U aUnit) : FSaved(TAccess::Global()) { TAccess::Global() = aUnit; }
-  ~TDisplayUnitScope() { TAccess::Global() = FSaved; }
-  TDisplayUnitScope(const TDisplayUnitScope&) = delete;
-  TDisplayUnitScope& operator=(const TDisplayUnitScope&) = delete;
-
- private:
-  U FSaved;
-};
+using korvant::TDisplayUnitScope;
 
 // A data module with a new project; every reported tag is recorded, then handed to Refresh.
 struct TInputPageFixture : ::testing::Test {
