@@ -40,23 +40,13 @@ void TColumnGraphicReport::DrawImage(QImage& aImage, const std::function<void()>
   // The pictures' margin holds until the picture is done, also when drawing fails; the screen's
   // graphics zoom with their own again afterwards.
   TZoomMarginScope margin(PictureMarginPercent);
-  TCAD_View& view = View();
   {
-    view.BeginUpdate();
-    struct TEndUpdate {
-      TCAD_View& v;
-      ~TEndUpdate() { v.EndUpdate(); }
-    } endUpdate{view};
-    TCAD_Document& doc = Document();
-    doc.FangTool().SelectedConstr.Clear();
-    if (TUniversalCADObject* floor = doc.CurrentFloor(); floor != nullptr && floor->ChildList() != nullptr)
-      floor->ChildList()->Clear();
-    doc.SetCurrentGroup(nullptr);
-    doc.SetCurrentConstruction(nullptr);
+    TViewUpdate update(View());
+    ClearScene();
     FIn = FInputs.Current();
     BeforeBuild();
     aDraw();
-    view.Reset_Matrix();
+    View().Reset_Matrix();
   }
   aImage = PictureToImage(RenderPicture(PictureSize, PictureSize, 1.0, true)).convertToFormat(QImage::Format_RGB888);
 }
