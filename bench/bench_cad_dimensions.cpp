@@ -1,6 +1,7 @@
-// Dimensions and block references in bulk: building 1,000 aligned dimensions on the fixed-metric
-// fonts; drawing them through the recording facade (goal: at most 20 µs per dimension); an insert
-// array of 100,000 point cells drawn (goal: at most 1 µs per cell). The counters give µs per item.
+// Dimensions and block references in bulk: adding 1,000 aligned dimensions (each makes its block)
+// and building them on the fixed-metric fonts; drawing them through the recording facade (goal:
+// at most 20 µs per dimension); an insert array of 100,000 point cells drawn (goal: at most 1 µs
+// per cell). The counters give µs per item.
 #include <benchmark/benchmark.h>
 
 #include "cad/RecordingGL.h"
@@ -31,6 +32,16 @@ struct TDimensionScene {
   entitytest::TFixtureDocument Doc;
   entitytest::TFixedFontManager Fonts;
 };
+
+void BM_AddAlignedDimensions(benchmark::State& state) {
+  // Each dimension makes its block "D<n>" with the smallest free number.
+  TDimensionScene scene;
+  for (auto _ : state) scene.Fill();
+  state.counters["us_per_dimension"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * BenchDimensions * 1e-6,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AddAlignedDimensions)->Unit(benchmark::kMillisecond);
 
 void BM_BuildAlignedDimensions(benchmark::State& state) {
   TDimensionScene scene;

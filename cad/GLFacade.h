@@ -140,6 +140,14 @@ inline constexpr const char* ARB_occlusion_query = "GL_ARB_occlusion_query";
 inline constexpr const char* EXT_texture_edge_clamp = "GL_EXT_texture_edge_clamp";
 inline constexpr const char* SGIS_texture_edge_clamp = "GL_SGIS_texture_edge_clamp";
 
+// Stencil and scissor clipping (the paper-space viewport, the shadow plane).
+inline constexpr GLenum SCISSOR_TEST = 0x0C11;
+inline constexpr GLenum ZERO = 0;
+inline constexpr GLenum NEVER = 0x0200;
+inline constexpr GLenum EQUAL = 0x0202;
+inline constexpr GLenum ALWAYS = 0x0207;
+inline constexpr GLenum KEEP = 0x1E00;
+
 inline constexpr GLbitfield COLOR_BUFFER_BIT = 0x00004000;
 inline constexpr GLbitfield DEPTH_BUFFER_BIT = 0x00000100;
 inline constexpr GLbitfield STENCIL_BUFFER_BIT = 0x00000400;
@@ -250,6 +258,11 @@ class IGLFacade {
   // Stencil.
   virtual void StencilFunc(GLenum func, GLint ref, GLuint mask) = 0;
   virtual void StencilOp(GLenum fail, GLenum zfail, GLenum zpass) = 0;
+  // The stencil bits writes (and Clear) may change, and the value Clear(STENCIL_BUFFER_BIT) writes.
+  virtual void StencilMask(GLuint mask) = 0;
+  virtual void ClearStencil(GLint s) = 0;
+  // The scissor box in window pixels (x, y from the bottom left), used while SCISSOR_TEST is on.
+  virtual void Scissor(GLint x, GLint y, GLsizei width, GLsizei height) = 0;
 
   // Textures.
   virtual void GenTextures(GLsizei n, GLuint* textures) = 0;

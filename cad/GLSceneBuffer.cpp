@@ -119,10 +119,24 @@ TGLMatrixf TGLSceneBuffer::BaseViewMatrix() const {
           float(-Dot(s, eye)), float(-Dot(u, eye)), float(Dot(f, eye)), 1.0f};
 }
 
+void TGLSceneBuffer::PushViewMatrix(const TGLMatrixf& aMatrix) {
+  FViewMatrixStack.push_back(FViewMatrix);
+  FViewMatrix = aMatrix;
+  FViewMatrixD = WidenGLMatrix(FViewMatrix);
+}
+
+void TGLSceneBuffer::PopViewMatrix() {
+  if (FViewMatrixStack.empty()) return;
+  FViewMatrix = FViewMatrixStack.back();
+  FViewMatrixStack.pop_back();
+  FViewMatrixD = WidenGLMatrix(FViewMatrix);
+}
+
 void TGLSceneBuffer::Render(TRenderContextInfo& rci, const std::function<void(TRenderContextInfo&)>& aDraw) {
   IGLFacade& gl = *rci.GL;
   FProjectionMatrix = BaseProjectionMatrix();
   FViewMatrix = BaseViewMatrix();
+  FViewMatrixStack.clear();
   // Widened once here: the conversions below run per point.
   FProjectionMatrixD = WidenGLMatrix(FProjectionMatrix);
   FViewMatrixD = WidenGLMatrix(FViewMatrix);

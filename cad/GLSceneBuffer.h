@@ -98,6 +98,11 @@ class TGLSceneBuffer {
   // The matrices of the last frame; zero before the first.
   const TGLMatrixf& ProjectionMatrix() const { return FProjectionMatrix; }
   const TGLMatrixf& ViewMatrix() const { return FViewMatrix; }
+  // Makes aMatrix the view matrix of the frame's conversions until the matching PopViewMatrix
+  // (drawing that changes the model-view for a while, such as projected shadows).
+  void PushViewMatrix(const TGLMatrixf& aMatrix);
+  // The view matrix before the last push; nothing when none is pushed.
+  void PopViewMatrix();
 
   // One frame: viewport, background, matrices, a fresh state cache with the depth test on, the
   // lights of LightsRoot, then aDraw; the matrices are kept for the conversions below.
@@ -126,6 +131,7 @@ class TGLSceneBuffer {
   TGLMatrixf FViewMatrix{};
   TGLMatrixd FProjectionMatrixD{};
   TGLMatrixd FViewMatrixD{};
+  std::vector<TGLMatrixf> FViewMatrixStack;
   std::shared_ptr<TGLLightRegistry> FLights = std::make_shared<TGLLightRegistry>();
 };
 

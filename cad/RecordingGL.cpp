@@ -184,6 +184,11 @@ void RecordingGL::StencilFunc(GLenum func, GLint ref, GLuint mask) {
 void RecordingGL::StencilOp(GLenum fail, GLenum zfail, GLenum zpass) {
   Record("StencilOp", {double(fail), double(zfail), double(zpass)});
 }
+void RecordingGL::StencilMask(GLuint mask) { Record("StencilMask", {double(mask)}); }
+void RecordingGL::ClearStencil(GLint s) { Record("ClearStencil", {double(s)}); }
+void RecordingGL::Scissor(GLint x, GLint y, GLsizei width, GLsizei height) {
+  Record("Scissor", {double(x), double(y), double(width), double(height)});
+}
 void RecordingGL::CopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width,
                                  GLsizei height) {
   Record("CopyTexImage2D",

@@ -332,6 +332,24 @@ void TCAD_Document::Render(TRenderContextInfo& rci, bool /*renderSelf*/, bool /*
   if (picking) rci.GL->PopName();
 }
 
+TCAD_Entity* TCAD_Document::ModelEntityByHandle(const std::string& aHandle) const {
+  return FFloors->GetEntityByHandle(aHandle, false);
+}
+
+void TCAD_Document::RenderModel(TRenderContextInfo& rci, const TParentDrawStates& aParentDrawStates,
+                                ICADListParent* aObject) {
+  if (aObject == nullptr) {
+    FFloors->Render(rci, aParentDrawStates);
+    return;
+  }
+  // Only objects of this document's tree draw; any other parent has nothing of the model.
+  auto* object = dynamic_cast<TUniversalCADObject*>(aObject);
+  if (object == nullptr) return;
+  if (object->HasObjectChilds()) object->ChildList()->Render(rci, aParentDrawStates);
+  if (object->HasObjectEntities(true))
+    object->Entities()->Render_Primitives(rci, TSelectDrawStyle::sdLayer, aParentDrawStates);
+}
+
 const TCAD_Entity* TCAD_Document::PickedEntity(const GLuint* aSelectBuffer, std::size_t aBufferSize, int aHits) const {
   // Hit records: name count, depth min, depth max, the names; the nearest hit's innermost name.
   const TCAD_Entity* nearest = nullptr;

@@ -220,6 +220,9 @@ class TCAD_Document : public ICADDocument, public ICADTreeDocument {
   void AddLightSource(const TGLLightSource& aLight) override;
   void RemoveLightSource(const TGLLightSource& aLight) override;
   void BlockEntityListCreated(TCAD_EntityList& aList) override;
+  TCAD_Entity* ModelEntityByHandle(const std::string& aHandle) const override;
+  void RenderModel(TRenderContextInfo& rci, const TParentDrawStates& aParentDrawStates,
+                   ICADListParent* aObject) override;
 
   // ---- ICADTreeDocument ----
   ICADDocument* EntityDocument() override { return this; }

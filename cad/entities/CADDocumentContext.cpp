@@ -5,10 +5,17 @@
 #include <stdexcept>
 
 #include "cad/entities/CADEntityRegistry.h"
+#include "cad/entities/tables/CADSpaces.h"
 
 namespace korvant {
 
 const TCADEntityRegistry& ICADDocument::EntityRegistry() const { return CADEntityRegistry(); }
+
+TCAD_Entity* ICADDocument::EntityByHandle(const std::string& aHandle) {
+  if (TCAD_Entity* e = ModelEntityByHandle(aHandle)) return e;
+  const TCAD_PaperSpaceList* spaces = PaperSpaces();
+  return spaces != nullptr ? spaces->GetEntityByHandle(aHandle) : nullptr;
+}
 
 GLuint TPickNameTable::NameFor(const TCAD_Entity* aEntity) {
   const auto it = FNames.find(aEntity);

@@ -37,6 +37,7 @@ class TCAD_LayoutList;
 class TGLSceneBuffer;
 class TGLLightSource;
 class TTextFontManager;
+class ICADListParent;
 
 // The GL selection names of one picking pass: names count from 1 and map back to the entity that
 // loaded them. Cleared before each pass.
@@ -146,6 +147,17 @@ class ICADDocument {
   // registers it with the view's scene buffer (nothing without a view) and never frees it.
   virtual void AddLightSource(const TGLLightSource& /*aLight*/) {}
   virtual void RemoveLightSource(const TGLLightSource& /*aLight*/) {}
+
+  // The entity with that handle (exact) in the model tree, at every level; nullptr when none or
+  // where the document has no tree.
+  virtual TCAD_Entity* ModelEntityByHandle(const std::string& /*aHandle*/) const { return nullptr; }
+  // The model tree first, then the paper spaces.
+  TCAD_Entity* EntityByHandle(const std::string& aHandle);
+  // Draws into the frame being drawn, with the GL state as it stands: without an object the whole
+  // model tree (every floor, the pass of aParentDrawStates); with a tree object its child objects
+  // and then its own entities in the layer style. Nothing where the document has no tree.
+  virtual void RenderModel(TRenderContextInfo& /*rci*/, const TParentDrawStates& /*aParentDrawStates*/,
+                           ICADListParent* /*aObject*/) {}
 
   // The entity classes this document's lists create by kind; the process-wide registry unless a
   // document brings its own.

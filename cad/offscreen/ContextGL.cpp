@@ -53,6 +53,9 @@ struct ContextGL::TTable {
   void (*Lightf)(GLenum, GLenum, GLfloat) = nullptr;
   void (*StencilFunc)(GLenum, GLint, GLuint) = nullptr;
   void (*StencilOp)(GLenum, GLenum, GLenum) = nullptr;
+  void (*StencilMask)(GLuint) = nullptr;
+  void (*ClearStencil)(GLint) = nullptr;
+  void (*Scissor)(GLint, GLint, GLsizei, GLsizei) = nullptr;
   void (*GenTextures)(GLsizei, GLuint*) = nullptr;
   void (*DeleteTextures)(GLsizei, const GLuint*) = nullptr;
   void (*BindTexture)(GLenum, GLuint) = nullptr;
@@ -169,6 +172,9 @@ ContextGL::ContextGL(const TGLProcResolver& aResolver) : F(std::make_unique<TTab
   Resolve(aResolver, "glLightf", F->Lightf);
   Resolve(aResolver, "glStencilFunc", F->StencilFunc);
   Resolve(aResolver, "glStencilOp", F->StencilOp);
+  Resolve(aResolver, "glStencilMask", F->StencilMask);
+  Resolve(aResolver, "glClearStencil", F->ClearStencil);
+  Resolve(aResolver, "glScissor", F->Scissor);
   Resolve(aResolver, "glGenTextures", F->GenTextures);
   Resolve(aResolver, "glDeleteTextures", F->DeleteTextures);
   Resolve(aResolver, "glBindTexture", F->BindTexture);
@@ -262,6 +268,9 @@ void ContextGL::Lightfv(GLenum light, GLenum pname, const GLfloat* params) { F->
 void ContextGL::Lightf(GLenum light, GLenum pname, GLfloat param) { F->Lightf(light, pname, param); }
 void ContextGL::StencilFunc(GLenum func, GLint ref, GLuint mask) { F->StencilFunc(func, ref, mask); }
 void ContextGL::StencilOp(GLenum fail, GLenum zfail, GLenum zpass) { F->StencilOp(fail, zfail, zpass); }
+void ContextGL::StencilMask(GLuint mask) { F->StencilMask(mask); }
+void ContextGL::ClearStencil(GLint s) { F->ClearStencil(s); }
+void ContextGL::Scissor(GLint x, GLint y, GLsizei width, GLsizei height) { F->Scissor(x, y, width, height); }
 void ContextGL::GenTextures(GLsizei n, GLuint* textures) { F->GenTextures(n, textures); }
 void ContextGL::DeleteTextures(GLsizei n, const GLuint* textures) { F->DeleteTextures(n, textures); }
 void ContextGL::BindTexture(GLenum target, GLuint texture) { F->BindTexture(target, texture); }

@@ -67,6 +67,9 @@ class ContextGL final : public IGLFacade {
   void Lightf(GLenum light, GLenum pname, GLfloat param) override;
   void StencilFunc(GLenum func, GLint ref, GLuint mask) override;
   void StencilOp(GLenum fail, GLenum zfail, GLenum zpass) override;
+  void StencilMask(GLuint mask) override;
+  void ClearStencil(GLint s) override;
+  void Scissor(GLint x, GLint y, GLsizei width, GLsizei height) override;
   void GenTextures(GLsizei n, GLuint* textures) override;
   void DeleteTextures(GLsizei n, const GLuint* textures) override;
   void BindTexture(GLenum target, GLuint texture) override;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "design/model/AnchorTypes.h"
+#include "design/proofs/ColumnCalcTypes.h"
 #include "report/column/KorvantReport.h"
 
 namespace korvant {
@@ -22,6 +23,8 @@ class TAnchorParameterPosition;
 class TColumnParameterReport;
 class TColumnCalcResultItem;
 class TCustomColumnCalcResult;
+class TWindLoadsColumnRect;
+class TWindLoadsColumnCirc;
 class TCalcBendingResult;
 class TNachweisBolzen;
 class TNachweisBolzenItem;
@@ -66,12 +69,18 @@ class TColumnReport : public TKorvantReport {
   virtual void AddSystemData() {}
   // The load-case overviews of every limit state that has load cases.
   virtual void AddOverviews();
-  virtual void AddWindLoads() {}
+  // Wind loads of the mounting state (German annex): input, coefficients and actions.
+  virtual void AddWindLoads();
   virtual void AddFireDesign(const TCustomColumnCalcResult& /*aResult*/) {}
   virtual void AddFoundationChapter() {}
   virtual void AddBaseColumnChapter() {}
   virtual void AddInstallation() {}
-  virtual void AddColumnShoeReinforcement() {}
+  // The shoe's supplementary reinforcement and the overlap length in the column.
+  virtual void AddColumnShoeReinforcement();
+  // Supplementary stirrups around head-stud anchors in a foundation or a base column; the
+  // anchorage chapters call them for head studs with base stirrups.
+  virtual void AddHeadStudReinforcementFoundation();
+  virtual void AddHeadStudReinforcementBaseColumn();
   virtual void AddAnchorProofSummaryMounting(const TCustomColumnCalcResult& aResult);
   virtual void AddAnchorProofSummaryFinal(const TCustomColumnCalcResult& aResult);
   virtual void AddAnchorProofDetailsMounting(const TCustomColumnCalcResult& aResult);
@@ -118,6 +127,20 @@ class TColumnReport : public TKorvantReport {
 
   Tdm& Dm() const { return FDm; }
   const TAnchorParameterPosition* Position() const;
+  // The reinforcement summary of the current result item; an empty one without an item.
+  virtual TReinforcementResult ReinforcementResult() const;
+
+  // Head-stud reinforcement: the chapter, its sketches, and the stirrup series with the proof.
+  void AddHeadStudReinforcement(bool aBaseColumn);
+  void AddHeadStudSketches(bool aBaseColumn, const TAnchorParameterPosition& aPosition);
+  void AddStirrupSeries(const TReinforcementResult& aResult, const TAnchorParameterPosition& aPosition,
+                        double aLegArea_mm2, bool aBaseColumn);
+  // A picture of the common folder in a table cell, aHeight high; a missing file leaves the
+  // cell empty.
+  void AddCommonPicture(TReportTableCell& aCell, const std::string& aFile, TReportUnits aHeight, bool aAdjust);
+  // The wind chapter's coefficients and actions of a rectangular or a circular column.
+  void AddWindLoadsRect(const TWindLoadsColumnRect& aWind);
+  void AddWindLoadsCirc(const TWindLoadsColumnCirc& aWind);
 
  private:
   // One limit state's overview: actions and utilisations of its load cases, rows labelled by

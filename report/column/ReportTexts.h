@@ -41,11 +41,12 @@ class TReportNumbers {
   std::string Number(double aValue, int aDecimals);
   // The shortest form ("12.5"), for counts and values without fixed decimals.
   std::string Shortest(double aValue);
-  // A physical value in its global unit, without the unit, shortest form, signed.
+  // A physical value in its global unit, without the unit, shortest form, signed; optionally
+  // with decimals beyond the unit's own.
   template <class TRecord>
-  std::string Value(const TRecord& aRecord) {
+  std::string Value(const TRecord& aRecord, int aAdditionalDecimalPlaces = 0) {
     std::string text = NonFinite(aRecord.GetValueInGlobalUnit());
-    return text.empty() ? aRecord.AsString(false, true, false) : text;
+    return text.empty() ? aRecord.AsString(false, true, false, aAdditionalDecimalPlaces) : text;
   }
   // The same with the unit of the global display unit ("12.5 kN").
   template <class TRecord>

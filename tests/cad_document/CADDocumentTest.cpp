@@ -6,6 +6,7 @@
 #include "cad/RecordingGL.h"
 #include "cad/document/CADDocument.h"
 #include "cad/entities/drafting/CADLine.h"
+#include "cad/entities/tables/CADSpaces.h"
 #include "tests/cad_entities/EntityTestSupport.h"
 #include "tests/cad_entities/TextTestSupport.h"
 
@@ -194,6 +195,46 @@ TEST(CADDocument, RenderDrawsOpaqueThenBlended) {
   v.doc.Render(rci, true, true);
   EXPECT_EQ(opaque->Passes, std::vector<TRenderMode>{TRenderMode::rmSolidOnly});
   EXPECT_EQ(blended->Passes, std::vector<TRenderMode>{TRenderMode::rmTransparentOnly});
+}
+
+TEST(CADDocument, EntitiesByHandleAndTheModelDrawnIntoAFrame) {
+  TViewedDocument v;
+  TUniversalCADObject& group = *v.doc.CurrentGroup();
+  TUniversalCADObject& first = *v.doc.CurrentConstruction();
+  TUniversalCADObject& second = *group.ChildList()->NewItem(v.doc.FindNextFreeID(), TypConstruction, "second");
+  TDocProbe* a = AddProbe(first, {1, 0, 0});
+  TDocProbe* b = AddProbe(second, {0, 1, 0});
+  TDocProbe* glass = AddProbe(second, {0, 0, 1}, true);
+  // The tree at every level first, then the paper spaces; nothing for an unknown handle.
+  TCAD_EntityList& sheet = v.doc.PaperSpaces()->NewPaperSpace("Layout1")->EntityList();
+  TCAD_Entity* onSheet = sheet.AddEntity(std::make_unique<TTestSegment>(&sheet, 2));
+  EXPECT_EQ(v.doc.ModelEntityByHandle(b->Entityhandle()), b);
+  EXPECT_EQ(v.doc.ModelEntityByHandle(onSheet->Entityhandle()), nullptr);
+  EXPECT_EQ(v.doc.EntityByHandle(onSheet->Entityhandle()), onSheet);
+  EXPECT_EQ(v.doc.EntityByHandle(a->Entityhandle()), a);
+  EXPECT_EQ(v.doc.EntityByHandle("FFFFFF"), nullptr);
+
+  // The whole model in the pass asked for; a tree object its children and own entities; an object
+  // of no tree nothing.
+  TRenderContextInfo rci{v.gl};
+  v.doc.RenderModel(rci, {false, TRenderMode::rmSolidOnly}, nullptr);
+  EXPECT_EQ(a->Passes.size(), 1u);
+  EXPECT_EQ(b->Passes.size(), 1u);
+  EXPECT_TRUE(glass->Passes.empty());
+  v.doc.RenderModel(rci, {false, TRenderMode::rmAll}, &group);
+  EXPECT_EQ(a->Passes.size(), 2u);
+  EXPECT_EQ(glass->Passes.size(), 1u);
+  v.doc.RenderModel(rci, {false, TRenderMode::rmAll}, &first);
+  EXPECT_EQ(a->Passes.size(), 3u);
+  EXPECT_EQ(b->Passes.size(), 2u);
+  struct TForeign : ICADListParent {
+    bool Visible() const override { return true; }
+    std::int32_t TypID() const override { return TypConstruction; }
+    ICADListParent* ParentObject() const override { return nullptr; }
+    void SetChanged() override {}
+  } foreign;
+  v.doc.RenderModel(rci, {false, TRenderMode::rmAll}, &foreign);
+  EXPECT_EQ(a->Passes.size(), 3u);
 }
 
 TEST(CADDocument, DrawingLimits) {

@@ -51,6 +51,11 @@ TEST_F(BlockList, NamesAndHandles) {
   EXPECT_EQ(Blocks.GetBlockByName("d1"), nullptr);
   EXPECT_EQ(Blocks.GetBlockByName("D1"), Blocks.GetItem(0));
   EXPECT_EQ(Blocks.GetItem(2), nullptr);
+  // Only the exact names count: "D02", "d2", "D2x" and "D" leave D2 free; D2 taken, D4 is next.
+  for (const char* name : {"D02", "d2", "D2x", "D", "D99999999999999999999999"}) NewBlock(name);
+  EXPECT_EQ(Blocks.GetUniqueName(), "D2");
+  NewBlock("D2");
+  EXPECT_EQ(Blocks.GetUniqueName(), "D4");
 }
 
 TEST_F(BlockList, SettersAndEntitiesMarkTheListChanged) {

@@ -57,12 +57,12 @@ TEST_F(EntityList, RegistryCreatesByKindAndNameAndNamesWhatIsMissing) {
   EXPECT_EQ(registry.CreateByName("TPoint_", &List)->EntityKind(), 1);
   EXPECT_EQ(registry.CreateByKind(26, &List)->EntityKind(), 26);
   try {
-    registry.CreateByKind(35, &List);
+    registry.CreateByKind(30, &List);
     FAIL();
   } catch (const std::invalid_argument& e) {
-    EXPECT_STREQ(e.what(), "no entity class is registered for kind 35");
+    EXPECT_STREQ(e.what(), "no entity class is registered for kind 30");
   }
-  EXPECT_THROW(registry.CreateByName("TShadowPlane_", &List), std::invalid_argument);
+  EXPECT_THROW(registry.CreateByName("TNoSuchEntity_", &List), std::invalid_argument);
   // The process-wide registry holds the core's classes after the start-up registration.
   EXPECT_NE(CADEntityRegistry().FindName("TPoint_"), nullptr);
 }
@@ -305,7 +305,7 @@ TEST_F(EntityList, HostileListsAreRefusedOrSkippedWithAMessage) {
   doc.load_string(R"(<entitylist>
       <int name="FDrawStyle" value="9"/><int name="FListType" value="-1"/>
       <int name="accessflag" value="2000000"/>
-      <entity kind="1"/><entity kind="300"/><entity kind="35"/><entity/><entity kind="x"/>
+      <entity kind="1"/><entity kind="300"/><entity kind="30"/><entity/><entity kind="x"/>
       <entity kind="1"><int name="FColIndex" value="3"/></entity></entitylist>)");
   List.SetDrawStyle(TSelectDrawStyle::sdSelected);
   EXPECT_FALSE(List.LoadFromXML(doc.child("entitylist")));
@@ -315,7 +315,7 @@ TEST_F(EntityList, HostileListsAreRefusedOrSkippedWithAMessage) {
   EXPECT_EQ(List.AccessFlag(), 0);
   ASSERT_EQ(List.LoadMessages().size(), 2u);
   EXPECT_NE(List.LoadMessages()[0].find("entity 2 of kind 300"), std::string::npos) << List.LoadMessages()[0];
-  EXPECT_NE(List.LoadMessages()[1].find("kind 35"), std::string::npos);
+  EXPECT_NE(List.LoadMessages()[1].find("kind 30"), std::string::npos);
   EXPECT_FALSE(List.LoadFromXML(doc.child("nothing")));
   EXPECT_EQ(List.Count(), 0);
 }

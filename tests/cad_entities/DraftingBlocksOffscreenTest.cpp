@@ -59,22 +59,38 @@ TEST_F(BlocksOffscreen, InsertArrayDrawsEveryCell) {
 }
 
 TEST_F(BlocksOffscreen, LinearDimensionShowsLinesArrowsAndText) {
-  // P2 (14, 40), P3 (114, 40), dimension line at y 70: extension lines at x 14 and 114 from
-  // y 40.625 to 71.25, the line from 16.5 to 111.5, the text "100" centred at (64, 71.875).
-  Doc.Globals().Dimstyle().SetDIMCLRD(1);
-  Doc.Globals().Dimstyle().SetDIMCLRE(5);
-  Doc.Globals().Dimstyle().SetDIMCLRT(3);
+  // DIMSCALE 4, so that text and arrowheads are several pixels large (at scale 1 the text is
+  // 1.75 pixels high and the three box glyphs of the test font merge with the line).
+  // P2 (14.5, 40.5), P3 (114.5, 40.5), dimension line at y 70.5: extension lines at x 14.5 and
+  // 114.5 from 40.5 + DIMEXO 2.5 to 70.5 + DIMEXE 5; arrowheads 10 long, their bases 10/3 wide at
+  // x 24.5 and 104.5, so 8 units from the tips they reach 1.33 off the line. The text "100":
+  // height 10, glyph boxes 6 x 7 side by side, 18 wide, centred q = (1.25 + 0.625) x 4 = 7.5
+  // above the line at (64.5, 78): x 55.5 ... 73.5, y 74.5 ... 81.5.
+  TCAD_DimStyle& style = Doc.Globals().Dimstyle();
+  style.SetDIMCLRD(1);
+  style.SetDIMCLRE(5);
+  style.SetDIMCLRT(3);
+  style.SetDIMSCALE(4.0);
   TDimensionLinear_* dim =
       AddDimensionLinear(Doc.Tree, 1, 1.0, 0, UnitZ3D, {14.5, 40.5, 0}, {114.5, 40.5, 0}, {114.5, 70.5, 0},
                          ZeroPoint3D, "", "");
   dim->EnableLightning(false);
   const std::vector<std::uint8_t> frame = Draw("linear-dimension");
-  EXPECT_TRUE(InkNear(frame, 40, 70));   // dimension line
-  EXPECT_TRUE(InkNear(frame, 14, 55));   // extension line at P2
-  EXPECT_TRUE(InkNear(frame, 114, 55));  // extension line at P3
-  EXPECT_TRUE(InkNear(frame, 16, 70));   // arrowhead at E1
+  ExpectColour(frame, 40, 70, Red);     // dimension line
+  ExpectColour(frame, 14, 55, Blue);    // extension line at P2
+  ExpectColour(frame, 114, 55, Blue);   // extension line at P3
+  ExpectColour(frame, 22, 71, Red);     // arrowhead at E1, beside the line
+  ExpectColour(frame, 22, 69, Red);
+  ExpectColour(frame, 106, 71, Red);    // arrowhead at E2
+  ExpectColour(frame, 22, 73, White);   // no wider than its base
+  ExpectColour(frame, 64, 78, Green);   // the text
+  ExpectColour(frame, 56, 75, Green);
+  ExpectColour(frame, 72, 80, Green);
+  ExpectColour(frame, 64, 72, White);   // the gap between line and text
+  ExpectColour(frame, 64, 83, White);   // above the text
+  ExpectColour(frame, 53, 78, White);   // beside it
+  ExpectColour(frame, 75, 78, White);
   EXPECT_FALSE(InkNear(frame, 64, 20));  // nothing below the points
-  EXPECT_FALSE(InkNear(frame, 64, 100)); // nothing far above the text
 }
 
 }  // namespace

@@ -45,12 +45,14 @@ struct DraftingPictureFixture : ::testing::Test {
     return *aEntity;
   }
 
-  // Both passes of the tree; the frame is also written as "<aPicture>.png".
-  std::vector<std::uint8_t> Draw(const std::string& aPicture) {
-    buffer.Render(rci, [this](TRenderContextInfo& r) {
+  // Both passes of the tree (or of another list, such as a paper space's); the frame is also
+  // written as "<aPicture>.png".
+  std::vector<std::uint8_t> Draw(const std::string& aPicture, TCAD_EntityList* aList = nullptr) {
+    TCAD_EntityList& list = aList != nullptr ? *aList : Doc.Tree;
+    buffer.Render(rci, [&list](TRenderContextInfo& r) {
       r.GLStates.Enable(gl::LIGHTING);
-      Doc.Tree.Render_Primitives(r, TSelectDrawStyle::sdLayer, {false, TRenderMode::rmSolidOnly});
-      Doc.Tree.Render_Primitives(r, TSelectDrawStyle::sdLayer, {false, TRenderMode::rmTransparentOnly});
+      list.Render_Primitives(r, TSelectDrawStyle::sdLayer, {false, TRenderMode::rmSolidOnly});
+      list.Render_Primitives(r, TSelectDrawStyle::sdLayer, {false, TRenderMode::rmTransparentOnly});
     });
     std::vector<std::uint8_t> frame = target.ReadPixels();
     const char* folder = std::getenv("KORVANT_TEST_PICTURES");

@@ -128,6 +128,19 @@ class TFixtureDocument : public ICADDocument {
   }
   void RemoveLightSource(const TGLLightSource& aLight) override { LightRegistrations.erase(&aLight); }
 
+  // The tree list stands in for the model tree; a tree object draws the list given for it.
+  TCAD_Entity* ModelEntityByHandle(const std::string& aHandle) const override { return Tree.GetEntityByHandle(aHandle); }
+  void RenderModel(TRenderContextInfo& rci, const TParentDrawStates& aParentDrawStates,
+                   ICADListParent* aObject) override {
+    ModelRenders.push_back(aObject);
+    if (aObject == nullptr) {
+      Tree.Render_Primitives(rci, TSelectDrawStyle::sdLayer, aParentDrawStates);
+      return;
+    }
+    if (const auto it = ObjectLists.find(aObject); it != ObjectLists.end())
+      it->second->Render_Primitives(rci, TSelectDrawStyle::sdLayer, aParentDrawStates);
+  }
+
   coord_convert MapFn() const {
     return [this](const TPoint3D& P, const Matrix* M) { return CAD_to_Screen(P, M); };
   }
@@ -142,6 +155,10 @@ class TFixtureDocument : public ICADDocument {
   int LineTypeListDrops = 0;
   const TCADEntityRegistry* Registry = nullptr;
   TPickNameTable Picks;
+  // What RenderModel was asked to draw, in order (nullptr: the whole tree), and the lists tree
+  // objects stand for (not owned).
+  std::vector<const ICADListParent*> ModelRenders;
+  std::unordered_map<const ICADListParent*, TCAD_EntityList*> ObjectLists;
   // The view's orientation, camera and scene buffer with the entity lights registered there.
   Matrix CurrentOCS = IdentityMatrix;
   TGLCamera Camera;

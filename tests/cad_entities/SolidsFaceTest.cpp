@@ -390,6 +390,13 @@ TEST_F(SolidsFace, PlaneScreenRectInTheFramesBuffer) {
   plane.SetWidth(10.0f);
   plane.SetHeight(6.0f);
   Doc.Buffer.Render(rci, [&plane](TRenderContextInfo& r) { EXPECT_EQ(plane.ScreenRect(r), (TRect{27, 29, 37, 35})); });
+  // Facing +X the object axes are (0, 1, 0), (0, 0, 1), (1, 0, 0): (x, y, z) lies at (z, x, y), so
+  // P1 (32, 0, 32) puts the centre at (32, 32, 0) and the corners at (32, 32 ± 5, ± 3): seen edge
+  // on, x 32 and y 27 … 37 (turned once, as drawn, not twice).
+  TPlane_& upright = *AddPlane(Doc.Tree, 1, 1.0, 0, UnitX3D, 0.0, 0.0, {32, 0, 32});
+  upright.SetWidth(10.0f);
+  upright.SetHeight(6.0f);
+  Doc.Buffer.Render(rci, [&upright](TRenderContextInfo& r) { EXPECT_EQ(upright.ScreenRect(r), (TRect{32, 27, 32, 37})); });
 }
 
 }  // namespace

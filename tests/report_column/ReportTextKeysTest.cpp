@@ -7,6 +7,8 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "ReportColumnTestSupport.h"
 
@@ -27,6 +29,27 @@ TEST(ReportTextKeys, EveryKeyOfTheReportCodeIsTranslated) {
   for (const char* language : {"en-GB", "de-DE"}) {
     const auto& texts = LanguageTexts(language);
     for (const std::string& key : keys) EXPECT_TRUE(texts.count(key)) << language << ": " << key;
+  }
+}
+
+// A key given twice in one section keeps only its later text when the file is read; in a source
+// edited by several hands that silently drops a translation.
+TEST(ReportTextKeys, NoLanguageSourceGivesAKeyTwice) {
+  for (const char* language : {"en-GB", "de-DE", "pl"}) {
+    std::ifstream in(std::string(KORVANT_TRANSLATIONS_DIR) + "/KORVANT." + language + ".json");
+    std::vector<std::set<std::string>> seen;  // the keys met so far, one set per open object
+    std::vector<std::string> repeated;
+    const auto callback = [&](int, nlohmann::json::parse_event_t aEvent, nlohmann::json& aParsed) {
+      using E = nlohmann::json::parse_event_t;
+      if (aEvent == E::object_start) seen.emplace_back();
+      if (aEvent == E::object_end) seen.pop_back();
+      if (aEvent == E::key && !seen.back().insert(aParsed.get<std::string>()).second)
+        repeated.push_back(aParsed.get<std::string>());
+      return true;
+    };
+    const nlohmann::json parsed = nlohmann::json::parse(in, callback);
+    EXPECT_TRUE(parsed.is_object()) << language;
+    EXPECT_TRUE(repeated.empty()) << language << ": " << ::testing::PrintToString(repeated);
   }
 }
 

@@ -387,9 +387,7 @@ void TDimensionAligned_::AddDimensionLines(TCAD_EntityList& aList, const TCAD_Di
                                            const TDimArrowInfo& Arrows, const TDimFit& Fit) {
   const double s = Style.DIMSCALE();
   const double a = Style.DIMASZ() * s;
-  const double M = GetActualMeasurement();
   const TPoint3D d = GetDimensionDirection();
-  const TPoint3D n = GetExtensionDirection();
   const TPoint3D out = d * a;
   const TPoint3D E1 = FirstEnd(), E2 = SecondEnd();
   const TPoint3D e1 = Arrows.FirstIsTick ? E1 : E1 + out;
@@ -402,34 +400,8 @@ void TDimensionAligned_::AddDimensionLines(TCAD_EntityList& aList, const TCAD_Di
 
   // The break points: frame crossings of the line, or the text's ends along it.
   TPoint3D K1 = C - d * (w / 2.0), K2 = C + d * (w / 2.0);
-  if (BreakAtText) {
-    TPoint3D S1 = E1, S2 = E2;
-    if (Fit.TextOutside) {
-      const double X = 2.0 * (M + (FTextPoint - (just == 1 ? E1 : E2)).VectorLength());
-      S1 = E1 - d * X;
-      S2 = E2 + d * X;
-    }
-    bool found = false;
-    if (FTextFramePoints.size() == 4) {
-      const std::vector<TPoint3D>& f = FTextFramePoints;
-      const auto cross = [&](int i, int j, TPoint3D& X) { return LineLineIntersection3D(S1, S2, f[i], f[j], X, true, 1e-10); };
-      TPoint3D top, bottom, left, right;
-      TPoint3D first, second;
-      if (cross(0, 3, top) && cross(2, 1, bottom)) {
-        first = top, second = bottom, found = true;
-      } else if (cross(1, 0, left) && cross(3, 2, right)) {
-        first = left, second = right, found = true;
-      }
-      if (found) {
-        const bool swap = (second - E1).VectorLength() < (first - E1).VectorLength();
-        K1 = swap ? second : first;
-        K2 = swap ? first : second;
-      }
-    }
-    // A line the frame does not cross twice is drawn unbroken.
-    if (!found) BreakAtText = false;
-  }
-
+  // A line the frame does not cross twice is drawn unbroken.
+  if (BreakAtText) BreakAtText = FrameBreakPoints(Style, Fit, E1, E2, K1, K2);
   const auto betweenUnbroken = [&]() {
     if (!sd1 && !sd2) line(e1, e2);
     else if (sd1 && !sd2) line(K1, e2);
@@ -438,9 +410,7 @@ void TDimensionAligned_::AddDimensionLines(TCAD_EntityList& aList, const TCAD_Di
   const bool oneSuppressed = sd1 != sd2;
 
   if (just == 3 || just == 4) {
-    line(e1, e2);
-    const TPoint3D D = just == 3 ? E1 : E2;
-    AddDimLine(aList, D + n * Style.DIMEXE(), D + n * (w / 2.0 + Placement.Across), Style.DIMCLRE());
+    AddPiecesAlongExtension(aList, Style, Placement, w, Arrows, Fit);
   } else if (!Fit.TextOutside && !Fit.ArrowsOutside) {
     if (!BreakAtText) {
       betweenUnbroken();
@@ -466,16 +436,24 @@ void TDimensionAligned_::AddDimensionLines(TCAD_EntityList& aList, const TCAD_Di
       F1 = E1 - (Arrows.FirstIsTick ? dle : out);
       F2 = E2 + (Arrows.SecondIsTick ? dle : out);
     }
-    const double G = w + (2.0 * Style.DIMGAP() + Style.DIMASZ()) * s;
-    if (just == 1) F1 = F1 - d * G;
-    else F2 = F2 + d * G;
+    // The end on the text's side runs on under the text.
+    const bool underText = ProlongsUnderText();
+    if (underText) {
+      const double G = w + (2.0 * Style.DIMGAP() + Style.DIMASZ()) * s;
+      if (just == 1) F1 = F1 - d * G;
+      else F2 = F2 + d * G;
+    }
+    if (KeepsLineBetweenExtensionLines(Style)) {
+      F1 = E1, F2 = E2;
+      K1 = E2, K2 = E1;
+    }
     const TPoint3D textEnd = BreakAtText ? K1 : (just == 1 ? K1 : K2);
     if (!Fit.ArrowsOutside) {
       if (BreakAtText) {
         just == 1 ? line(E1, K1) : line(K1, E2);
       } else {
         line(F1, E1);
-        line(E2, F2);
+        line(E2, underText ? F2 : K2);
       }
       betweenUnbroken();
     } else {
@@ -498,6 +476,53 @@ void TDimensionAligned_::AddDimensionLines(TCAD_EntityList& aList, const TCAD_Di
   }
 }
 
+bool TDimensionAligned_::FrameBreakPoints(const TCAD_DimStyle& Style, const TDimFit& Fit, const TPoint3D& E1,
+                                          const TPoint3D& E2, TPoint3D& K1, TPoint3D& K2) const {
+  if (FTextFramePoints.size() != 4) return false;
+  const TPoint3D d = GetDimensionDirection();
+  TPoint3D S1 = E1, S2 = E2;
+  if (Fit.TextOutside) {
+    // The line prolonged far enough to reach a text outside the extension lines.
+    const double X =
+        2.0 * (GetActualMeasurement() + (FTextPoint - (Style.DIMJUST() == 1 ? E1 : E2)).VectorLength());
+    S1 = E1 - d * X;
+    S2 = E2 + d * X;
+  }
+  const bool bounded = !UnboundedFrameCrossings(Fit);
+  const std::vector<TPoint3D>& f = FTextFramePoints;
+  const auto cross = [&](int i, int j, TPoint3D& X) {
+    return LineLineIntersection3D(S1, S2, f[i], f[j], X, bounded, 1e-10);
+  };
+  TPoint3D first, second;  // top and bottom, else left and right
+  bool topBottom = true;
+  if (!(cross(0, 3, first) && cross(2, 1, second))) {
+    topBottom = false;
+    if (!(cross(1, 0, first) && cross(3, 2, second))) return false;
+  }
+  OrderFrameCrossings(Style, Fit, topBottom, first, second, K1, K2);
+  return true;
+}
+
+void TDimensionAligned_::OrderFrameCrossings(const TCAD_DimStyle& /*Style*/, const TDimFit& /*Fit*/,
+                                             bool /*TopBottom*/, const TPoint3D& First, const TPoint3D& Second,
+                                             TPoint3D& K1, TPoint3D& K2) const {
+  const TPoint3D E1 = FirstEnd();
+  const bool swap = (Second - E1).VectorLength() < (First - E1).VectorLength();
+  K1 = swap ? Second : First;
+  K2 = swap ? First : Second;
+}
+
+void TDimensionAligned_::AddPiecesAlongExtension(TCAD_EntityList& aList, const TCAD_DimStyle& Style,
+                                                 const TDimTextPlacement& Placement, double w,
+                                                 const TDimArrowInfo& Arrows, const TDimFit& /*Fit*/) {
+  const TPoint3D out = GetDimensionDirection() * (Style.DIMASZ() * Style.DIMSCALE());
+  const TPoint3D n = GetExtensionDirection();
+  const TPoint3D E1 = FirstEnd(), E2 = SecondEnd();
+  AddDimLine(aList, Arrows.FirstIsTick ? E1 : E1 + out, Arrows.SecondIsTick ? E2 : E2 - out, Style.DIMCLRD());
+  const TPoint3D D = Style.DIMJUST() == 3 ? E1 : E2;
+  AddDimLine(aList, D + n * Style.DIMEXE(), D + n * (w / 2.0 + Placement.Across), Style.DIMCLRE());
+}
+
 void TDimensionAligned_::AddTextFrame(TCAD_EntityList& aList, const TCAD_DimStyle& Style) {
   if (Style.DIMGAP() >= 0.0 || FTextFramePoints.size() != 4) return;
   Dress(AddLWPolyLine(aList, 1.0, 0, UnitZ3D, 0.0, FTextFramePoints, {}, 0.0, 0.0, 1), Style.DIMCLRE());
@@ -509,12 +534,19 @@ void TDimensionAligned_::RebuildExtents() {
     TDimension_::RebuildExtents();
     return;
   }
+  ExtentsFromDefinition({});
+}
+
+void TDimensionAligned_::ExtentsFromDefinition(const std::vector<TPoint3D>& aMore) {
   TPoint3D bMax{CadMinInt, CadMinInt, CadMinInt};
   TPoint3D bMin{CadMaxInt, CadMaxInt, CadMaxInt};
-  for (const TPoint3D& p : {Fp2, Fp3, Flinedefpt, Ftextmidpt}) {
+  const auto widen = [&](const TPoint3D& p) {
     bMax = {std::max(bMax.x, p.x), std::max(bMax.y, p.y), std::max(bMax.z, p.z)};
     bMin = {std::min(bMin.x, p.x), std::min(bMin.y, p.y), std::min(bMin.z, p.z)};
-  }
+  };
+  // The box lies in object coordinates; the text point is kept in world coordinates.
+  for (const TPoint3D& p : {Fp2, Fp3, Flinedefpt, Ftextmidpt.FromWcsToOcs(FExtrusion)}) widen(p);
+  for (const TPoint3D& p : aMore) widen(p);
   for (const TPoint3D& p : GetTransformedBoxCorners(bMax, bMin, OCS_WCS())) WidenExtents(p);
   RemoveOption(TEntityOption::eoExtentsDirty);
 }

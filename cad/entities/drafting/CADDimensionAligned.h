@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cad/entities/drafting/CADDimension.h"
 
@@ -84,6 +85,28 @@ class TDimensionAligned_ : public TDimension_ {
   void AddDimensionLines(TCAD_EntityList& aList, const TCAD_DimStyle& Style, const TDimTextPlacement& Placement,
                          double TextWidth, bool BreakAtText, const TDimArrowInfo& Arrows, const TDimFit& Fit);
   void AddTextFrame(TCAD_EntityList& aList, const TCAD_DimStyle& Style);
+  // K1 and K2 where the dimension line crosses a pair of opposite frame edges (top and bottom,
+  // else left and right); false when it crosses neither pair.
+  bool FrameBreakPoints(const TCAD_DimStyle& Style, const TDimFit& Fit, const TPoint3D& E1, const TPoint3D& E2,
+                        TPoint3D& K1, TPoint3D& K2) const;
+
+  // ---- where the linear dimension draws its line differently ----
+  // Crossings with the frame edges' infinite lines instead of the edges themselves.
+  virtual bool UnboundedFrameCrossings(const TDimFit& /*Fit*/) const { return false; }
+  // K1 and K2 from the two crossings (First the top or left one): K1 the one nearer the first end.
+  virtual void OrderFrameCrossings(const TCAD_DimStyle& Style, const TDimFit& Fit, bool TopBottom,
+                                   const TPoint3D& First, const TPoint3D& Second, TPoint3D& K1, TPoint3D& K2) const;
+  // A text outside the extension lines has the dimension line run on under it.
+  virtual bool ProlongsUnderText() const { return true; }
+  // A text outside that was moved away leaves the line between the extension lines.
+  virtual bool KeepsLineBetweenExtensionLines(const TCAD_DimStyle& /*Style*/) const { return false; }
+  // The dimension line and the prolonged extension line of a text along an extension line.
+  virtual void AddPiecesAlongExtension(TCAD_EntityList& aList, const TCAD_DimStyle& Style,
+                                       const TDimTextPlacement& Placement, double TextWidth,
+                                       const TDimArrowInfo& Arrows, const TDimFit& Fit);
+  // The extents of a dimension without built entities: the box of the definition points, the text
+  // point and aMore.
+  void ExtentsFromDefinition(const std::vector<TPoint3D>& aMore);
   // Colour, layer and lighting of a built entity.
   void Dress(TCAD_Entity* aEntity, std::int16_t aColour) const;
   void AddDimLine(TCAD_EntityList& aList, const TPoint3D& A, const TPoint3D& B, std::int16_t aColour) const;

@@ -264,6 +264,77 @@ TPoint3D TDimensionLinear_::TextCentreOnLine(const TCAD_DimStyle& Style, const T
   return P - d * Placement.Along;
 }
 
+void TDimensionLinear_::OrderFrameCrossings(const TCAD_DimStyle& Style, const TDimFit& Fit, bool TopBottom,
+                                            const TPoint3D& First, const TPoint3D& Second, TPoint3D& K1,
+                                            TPoint3D& K2) const {
+  if (Style.DIMJUST() != 1 || !Fit.TextOutside) {
+    TDimensionAligned_::OrderFrameCrossings(Style, Fit, TopBottom, First, Second, K1, K2);
+    return;
+  }
+  // A text beyond the first extension line: the top (left) crossing, or the bottom one for a
+  // text below the line that was not moved without a leader.
+  const bool bottom = TopBottom && Style.DIMTMOVE() != 2 &&
+                      (Ftextmidpt.y < Flinedefpt.y || Ftextmidpt.y < FirstEnd().y);
+  K1 = bottom ? Second : First;
+  K2 = bottom ? First : Second;
+}
+
+bool TDimensionLinear_::KeepsLineBetweenExtensionLines(const TCAD_DimStyle& Style) const {
+  return Style.DIMTMOVE() != 0;
+}
+
+void TDimensionLinear_::AddPiecesAlongExtension(TCAD_EntityList& aList, const TCAD_DimStyle& Style,
+                                                const TDimTextPlacement& Placement, double w,
+                                                const TDimArrowInfo& Arrows, const TDimFit& Fit) {
+  const TPoint3D out = GetDimensionDirection() * (Style.DIMASZ() * Style.DIMSCALE());
+  const TPoint3D n = GetExtensionDirection();
+  const TPoint3D E1 = FirstEnd(), E2 = SecondEnd();
+  const bool f1 = Arrows.FirstIsTick, f2 = Arrows.SecondIsTick, R = Reversed();
+  const int tad = Style.DIMTAD();
+  const auto line = [&](const TPoint3D& A, const TPoint3D& B) { AddDimLine(aList, A, B, Style.DIMCLRD()); };
+  if (f1 && f2) {
+    line(E1, E2);
+  } else if (f1) {
+    line(E1, E2 - out);
+  } else if (f2) {
+    line(E1 + out, E2);
+  } else {
+    R ? line(E1 - out, E2 + out) : line(E1 + out, E2 - out);
+    if (Fit.ArrowsOutside && tad >= 0 && tad <= 2) line(E1 - out * 2.0, E2 + out * 2.0);
+  }
+  // The extension line beside the text runs on along it; DIMEXE is taken unscaled here.
+  const double exe = Style.DIMEXE();
+  const double u = w / 2.0 + Placement.Across;
+  const TPoint3D D = Style.DIMJUST() == 3 ? E1 : E2;
+  if (Style.DIMJUST() == 4 && R && tad != 1 && tad != 2)
+    AddDimLine(aList, D - n * exe, D - n * u, Style.DIMCLRE());
+  else
+    AddDimLine(aList, D + n * exe, tad == 0 ? D : D + n * u, Style.DIMCLRE());
+}
+
+void TDimensionLinear_::RebuildExtents() {
+  TCAD_Block* block = Block();
+  if (block != nullptr && block->EntityList().Count() > 0) {
+    TDimension_::RebuildExtents();
+    return;
+  }
+  std::vector<TPoint3D> frame = FTextFramePoints;
+  const TCAD_DimStyle* style = GetDimStyle();
+  if (frame.empty() && style != nullptr) {
+    // Room for a text not built yet: a frame of width 1 around the text point, grown by a text
+    // height on every side.
+    BuildTextFrame(*style, 1.0);
+    const double grow = style->DIMTXT() * style->DIMSCALE();
+    const TPoint3D at = Ftextmidpt.FromWcsToOcs(FExtrusion);
+    for (const TPoint3D& c : FTextFramePoints) {
+      frame.push_back(at + c + TPoint3D{grow, grow, 0.0});
+      frame.push_back(at + c - TPoint3D{grow, grow, 0.0});
+    }
+    FTextFramePoints.clear();
+  }
+  ExtentsFromDefinition(frame);
+}
+
 std::vector<TMText_*> TDimensionLinear_::MakeTexts(TCAD_EntityList& aList, const TCAD_DimStyle& Style,
                                                    const TPoint3D& aDir, const std::string& aText, bool aSplit) {
   std::vector<std::string> parts{aText};

@@ -30,6 +30,8 @@ class TDimensionLinear_ : public TDimensionAligned_ {
 
   void BuildDimension() override;
   double GetActualMeasurement() const override;
+  // Without built entities: the definition points, the text point and the text frame.
+  void RebuildExtents() override;
   int SortOrder() const override { return 92; }
 
   TPoint3D GetDimensionDirection() const override;
@@ -45,6 +47,13 @@ class TDimensionLinear_ : public TDimensionAligned_ {
   double DisplayedMeasurement() const override;
   TPoint3D TextCentreOnLine(const TCAD_DimStyle& Style, const TDimTextPlacement& Placement,
                             const TDimFit& Fit) const override;
+  bool UnboundedFrameCrossings(const TDimFit& Fit) const override { return Fit.TextOutside; }
+  void OrderFrameCrossings(const TCAD_DimStyle& Style, const TDimFit& Fit, bool TopBottom, const TPoint3D& First,
+                           const TPoint3D& Second, TPoint3D& K1, TPoint3D& K2) const override;
+  bool ProlongsUnderText() const override { return false; }
+  bool KeepsLineBetweenExtensionLines(const TCAD_DimStyle& Style) const override;
+  void AddPiecesAlongExtension(TCAD_EntityList& aList, const TCAD_DimStyle& Style, const TDimTextPlacement& Placement,
+                               double TextWidth, const TDimArrowInfo& Arrows, const TDimFit& Fit) override;
 
  private:
   // The measurement texts along aDir: split at "\X" into two when asked; the last is the main text.

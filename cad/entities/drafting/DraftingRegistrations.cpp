@@ -12,6 +12,7 @@
 #include "cad/entities/drafting/CADRay.h"
 #include "cad/entities/drafting/CADSpline.h"
 #include "cad/entities/drafting/CADText.h"
+#include "cad/entities/drafting/CADViewport.h"
 
 namespace korvant {
 
@@ -28,6 +29,7 @@ void RegisterDraftingEntities(TCADEntityRegistry& aRegistry) {
   RegisterTextEntities(aRegistry);
   RegisterInsertEntities(aRegistry);
   RegisterDimensionEntities(aRegistry);
+  RegisterViewportEntities(aRegistry);
 }
 
 }  // namespace korvant

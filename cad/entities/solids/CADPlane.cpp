@@ -144,7 +144,8 @@ TRect TPlane_::ScreenRect(const TRenderContextInfo& rci) {
   TRect result;
   bool first = true;
   for (const TPoint3D& corner : Corners()) {
-    TPoint3D w = TransformPointAffine(corner, ocs).FromOcsToWcs(FExtrusion);
+    // The object matrix already turns into the extrusion's system (as drawn).
+    TPoint3D w = TransformPointAffine(corner, ocs);
     if (view) w = TransformPointAffine(w, *view);
     const TAffineDblVector single{static_cast<float>(w.x), static_cast<float>(w.y), static_cast<float>(w.z)};
     const TAffineDblVector s = buffer.WorldToScreen(single);

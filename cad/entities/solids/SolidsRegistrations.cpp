@@ -6,6 +6,7 @@
 #include "cad/entities/solids/CADMeshes.h"
 #include "cad/entities/solids/CADPlane.h"
 #include "cad/entities/solids/CADQuadricCircle.h"
+#include "cad/entities/solids/CADShadowPlane.h"
 
 namespace korvant {
 
@@ -13,6 +14,7 @@ void RegisterSolidEntities(TCADEntityRegistry& aRegistry) {
   RegisterFaceEntities(aRegistry);
   RegisterMeshEntities(aRegistry);
   RegisterPlaneEntities(aRegistry);
+  RegisterShadowPlaneEntities(aRegistry);
   RegisterArrowEntities(aRegistry);
   RegisterLightEntities(aRegistry);
   RegisterQuadricCircleEntities(aRegistry);

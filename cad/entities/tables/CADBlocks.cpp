@@ -1,6 +1,8 @@
 #include "cad/entities/tables/CADBlocks.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "cad/entities/CADDocumentContext.h"
 #include "cad/entities/CADEntityList.h"
@@ -231,10 +233,25 @@ TCAD_Block* TCAD_BlockList::GetBlockByHandle(const std::string& BlockHandle) con
 }
 
 std::string TCAD_BlockList::GetUniqueName() const {
-  for (std::int64_t number = 1;; ++number) {
-    std::string name = "D" + std::to_string(number);
-    if (GetBlockByName(name) == nullptr) return name;
+  // One pass over the names instead of a search per number: of the numbers 1 ... Count + 1 one is
+  // free, and a number is taken only by the exact name "D<number>" (no leading zero).
+  const std::size_t limit = FBlocks.size() + 1;
+  std::vector<bool> taken(limit + 1, false);
+  for (const auto& block : FBlocks) {
+    const std::string& name = block->BlockName();
+    if (name.size() < 2 || name[0] != 'D' || name[1] == '0') continue;
+    std::size_t number = 0;
+    bool digits = true;
+    for (std::size_t i = 1; i < name.size() && digits; ++i) {
+      digits = name[i] >= '0' && name[i] <= '9';
+      // Beyond the limit the exact value no longer matters.
+      number = std::min(limit + 1, number * 10 + static_cast<std::size_t>(name[i] - '0'));
+    }
+    if (digits && number <= limit) taken[number] = true;
   }
+  std::size_t number = 1;
+  while (taken[number]) ++number;
+  return "D" + std::to_string(number);
 }
 
 namespace {

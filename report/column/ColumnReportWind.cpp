@@ -1,0 +1,136 @@
+// The wind-load chapter: the derivation of the characteristic wind actions on the free-standing
+// column in the mounting state after EN 1991-1-4 with the German national annex, beside the map
+// of the wind zones. Table, figure and equation references are those of the annex and read the
+// same in every report language.
+#include <QImage>
+
+#include <cmath>
+#include <string>
+
+#include "design/datamodule/CustomDataModule.h"
+#include "design/model/AnchorParameterPosition.h"
+#include "design/model/TypeHelpers.h"
+#include "design/results/ColumnCalcResult.h"
+#include "design/results/ColumnCalcWindLoads.h"
+#include "report/column/ColumnReport.h"
+
+namespace korvant {
+
+namespace {
+
+constexpr TReportUnits cWindMapWidth = 85000;
+// The text beside the map keeps this far from the band's right edge.
+constexpr TReportUnits cWindTextRightMargin = 95000;
+
+// "_st)" would run the parenthesis into the subscript.
+std::string WindSubscriptEnd(std::string aText) {
+  const std::string from = "_st)";
+  for (std::size_t at = aText.find(from); at != std::string::npos; at = aText.find(from, at + from.size() + 1))
+    aText.replace(at, from.size(), "_st )");
+  return aText;
+}
+
+}  // namespace
+
+void TColumnReport::AddWindLoads() {
+  AddHeading1(Res("TResCommon.Calculation") + " " + Res("TResColumn.MountingStateEN1991_NAD"), 5000);
+  const TColumnCalcResultItem* item = Dm().CurrentColumnResult();
+  const TAnchorParameterPosition* position = Position();
+  // Without a calculated wind object there are no values to show.
+  if (item == nullptr || item->Windloads == nullptr || position == nullptr) return;
+  const TCustomWindLoadsColumn& wind = *item->Windloads;
+  const TWindLoad& input = position->FLoad.FWind;
+
+  // The map stands at the right; the lines below start at its top and run beside it.
+  TReportImage* map = AddImage(*FCurrentBand, FCurrentShifter, CommonFolder() + "/WindZonesDE.jpg", true);
+  if (const QImage* picture = std::get_if<QImage>(&map->Picture); picture != nullptr && picture->width() > 0) {
+    map->ParentWidth = false;
+    SetLeft(map, FCurrentBand->ContainerWidth() - cWindMapWidth);
+    SetTop(map, 0);
+    SetWidth(map, cWindMapWidth);
+    SetHeight(map, static_cast<TReportUnits>(static_cast<long long>(picture->height()) * cWindMapWidth /
+                                             picture->width()));
+  }
+
+  const TFontStyles regular;
+  auto row = [&](const std::string& aLabel, const std::string& aValue) {
+    AddLabelValue(aLabel, aValue, true, 0, regular, 0, 25);
+  };
+  row(Res("TResCommon.InputData"), "(NA.A) bzw.\r\n(NA.B.5)");
+  row(Res("TResColumn.WindZone"), TWindZoneTypeHelper::ToString(input.FZone));
+  row(Res("TResColumn.TerrainCategory"), TTerrainCategoryTypeHelper::ToString(input.FCategory));
+  row(Res("TResColumn.WindLoad"),
+      "q_b  = " + Numbers().ValueWithUnit(TStressRecord_Large(wind.FQb, TStressUnit_Large::su_kN_m2)));
+  row(Res("TResCommon.ReductionFactor"), Numbers().Number(input.FReductionFactor, 2) + " * q (NA.B.5)");
+  SetBottomGap(2500);
+
+  TReportMemo* hint = AddMemo(*FCurrentBand, FCurrentShifter, Res("TResColumn.HintWindLoadCalculation"),
+                              TReportTextAlign::taLeftJustified, FDefaultFontSize, regular, FDefaultFontName);
+  hint->ParentWidth = false;
+  SetWidth(hint, FCurrentBand->ContainerWidth() - cWindTextRightMargin);
+  FCurrentShifter = hint;
+  SetBottomGap(5000);
+
+  if (const auto* rect = dynamic_cast<const TWindLoadsColumnRect*>(&wind))
+    AddWindLoadsRect(*rect);
+  else if (const auto* circ = dynamic_cast<const TWindLoadsColumnCirc*>(&wind))
+    AddWindLoadsCirc(*circ);
+}
+
+void TColumnReport::AddWindLoadsRect(const TWindLoadsColumnRect& aWind) {
+  const TFontStyles regular;
+  auto factor = [&](const std::string& aLabel, double aValue) {
+    AddLabelValue(aLabel, "= " + Numbers().Number(aValue, 2), true, 0, regular, 0, 25);
+  };
+  auto action = [&](const std::string& aLabel, const std::string& aValue) {
+    AddLabelValue(aLabel, "= " + aValue, true, 0, regular, 0, 25);
+  };
+  auto direction = [&](const char* aKey) {
+    FCurrentShifter = AddRichText(*FCurrentBand, FCurrentShifter, WindSubscriptEnd(Res(aKey)),
+                                  TReportTextAlign::taLeftJustified, FDefaultFontSize, regular, FDefaultFontName);
+  };
+  AddBoldText(Res("TResCommon.Coefficients"), 3000);
+  direction("TResColumn.WindFromXDirection");
+  factor("λ_y (Tab.7.16)", aWind.LambdaY);
+  factor("ψ_λy (Bild 7.36)", aWind.PsiLambdaY);
+  factor("c_f0 (Bild 7.23)", aWind.Cf0Y);
+  direction("TResColumn.WindFromYDirection");
+  factor("λ_x (Tab.7.16)", aWind.LambdaX);
+  factor("ψ_λx (Bild 7.36)", aWind.PsiLambdaX);
+  factor("c_f0 (Bild 7.23)", aWind.Cf0X);
+  SetBottomGap(5000);
+
+  AddBoldText(Res("TResColumn.CharacteristicActionsWind"), 3000);
+  TReportNumbers& n = Numbers();
+  action("M_yk", n.ValueWithUnit(TMomentRecord(std::abs(aWind.Myk), TMomentUnit::mu_kNm)));
+  action("V_yk", n.ValueWithUnit(TForceRecord(std::abs(aWind.Vyk), TForceUnit::fu_kN)));
+  action("M_xk", n.ValueWithUnit(TMomentRecord(std::abs(aWind.Mxk), TMomentUnit::mu_kNm)));
+  action("V_xk", n.ValueWithUnit(TForceRecord(std::abs(aWind.Vxk), TForceUnit::fu_kN)));
+  SetBottomGap(5000);
+}
+
+void TColumnReport::AddWindLoadsCirc(const TWindLoadsColumnCirc& aWind) {
+  const TFontStyles regular;
+  auto factor = [&](const std::string& aLabel, double aValue) {
+    AddLabelValue(aLabel, "= " + Numbers().Number(aValue, 2), true, 0, regular, 0, 25);
+  };
+  AddBoldText(Res("TResCommon.Coefficients"), 3000);
+  FCurrentShifter = AddRichText(*FCurrentBand, FCurrentShifter, Res("TResColumn.WindFromXDirection"),
+                                TReportTextAlign::taLeftJustified, FDefaultFontSize, regular, FDefaultFontName);
+  factor("λ (Tab.7.16)", aWind.Lambda);
+  factor("ψ_λ (Bild 7.36)", aWind.PsiLambdaR);
+  factor("c_f0,m (Bild 7.28)", aWind.Cf);
+  factor("R_em (7.18)", aWind.Reynold);
+  factor(Res("TResCommon.Roughness") + " k (7.13)", aWind.k);
+  SetBottomGap(5000);
+
+  AddBoldText(Res("TResColumn.CharacteristicActionsWind"), 3000);
+  TReportNumbers& n = Numbers();
+  AddLabelValue("M_k", "= " + n.ValueWithUnit(TMomentRecord(std::abs(aWind.Mk), TMomentUnit::mu_kNm)), true, 0,
+                regular, 0, 25);
+  AddLabelValue("V_k", "= " + n.ValueWithUnit(TForceRecord(std::abs(aWind.Vk), TForceUnit::fu_kN)), true, 0, regular,
+                0, 25);
+  SetBottomGap(5000);
+}
+
+}  // namespace korvant

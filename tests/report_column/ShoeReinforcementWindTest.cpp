@@ -1,0 +1,218 @@
+// The column shoe's reinforcement chapter (shoe table, overlap length with its minimum, the
+// closing lines) and the wind chapter (map beside the input, coefficients, absolute actions),
+// each on hand-set values.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "ProofChapterTestSupport.h"
+#include "core/FormatSettings.h"
+#include "design/proofs/ColumnNachweiseReinforcement.h"
+#include "design/results/ColumnCalcWindLoads.h"
+#include "tests/catalog/CatalogTestSupport.h"
+
+namespace korvant {
+namespace {
+
+class ShoeReinforcementChapter : public ProofChapter {
+ public:
+  void SetUp() override {
+    // Shoe 3 of the sample catalogue (front bars Ø16) with a stirrup area of 2.5 cm² at 1/2.
+    Catalogue = std::make_unique<TPatchedCatalogue>("UPDATE ColumnShoe SET StirrupPos1_2 = 2.5 WHERE id = 3;");
+    Open(Catalogue->Path());
+    Position().FProduct.FColumnShoeId = 3;
+    TReinforcementResult& r = Report->Reinforcement;
+    r.Alpha5Column = 0.7;
+    r.Alpha6Column = 1.5;
+    r.phiColumn = TLengthRecord(16, TLengthUnit::lu_mm);
+    r.SigmasdColumn = TStressRecord(435, TStressUnit::su_N_mm2);
+    r.fbdColumn = TStressRecord(2.7, TStressUnit::su_N_mm2);
+    r.l0_tempColumn = TLengthRecord(676.67, TLengthUnit::lu_mm);
+    r.lbrqdminColumn = TLengthRecord(644.44, TLengthUnit::lu_mm);
+    r.l0minColumn = TLengthRecord(290, TLengthUnit::lu_mm);
+    r.l0Column = TLengthRecord(676.67, TLengthUnit::lu_mm);
+    Report->Chapter = [](TProofChapterReport& aReport) { aReport.ShoeReinforcement(); };
+  }
+  std::unique_ptr<TPatchedCatalogue> Catalogue;
+};
+
+TEST_F(ShoeReinforcementChapter, ShoeTableOverlapLengthAndClosingLines) {
+  Build();
+  EXPECT_TRUE(SavePdfPages(Pdf, "shoe-reinforcement"));
+  const std::string all = AllLines();
+  for (const char* line : {"Supplementary reinforcement of the column shoes:", "Selected column shoe : | KORVANT CS 24",
+                           "Type | Pos. 1/2 [cm²] | Overlap length l_0 [mm]",
+                           // The shoe's overlap length is 50 · 16 = 800 mm, longer than the required one.
+                           "KORVANT CS 24 | 2.50 | 800", "Concrete strength | C30/37", "KORVANT CS 24: | 2 x Ø16",
+                           "l_0 | = | α_5  * α_6  * (Ø/4) * (σ_sd  / f_bd )",
+                           // Lengths in mm have no decimals.
+                           "= | 0.70 * 1.50 * (16 mm / 4) *", "(435 N/mm² / 2.7 N/mm²)", "= | 677 mm",
+                           "l_0,min | ≥ | 0.3 * 1.50 * 644 mm", "≥ | 15 * 16 mm", "≥ | 200 mm", "= | 290 mm",
+                           "l_0 | ≥ | l_0,min", "Overlap length req.          = 677 mm",
+                           "Overlap length sel.        = 800 mm"})
+    EXPECT_TRUE(HasLine(line)) << line << "\n" << all;
+  // The three sketches stand in their row.
+  const std::vector<const TReportTableGrid*> grids = Grids();
+  ASSERT_EQ(grids.size(), 2u);
+  for (int width : CellPictureWidths(*grids[0])) EXPECT_GT(width, 0);
+}
+
+TEST_F(ShoeReinforcementChapter, MinimumFactorFollowsTheBarStress) {
+  // Tension (σ_sd > 0) takes 0.3 of the basic anchorage length, compression or none 0.6.
+  const std::pair<double, const char*> cases[] = {{435, "0.3 * 1.50 * 644 mm"},
+                                                  {0.001, "0.3 * 1.50 * 644 mm"},
+                                                  {0, "0.6 * 1.50 * 644 mm"},
+                                                  {-200, "0.6 * 1.50 * 644 mm"}};
+  for (const auto& [sigma, row] : cases) {
+    SCOPED_TRACE(sigma);
+    Report->Reinforcement.SigmasdColumn = TStressRecord(sigma, TStressUnit::su_N_mm2);
+    Build();
+    EXPECT_TRUE(HasLine(std::string("l_0,min | ≥ | ") + row)) << AllLines();
+  }
+  TFormatSettings settings = FormatSettings();
+  settings.DecimalSeparator = ',';
+  TFormatSettingsScope german(settings);
+  Build();
+  EXPECT_TRUE(HasLine("KORVANT CS 24 | 2,50 | 800")) << AllLines();
+}
+
+TEST_F(ShoeReinforcementChapter, ReadsTheColumnLapOfTheResultItem) {
+  // One column lap of the shoe's Ø16 bar: l_b,rqd 500 mm, α_5 0.7, α_6 1.5, so the formula
+  // gives 500 · 0.7 · 1.5 = 525 mm; the lap found is 600 mm, below the shoe's own 800 mm.
+  auto* lap = Item->ColumnResultListS1[0]->ColumnReinforcement.New<TNachweisOverlapJointColumn>();
+  auto item = std::make_unique<TNachweisOverlapJointItem>();
+  item->FAlpha5_AnchorBar = 0.7;
+  item->FAlpha6_AnchorBar = 1.5;
+  item->Fphi_AnchorBar = TLengthRecord(16, TLengthUnit::lu_mm);
+  item->FSigma_sd_AnchorBar = TStressRecord(-100, TStressUnit::su_N_mm2);
+  item->Ffbd_AnchorBar = TStressRecord(2.7, TStressUnit::su_N_mm2);
+  item->Fl_brqd_AnchorBar = TLengthRecord(500, TLengthUnit::lu_mm);
+  item->Fl0min_AnchorBar = TLengthRecord(450, TLengthUnit::lu_mm);
+  item->FL0_AnchorBar = TLengthRecord(600, TLengthUnit::lu_mm);
+  lap->FList.Add(std::move(item));
+  Report->ReinforcementFromItem = true;
+  Build();
+  const std::string all = AllLines();
+  // Compression in the bar: 0.6 of l_b,rqd.
+  for (const char* line : {"= | 0.70 * 1.50 * (16 mm / 4) *", "(-100 N/mm² / 2.7 N/mm²)", "= | 525 mm",
+                           "l_0,min | ≥ | 0.6 * 1.50 * 500 mm", "= | 450 mm", "= | 600 mm",
+                           "Overlap length req.          = 600 mm", "Overlap length sel.        = 800 mm"})
+    EXPECT_TRUE(HasLine(line)) << line << "\n" << all;
+}
+
+TEST_F(ShoeReinforcementChapter, WithoutAShoeNothingIsWritten) {
+  Position().FProduct.FColumnShoeId = 999;
+  const std::string dump = Build();
+  EXPECT_EQ(dump.find("Supplementary reinforcement of the column shoes"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("l0,min"), std::string::npos);
+}
+
+class WindChapter : public ProofChapter {
+ public:
+  void SetUp() override {
+    ProofChapter::SetUp();
+    Position().FLoad.FWind.FZone = TWindZoneType::WZ2;
+    Position().FLoad.FWind.FReductionFactor = 0.8;
+    Report->Chapter = [](TProofChapterReport& aReport) { aReport.Wind(); };
+  }
+  TWindLoadsColumnRect& Rect() {
+    auto wind = std::make_unique<TWindLoadsColumnRect>(Position());
+    wind->FQb = 0.39;
+    wind->LambdaX = 21.456;
+    wind->LambdaY = 14.4;
+    wind->PsiLambdaX = 0.7512;
+    wind->PsiLambdaY = 0.7;
+    wind->Cf0X = 2.1;
+    wind->Cf0Y = 2.35;
+    wind->Myk = -12.5;
+    wind->Vyk = -3.25;
+    wind->Mxk = 8.75;
+    wind->Vxk = -2.0;
+    auto* raw = wind.get();
+    Item->Windloads = std::move(wind);
+    return *raw;
+  }
+  TWindLoadsColumnCirc& Circ() {
+    auto wind = std::make_unique<TWindLoadsColumnCirc>(Position());
+    wind->FQb = 0.39;
+    wind->Lambda = 30;
+    wind->PsiLambdaR = 0.78;
+    wind->Cf = 0.9;
+    wind->Reynold = 123456.789;
+    wind->k = 0.2;
+    wind->Mk = -15.125;
+    wind->Vk = -4.5;
+    auto* raw = wind.get();
+    Item->Windloads = std::move(wind);
+    return *raw;
+  }
+};
+
+TEST_F(WindChapter, RectangularColumn) {
+  Rect();
+  Build();
+  EXPECT_TRUE(SavePdfPages(Pdf, "wind-rectangle"));
+  const std::string all = AllLines();
+  for (const char* line : {"Calculation of wind loads in the mounting state, EN 1991-1-4/NA",
+                           "Input data | (NA.A) bzw.\r\n(NA.B.5)", "Wind zone | WZ 2", "Wind load | q_b  = 0.39 kN/m²",
+                           "Reduction factor | 0.80 * q (NA.B.5)", "Coefficients",
+                           // The subscript "st" ends before the parenthesis through the inserted blank.
+                           "Wind in x direction (reference area A_ref = b_y * l_st )", "λ_y (Tab.7.16) | = 14.40",
+                           "ψ_λy (Bild 7.36) | = 0.70", "c_f0 (Bild 7.23) | = 2.35",
+                           "Wind in y direction (reference area A_ref = b_x * l_st )", "λ_x (Tab.7.16) | = 21.46",
+                           "ψ_λx (Bild 7.36) | = 0.75", "c_f0 (Bild 7.23) | = 2.10",
+                           // Negative actions print as their size.
+                           "M_yk | = 12.5 kNm", "V_yk | = 3.25 kN", "M_xk | = 8.75 kNm", "V_xk | = 2 kN"})
+    EXPECT_TRUE(HasLine(line)) << line << "\n" << all;
+}
+
+TEST_F(WindChapter, CircularColumn) {
+  Circ();
+  Position().FLoad.FWind.FZone = TWindZoneType::None;
+  Build();
+  EXPECT_TRUE(SavePdfPages(Pdf, "wind-circle"));
+  const std::string all = AllLines();
+  for (const char* line : {"Wind zone | ???", "Wind in x direction (reference area A_ref = b_y * l_st)",
+                           "λ (Tab.7.16) | = 30.00", "ψ_λ (Bild 7.36) | = 0.78", "c_f0,m (Bild 7.28) | = 0.90",
+                           "R_em (7.18) | = 123456.79", "Roughness k (7.13) | = 0.20", "M_k | = 15.13 kNm",
+                           "V_k | = 4.5 kN"})
+    EXPECT_TRUE(HasLine(line)) << line << "\n" << all;
+  EXPECT_EQ(all.find("M_yk"), std::string::npos);
+}
+
+TEST_F(WindChapter, MapKeepsItsAspectRatioBesideTheText) {
+  QTemporaryDir folder;
+  WriteTestPicture(folder.filePath("WindZonesDE.jpg"), 1000, 1200);
+  Report->SetCommonFolder(folder.path().toStdString());
+  Rect();
+  const std::string dump = Build();
+  // 85 mm wide: 1200 / 1000 · 85 mm = 102 mm high, at the band's right edge.
+  EXPECT_NE(dump.find(" 85000 102000 image"), std::string::npos) << dump;
+  const TLayoutItem* map = nullptr;
+  const TLayoutItem* input = nullptr;
+  for (const TLayoutItem& item : Report->DataModule().LastLayout().Page(0)) {
+    if (item.KindName() == "image" && item.Height == 102000) map = &item;
+    if (item.Text == "Input data") input = &item;
+  }
+  ASSERT_NE(map, nullptr);
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(map->X + map->Width, 15000 + 185000);
+  EXPECT_EQ(map->Y, input->Y);
+}
+
+TEST_F(WindChapter, WithoutValuesOnlyTheHeading) {
+  // No wind object: the heading, nothing read.
+  std::string dump = Build();
+  EXPECT_NE(dump.find("Calculation of wind loads in the mounting state"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("Input data"), std::string::npos);
+  // No result item at all.
+  Rect();
+  Dm->Result().ResultList.clear();
+  dump = Build();
+  EXPECT_NE(dump.find("Calculation of wind loads in the mounting state"), std::string::npos);
+  EXPECT_EQ(dump.find("Wind zone"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvant
