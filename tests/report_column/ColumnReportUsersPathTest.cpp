@@ -6,7 +6,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <map>
 #include <sstream>
+#include <vector>
 
 #include "ReportColumnTestSupport.h"
 #include "design/column/ColumnCalc.h"
@@ -46,18 +48,26 @@ std::string PlainText(const QByteArray& aPdf) {
   return plain;
 }
 
-// The pictures of the PDF that are larger than the 265 × 36 logo (pdfimages -list).
-int PdfPictureCount(const QByteArray& aPdf) {
+// The pictures on each page (from 1) that are larger than the 265 × 36 logo (pdfimages -list).
+std::map<int, int> PdfPicturesPerPage(const QByteArray& aPdf) {
   const std::string list = RunPdfTool("pdfimages", {"-list", "{pdf}"}, aPdf);
-  int count = 0;
+  std::map<int, int> pictures;
   std::istringstream lines(list);
   for (std::string line; std::getline(lines, line);) {
     std::istringstream row(line);
-    std::string page, num, type;
-    int width = 0;
-    if (row >> page >> num >> type >> width && type == "image" && width > 265) ++count;
+    int page = 0, width = 0;
+    std::string num, type;
+    if (row >> page >> num >> type >> width && type == "image" && width > 265) ++pictures[page];
   }
-  return count;
+  return pictures;
+}
+
+// The pages (from 1) whose text holds aNeedle.
+std::vector<int> PagesWith(const QByteArray& aPdf, const std::string& aNeedle) {
+  std::vector<int> pages;
+  for (int page = 1, count = PdfPageCount(aPdf); page <= count; ++page)
+    if (PdfPageText(aPdf, page).find(aNeedle) != std::string::npos) pages.push_back(page);
+  return pages;
 }
 
 TEST(ColumnReportUsersPath, OpenCalculatePrintChangeTheLoadAndPrintAgain) {
@@ -92,7 +102,7 @@ TEST(ColumnReportUsersPath, OpenCalculatePrintChangeTheLoadAndPrintAgain) {
   const std::string before = PlainText(first);
   EXPECT_NE(before.find("This report does not prove the connection"), std::string::npos) << before;
   EXPECT_EQ(before.find("Internal forces"), std::string::npos);
-  EXPECT_EQ(PdfPictureCount(first), 0);
+  EXPECT_TRUE(PagesWith(first, "Single proofs").empty());
 
   // The engineer turns the uplift into 80 kN of compression; the change goes through the data
   // module's queue, which runs the calculation again.
@@ -118,7 +128,10 @@ TEST(ColumnReportUsersPath, OpenCalculatePrintChangeTheLoadAndPrintAgain) {
   EXPECT_NE(after.find("Internal forces N [kN] Mx [kNm] My [kNm] Vx [kN] Vy [kN] -12 0 1.29 0.83 0"), std::string::npos)
       << after;
   // The two sketches stand in the image table of each of the three limit states.
-  EXPECT_EQ(PdfPictureCount(second), 6);
+  const std::vector<int> states = PagesWith(second, "Single proofs");
+  EXPECT_EQ(states.size(), 3u);
+  const std::map<int, int> perPage = PdfPicturesPerPage(second);
+  for (int page : states) EXPECT_EQ(perPage.count(page) ? perPage.at(page) : 0, 2) << page;
 }
 
 }  // namespace
