@@ -52,6 +52,7 @@ inline constexpr GLenum NORMALIZE = 0x0BA1;
 
 inline constexpr GLenum MODELVIEW = 0x1700;
 inline constexpr GLenum PROJECTION = 0x1701;
+inline constexpr GLenum TEXTURE = 0x1702;
 
 inline constexpr GLenum COMPILE = 0x1300;
 inline constexpr GLenum COMPILE_AND_EXECUTE = 0x1301;

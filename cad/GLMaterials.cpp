@@ -73,11 +73,25 @@ void TGLLibMaterial::Apply(TRenderContextInfo& rci) const {
     rci.GLStates.Enable(gl::TEXTURE_2D);
     rci.GL->BindTexture(gl::TEXTURE_2D, name);
     if (Texture.Image) rci.GL->TexEnvi(gl::TEXTURE_ENV, gl::TEXTURE_ENV_MODE, static_cast<GLint>(gl::MODULATE));
+    if (Texture.Scaled()) {
+      // Entities draw in the model-view mode, which is left current again.
+      rci.GL->MatrixMode(gl::TEXTURE);
+      rci.GL->LoadIdentity();
+      rci.GL->Scalef(Texture.Scale[0], Texture.Scale[1], Texture.Scale[2]);
+      rci.GL->MatrixMode(gl::MODELVIEW);
+    }
   }
 }
 
 bool TGLLibMaterial::UnApply(TRenderContextInfo& rci) const {
-  if (Texture.Enabled && (Texture.Handle != 0 || Texture.Image)) rci.GLStates.Disable(gl::TEXTURE_2D);
+  if (Texture.Enabled && (Texture.Handle != 0 || Texture.Image)) {
+    rci.GLStates.Disable(gl::TEXTURE_2D);
+    if (Texture.Scaled()) {
+      rci.GL->MatrixMode(gl::TEXTURE);
+      rci.GL->LoadIdentity();
+      rci.GL->MatrixMode(gl::MODELVIEW);
+    }
+  }
   if (NoLighting && FLightingWasOn) rci.GLStates.Enable(gl::LIGHTING);
   return false;
 }

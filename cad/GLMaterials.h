@@ -3,6 +3,7 @@
 // before an entity's geometry and taken back afterwards (UnApply answers whether one more pass
 // is wanted; these materials need one).
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,10 @@ struct TGLMaterialTexture {
   // The context Handle was uploaded to from Image (nullptr: none yet, or given by the caller).
   mutable const IGLFacade* UploadedTo = nullptr;
   mutable GLuint UploadedHandle = 0;
+  // Factors of the texture coordinates (s, t, r), set on the texture matrix while the material is
+  // applied; 1, 1, 1 leaves the matrix alone.
+  std::array<float, 3> Scale{1.0f, 1.0f, 1.0f};
+  bool Scaled() const { return Scale != std::array<float, 3>{1.0f, 1.0f, 1.0f}; }
 };
 
 class TGLLibMaterial {

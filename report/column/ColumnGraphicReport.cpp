@@ -142,6 +142,7 @@ void TColumnGraphicReport::AddDimensions(const TPointList& aPoints) {
 void TColumnGraphicReport::BuildShoesPicture() {
   if (FIn.Position == nullptr) return;
   BuildAnchors();
+  BuildShoes();
   BuildRearBars();
   BuildColumnReinforcement();
   BuildColumn();

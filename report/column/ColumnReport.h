@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,21 @@ class TAnchorParameterPosition;
 class TColumnParameterReport;
 class TColumnCalcResultItem;
 class TCustomColumnCalcResult;
+class TDbColumnShoe;
+class TDuebel_EN1992_4Mechanical;
+class TDuebelArtikel;
 class TWindLoadsColumnRect;
 class TWindLoadsColumnCirc;
 class TCalcBendingResult;
 class TNachweisBolzen;
 class TNachweisBolzenItem;
 class TNachweisQuerkraftUebertragung;
+
+// A picture of the installation that is missing from the Common folder or cannot be read.
+class EReportFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // Draws the report's pictures: the two sketches of the proof chapters (the shoes' plan view and
 // the column with its numbered shoes), and the system data chapter's joint plan and system view.
@@ -54,6 +64,14 @@ class TColumnReport : public TKorvantReport {
   void SetPictures(IColumnReportPictures* aPictures) { FPictures = aPictures; }
   IColumnReportPictures* Pictures() const { return FPictures; }
 
+  // The column shoe's approval number, named in the standards of the system data.
+  void SetShoeApproval(std::string aText) { FShoeApproval = std::move(aText); }
+  const std::string& ShoeApproval() const { return FShoeApproval; }
+
+  // Column shoes at the corners: none for a circular column or fewer than four shoes, else 4.
+  int CornerShoeCount() const;
+  int SideShoeCount() const;
+
   // Whether a proof gets its summary row and detail block: it carries load, or its utilisation
   // is no number (shown, so that a failed calculation is never hidden).
   static bool AnchorProofShown(double aUtilisation);
@@ -65,16 +83,17 @@ class TColumnReport : public TKorvantReport {
 
   // The chapters, each writing at the layout cursor.
   virtual void RenderSketches();
-  virtual void AddPartsList() {}
-  virtual void AddSystemData() {}
+  virtual void AddPartsList();
+  virtual void AddSystemData();
   // The load-case overviews of every limit state that has load cases.
   virtual void AddOverviews();
   // Wind loads of the mounting state (German annex): input, coefficients and actions.
   virtual void AddWindLoads();
-  virtual void AddFireDesign(const TCustomColumnCalcResult& /*aResult*/) {}
-  virtual void AddFoundationChapter() {}
-  virtual void AddBaseColumnChapter() {}
-  virtual void AddInstallation() {}
+  // The same for every fire load case: it reads the position and the shoe only.
+  virtual void AddFireDesign(const TCustomColumnCalcResult& aResult);
+  virtual void AddFoundationChapter();
+  virtual void AddBaseColumnChapter();
+  virtual void AddInstallation();
   // The shoe's supplementary reinforcement and the overlap length in the column.
   virtual void AddColumnShoeReinforcement();
   // Supplementary stirrups around head-stud anchors in a foundation or a base column; the
@@ -142,6 +161,23 @@ class TColumnReport : public TKorvantReport {
   void AddWindLoadsRect(const TWindLoadsColumnRect& aWind);
   void AddWindLoadsCirc(const TWindLoadsColumnCirc& aWind);
 
+  // What the chapters read of the catalogue and the calculation; the data module's by default.
+  virtual const TDbColumnShoe* CurrentColumnShoe() const;
+  virtual const TDuebel_EN1992_4Mechanical* CurrentAnchor() const;
+  virtual TLengthRecord SelectedOverlapLength() const;
+  virtual TLengthRecord SelectedAnchorLength() const;
+  // The damaged zone under fire in x and y, and the shoe's fire factor μ_fi.
+  virtual TLengthRecord Calcaz_x() const;
+  virtual TLengthRecord Calcaz_y() const;
+  virtual double FireFactor() const;
+  // The first article of an anchor; nullptr without anchor or article.
+  static const TDuebelArtikel* FirstArticle(const TDuebel_EN1992_4Mechanical* aAnchor);
+  // The system view of the whole connection, aWidth × aHeight pixels, drawn by the column
+  // graphic with no load case shown; null without a picture source.
+  virtual QImage DrawSystemView(int aWidth, int aHeight);
+  // The joint sketch of the report graphic; null without a picture source.
+  QImage CreateImage_Joint();
+
  private:
   // One limit state's overview: actions and utilisations of its load cases, rows labelled by
   // aRowLabel(i) for i from 1.
@@ -155,8 +191,26 @@ class TColumnReport : public TKorvantReport {
                       void (TColumnReport::*aAddProofs)(const TCustomColumnCalcResult&, int));
   void AddImageTable();
 
+  // Parts list: the catalogue's assembly picture into the last row's picture cell.
+  void AddPartsListPicture(TReportTableGrid& aGrid, const QImage& aPicture);
+  // System data.
+  void AddSystemDataStandards();
+  void AddSystemDataColumn();
+  void AddSystemDataFoundation();
+  void AddSystemDataAdditional();
+  void AddSystemView();
+  // The bonded-anchor anchorage, in the foundation or in the base column.
+  void AddAnchorageChapter(bool aBaseColumn);
+  // Installation: a picture of the Common folder; a missing or unreadable one raises
+  // EReportFileError.
+  QImage LoadCommonPicture(const std::string& aFileName) const;
+  // A length in the display unit with the unit, shortest form; a millimetre value converted.
+  std::string Length(const TLengthRecord& aValue) { return Numbers().ValueWithUnit(aValue); }
+  std::string LengthMm(double aMillimetres);
+
   Tdm& FDm;
   IColumnReportPictures* FPictures = nullptr;
+  std::string FShoeApproval = "ETA-00/0000";
   QImage FImage_ViewFromTop_WithBase;
   QImage FImage_ViewSkizze;
 };

@@ -94,6 +94,7 @@ void TColumnGraphic::BuildScene() {
   // Without a position there is nothing of the connection to draw: backdrop and axis cross only.
   if (FIn.Position != nullptr) {
     BuildAnchors();
+    BuildShoes();
     if (!FIsPrintOut) {
       BuildHangerReinforcement();
       BuildBondedAnchorStirrups();
@@ -127,10 +128,11 @@ void TColumnGraphic::BuildAnchors() {
   const TCustomDuebel* anchor = FIn.Anchor;
   const bool bonded = anchor != nullptr && LoadTransfer(anchor) == TKrafteinleitungType::Verbundanker && L > 0;
   const double cT = InMm(FIn.Position->FBase.FReinforcement.FCoverTop);
+  const std::string model = GetAnchorModelFileName(anchor);
   for (const auto& hole : fixture.FHoles) {
     const double angle = hole->FAngle;
     const TPoint3D P = TPoint3D{hole->Fx, hole->Fy, -md}.NewPointPolar(1.0, angle);
-    // The anchor's model (a block reference) joins once the insert entity exists in the CAD.
+    NewBlockInsert(model, P, angle + 90.0);
     if (!bonded) continue;
     const TPoint3D Q = P.IncZ(-cT);
     const double d = AnchorDiameter(anchor);
@@ -151,6 +153,14 @@ void TColumnGraphic::BuildAnchors() {
       NewBar(at, at.IncZ(-L), b, 152);
     }
   }
+}
+
+void TColumnGraphic::BuildShoes() {
+  if (FIn.Shoe == nullptr) return;
+  // Each shoe stands on its bolt, 1 mm towards the column, turned to face along the hole's angle.
+  for (const auto& hole : FIn.Position->FFixture.FHoles)
+    NewBlockInsert(FIn.Shoe->ModelFile(), TPoint3D{hole->Fx, hole->Fy, 0}.NewPointPolar(1.0, hole->FAngle),
+                   hole->FAngle + 90.0);
 }
 
 void TColumnGraphic::BuildBondedAnchorStirrups() {
@@ -459,7 +469,10 @@ void TColumnGraphic::BuildHoleEdgeDistances() {
 
 // ------------------------------------------------------------------ pictures and hints
 
-void TColumnGraphic::SetTopView() { View().Reset_Matrix(); }
+void TColumnGraphic::SetTopView() {
+  View().Reset_Matrix();
+  Document().Zoom().RotateNew_ResetAngles();
+}
 
 void TColumnGraphic::DrawToBitmap_ViewGrafikFromTop(bool aVisibleConcrete, QImage& aBitmap) {
   FShowBase = aVisibleConcrete;

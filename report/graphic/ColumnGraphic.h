@@ -35,6 +35,7 @@ class TColumnGraphic : public TCustomAnchorGraphic {
 
   void PreloadModels();
   void BuildAnchors();
+  void BuildShoes();
   void BuildHangerReinforcement();
   void BuildBondedAnchorStirrups();
   void BuildRearBars();

@@ -86,15 +86,31 @@ void TCustomAnchorGraphic::NewBarChain(const TPoint3D& aAxis, const TPointList& 
   const int last = aClosed ? n - 1 : n - 2;
   if (last < 0) return;
   const double r = aMandrelDiameter / 2 + aDiameter / 2;
+  // The side a leg lies on: its direction turned by -90° about the axis.
+  const auto side = [&aAxis](const TPoint3D& aFrom, const TPoint3D& aTo) {
+    return aFrom.VectorTo(aTo).Normalize().Rotate(TPoint3D{0, 0, 0}, aAxis, -90.0);
+  };
+  // That side's angle about the axis, in the axis's own coordinates (-180 … 180].
+  const auto angle = [&aAxis](const TPoint3D& aSide) {
+    const TPoint3D o = aSide.FromWcsToOcs(aAxis);
+    return TPoint2D{o.x, o.y}.AngleInDegree();
+  };
   for (int i = 0; i <= last; ++i) {
     const TPoint3D& A = aPoints[static_cast<std::size_t>(i)];
     const TPoint3D& B = aPoints[static_cast<std::size_t>((i + 1) % n)];
     if (A == B) continue;
-    const TPoint3D u = A.VectorTo(B).Normalize();
-    // u turned by -90° about the axis: the side the bar lies on.
-    const TPoint3D p = u.Rotate(TPoint3D{0, 0, 0}, aAxis, -90.0);
+    const TPoint3D p = side(A, B);
     NewBar(A + p * r, B + p * r, aDiameter, aColor);
-    // The bend around B (a curved-arrow entity without tip) joins once that entity kind exists.
+    if (i == last && !aClosed) continue;
+    // The bend around B from this leg's side to the next leg's; a U-turn where the next point
+    // coincides with B.
+    const TPoint3D& C = aPoints[static_cast<std::size_t>((i + 2) % n)];
+    const double a1 = angle(p);
+    // The bend turns counter-clockwise about the axis from a1; legs in line (a sweep of a hair
+    // off 0 or 360 after rounding) need none.
+    double sweep = B == C ? 180.0 : std::fmod(angle(side(B, C)) - a1 + 720.0, 360.0);
+    if (sweep < 1e-6 || sweep > 360.0 - 1e-6) sweep = 0.0;
+    NewBarBend(aAxis, B, aMandrelDiameter, a1, a1 + sweep, aDiameter, aColor);
   }
 }
 

@@ -351,6 +351,14 @@ TMText_* TCustomGraphic::NewText(const TPoint3D& aExtrusion, int aColor, const T
   return text;
 }
 
+TInsert_* TCustomGraphic::NewInsert(const std::string& aBlockName, const TPoint3D& aExtrusion,
+                                    const TPoint3D& aInsertion, const TPoint3D& aScale, double aThickness,
+                                    double aRotation) {
+  const double s = GetScale();
+  return AddInsert(CurrentEntities(), 1, s, 0, aExtrusion, aThickness * s, aInsertion.Scale(s), aScale,
+                   aRotation * std::numbers::pi / 180.0, 0.0, 0.0, 0, 1, 1, aBlockName);
+}
+
 TLWPolyline_* TCustomGraphic::NewPolyline(const TPoint3D& aExtrusion, int aColor, const TPointList& aPoints,
                                           double aThickness, const TBulgeList* aBulges, bool aClose) {
   if (aPoints.empty()) return nullptr;
@@ -407,6 +415,12 @@ void TCustomGraphic::HideHintText() {
 }
 
 void TCustomGraphic::DoMouseMoving(void* /*Sender*/, int Shift, int X, int Y) {
+  // While the user turns the view the texts follow the camera; no pick while any drag runs.
+  TCAD_Zoom& zoom = FCadDocument->Zoom();
+  if (TextLooksAtCamera && zoom.ZoomStatus() == TCADZoom_Status::zsRotateNew) SetTextLooksAtCamera();
+  if (zoom.ZoomStatus() != TCADZoom_Status::zsNothing ||
+      zoom.MouseInteraction().CurrentState() != TMouseInteraction::TCursorState::csNone)
+    return;
   TCAD_View& view = View();
   if (view.ViewStatus() != TCADViewStatus::vsNothing || view.PanActive()) return;
   bool handled = false;

@@ -15,6 +15,7 @@
 
 #include "cad/document/CADDocument.h"
 #include "cad/entities/drafting/CADCircle.h"
+#include "cad/entities/drafting/CADInsert.h"
 #include "cad/entities/drafting/CADLWPolyline.h"
 #include "cad/entities/drafting/CADLine.h"
 #include "cad/entities/drafting/CADText.h"
@@ -166,6 +167,10 @@ class TCustomGraphic {
   // 9 bottom right; rotation in degrees.
   TMText_* NewText(const TPoint3D& aExtrusion, int aColor, const TPoint3D& aInsertion, const std::string& aText,
                    double aHeight, int aAttachment, double aRotation);
+  // A reference to the block of that name: one cell, no attributes; rotation in degrees about the
+  // extrusion, the scale vector as given.
+  TInsert_* NewInsert(const std::string& aBlockName, const TPoint3D& aExtrusion, const TPoint3D& aInsertion,
+                      const TPoint3D& aScale, double aThickness, double aRotation);
   // nullptr for no points; closes by appending the first point (and bulge) where asked.
   TLWPolyline_* NewPolyline(const TPoint3D& aExtrusion, int aColor, const TPointList& aPoints, double aThickness,
                             const TBulgeList* aBulges, bool aClose);

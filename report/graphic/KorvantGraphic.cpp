@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "cad/entities/mesh/MeshFileFormats.h"
 #include "cad/entities/mesh/OBJFile.h"
 #include "core/CustomUnitsRecords.h"
 #include "core/WinColors.h"
@@ -17,6 +18,13 @@ std::string DimensionLengthText(double aMillimetres) {
                                                true);
 }
 
+std::string MeshFileOfModel(const std::string& aModelName) {
+  const std::filesystem::path name(aModelName);
+  if (!name.has_extension()) return aModelName;
+  if (MeshFormatRegistry().FindExt(name.extension().string().substr(1)) != nullptr) return aModelName;
+  return name.stem().string() + ".obj";
+}
+
 TKorvantGraphic::TKorvantGraphic(std::unique_ptr<IViewHost> aHost)
     : TCustomGraphic(std::move(aHost), nullptr), FDataModule(std::make_unique<TdmKorvantGraphic>()) {
   Document().SetMaterialLibrary(&FDataModule->MaterialLibrary());
@@ -25,6 +33,8 @@ TKorvantGraphic::TKorvantGraphic(std::unique_ptr<IViewHost> aHost)
   View().SetCameraFocallength(1000.0f);
   View().ClientAreaCamera().CameraZDistance = static_cast<float>(GetScale() * 1500.0);
   EnableAutoZoomByMouseWheel();
+  // The right button turns the view: tilt -60° … 30° about x, any turn about z.
+  Document().Zoom().MouseInteraction().EnableRotateXZ(-60, 30, -3600, 3600, 1.0, TMouseButton::mbRight);
   HighlightConstructions = true;
   TextLooksAtCamera = true;
   Document().Fang().SelectionColor = 30;
@@ -34,6 +44,7 @@ TKorvantGraphic::TKorvantGraphic(std::unique_ptr<IViewHost> aHost)
   Host().HideEditBox();
   Host().OnResetClick = [this] { ResetButtonClick(); };
   Host().PlaceResetButton(Host().Width() - 34 - 8, 8, 34, 34, GetResText("TResCommon.ResetView"));
+  Host().SetResetGlyph(TdmKorvantGraphic::ResetViewGlyph());
 }
 
 TKorvantGraphic::~TKorvantGraphic() { Host().OnResetClick = nullptr; }
@@ -48,6 +59,7 @@ void TKorvantGraphic::InitView() {
   // about the fixed axes, so the turn about z comes first.
   View().RotateAxis(TPoint3D{0, 0, 1}, -45.0);
   View().RotateAxis(TPoint3D{1, 0, 0}, -60.0);
+  Document().Zoom().RotateNew_ResetAngles();
 }
 
 void TKorvantGraphic::BeforeBuild() { FMainConstruction = AddConstruction("Main", "Main", false, 0); }
@@ -122,7 +134,7 @@ TFreeForm_* TKorvantGraphic::LoadModelBlock(const std::string& aFileName) {
     return nullptr;
   TCAD_BlockList& blocks = Document().Blockliste();
   if (blocks.GetBlockByName(aFileName) != nullptr) return nullptr;
-  const std::string path = ConfinedModelFile(TKorvantUtils::CommonPath(), aFileName, false);
+  const std::string path = ConfinedModelFile(TKorvantUtils::CommonPath(), MeshFileOfModel(aFileName), false);
   std::error_code ec;
   if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return nullptr;
   // Read into a free form of its own first, so that a damaged file leaves no empty block behind.
@@ -137,9 +149,16 @@ TFreeForm_* TKorvantGraphic::LoadModelBlock(const std::string& aFileName) {
   TCAD_Block* block = blocks.NewItem();
   block->SetBlockName(aFileName);
   auto taken = probe->RemoveEntity(loaded, false);
-  TFreeForm_* form = static_cast<TFreeForm_*>(block->EntityList().AddEntity(std::move(taken)));
+  TFreeForm_* form = static_cast<TFreeForm_*>(block->EntityList().AddEntityWithParent(std::move(taken)));
   form->SetColIndex(152);
   return form;
+}
+
+TInsert_* TKorvantGraphic::NewBlockInsert(const std::string& aBlockName, const TPoint3D& aPosition,
+                                          double aRotation) {
+  if (aBlockName.empty() || Document().Blockliste().GetBlockByName(aBlockName) == nullptr) return nullptr;
+  const double s = GetScale();
+  return NewInsert(aBlockName, TPoint3D{0, 0, 1}, aPosition, TPoint3D{s, s, s}, 0.0, aRotation);
 }
 
 void TKorvantGraphic::NewDimension(const TPoint3D& P1, const TPoint3D& P2, const std::string& aText,

@@ -50,6 +50,9 @@ class TKorvantGraphic : public TCustomGraphic {
   // A polyline along +Z with a thickness, a face switch (1 top, 2 bottom, 4 walls) and a material.
   TLWPolyline_* NewExtrudedOutline(const TPointList& aPoints, const std::string& aBrush, double aThickness,
                                    const TBulgeList* aBulges, int aDWFlag, bool aClose);
+  // A reference to the loaded block (model) of that name at the position, turned by aRotation
+  // degrees about +Z; nullptr when no such block is loaded.
+  TInsert_* NewBlockInsert(const std::string& aBlockName, const TPoint3D& aPosition, double aRotation);
   // The model file of the Common folder as a block named after it; nullptr when it does not
   // exist, is no plain name inside that folder, does not read, or is loaded already.
   TFreeForm_* LoadModelBlock(const std::string& aFileName);
@@ -69,6 +72,11 @@ class TKorvantGraphic : public TCustomGraphic {
   std::vector<std::string> FModelMessages;
 };
 
+
+// The mesh file that stands for a product model: the name itself when the CAD reads its format,
+// else the OBJ of the same stem (the catalogue names the shoes' models as IFC files, which the CAD
+// does not read; their meshes are installed beside them as OBJ). The block keeps the model's name.
+std::string MeshFileOfModel(const std::string& aModelName);
 
 // A measured length as the engineer reads it: display unit, no unit, shortest form.
 std::string DimensionLengthText(double aMillimetres);

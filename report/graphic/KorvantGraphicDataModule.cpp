@@ -53,11 +53,14 @@ TdmKorvantGraphic::TdmKorvantGraphic() {
   SetFaces(rebar, {0, 0, 0, 1}, {0, 0, 0, 1}, {189 / 255.0f, 152 / 255.0f, 130 / 255.0f, 1.0f});
   rebar.Texture.Enabled = true;
   rebar.Texture.Image = RebarTextureImage();
+  rebar.Texture.Scale = {2, 3, 1};
   TGLLibMaterial& print = FMaterialLibrary.Add("ConcreteForPrintOut");
   SetFaces(print, {128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1.0f}, {191 / 255.0f, 191 / 255.0f, 191 / 255.0f, 0.5f},
            {0, 0, 0, 1});
   print.BlendingMode = TBlendingMode::bmOpaque;
 }
+
+QImage TdmKorvantGraphic::ResetViewGlyph() { return QImage(QStringLiteral(":/korvantgraphic/ResetView.png")); }
 
 std::shared_ptr<TTextFontManager> GraphicFontManager() {
   static const std::shared_ptr<TTextFontManager> manager = std::make_shared<TFreeTypeFontManager>();

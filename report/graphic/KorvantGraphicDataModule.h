@@ -1,7 +1,9 @@
 #pragma once
 // What every connection graphic shares: its material library with the four named materials
-// ("Concrete", "Mortar", "Rebar" with its ribbed-bar texture, "ConcreteForPrintOut") and the free
-// form routine that puts a product model into a block.
+// ("Concrete", "Mortar", "Rebar" with its ribbed-bar texture, "ConcreteForPrintOut"), the reset
+// button's glyph and the free form routine that puts a product model into a block.
+
+#include <QImage>
 
 #include <memory>
 #include <string>
@@ -16,6 +18,8 @@ class TdmKorvantGraphic {
  public:
   TdmKorvantGraphic();
   TGLMaterialLibrary& MaterialLibrary() { return FMaterialLibrary; }
+  // The reset button's 32 x 32 glyph (rendered from its SVG when the program was built).
+  static QImage ResetViewGlyph();
 
  private:
   TGLMaterialLibrary FMaterialLibrary;

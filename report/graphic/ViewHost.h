@@ -4,6 +4,8 @@
 // box and reset button it parents. The Qt host (qt/), the off-screen host of the report pictures
 // and the tests' fake implement it.
 
+#include <QImage>
+
 #include <functional>
 #include <string>
 
@@ -41,6 +43,8 @@ class IViewHost {
   virtual void HideEditBox() = 0;
   virtual bool EditBoxVisible() const = 0;
   virtual void PlaceResetButton(int aLeft, int aTop, int aWidth, int aHeight, const std::string& aHint) = 0;
+  // The reset button's picture (32 x 32); a host without a button ignores it.
+  virtual void SetResetGlyph(const QImage& /*aGlyph*/) {}
   // The document's view to show; the host lets go of it in DetachView, before the view goes.
   virtual void AttachView(TCAD_View& /*aView*/) {}
   virtual void DetachView() {}

@@ -81,4 +81,19 @@ TEST(GLMaterials, ImagesUploadOncePerContextAndUnlitMaterialsRestoreLighting) {
   TRenderContextInfo otherRci(other);
   material.Apply(otherRci);
   EXPECT_EQ(other.Count("TexImage2D"), 1u);
+  // Without a scale the texture matrix is left alone; with one it holds the scale while the
+  // material is applied and the identity afterwards, the model-view mode current again.
+  EXPECT_EQ(other.Count("MatrixMode"), 0u);
+  material.UnApply(otherRci);
+  material.Texture.Scale = {2, 3, 1};
+  other.ClearCalls();
+  material.Apply(otherRci);
+  material.UnApply(otherRci);
+  std::vector<TGLCall> matrix;
+  for (const TGLCall& c : other.Calls())
+    if (c.Name == "MatrixMode" || c.Name == "LoadIdentity" || c.Name == "Scalef") matrix.push_back(c);
+  const std::vector<TGLCall> expected = {
+      {"MatrixMode", {gl::TEXTURE}}, {"LoadIdentity", {}}, {"Scalef", {2, 3, 1}}, {"MatrixMode", {gl::MODELVIEW}},
+      {"MatrixMode", {gl::TEXTURE}}, {"LoadIdentity", {}}, {"MatrixMode", {gl::MODELVIEW}}};
+  EXPECT_EQ(matrix, expected);
 }

@@ -127,11 +127,12 @@ TEST(ColumnReportUsersPath, OpenCalculatePrintChangeTheLoadAndPrintAgain) {
   // G_k = -25 kN/m³ · 0.4 m · 0.4 m · 3.0 m = -12 kN; M_y = 1.5 · 0.862 = 1.29 kNm, V_x = 1.5 · 0.556.
   EXPECT_NE(after.find("Internal forces N [kN] Mx [kNm] My [kNm] Vx [kN] Vy [kN] -12 0 1.29 0.83 0"), std::string::npos)
       << after;
-  // The two sketches stand in the image table of each of the three limit states.
+  // The two sketches stand in the image table of each of the three limit states (a chapter
+  // that follows on the same page may add its own).
   const std::vector<int> states = PagesWith(second, "Single proofs");
   EXPECT_EQ(states.size(), 3u);
   const std::map<int, int> perPage = PdfPicturesPerPage(second);
-  for (int page : states) EXPECT_EQ(perPage.count(page) ? perPage.at(page) : 0, 2) << page;
+  for (int page : states) EXPECT_GE(perPage.count(page) ? perPage.at(page) : 0, 2) << page;
 }
 
 }  // namespace

@@ -19,20 +19,70 @@ TEST(AnchorGraphic, BarsAndChains) {
   EXPECT_EQ(bar->DWFlag() & DWFlagFilled, DWFlagFilled);
   EXPECT_EQ(bar->PrivateBrush(), "Rebar");  // colour 0 takes the ribbed material
   EXPECT_EQ(list.Count(), 1);
-  // Open chain of two points: one bar. Closed chain of four: four bars, outside the square.
+  // Open chain of two points: one bar, no bend.
   g.NewBarChain({0, 0, 1}, {{0, 0, 0}, {100, 0, 0}}, 40, 10, false, 16);
   EXPECT_EQ(list.Count(), 2);
+  // Closed chain of four (counter-clockwise): four bars outside the square, each followed by the
+  // bend around its end point.
   g.NewBarChain({0, 0, 1}, {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}, 40, 10, true, 16);
-  ASSERT_EQ(list.Count(), 6);
+  ASSERT_EQ(list.Count(), 10);
   // r = 40/2 + 10/2 = 25: the bottom edge runs at y = -25, the right one at x = 125.
-  auto* bottom = static_cast<TCircle_*>(list.GetItem(2));
-  auto* right = static_cast<TCircle_*>(list.GetItem(3));
+  auto* bottom = dynamic_cast<TCircle_*>(list.GetItem(2));
+  auto* right = dynamic_cast<TCircle_*>(list.GetItem(4));
+  ASSERT_NE(bottom, nullptr);
+  ASSERT_NE(right, nullptr);
   EXPECT_TRUE(BarStart(*bottom).Equals({0, -25, 0}, 1e-9));
   EXPECT_TRUE(BarStart(*right).Equals({125, 0, 0}, 1e-9));
+  // The bends: centre on the corner, radius r (the legs' ends lie on it), shaft radius
+  // sqrt(10/2), quarter turns from one leg's side to the next: -90 → 0 at (100,0), 0 → 90 at
+  // (100,100), 90 → 180 at (0,100), 180 → 270 at (0,0).
+  struct Bend {
+    TPoint3D centre;
+    double from, to;
+  };
+  const Bend bends[4] = {{{100, 0, 0}, -90, 0}, {{100, 100, 0}, 0, 90}, {{0, 100, 0}, 90, 180}, {{0, 0, 0}, 180, 270}};
+  for (int k = 0; k < 4; ++k) {
+    auto* bend = dynamic_cast<TRoundArrow_*>(list.GetItem(3 + 2 * k));
+    ASSERT_NE(bend, nullptr) << k;
+    EXPECT_TRUE(bend->P1().FromOcsToWcs(bend->Extrusion()).Equals(bends[k].centre, 1e-9)) << k;
+    // Angles compared as directions (-180 and 180 are the same start).
+    EXPECT_NEAR(std::fmod(bend->SchaftStartAngle() + 720, 360), std::fmod(bends[k].from + 720, 360), 1e-9) << k;
+    EXPECT_NEAR(bend->SchaftEndAngle() - bend->SchaftStartAngle(), bends[k].to - bends[k].from, 1e-9) << k;
+    EXPECT_DOUBLE_EQ(bend->Radius(), 25.0);
+    EXPECT_DOUBLE_EQ(bend->RadiusSchaft(), std::sqrt(5.0));
+    EXPECT_EQ(bend->RadiusSpitze(), 0.0);
+    EXPECT_EQ(bend->ColIndex(), 16);
+  }
+  // A loop whose corners coincide pairwise (two rear bars side by side): two bars and a U-turn
+  // at each end, 180° from the leg's side; points in line need no bend.
+  TCAD_EntityList& pair = ScratchList(g);
+  g.NewBarChain({0, 0, 1}, {{0, 0, 0}, {100, 0, 0}, {100, 0, 0}, {0, 0, 0}}, 40, 10, true, 16);
+  ASSERT_EQ(pair.Count(), 4);
+  auto* uturn = dynamic_cast<TRoundArrow_*>(pair.GetItem(1));
+  ASSERT_NE(uturn, nullptr);
+  EXPECT_NEAR(uturn->SchaftStartAngle(), -90, 1e-9);
+  EXPECT_NEAR(uturn->SchaftEndAngle(), 90, 1e-9);
+  TCAD_EntityList& line = ScratchList(g);
+  g.NewBarChain({0, 0, 1}, {{0, 0, 0}, {50, 0, 0}, {100, 0, 0}}, 40, 10, false, 16);
+  EXPECT_EQ(line.Count(), 2);
+  // A hanger standing in the y-z plane about +X (its object x is world -z): the corners
+  // counter-clockwise about the axis, so the bars lie outside and the four bends are quarter turns.
+  TCAD_EntityList& hanger = ScratchList(g);
+  g.NewBarChain({1, 0, 0}, {{0, 50, 0}, {0, 50, 300}, {0, -50, 300}, {0, -50, 0}}, 40, 10, true, 16);
+  ASSERT_EQ(hanger.Count(), 8);
+  auto* up = dynamic_cast<TCircle_*>(hanger.GetItem(0));
+  ASSERT_NE(up, nullptr);
+  EXPECT_TRUE(BarStart(*up).Equals({0, 75, 0}, 1e-9));  // outside the +y leg
+  for (int k = 0; k < 4; ++k) {
+    auto* bend = dynamic_cast<TRoundArrow_*>(hanger.GetItem(1 + 2 * k));
+    ASSERT_NE(bend, nullptr) << k;
+    EXPECT_NEAR(bend->SchaftEndAngle() - bend->SchaftStartAngle(), 90.0, 1e-9) << k;
+  }
   // An empty chain and a one-point open chain draw nothing.
+  TCAD_EntityList& none = ScratchList(g);
   g.NewBarChain({0, 0, 1}, {}, 40, 10, true, 16);
   g.NewBarChain({0, 0, 1}, {{0, 0, 0}}, 40, 10, false, 16);
-  EXPECT_EQ(list.Count(), 6);
+  EXPECT_EQ(none.Count(), 0);
 }
 
 TEST(AnchorGraphic, BaseEdgesSegmentsClampAndCuts) {
@@ -206,6 +256,58 @@ TEST(KorvantGraphic, TwoSpotsAboveTheConnectionShineAtTheOrigin) {
   }
   EXPECT_DOUBLE_EQ(lights[0]->P1().x, -1000);
   EXPECT_DOUBLE_EQ(lights[1]->P1().z, 2500);
+}
+
+TEST(KorvantGraphic, RightButtonTurnsWithinLimitsAndTheStandardViewClearsTheTurn) {
+  TGraphicFixture f(RectangularScene(4));
+  TCAD_Zoom& zoom = f.Graphic->Document().Zoom();
+  EXPECT_EQ(zoom.MouseInteraction().RotationMode, TRotateNewMode::rmLimited);
+  EXPECT_EQ(zoom.MouseInteraction().RotationMouseButton, TMouseButton::mbRight);
+  EXPECT_EQ(zoom.RotateNewAxis1, (TPoint3D{1, 0, 0}));
+  EXPECT_EQ(zoom.RotateNewAxis2, (TPoint3D{0, 0, 1}));
+  EXPECT_DOUBLE_EQ(zoom.RotateNewMinAngle1, -60);
+  EXPECT_DOUBLE_EQ(zoom.RotateNewMaxAngle1, 30);
+  EXPECT_DOUBLE_EQ(zoom.RotateNewMinAngle2, -3600);
+  EXPECT_DOUBLE_EQ(zoom.RotateNewMaxAngle2, 3600);
+  zoom.RotateNewCurrentAngle1 = 20;
+  zoom.RotateNewCurrentAngle2 = 200;
+  f.Graphic->Rebuild_ResetView();
+  EXPECT_DOUBLE_EQ(zoom.RotateNewCurrentAngle1, 0);
+  EXPECT_DOUBLE_EQ(zoom.RotateNewCurrentAngle2, 0);
+}
+
+TEST(KorvantGraphic, FourMaterialsWithTheRibbedBarTexture) {
+  TdmKorvantGraphic dm;
+  TGLMaterialLibrary& lib = dm.MaterialLibrary();
+  ASSERT_EQ(lib.Count(), 4);
+  const TGLLibMaterial* rebar = lib.LibMaterialByName("Rebar");
+  ASSERT_NE(rebar, nullptr);
+  ASSERT_TRUE(rebar->Texture.Enabled && rebar->Texture.Image);
+  EXPECT_EQ(rebar->Texture.Image->Width, 103);
+  EXPECT_EQ(rebar->Texture.Image->Height, 95);
+  EXPECT_EQ(rebar->Texture.Scale, (std::array<float, 3>{2, 3, 1}));
+  EXPECT_FLOAT_EQ(rebar->FrontProperties.Emission().Red(), 189 / 255.0f);
+  EXPECT_TRUE(lib.LibMaterialByName("Concrete")->Blended());
+  EXPECT_TRUE(lib.LibMaterialByName("Mortar")->Blended());
+  EXPECT_FALSE(lib.LibMaterialByName("ConcreteForPrintOut")->Blended());
+}
+
+TEST(KorvantGraphic, ResetButtonInTheTopRightCornerWithItsGlyphRebuilds) {
+  TGraphicFixture f(RectangularScene(4));
+  // 800 wide: left = 800 - 34 - 8 = 758.
+  EXPECT_EQ(f.Host->Reset, (std::array<int, 4>{758, 8, 34, 34}));
+  const QImage& glyph = f.Host->ResetGlyph;
+  ASSERT_EQ(glyph.size(), QSize(32, 32));
+  glyph.save(QString::fromStdString((PictureFolder() / "reset-glyph.png").string()));
+  // Transparent corners, something drawn in the middle third.
+  EXPECT_EQ(qAlpha(glyph.pixel(0, 31)), 0);
+  int drawn = 0;
+  for (int y = 10; y < 22; ++y)
+    for (int x = 10; x < 22; ++x) drawn += qAlpha(glyph.pixel(x, y)) > 128 ? 1 : 0;
+  EXPECT_GT(drawn, 40);
+  ASSERT_TRUE(f.Host->OnResetClick);
+  f.Host->OnResetClick();
+  EXPECT_EQ(f.Graphic->Rebuilds, 1);
 }
 
 TEST(AnchorGraphic, HintKeysByConstructionId) {

@@ -69,13 +69,35 @@ TEST(ColumnPicture, SampleProjectBuildsAndAWidthChangeRebuildsTheOutline) {
   TPlatformFoldersScope scope(TPlatformFolders::BelowRoot(folder.Root));
   Tdm dm({"KORVANT.Plinthos", std::string(KORVANT_DESIGN_DATA) + "/column_headed_studs.kvl"}, KORVANT_SAMPLE_DB);
   ASSERT_NE(dm.CurrentPosition(), nullptr) << dm.StartupMessage();
+  // The build's placeholder product models, installed as the setup installs the real ones.
+  std::filesystem::create_directories(TKorvantUtils::CommonPath());
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KORVANT_SAMPLE_DB).parent_path()))
+    if (entry.path().extension() == ".obj")
+      std::filesystem::copy_file(entry.path(), std::filesystem::path(TKorvantUtils::CommonPath()) / entry.path().filename());
+  // The whole position derived once (holes, current anchor), as after a change of any input.
+  dm.NotifyChange(0);
+  ASSERT_NE(dm.CurrentAnchor(), nullptr);
   TDataModuleInputs inputs(dm);
   TTestColumnGraphic g(std::make_unique<TFakeViewHost>(), inputs);
   g.Rebuild_ResetView_ZoomAll();
+  // Every shoe stands on its bolt and every bolt reaches into the base: one model each.
+  const std::size_t holes = dm.CurrentPosition()->FFixture.FHoles.size();
+  std::size_t shoes = 0, anchors = 0;
+  for (TInsert_* i : EntitiesOf<TInsert_>(g.Document()))
+    (i->BlockName() == dm.CurrentColumnShoe()->ModelFile() ? shoes : anchors)++;
+  EXPECT_EQ(shoes, holes);
+  EXPECT_EQ(anchors, holes);
   const double before = dm.CurrentPosition()->FFixture.FOutline.MaxX();
   QImage image(640, 480, QImage::Format_RGBA8888);
   g.DrawToBitmap(image, 1.0);
   image.save(QString::fromStdString((PictureFolder() / "sample-headed-studs.png").string()));
+  QImage close(1024, 768, QImage::Format_RGBA8888);
+  g.DrawToBitmap(close, 3.0);
+  close.save(QString::fromStdString((PictureFolder() / "sample-headed-studs-close.png").string()));
+  QImage plan(640, 640, QImage::Format_RGBA8888);
+  g.DrawToBitmap_ViewGrafikFromTop(false, plan);
+  plan.save(QString::fromStdString((PictureFolder() / "sample-headed-studs-plan.png").string()));
+  g.Rebuild_ResetView_ZoomAll();
   const auto columnWidth = [&g] {
     for (TLWPolyline_* p : EntitiesOf<TLWPolyline_>(g.Document()))
       if (p->DWFlag() == 7 && p->PrivateBrush() == "Concrete" && p->Flag38() == 0.0 && p->Thickness() > 0) {

@@ -159,10 +159,11 @@ TEST(ColumnScene, CircularColumnStirrupIsOneFullBendInsideTheCover) {
   scene->Position->FFixture.FReinforcement.FStirrupDiameter = Millimetres(10);
   TGraphicFixture f(std::move(scene));
   f.Graphic->Rebuild();
-  // Bends are the curved arrows without a tip (the moment arrows have one).
+  // Bends are the curved arrows without a tip (the moment arrows have one); the stirrup's is the
+  // one around the column's axis (the bar chains bend around their corners).
   std::vector<TRoundArrow_*> bends;
   for (TRoundArrow_* a : EntitiesOf<TRoundArrow_>(f.Graphic->Document()))
-    if (a->RadiusSpitze() == 0.0) bends.push_back(a);
+    if (a->RadiusSpitze() == 0.0 && std::abs(a->Radius() - 215.0) < 1e-6) bends.push_back(a);
   ASSERT_EQ(bends.size(), 1u);
   const TRoundArrow_& bend = *bends[0];
   EXPECT_EQ(bend.ColIndex(), 14);

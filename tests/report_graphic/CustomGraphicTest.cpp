@@ -106,6 +106,27 @@ TEST(CustomGraphic, HoverShowsAndHidesTheHintAndClickOnNothingSelectsNothing) {
   now += 50;
   g.DoMouseMoving(nullptr, 0, 10, 10);
   EXPECT_FALSE(f.Host->HintShown);
+  // While the view is being turned the texts follow the camera and nothing is picked; while a
+  // drag of the mouse interaction runs nothing is picked either.
+  f.Host->HintShown = false;
+  TCAD_Zoom& zoom = g.Document().Zoom();
+  TMText_* text = EntitiesOf<TMText_>(g.Document()).front();
+  const TPoint3D facing = text->Extrusion();
+  g.View().RotateAxis({1, 0, 0}, 30.0);
+  zoom.SetZoomStatus(TCADZoom_Status::zsRotateNew);
+  now += 100;
+  g.DoMouseMoving(nullptr, 0, 10, 10);
+  EXPECT_FALSE(f.Host->HintShown);
+  EXPECT_FALSE(text->Extrusion().Equals(facing, 1e-6));
+  zoom.SetZoomStatus(TCADZoom_Status::zsNothing);
+  zoom.MouseInteraction().SetCurrentState(TMouseInteraction::TCursorState::csPan);
+  now += 100;
+  g.DoMouseMoving(nullptr, 0, 10, 10);
+  EXPECT_FALSE(f.Host->HintShown);
+  zoom.MouseInteraction().SetCurrentState(TMouseInteraction::TCursorState::csNone);
+  now += 100;
+  g.DoMouseMoving(nullptr, 0, 10, 10);
+  EXPECT_TRUE(f.Host->HintShown);
   // A click on empty space: nothing reported, the selection stays empty.
   under.clear();
   g.ClickAt(5, 5);

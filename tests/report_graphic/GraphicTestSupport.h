@@ -47,6 +47,7 @@ class TFakeViewHost : public IViewHost {
     Reset = {aLeft, aTop, aWidth, aHeight};
     ResetHint = aHint;
   }
+  void SetResetGlyph(const QImage& aGlyph) override { ResetGlyph = aGlyph; }
 
   int W = 800, H = 600;
   bool IsShown = false;
@@ -60,6 +61,7 @@ class TFakeViewHost : public IViewHost {
   bool EditShown = false;
   std::array<int, 4> Reset{};
   std::string ResetHint;
+  QImage ResetGlyph;
 };
 
 // The column graphic with its build steps and events open to the tests.
@@ -67,13 +69,17 @@ class TTestColumnGraphic : public TColumnGraphic {
  public:
   using TColumnGraphic::TColumnGraphic;
   using TColumnGraphic::AddConstruction;
+  using TColumnGraphic::BuildAnchors;
   using TColumnGraphic::BuildColumnReinforcement;
+  using TColumnGraphic::BuildShoes;
   using TColumnGraphic::ConstructionClicked;
   using TColumnGraphic::GetConstructionHint;
   using TColumnGraphic::LoadModelBlock;
   using TColumnGraphic::NewBar;
   using TColumnGraphic::NewBarChain;
+  using TColumnGraphic::NewBlockInsert;
   using TColumnGraphic::NewDimension;
+  using TColumnGraphic::NewInsert;
   using TColumnGraphic::NewPolyline;
   using TColumnGraphic::PickConstruction;
   using TColumnGraphic::SetMainConstruction;

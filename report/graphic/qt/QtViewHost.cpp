@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QIcon>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QThread>
@@ -101,6 +103,13 @@ void TQtViewHost::ShowEditBox(int aLeft, int aTop) {
 void TQtViewHost::HideEditBox() { FEdit->hide(); }
 
 bool TQtViewHost::EditBoxVisible() const { return FEdit->isVisible(); }
+
+void TQtViewHost::SetResetGlyph(const QImage& aGlyph) {
+  if (aGlyph.isNull()) return;  // keeps the text
+  FReset->setText(QString());
+  FReset->setIcon(QIcon(QPixmap::fromImage(aGlyph)));
+  FReset->setIconSize(QSize(28, 28));
+}
 
 void TQtViewHost::PlaceResetButton(int aLeft, int aTop, int aWidth, int aHeight, const std::string& aHint) {
   FReset->setGeometry(aLeft, aTop, aWidth, aHeight);

@@ -37,6 +37,7 @@ class TQtViewHost : public QWidget, public IViewHost {
   void HideEditBox() override;
   bool EditBoxVisible() const override;
   void PlaceResetButton(int aLeft, int aTop, int aWidth, int aHeight, const std::string& aHint) override;
+  void SetResetGlyph(const QImage& aGlyph) override;
   void AttachView(TCAD_View& aView) override;
   void DetachView() override;
 

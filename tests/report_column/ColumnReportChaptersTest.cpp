@@ -1,0 +1,690 @@
+// The chapters of the column report that document the input and close the report: parts list,
+// system data, the anchorage of bonded anchors below the joint, the fire design and the
+// installation. Catalogue items and the reinforcement summary are built by hand; the report's
+// component tree and the PDF text are read back.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <numbers>
+#include <optional>
+#include <regex>
+#include <stdexcept>
+
+#include "ReportColumnTestSupport.h"
+#include "catalog/ColumnDbProvider.h"
+#include "catalog/CustomDuebel.h"
+#include "catalog/Duebel_EN1992_4Mechanical.h"
+#include "core/FormatSettings.h"
+#include "design/datamodule/CustomDataModule.h"
+#include "design/model/AnchorParameterPosition.h"
+#include "design/model/ColumnParameterReport.h"
+#include "design/model/LengthValues.h"
+#include "design/results/ColumnCalcResult.h"
+#include "report/column/ColumnReport.h"
+
+namespace korvant {
+namespace {
+
+// A column report whose catalogue items, reinforcement summary, fire values and system view
+// the test sets; with a body set it writes only that after the logo.
+class TChapterReport : public TColumnReport {
+ public:
+  using TColumnReport::AddBaseColumnChapter;
+  using TColumnReport::AddFireDesign;
+  using TColumnReport::AddFoundationChapter;
+  using TColumnReport::AddInstallation;
+  using TColumnReport::AddPartsList;
+  using TColumnReport::AddSystemData;
+  using TColumnReport::TColumnReport;
+
+  std::function<void(TChapterReport&)> Body;
+  const TDbColumnShoe* Shoe = nullptr;
+  const TDuebel_EN1992_4Mechanical* AnchorItem = nullptr;
+  TLengthRecord Overlap = Millimetres(0);
+  TLengthRecord AnchorLength = Millimetres(0);
+  TReinforcementResult Reinforcement;
+  double AzX = 0, AzY = 0, Mu = 0;
+  std::function<QImage(int, int)> SystemView;
+  std::vector<std::string> HeadStudChapters;
+
+ protected:
+  void CreateContent() override {
+    if (!Body) return TColumnReport::CreateContent();
+    TKorvantReport::CreateContent();
+    Body(*this);
+  }
+  const TDbColumnShoe* CurrentColumnShoe() const override { return Shoe; }
+  const TDuebel_EN1992_4Mechanical* CurrentAnchor() const override { return AnchorItem; }
+  TLengthRecord SelectedOverlapLength() const override { return Overlap; }
+  TLengthRecord SelectedAnchorLength() const override { return AnchorLength; }
+  TReinforcementResult ReinforcementResult() const override { return Reinforcement; }
+  TLengthRecord Calcaz_x() const override { return Millimetres(AzX); }
+  TLengthRecord Calcaz_y() const override { return Millimetres(AzY); }
+  double FireFactor() const override { return Mu; }
+  QImage DrawSystemView(int aWidth, int aHeight) override {
+    return SystemView ? SystemView(aWidth, aHeight) : QImage();
+  }
+  void AddHeadStudReinforcementFoundation() override { HeadStudChapters.push_back("foundation"); }
+  void AddHeadStudReinforcementBaseColumn() override { HeadStudChapters.push_back("base column"); }
+};
+
+// A PNG of one colour, as the catalogue stores its pictures.
+std::vector<std::uint8_t> PngBytes(int aSize) {
+  QImage image(aSize, aSize, QImage::Format_RGB32);
+  image.fill(Qt::darkBlue);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return {bytes.begin(), bytes.end()};
+}
+
+// A bonded-anchor family with one anchor, one article (l = 500 mm, 30 mm below the washer), a
+// connecting bolt (60 mm) with an assembly picture and an approval document of the group.
+struct TCatalogueAnchor {
+  TFamilie Family;
+  TGruppe Group;
+  TDokumentNummer Approval;
+  TZubehoerArtikel Bolt;
+  TBild BoltPicture;
+  TDuebelArtikel Article;
+  TDuebel_EN1992_4Mechanical Anchor;
+
+  TCatalogueAnchor() {
+    Family.SetName("Bonded bar");
+    Family.Krafteinleitung = TKrafteinleitungType::Verbundanker;
+    Group.SetName("Bonded bar B500");
+    Group.SetFamilie(&Family);
+    Approval.Name = "ETA-99/0001";
+    Group.Dokumente->Add(&Approval);
+    Bolt.Name = "Bolt M24";
+    Bolt.ArtikelNummer = "KV-B-24";
+    Bolt.ZubehoerTyp = TZubehoerartikelType::zatSchraube;
+    Bolt.Groesse = 60;
+    BoltPicture.BildTyp = TBildType::btMontage;
+    BoltPicture.SetImage(std::make_unique<TCatalogImage>(PngBytes(8)));
+    Bolt.AddBild(&BoltPicture);
+    Article.Name = "Bar M24x500";
+    Article.ArtikelNummer = "KV-VA-24-500";
+    Article.l = 500;
+    Article.HoeheUScheibe = 30;
+    Article.AddZubehoerArtikel(&Bolt);
+    Anchor.Bezeichnung = "KORVANT VA M24";
+    Anchor.Durchmesser = "M24";
+    Anchor.DuebelArtikel = std::make_shared<TDuebelartikelList>();
+    Anchor.DuebelArtikel->Add(&Article);
+    Anchor.SetGruppe(&Group);
+  }
+  ~TCatalogueAnchor() { Anchor.SetGruppe(nullptr); }
+};
+
+class ReportChapters : public ::testing::Test {
+ public:
+  void SetUp() override {
+    RequireGuiApplication();
+    Dm = std::make_unique<Tdm>(std::vector<std::string>{}, KORVANT_SAMPLE_DB);
+    Report = std::make_unique<TChapterReport>(*Dm);
+    Report->Texts().SetLookup(LanguageLookup("en-GB"));
+    Report->LoadResStrings();
+    Report->SetCommonFolder(KORVANT_BUILD_COMMON);
+    FixReportFooter(*Report);
+    ASSERT_FALSE(Dm->ColumnDbProvider().ColumnShoes().IsEmpty());
+    Report->Shoe = Dm->ColumnDbProvider().ColumnShoes()[0];
+    Report->Overlap = Millimetres(Report->Shoe->OverlapLength());
+    Report->AnchorItem = &Catalogue.Anchor;
+    Report->AnchorLength = Millimetres(500);
+    Position().FCount = 1;
+    Position().FDesignStandard = TDesignStandardType::EN1992_DEU;
+    SetRectangle(400, 400, {{-150, -150}, {150, -150}, {150, 150}, {-150, 150}});
+  }
+
+  TAnchorParameterPosition& Position() { return *Dm->CurrentPosition(); }
+
+  void SetRectangle(double aX, double aY, const std::vector<TPoint2D>& aHoles) {
+    TAnchorParameterFixture& column = Position().FFixture;
+    column.FShape = TAnchorPlateShape::apsViereck;
+    column.FOutline.clear();
+    for (const auto& [x, y] : {std::pair{-aX / 2, -aY / 2}, {aX / 2, -aY / 2}, {aX / 2, aY / 2}, {-aX / 2, aY / 2}})
+      column.FOutline.New(x, y);
+    SetHoles(aHoles);
+  }
+  void SetCircle(double aDiameter, int aHoles) {
+    TAnchorParameterFixture& column = Position().FFixture;
+    column.FShape = TAnchorPlateShape::apsKreis;
+    column.FOutline.clear();
+    std::vector<TPoint2D> holes;
+    for (int i = 0; i < 32; ++i) {
+      const double t = 2 * std::numbers::pi * i / 32;
+      column.FOutline.New(aDiameter / 2 * std::cos(t), aDiameter / 2 * std::sin(t));
+    }
+    for (int i = 0; i < aHoles; ++i) {
+      const double t = 2 * std::numbers::pi * i / aHoles;
+      holes.emplace_back(120 * std::cos(t), 120 * std::sin(t));
+    }
+    SetHoles(holes);
+  }
+  void SetHoles(const std::vector<TPoint2D>& aHoles) {
+    Position().FFixture.FHoles.clear();
+    for (const TPoint2D& p : aHoles) Position().FFixture.FHoles.New(p.x, p.y, 0.0, false);
+  }
+
+  // The PDF text of a report that holds only aBody (and the logo).
+  std::string PrintBody(std::function<void(TChapterReport&)> aBody) {
+    Report->Body = std::move(aBody);
+    return RunPdfTool("pdftotext", {"-layout", "{pdf}", "-"}, Report->Print());
+  }
+
+  std::unique_ptr<Tdm> Dm;
+  TCatalogueAnchor Catalogue;
+  std::unique_ptr<TChapterReport> Report;
+};
+
+// Every component below a container, depth first, with those in subreports and table cells.
+void Walk(const TReportContainer& aContainer, const std::function<void(const TReportComponent&)>& aVisit) {
+  for (std::size_t i = 0; i < aContainer.ObjectCount(); ++i) {
+    const TReportComponent* c = aContainer.Objects(i);
+    aVisit(*c);
+    if (const auto* region = dynamic_cast<const TReportContainer*>(c)) Walk(*region, aVisit);
+    if (const auto* sub = dynamic_cast<const TReportSubReport*>(c)) Walk(sub->DetailBand(), aVisit);
+    if (const auto* grid = dynamic_cast<const TReportTableGrid*>(c))
+      for (std::size_t r = 0; r < grid->RowCount(); ++r)
+        for (int col = 0; col < grid->ColCount(); ++col) Walk(grid->Rows(r).Cells(col), aVisit);
+  }
+}
+
+std::string CellText(const TReportTableCell& aCell) {
+  for (std::size_t i = 0; i < aCell.ObjectCount(); ++i)
+    if (const auto* memo = dynamic_cast<const TReportMemo*>(aCell.Objects(i))) return memo->Lines;
+  return {};
+}
+
+bool CellHasPicture(const TReportTableCell& aCell) {
+  for (std::size_t i = 0; i < aCell.ObjectCount(); ++i)
+    if (const auto* image = dynamic_cast<const TReportImage*>(aCell.Objects(i)); image && !image->Empty()) return true;
+  return false;
+}
+
+// The table of the last build whose first heading is aCaption.
+const TReportTableGrid* TableWithHeading(TChapterReport& aReport, const std::string& aCaption) {
+  const TReportTableGrid* found = nullptr;
+  Walk(aReport.DataModule().Report().Detail(), [&](const TReportComponent& c) {
+    const auto* grid = dynamic_cast<const TReportTableGrid*>(&c);
+    if (grid != nullptr && grid->RowCount() > 0 && CellText(grid->Rows(0).Cells(0)) == aCaption) found = grid;
+  });
+  return found;
+}
+
+// Name (first line) → count, dimension, reference and whether a picture stands in the row.
+struct TPartRow {
+  std::string Count, Dimension, Reference;
+  bool Picture = false;
+  bool operator==(const TPartRow&) const = default;
+};
+std::map<std::string, TPartRow> PartRows(TChapterReport& aReport) {
+  std::map<std::string, TPartRow> rows;
+  const TReportTableGrid* grid = TableWithHeading(aReport, "Name");
+  if (grid == nullptr) return rows;
+  for (std::size_t r = 1; r < grid->RowCount(); ++r) {
+    const TReportTableRow& row = grid->Rows(r);
+    const std::string name = CellText(row.Cells(0));
+    rows[name.substr(0, name.find('\n'))] = {CellText(row.Cells(1)), CellText(row.Cells(2)), CellText(row.Cells(3)),
+                                             CellHasPicture(row.Cells(4))};
+  }
+  return rows;
+}
+
+TEST_F(ReportChapters, PartsListCountsForAllColumnsOfThePosition) {
+  const std::string shoe = Report->Shoe->Name();
+  struct TCase {
+    const char* name;
+    std::function<void(ReportChapters&)> setUp;
+    // Counts of the corner inserts, side inserts and bushes; "" where the row is missing.
+    std::string corner, side, bush, shoes, templateDimension;
+  };
+  const std::vector<TPoint2D> six = {{-150, -150}, {0, -150}, {150, -150}, {150, 150}, {0, 150}, {-150, 150}};
+  const TCase cases[] = {
+      // 6 shoes: 4 at the corners, 2 at the sides; three columns: 12, 6 and 18.
+      {"rectangle, 6 shoes, 3 columns",
+       [&](ReportChapters& t) {
+         t.SetRectangle(400, 400, six);
+         t.Position().FCount = 3;
+       },
+       "12", "6", "18", "18", "l = "},
+      {"circle, 4 shoes", [](ReportChapters& t) { t.SetCircle(400, 4); }, "", "4", "4", "4", "d = "},
+      // Fewer than four shoes have no corner.
+      {"rectangle, 2 shoes",
+       [](ReportChapters& t) {
+         t.SetRectangle(400, 400, {{0, -150}, {0, 150}});
+       },
+       "", "2", "2", "2", "l = "},
+      {"no column shoe", [](ReportChapters& t) { t.Report->Shoe = nullptr; }, "", "", "", "", "l = "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    c.setUp(*this);
+    PrintBody([](TChapterReport& r) { r.AddPartsList(); });
+    const auto rows = PartRows(*Report);
+    auto count = [&](const char* aName) {
+      auto row = rows.find(aName);
+      return row == rows.end() ? std::string() : row->second.Count;
+    };
+    EXPECT_EQ(count("Moulding insert, corner"), c.corner);
+    EXPECT_EQ(count("Moulding insert, side"), c.side);
+    EXPECT_EQ(count("Retaining bush"), c.bush);
+    EXPECT_EQ(count("column shoe"), c.shoes);
+    // Bolt, anchor and template do not depend on the shoe.
+    const std::string n = std::to_string(Position().FFixture.FHoles.size() * Position().FCount);
+    EXPECT_EQ(count("Connecting bolt"), n);
+    EXPECT_EQ(count("Foundation anchor"), n);
+    ASSERT_TRUE(rows.count("Positioning template"));
+    EXPECT_EQ(rows.at("Positioning template").Count, "optional");
+    EXPECT_EQ(rows.at("Positioning template").Reference, "on request");
+    EXPECT_EQ(rows.at("Positioning template").Dimension.substr(0, 4), c.templateDimension);
+    EXPECT_TRUE(rows.at("Positioning template").Picture);
+    if (c.shoes.empty()) continue;
+    EXPECT_EQ(rows.at("Moulding insert, side").Reference, Report->Shoe->RefNoInsertSide());
+    EXPECT_TRUE(rows.at("Retaining bush").Picture) << "RetainingBush_Sketch.jpg from Common/";
+  }
+  // The template's dimensions: l, b and h for a rectangle, d and h for a circle.
+  SetUp();
+  PrintBody([](TChapterReport& r) { r.AddPartsList(); });
+  EXPECT_EQ(PartRows(*Report).at("Positioning template").Dimension, "l = 400 mm\nb = 400 mm\nh = 15 mm");
+  SetCircle(350, 4);
+  PrintBody([](TChapterReport& r) { r.AddPartsList(); });
+  EXPECT_EQ(PartRows(*Report).at("Positioning template").Dimension, "d = 350 mm\nh = 15 mm");
+}
+
+TEST_F(ReportChapters, PartsListRowsOfTheCatalogue) {
+  const std::string text = PrintBody([](TChapterReport& r) { r.AddPartsList(); });
+  auto rows = PartRows(*Report);
+  // Catalogue lengths: the standard references.
+  EXPECT_EQ(rows.at("column shoe"),
+            (TPartRow{"4", "Ü = " + Report->Overlap.AsString(true, true, false), Report->Shoe->RefNo(), true}));
+  EXPECT_EQ(rows.at("Connecting bolt"), (TPartRow{"4", "L = 60 mm", "KV-B-24", true}));
+  EXPECT_EQ(rows.at("Foundation anchor"), (TPartRow{"4", "L = 500 mm", "KV-VA-24-500", false}));
+  EXPECT_NE(text.find("Parts list"), std::string::npos) << text;
+
+  // Lengths that are no catalogue lengths are made on request.
+  Report->AnchorLength = Millimetres(480);
+  Report->Overlap = Millimetres(Report->Shoe->OverlapLength() + 50);
+  PrintBody([](TChapterReport& r) { r.AddPartsList(); });
+  rows = PartRows(*Report);
+  EXPECT_EQ(rows.at("Foundation anchor").Dimension, "L = 480 mm\n(no standard length)");
+  EXPECT_EQ(rows.at("Foundation anchor").Reference, "on request");
+  EXPECT_EQ(rows.at("column shoe").Reference, "on request");
+  EXPECT_NE(rows.at("column shoe").Dimension.find("(no standard length)"), std::string::npos);
+
+  // An anchor without articles has neither a bolt nor an anchor row.
+  Catalogue.Anchor.DuebelArtikel->Clear();
+  PrintBody([](TChapterReport& r) { r.AddPartsList(); });
+  rows = PartRows(*Report);
+  EXPECT_FALSE(rows.count("Connecting bolt"));
+  EXPECT_FALSE(rows.count("Foundation anchor"));
+  EXPECT_TRUE(rows.count("column shoe"));
+}
+
+// The PDF line that holds aNeedle, "" when none does.
+std::string LineWith(const std::string& aText, const std::string& aNeedle) {
+  const std::size_t at = aText.find(aNeedle);
+  if (at == std::string::npos) return {};
+  const std::size_t start = aText.rfind('\n', at);
+  const std::size_t end = aText.find('\n', at);
+  return aText.substr(start == std::string::npos ? 0 : start + 1, end == std::string::npos ? end : end - start - 1);
+}
+
+std::size_t Occurrences(const std::string& aText, const std::string& aNeedle) {
+  std::size_t n = 0;
+  for (std::size_t at = aText.find(aNeedle); at != std::string::npos; at = aText.find(aNeedle, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(ReportChapters, SystemDataOfTheInput) {
+  auto systemData = [](TChapterReport& r) { r.AddSystemData(); };
+  TAnchorParameterBase& base = Position().FBase;
+  // A foundation without edges in both directions.
+  for (std::size_t i = 0; i < base.FOutline.size(); ++i) base.FOutline[i]->FIsEdge = false;
+  base.FReinforcement.FStirrupCount = 4;
+  {
+    const std::string text = PrintBody(systemData);
+    EXPECT_EQ(Occurrences(LineWith(text, "= ∞"), "∞"), 2u) << text;
+    EXPECT_NE(text.find("EN 1992-1-1:2011 + DIN EN 1992-1-1/NA:2011 DE"), std::string::npos) << text;
+    EXPECT_NE(text.find("+ ETA-00/0000 (KVL)"), std::string::npos);
+    EXPECT_NE(text.find("+ ETA-99/0001 (Bonded bar)"), std::string::npos);
+    // A bonded anchor hangs in no stirrups.
+    EXPECT_EQ(text.find("Hanger reinforcement"), std::string::npos);
+    EXPECT_NE(text.find("KORVANT VA M24"), std::string::npos);
+    EXPECT_NE(text.find("System view [mm]"), std::string::npos);
+  }
+  // Without the national annex the standards row is the plain Eurocode; the rows after it stay.
+  Position().FDesignStandard = TDesignStandardType::EN1992_Pure;
+  Catalogue.Family.Krafteinleitung = TKrafteinleitungType::Kopfbolzen;
+  base.FReinforcement.FStirrupType = TStirrupType::opened;
+  SetCircle(450, 4);
+  Report->SetShoeApproval("ETA-12/3456");
+  {
+    const std::string text = PrintBody(systemData);
+    EXPECT_EQ(text.find("DIN EN 1992-1-1/NA"), std::string::npos) << text;
+    EXPECT_NE(text.find("EN 1992-1-1:2011"), std::string::npos);
+    EXPECT_NE(text.find("+ EN 1992-4:2019"), std::string::npos);
+    EXPECT_NE(text.find("+ EOTA TR 068"), std::string::npos);
+    EXPECT_NE(text.find("+ ETA-12/3456 (KVL)"), std::string::npos);
+    // Headed studs with stirrups: the hanger reinforcement, opened stirrups are pins.
+    const std::string hanger = LineWith(text, "Hanger reinforcement");
+    EXPECT_NE(hanger.find("Count = 4, pin"), std::string::npos) << text;
+    // A circle shows its diameter only.
+    EXPECT_NE(LineWith(text, "Cross-section:").find("d = 450 mm"), std::string::npos) << text;
+    EXPECT_EQ(text.find("y st ="), std::string::npos);
+    EXPECT_EQ(text.find("yst ="), std::string::npos);
+  }
+  // Without an anchor: no document row, an empty anchor row.
+  Report->AnchorItem = nullptr;
+  {
+    const std::string text = PrintBody(systemData);
+    EXPECT_EQ(text.find("ETA-99/0001"), std::string::npos);
+    EXPECT_EQ(text.find("Hanger reinforcement"), std::string::npos);
+  }
+}
+
+TEST_F(ReportChapters, SystemViewShowsNoLoadsAndGivesTheLoadCasesBack) {
+  TAnchorParameterLoad& load = Position().FLoad;
+  load.FCurrentLoadMountingIndex = 2;
+  load.FCurrentLoadFinalIndex = 1;
+  std::vector<int> seen;
+  Report->SystemView = [&](int aWidth, int aHeight) {
+    seen = {load.FCurrentLoadMountingIndex, load.FCurrentLoadFinalIndex, aWidth, aHeight};
+    QImage view(aWidth, aHeight, QImage::Format_RGB32);
+    view.fill(Qt::white);
+    view.setPixel(10, 10, qRgb(0, 0, 0));
+    return view;
+  };
+  PrintBody([](TChapterReport& r) { r.AddSystemData(); });
+  // 185 mm by 236 mm at one pixel per 0.1 mm, with the axes over it.
+  EXPECT_EQ(seen, (std::vector<int>{-1, -1, 1850, 2360}));
+  std::vector<TReportUnits> heights;
+  Walk(Report->DataModule().Report().Detail(), [&](const TReportComponent& c) {
+    if (const auto* image = dynamic_cast<const TReportImage*>(&c); image && !image->Empty())
+      heights.push_back(image->AutoSize ? -1 : image->Height);
+  });
+  EXPECT_EQ(heights.size(), 3u);  // logo, view, axes
+  EXPECT_NE(std::find(heights.begin(), heights.end(), 236000), heights.end());
+  EXPECT_NE(std::find(heights.begin(), heights.end(), -1), heights.end());
+  EXPECT_EQ(load.FCurrentLoadMountingIndex, 2);
+  EXPECT_EQ(load.FCurrentLoadFinalIndex, 1);
+
+  Report->SystemView = [&](int, int) -> QImage {
+    seen = {load.FCurrentLoadMountingIndex, load.FCurrentLoadFinalIndex};
+    throw std::runtime_error("no GL context");
+  };
+  Report->Body = [](TChapterReport& r) { r.AddSystemData(); };
+  EXPECT_THROW(Report->Print(), std::runtime_error);
+  EXPECT_EQ(seen, (std::vector<int>{-1, -1}));
+  EXPECT_EQ(load.FCurrentLoadMountingIndex, 2);
+  EXPECT_EQ(load.FCurrentLoadFinalIndex, 1);
+  EXPECT_TRUE(Report->PDFStream().isEmpty());
+}
+
+// A bonded anchor's lap in the foundation, by hand: α5 = 0.70, α6 = 1.00, Ø16, σ_sd and f_bd in
+// N/mm², l_0 = 0.70 · 1.00 · 16/4 · 435/2.7 = 451 mm; l_0,min from l_b,rqd = 2577 mm.
+TReinforcementResult BondedLap(double aSigma) {
+  TReinforcementResult r;
+  r.BoundType = TKrafteinleitungType::Verbundanker;
+  r.Alpha5 = 0.7;
+  r.Alpha6 = 1.0;
+  r.phi = Millimetres(16);
+  r.Sigmasd = TStressRecord(aSigma, TStressUnit::su_N_mm2);
+  r.fbd = TStressRecord(2.7, TStressUnit::su_N_mm2);
+  r.l0_temp = Millimetres(451);
+  r.lbrqdmin = Millimetres(644);
+  r.l0min = Millimetres(386);
+  r.l0 = Millimetres(451);
+  r.Base_OverlapLength = Millimetres(451);
+  r.Base_nsv = 2;
+  r.Base_nsw = 3;
+  r.Base_Asv = TSurfaceRecord(4.02, TSurfaceUnit::su_cm2);
+  r.Base_Asv_req = TSurfaceRecord(3.5, TSurfaceUnit::su_cm2);
+  r.Base_Asw = TSurfaceRecord(6.03, TSurfaceUnit::su_cm2);
+  r.Base_Asw_req = TSurfaceRecord(5.1, TSurfaceUnit::su_cm2);
+  return r;
+}
+
+TEST_F(ReportChapters, AnchorageOfBondedAnchors) {
+  TBaseReinforcement& reinforcement = Position().FBase.FReinforcement;
+  reinforcement.FCoverTop = Millimetres(40);
+  reinforcement.FStirrupDiameter = Millimetres(16);
+  auto foundation = [](TChapterReport& r) { r.AddFoundationChapter(); };
+  // In tension the minimum takes 0.3 of l_b,rqd.
+  Report->Reinforcement = BondedLap(435);
+  std::string text = PrintBody(foundation);
+  EXPECT_NE(text.find("Supplementary reinforcement of the foundation anchors"), std::string::npos) << text;
+  EXPECT_NE(text.find("0.3 * 1.00 * 644 mm"), std::string::npos) << text;
+  EXPECT_NE(text.find("0.70 * 1.00 * (16 mm / 4) *"), std::string::npos);
+  EXPECT_NE(text.find("(2 x Ø16)"), std::string::npos);
+  EXPECT_NE(text.find("(3 x Ø16)"), std::string::npos);
+  EXPECT_NE(text.find("Bond condition"), std::string::npos);
+  // Required: 451 + e 30 + c_top 40 = 521 mm; selected 500 mm = 430 + 30 + 40.
+  EXPECT_NE(LineWith(text, "451 mm + e + c").find("521 mm"), std::string::npos) << text;
+  EXPECT_NE(LineWith(text, "430 mm + e + c").find("500 mm"), std::string::npos) << text;
+  EXPECT_NE(text.find("Anchor type: KORVANT VA M24 L = 500 mm"), std::string::npos) << text;
+
+  // In compression (σ_sd ≤ 0) the factor doubles; without articles e = 0: 451 + 40 = 491 mm.
+  Report->Reinforcement = BondedLap(0);
+  Catalogue.Anchor.DuebelArtikel->Clear();
+  text = PrintBody(foundation);
+  EXPECT_NE(text.find("0.6 * 1.00 * 644 mm"), std::string::npos) << text;
+  EXPECT_NE(LineWith(text, "451 mm + e + c").find("491 mm"), std::string::npos) << text;
+  EXPECT_NE(LineWith(text, "460 mm + e + c").find("500 mm"), std::string::npos) << text;
+
+  // In the base column: its own heading, no bond condition and one factor only.
+  text = PrintBody([](TChapterReport& r) { r.AddBaseColumnChapter(); });
+  EXPECT_NE(text.find("Supplementary reinforcement of the anchors in the base column"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Bond condition"), std::string::npos);
+  EXPECT_NE(text.find("= 1.00 * (16 mm / 4) *"), std::string::npos) << text;
+  EXPECT_EQ(text.find("0.70"), std::string::npos);
+  EXPECT_TRUE(Report->HeadStudChapters.empty());
+}
+
+TEST_F(ReportChapters, AnchorageOfOtherAnchorsIsNotThisChapter) {
+  const std::string logoOnly = PrintBody([](TChapterReport&) {});
+  struct TCase {
+    TKrafteinleitungType bound;
+    int stirrups;
+    bool baseColumn;
+    std::vector<std::string> headStud;
+  };
+  const TCase cases[] = {
+      {TKrafteinleitungType::Kopfbolzen, 2, false, {"foundation"}},
+      {TKrafteinleitungType::Kopfbolzen, 2, true, {"base column"}},
+      {TKrafteinleitungType::Kopfbolzen, 0, false, {}},
+      {TKrafteinleitungType::Kraftkontrolliert, 2, false, {}},
+  };
+  for (const TCase& c : cases) {
+    Report->HeadStudChapters.clear();
+    Report->Reinforcement.BoundType = c.bound;
+    Position().FBase.FReinforcement.FStirrupCount = c.stirrups;
+    const std::string text = PrintBody([&](TChapterReport& r) {
+      if (c.baseColumn)
+        r.AddBaseColumnChapter();
+      else
+        r.AddFoundationChapter();
+    });
+    EXPECT_EQ(Report->HeadStudChapters, c.headStud);
+    EXPECT_EQ(text, logoOnly);
+  }
+}
+
+TEST_F(ReportChapters, FireDesignReducesTheCrossSection) {
+  auto fire = [](TChapterReport& r) {
+    const TCustomColumnCalcResult fireCase;
+    r.AddFireDesign(fireCase);
+  };
+  // 400 × 300 mm, a_z = 25 mm (the larger of both): w = 300 mm, 400 − 2·25 = 350, 300 − 2·25 = 250.
+  SetRectangle(400, 300, {});
+  Report->AzX = 20;
+  Report->AzY = 25;
+  Report->Mu = 0.456;
+  Position().FLoad.FFire.FResistanceClass = TFireResistanceClassType::R90;
+  std::string text = PrintBody(fire);
+  EXPECT_NE(text.find("w = 300.0 mm"), std::string::npos) << text;
+  EXPECT_NE(text.find("= 25.0 mm"), std::string::npos);
+  EXPECT_NE(text.find("= 350.0 mm"), std::string::npos);
+  EXPECT_NE(text.find("= 250.0 mm"), std::string::npos);
+  EXPECT_NE(LineWith(text, "R90").find("0.46"), std::string::npos) << text;
+  EXPECT_NE(text.find("calculated without reduced dimensions"), std::string::npos);
+  EXPECT_NE(text.find("German national annex"), std::string::npos);
+  EXPECT_NE(text.find(Report->Shoe->Name()), std::string::npos);
+
+  // Without the national annex the zone-method assumption goes; a class None prints "???".
+  Position().FDesignStandard = TDesignStandardType::EN1992_Pure;
+  Position().FLoad.FFire.FResistanceClass = TFireResistanceClassType::None;
+  {
+    TFormatSettings settings = FormatSettings();
+    settings.DecimalSeparator = ',';
+    TFormatSettingsScope german(settings);
+    text = PrintBody(fire);
+  }
+  EXPECT_EQ(text.find("German national annex"), std::string::npos) << text;
+  EXPECT_NE(text.find("w = 300,0 mm"), std::string::npos) << text;
+  EXPECT_NE(LineWith(text, "???").find("0,46"), std::string::npos) << text;
+  EXPECT_EQ(text.find("This report does not prove"), std::string::npos);
+
+  // A damaged zone that is no number prints "—" and marks the report.
+  Report->AzY = std::numeric_limits<double>::quiet_NaN();
+  text = PrintBody(fire);
+  EXPECT_NE(text.find("= — mm"), std::string::npos) << text;
+  EXPECT_TRUE(Report->CalculationIncomplete());
+  EXPECT_EQ(text.find("nan"), std::string::npos);
+}
+
+const TReportTableGrid* InstallationTable(TChapterReport& aReport) { return TableWithHeading(aReport, "Type"); }
+
+TEST_F(ReportChapters, InstallationTableAndContact) {
+  auto installation = [](TChapterReport& r) { r.AddInstallation(); };
+  Position().FFixture.FMountingDistance = Millimetres(30);
+  std::string text = PrintBody(installation);
+  const TReportTableGrid* table = InstallationTable(*Report);
+  ASSERT_NE(table, nullptr) << text;
+  auto row = [&](std::size_t r) {
+    std::vector<std::string> cells;
+    for (int c = 0; c < 4; ++c) cells.push_back(CellText(table->Rows(r).Cells(c)));
+    return cells;
+  };
+  EXPECT_EQ(row(0), (std::vector<std::string>{"Type", "Size", "f [mm]", "ü [mm]"}));
+  EXPECT_EQ(row(1), (std::vector<std::string>{"Bonded bar", "M24", "30", "30"}));
+  EXPECT_EQ(row(2), (std::vector<std::string>{"", "", "", ""}));
+  EXPECT_NE(text.find("Contact for technical questions:"), std::string::npos) << text;
+  EXPECT_NE(text.find("info@korvant.example"), std::string::npos);
+  // The three pictures stand in one row.
+  std::size_t pictures = 0;
+  Walk(Report->DataModule().Report().Detail(), [&](const TReportComponent& c) {
+    if (const auto* image = dynamic_cast<const TReportImage*>(&c); image && !image->Empty() && image->Height == 45000)
+      ++pictures;
+  });
+  EXPECT_EQ(pictures, 3u);
+
+  // Without an anchor: empty family and size, ü = 0.
+  Report->AnchorItem = nullptr;
+  Position().FFixture.FMountingDistance = Millimetres(12);
+  PrintBody(installation);
+  table = InstallationTable(*Report);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(row(1), (std::vector<std::string>{"", "", "12", "0"}));
+}
+
+TEST_F(ReportChapters, MissingInstallationPictureReachesTheCaller) {
+  QTemporaryDir common;
+  ASSERT_TRUE(common.isValid());
+  for (const char* file : {"Installation1.png", "Installation3.jpg"})
+    ASSERT_TRUE(QFile::copy(QString(KORVANT_BUILD_COMMON) + "/" + file, common.filePath(file)));
+  Report->SetCommonFolder(common.path().toStdString());
+  Report->Body = [](TChapterReport& r) { r.AddInstallation(); };
+  try {
+    Report->Print();
+    FAIL() << "a missing picture ends the build";
+  } catch (const EReportFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("Installation2.png"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(Report->PDFStream().isEmpty());
+  // A file that is no picture fails the same way.
+  QFile broken(common.filePath("Installation2.png"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("not a picture");
+  broken.close();
+  EXPECT_THROW(Report->Print(), EReportFileError);
+  EXPECT_TRUE(Report->PDFStream().isEmpty());
+}
+
+// The whole report of a 400 × 400 mm column on 4 shoes with a bonded anchor and one mounting,
+// final and fire case: the chapters in their order, pictures included.
+TEST_F(ReportChapters, WholeReportWithTheChapters) {
+  Report->Reinforcement = BondedLap(435);
+  Report->AzX = Report->AzY = 27.5;
+  Report->Mu = 0.5;
+  Report->SystemView = [](int aWidth, int aHeight) {
+    QImage view(aWidth, aHeight, QImage::Format_RGB32);
+    view.fill(Qt::white);
+    QPainter p(&view);
+    p.setPen(QPen(Qt::darkGray, 8));
+    p.drawRect(aWidth / 4, aHeight / 5, aWidth / 2, aHeight * 3 / 5);
+    return view;
+  };
+  Position().FLoad.FFire.FResistanceClass = TFireResistanceClassType::R90;
+  TColumnCalcResultItem* item = Dm->Result().ResultList.New();
+  item->ColumnResultListS1.New()->Loads.FName = "1.35 * G_k";
+  item->ColumnResultListS2.New()->Loads.FName = "1.35 * G_k + 1.50 * Q_k";
+  item->ColumnResultListFire.New()->Loads.FName = "G_k + 0.5 * Q_k";
+  TColumnParameterReport& settings = Dm->Report();
+  settings.FShowMounting = settings.FShowFinal = settings.FShowFire = true;
+  settings.FShowMountingType = settings.FShowFinalType = settings.FShowFireType = TShowLoadCaseType::Decisive;
+  Report->Body = nullptr;
+  const QByteArray pdf = Report->Print();
+  EXPECT_TRUE(SavePdfPages(pdf, "chapters"));
+  const std::string text = RunPdfTool("pdftotext", {"-layout", "{pdf}", "-"}, pdf);
+  std::size_t at = 0;
+  for (const char* heading :
+       {"Parts list", "Description of the members", "Foundation", "Additional information", "System view [mm]",
+        "Overview of the design, mounting state", "Single proofs Fire", "Fire design to EN 1992-1-2",
+        "Supplementary reinforcement of the foundation anchors",
+        "Installation instructions:", "Contact for technical questions:"}) {
+    const std::size_t next = text.find(heading, at);
+    ASSERT_NE(next, std::string::npos) << heading << "\n" << text;
+    at = next;
+  }
+  // The chapters here show every number (the proof chapters of these empty load cases may not).
+  const std::string input = text.substr(0, text.find("Overview of the design"));
+  EXPECT_EQ(input.find("—"), std::string::npos) << input;
+  const std::string closing = text.substr(text.find("Supplementary reinforcement of the foundation anchors"));
+  EXPECT_EQ(closing.find("—"), std::string::npos) << closing;
+  EXPECT_NE(RunPdfTool("qpdf", {"--check", "{pdf}"}, pdf).find("No syntax or stream encoding errors"),
+            std::string::npos);
+}
+
+// The pictures of the chapters are in the build's Common folder; the axes have a transparent
+// background to lie over the system view.
+TEST(ReportChapterPictures, GeneratedIntoCommon) {
+  for (const char* file : {"KVL_Sketch.jpg", "MouldingInsert_Corner_Sketch.jpg", "MouldingInsert_Side_Sketch.jpg",
+                           "RetainingBush_Sketch.jpg", "Template_Rect_Sketch.jpg", "Template_Circ_Sketch.jpg",
+                           "BaseAnchor.png", "BaseColumnJointAnchor.png", "ReducedCrossSectionFire.png",
+                           "Installation1.png", "Installation2.png", "Installation3.jpg", "CoordinateAxes.png"}) {
+    const QImage image(QString(KORVANT_BUILD_COMMON) + "/" + file);
+    ASSERT_FALSE(image.isNull()) << file;
+    // Not blank: more than one colour.
+    bool varied = false;
+    for (int y = 0; y < image.height() && !varied; y += 3)
+      for (int x = 0; x < image.width() && !varied; x += 3) varied = image.pixel(x, y) != image.pixel(0, 0);
+    EXPECT_TRUE(varied) << file;
+  }
+  const QImage axes(QString(KORVANT_BUILD_COMMON) + "/CoordinateAxes.png");
+  EXPECT_TRUE(axes.hasAlphaChannel());
+  EXPECT_EQ(qAlpha(axes.pixel(0, 0)), 0);
+}
+
+}  // namespace
+}  // namespace korvant
