@@ -38,6 +38,8 @@ void BM_ColumnReportPrint(benchmark::State& state) {
     korvant::TColumnReportGraphics pictures(bench.Dm);
     korvant::TColumnReport report(bench.Dm);
     report.SetPictures(&pictures);
+    // The chapters' pictures of the build's Common folder, beside the sample catalogue.
+    report.SetCommonFolder(std::filesystem::path(KORVANT_SAMPLE_DB).parent_path().string());
     std::size_t bytes = 0;
     for (auto _ : state) bytes = static_cast<std::size_t>(report.Print().size());
     state.counters["bytes"] = static_cast<double>(bytes);

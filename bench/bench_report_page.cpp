@@ -20,6 +20,7 @@
 #include "design/column/ColumnCalc.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "persist/KorvantUtils.h"
+#include "report/column/ColumnReport.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ void BM_ReportPageCreateToFirstPage(benchmark::State& state) {
     korvant::TColumnCalc calc(dm);
     calc.NotifyChange(1000);
     korvant::TColumnReportPart report(dm, [] { return std::string("KORVANT Plinthos"); });
+    // The chapters' pictures of the build's Common folder, beside the sample catalogue.
+    report.Report().SetCommonFolder(std::filesystem::path(KORVANT_SAMPLE_DB).parent_path().string());
     korvant::TfrmColumnReport page(report, dm);
     page.InitEditors();
     for (auto _ : state) {
