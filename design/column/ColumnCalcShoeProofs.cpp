@@ -183,7 +183,9 @@ void TColumnCalc::CalcShearDesign(TColumnCalcResultS2& aCase) const {
   nachweis->FFcd = ShoeKn(fcd);
   nachweis->Fmue = cFrictionMue;
   nachweis->FVRdiMax = ShoeKn(vrdiMax);
-  nachweis->FUtilisation = ShoeIsZero(vrdiMax) ? cShoeInfinity : 100.0 * ved / vrdiMax;
+  // Without shear there is nothing to transfer, whatever the friction could take (as in the
+  // mounting state); shear on a joint without compression cannot be transferred at all.
+  nachweis->FUtilisation = ShoeIsZero(ved) ? 0.0 : ShoeIsZero(vrdiMax) ? cShoeInfinity : 100.0 * ved / vrdiMax;
 }
 
 void TColumnCalc::CalcJointFinal(TColumnCalcResultS2& aCase) const {

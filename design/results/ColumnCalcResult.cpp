@@ -39,42 +39,62 @@ const T* ReinforcementProofOf(const TResult* aResult) {
   return aResult ? aResult->ColumnReinforcement.template GetProof<T>() : nullptr;
 }
 
-// The lap details of the base take the longer of the base bar's and the anchor bar's laps.
+// The details of one lap: those of its longer bar (the column or base bar on a tie), so that
+// the derivation shown ends at the lap length the run requires. The minimum lap takes the basic
+// anchorage length at f_yd.
+struct TLapDetails {
+  double Alpha5 = 0, Alpha6 = 0;
+  TLengthRecord lbrqd, lbrqdmin, l0min, l0, phi;
+  TStressRecord Sigmasd, fbd;
+};
+
+TLapDetails LapDetails(const TNachweisOverlapJointItem& aItem) {
+  if (InMm(aItem.FL0_Reinforcement) >= InMm(aItem.FL0_AnchorBar))
+    return {.Alpha5 = aItem.FAlpha5_Reinforcement,
+            .Alpha6 = aItem.FAlpha6_Reinforcement,
+            .lbrqd = aItem.Fl_brqd_Reinforcement,
+            .lbrqdmin = aItem.Fl_brqd_Reinforcement_l0min,
+            .l0min = aItem.FL0min_Reinforcement,
+            .l0 = aItem.FL0_Reinforcement,
+            .phi = aItem.Fphi_Reinforcement,
+            .Sigmasd = aItem.FSigma_sd_Reinforcement,
+            .fbd = aItem.Ffbd_Reinforcement};
+  return {.Alpha5 = aItem.FAlpha5_AnchorBar,
+          .Alpha6 = aItem.FAlpha6_AnchorBar,
+          .lbrqd = aItem.Fl_brqd_AnchorBar,
+          .lbrqdmin = aItem.Fl_brqd_AnchorBar_l0min,
+          .l0min = aItem.Fl0min_AnchorBar,
+          .l0 = aItem.FL0_AnchorBar,
+          .phi = aItem.Fphi_AnchorBar,
+          .Sigmasd = aItem.FSigma_sd_AnchorBar,
+          .fbd = aItem.Ffbd_AnchorBar};
+}
+
 void TakeBaseLap(TReinforcementResult& r, const TNachweisOverlapJointItem& aItem) {
-  if (InMm(aItem.FL0_Reinforcement) >= InMm(aItem.FL0_AnchorBar)) {
-    r.Alpha5 = aItem.FAlpha5_Reinforcement;
-    r.Alpha6 = aItem.FAlpha6_Reinforcement;
-    r.lbrqd = aItem.Fl_brqd_Reinforcement;
-    r.lbrqdmin = aItem.Fl_brqd_Reinforcement;
-    r.l0min = aItem.FL0min_Reinforcement;
-    r.l0 = aItem.FL0_Reinforcement;
-    r.phi = aItem.Fphi_Reinforcement;
-    r.Sigmasd = aItem.FSigma_sd_Reinforcement;
-    r.fbd = aItem.Ffbd_Reinforcement;
-  } else {
-    r.Alpha5 = aItem.FAlpha5_AnchorBar;
-    r.Alpha6 = aItem.FAlpha6_AnchorBar;
-    r.lbrqd = aItem.Fl_brqd_AnchorBar;
-    r.lbrqdmin = aItem.Fl_brqd_AnchorBar;
-    r.l0min = aItem.Fl0min_AnchorBar;
-    r.l0 = aItem.FL0_AnchorBar;
-    r.phi = aItem.Fphi_AnchorBar;
-    r.Sigmasd = aItem.FSigma_sd_AnchorBar;
-    r.fbd = aItem.Ffbd_AnchorBar;
-  }
+  const TLapDetails d = LapDetails(aItem);
+  r.Alpha5 = d.Alpha5;
+  r.Alpha6 = d.Alpha6;
+  r.lbrqd = d.lbrqd;
+  r.lbrqdmin = d.lbrqdmin;
+  r.l0min = d.l0min;
+  r.l0 = d.l0;
+  r.phi = d.phi;
+  r.Sigmasd = d.Sigmasd;
+  r.fbd = d.fbd;
   r.l0_temp = Millimetres(InMm(r.lbrqd) * r.Alpha5 * r.Alpha6);
 }
 
 void TakeColumnLap(TReinforcementResult& r, const TNachweisOverlapJointItem& aItem) {
-  r.Alpha5Column = aItem.FAlpha5_AnchorBar;
-  r.Alpha6Column = aItem.FAlpha6_AnchorBar;
-  r.lbrqdColumn = aItem.Fl_brqd_AnchorBar;
-  r.lbrqdminColumn = aItem.Fl_brqd_AnchorBar;
-  r.l0minColumn = aItem.Fl0min_AnchorBar;
-  r.l0Column = aItem.FL0_AnchorBar;
-  r.phiColumn = aItem.Fphi_AnchorBar;
-  r.SigmasdColumn = aItem.FSigma_sd_AnchorBar;
-  r.fbdColumn = aItem.Ffbd_AnchorBar;
+  const TLapDetails d = LapDetails(aItem);
+  r.Alpha5Column = d.Alpha5;
+  r.Alpha6Column = d.Alpha6;
+  r.lbrqdColumn = d.lbrqd;
+  r.lbrqdminColumn = d.lbrqdmin;
+  r.l0minColumn = d.l0min;
+  r.l0Column = d.l0;
+  r.phiColumn = d.phi;
+  r.SigmasdColumn = d.Sigmasd;
+  r.fbdColumn = d.fbd;
   r.l0_tempColumn = Millimetres(InMm(r.lbrqdColumn) * r.Alpha5Column * r.Alpha6Column);
 }
 

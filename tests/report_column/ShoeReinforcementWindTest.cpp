@@ -79,7 +79,8 @@ TEST_F(ShoeReinforcementChapter, MinimumFactorFollowsTheBarStress) {
 
 TEST_F(ShoeReinforcementChapter, ReadsTheColumnLapOfTheResultItem) {
   // One column lap of the shoe's Ø16 bar: l_b,rqd 500 mm, α_5 0.7, α_6 1.5, so the formula
-  // gives 500 · 0.7 · 1.5 = 525 mm; the lap found is 600 mm, below the shoe's own 800 mm.
+  // gives 500 · 0.7 · 1.5 = 525 mm; the minimum takes the basic length at f_yd, 16/4 · 435 / 2.7
+  // = 644.44 mm; the lap found is 600 mm, below the shoe's own 800 mm.
   auto* lap = Item->ColumnResultListS1[0]->ColumnReinforcement.New<TNachweisOverlapJointColumn>();
   auto item = std::make_unique<TNachweisOverlapJointItem>();
   item->FAlpha5_AnchorBar = 0.7;
@@ -88,6 +89,7 @@ TEST_F(ShoeReinforcementChapter, ReadsTheColumnLapOfTheResultItem) {
   item->FSigma_sd_AnchorBar = TStressRecord(-100, TStressUnit::su_N_mm2);
   item->Ffbd_AnchorBar = TStressRecord(2.7, TStressUnit::su_N_mm2);
   item->Fl_brqd_AnchorBar = TLengthRecord(500, TLengthUnit::lu_mm);
+  item->Fl_brqd_AnchorBar_l0min = TLengthRecord(644.44, TLengthUnit::lu_mm);
   item->Fl0min_AnchorBar = TLengthRecord(450, TLengthUnit::lu_mm);
   item->FL0_AnchorBar = TLengthRecord(600, TLengthUnit::lu_mm);
   lap->FList.Add(std::move(item));
@@ -96,7 +98,7 @@ TEST_F(ShoeReinforcementChapter, ReadsTheColumnLapOfTheResultItem) {
   const std::string all = AllLines();
   // Compression in the bar: 0.6 of l_b,rqd.
   for (const char* line : {"= | 0.70 * 1.50 * (16 mm / 4) *", "(-100 N/mm² / 2.7 N/mm²)", "= | 525 mm",
-                           "l_0,min | ≥ | 0.6 * 1.50 * 500 mm", "= | 450 mm", "= | 600 mm",
+                           "l_0,min | ≥ | 0.6 * 1.50 * 644 mm", "= | 450 mm", "= | 600 mm",
                            "Overlap length req.          = 600 mm", "Overlap length sel.        = 800 mm"})
     EXPECT_TRUE(HasLine(line)) << line << "\n" << all;
 }

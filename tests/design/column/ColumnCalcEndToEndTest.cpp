@@ -301,11 +301,12 @@ TEST(ColumnEndToEnd, AnchorBarsLapInTheBase) {
                                       "TNachweisConcreteJoint", "TNachweisStahlbetonquerkraftbemessung"}));
   EXPECT_EQ(item.LocalPlausibilities.Count(), 0);
   // Every case's utilisation, fixed after the checks above: the bolts in the self-weight cases,
-  // the column concrete in the final compression, +∞ for the uplift without compressed joint.
+  // the column concrete in the final compression. The uplift has no shear, so its joint without
+  // compression needs no friction; its bolts govern: 34.615385 / 132.357 = 26.153 %.
   EXPECT_NEAR(item.ColumnResultListS1[0]->TotalUtilisation(), 2.46748, 1e-4);
   EXPECT_NEAR(item.ColumnResultListS1[1]->TotalUtilisation(), 3.3311, 1e-4);
   EXPECT_NEAR(item.ColumnResultListS2[0]->TotalUtilisation(), 39.2414, 1e-4);
-  EXPECT_EQ(item.ColumnResultListS2[1]->TotalUtilisation(), std::numeric_limits<double>::infinity());
+  EXPECT_NEAR(item.ColumnResultListS2[1]->TotalUtilisation(), 26.153, 1e-3);
 
   EXPECT_GT(run.ExpectNoNaN(), 500);
 }

@@ -291,6 +291,12 @@ TEST(ColumnShoeFinal, JointProofsAndReinforcedConcreteShear) {
   SetCaseLoads(lifted, {.Vx = 3});
   Access::CalcShearDesign(*bench.Run, lifted);
   EXPECT_EQ(lifted.ColumnShoeProofs.GetProof<TNachweisStahlbetonquerkraftbemessung>()->FUtilisation, cShoeTestInf);
+  // Without shear either there is nothing to transfer: 0 %, not 0 / 0 read as +∞, which would
+  // refuse the report of every joint lifted by pure tension.
+  TColumnCalcResultS2 pureTension;
+  SetCaseLoads(pureTension, {.N = 100});
+  Access::CalcShearDesign(*bench.Run, pureTension);
+  EXPECT_EQ(pureTension.ColumnShoeProofs.GetProof<TNachweisStahlbetonquerkraftbemessung>()->FUtilisation, 0.0);
 }
 
 // Fire (strength factor 0.5): N_Rd,s = 0.5 · min(200, 254) = 100 kN without γ_Ms; 50 kN uses

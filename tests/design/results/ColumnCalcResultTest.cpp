@@ -272,9 +272,11 @@ TNachweisOverlapJointItem& AddLap(TNachweisListColumnReinforcement& aList, bool 
   item.FAlpha5_AnchorBar = 0.8;
   item.FAlpha6_AnchorBar = 1.5;
   item.Fl_brqd_AnchorBar = Millimetres(400);
+  item.Fl_brqd_AnchorBar_l0min = Millimetres(570);
   item.FAlpha5_Reinforcement = 0.7;
   item.FAlpha6_Reinforcement = 1.4;
   item.Fl_brqd_Reinforcement = Millimetres(500);
+  item.Fl_brqd_Reinforcement_l0min = Millimetres(715);
   item.Ffbd_Reinforcement = TStressRecord(2.7, TStressUnit::su_N_mm2);
   return item;
 }
@@ -291,7 +293,7 @@ TEST(ColumnCalcResult, ReinforcementSummary) {
   TColumnCalcResultItem item;
   TColumnCalcResultS1& s1 = *item.ColumnResultListS1.New();
   TColumnCalcResultS2& s2 = *item.ColumnResultListS2.New();
-  AddLap(s1.ColumnReinforcement, false, 0, 700);
+  TNachweisOverlapJointItem& s1ColumnLap = AddLap(s1.ColumnReinforcement, false, 0, 700);
   AddLap(s2.ColumnReinforcement, false, 0, 650);
   AddLap(s1.ColumnReinforcement, true, 600, 500);
   AddLap(s2.ColumnReinforcement, true, 0, 900);
@@ -317,11 +319,24 @@ TEST(ColumnCalcResult, ReinforcementSummary) {
   TReinforcementResult r = item.GetReinforcementResult(*position, &anchor);
   EXPECT_EQ(r.BoundType, TKrafteinleitungType::None);
   EXPECT_EQ(r.FRd0, 0);
-  // Column lap: S1 700 >= S2 650, the S1 anchor-bar details; l0_temp = 400 · 0.8 · 1.5.
+  // Column lap: S1 700 >= S2 650, the S1 anchor-bar details; l0_temp = 400 · 0.8 · 1.5; the
+  // minimum lap's basic length is the one at f_yd.
   EXPECT_EQ(InMm(r.Column_OverlapLength), 700);
   EXPECT_EQ(InMm(r.l0Column), 700);
-  EXPECT_EQ(InMm(r.lbrqdminColumn), 400);
+  EXPECT_EQ(InMm(r.lbrqdminColumn), 570);
   EXPECT_NEAR(InMm(r.l0_tempColumn), 480, 1e-9);
+  // The column bar's lap longer than the shoe bar's: its details, so that the required length
+  // shown is the run's; l0_temp = 500 · 0.7 · 1.4.
+  s1ColumnLap.FL0_Reinforcement = Millimetres(720);
+  {
+    const TReinforcementResult longer = item.GetReinforcementResult(*position, &anchor);
+    EXPECT_EQ(InMm(longer.Column_OverlapLength), 720);
+    EXPECT_EQ(InMm(longer.l0Column), 720);
+    EXPECT_EQ(longer.Alpha5Column, 0.7);
+    EXPECT_EQ(InMm(longer.lbrqdminColumn), 715);
+    EXPECT_NEAR(InMm(longer.l0_tempColumn), 490, 1e-9);
+  }
+  s1ColumnLap.FL0_Reinforcement = Millimetres(0);
   // Base lap: S2 900 > S1 600; its item's anchor-bar lap is the longer.
   EXPECT_EQ(InMm(r.Base_OverlapLength), 900);
   EXPECT_EQ(InMm(r.l0), 900);

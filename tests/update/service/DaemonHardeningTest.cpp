@@ -586,7 +586,7 @@ TEST_F(DaemonHardeningFixture, StoredJobIsAdoptedNotRunBesideANewOne) {
   const auto gets = server.Gets();
   for (std::size_t g = before; g < gets.size(); ++g)
     if (gets[g].second.empty() && gets[g].first.ends_with(".z")) ++fromTheStart[gets[g].first];
-  for (const auto& [path, count] : fromTheStart) EXPECT_LE(count, 1) << path;
+  for (const auto& [path, count] : fromTheStart) EXPECT_LE(count, 1) << path << "\n" << DaemonLog();
 }
 
 }  // namespace
