@@ -80,6 +80,10 @@ class TReportStretchable : public TReportComponent {
   TReportUnits BottomOffset = 0;
   // The whole component moves to the next page when it does not fit on the current one.
   bool KeepTogether = false;
+  // A component beside the shifter (a picture next to text) that the flow must also have
+  // passed: the component starts below the later of the two ends, the picture's with this gap.
+  const TReportComponent* AlsoBelow = nullptr;
+  TReportUnits AlsoBelowGap = 0;
 };
 
 // Owner of components: bands, regions and table cells.

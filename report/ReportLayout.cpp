@@ -143,6 +143,11 @@ class TReportFlow {
         if (found != Ends.end())
           from = Across(Gap(found->second, stretchable->ShiftRelativeTo->BottomOffset), c.Top);
       }
+      if (stretchable && stretchable->AlsoBelow) {
+        const auto beside = Ends.find(stretchable->AlsoBelow);
+        if (beside != Ends.end())
+          from = Later(from, Across(Gap(beside->second, stretchable->AlsoBelowGap), c.Top));
+      }
       const TReportUnits w = c.ParentWidth ? std::max(0, width - c.Left) : c.Width;
       const TPos to = Component(c, x + c.Left, w, from);
       Ends[&c] = to;

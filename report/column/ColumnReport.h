@@ -55,6 +55,10 @@ class IColumnReportPictures {
   virtual QImage DrawImage_SystemView(int /*aWidth*/, int /*aHeight*/) { return {}; }
 };
 
+// The minimum lap length's factor on the basic anchorage length at f_yd (with α6): the same in
+// tension and compression.
+inline constexpr double cLapMinimumFactor = 0.3;
+
 class TColumnReport : public TKorvantReport {
  public:
   explicit TColumnReport(Tdm& aDm);

@@ -94,9 +94,9 @@ void TColumnReport::AddAnchorageChapter(bool aBaseColumn) {
   SetBottomGap(5000);
   AddTextLine(Res("TResCommon.Check") + ":", 2000, regular);
 
-  // In compression the minimum doubles.
-  const double factor = r.Sigmasd.GetValueInGlobalUnit() > 0 ? 0.3 : 0.6;
-  AddFormulaRow("l_0,min ", "≥", Numbers().Number(factor, 1) + " * " + alpha6 + " * " + Length(r.lbrqdmin), "", "");
+  // A lap's minimum takes 0.3 of the basic anchorage length at f_yd in tension and in
+  // compression alike; the calculation's l_0,min below is made with it.
+  AddFormulaRow("l_0,min ", "≥", Numbers().Number(cLapMinimumFactor, 1) + " * " + alpha6 + " * " + Length(r.lbrqdmin), "", "");
   SetBottomGap(2000);
   AddFormulaRow("", "≥", "15 * " + phi, "", "");
   SetBottomGap(2000);

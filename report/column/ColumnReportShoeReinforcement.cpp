@@ -96,10 +96,9 @@ void TColumnReport::AddColumnShoeReinforcement() {
 
   AddTextLine(Res("TResCommon.Check") + ":", 0, regular);
   SetBottomGap(2000);
-  // Under compression (σ_sd not above 0) the minimum takes 0.6 of the basic anchorage length.
-  const double factor = r.SigmasdColumn.GetValueInGlobalUnit() > 0 ? 0.3 : 0.6;
+  // The lap's minimum factor is 0.3 in tension and compression alike, as the calculation takes it.
   AddFormulaRow("l_0,min ", "≥",
-                n.Number(factor, 1) + " * " + n.Number(r.Alpha6Column, 2) + " * " + n.ValueWithUnit(r.lbrqdminColumn),
+                n.Number(cLapMinimumFactor, 1) + " * " + n.Number(r.Alpha6Column, 2) + " * " + n.ValueWithUnit(r.lbrqdminColumn),
                 "", "");
   SetBottomGap(2000);
   AddFormulaRow("", "≥", "15 * " + phi, "", "");

@@ -75,6 +75,12 @@ void TColumnReport::AddWindLoads() {
     AddWindLoadsRect(*rect);
   else if (const auto* circ = dynamic_cast<const TWindLoadsColumnCirc*>(&wind))
     AddWindLoadsCirc(*circ);
+
+  // The map can reach below the text beside it: what follows starts below both.
+  TReportSpacer* end = AddSpacer(*FCurrentBand, FCurrentShifter, 0);
+  end->AlsoBelow = map;
+  end->AlsoBelowGap = 5000;
+  FCurrentShifter = end;
 }
 
 void TColumnReport::AddWindLoadsRect(const TWindLoadsColumnRect& aWind) {

@@ -474,11 +474,12 @@ TEST_F(ReportChapters, AnchorageOfBondedAnchors) {
   EXPECT_NE(LineWith(text, "430 mm + e + c").find("500 mm"), std::string::npos) << text;
   EXPECT_NE(text.find("Anchor type: KORVANT VA M24 L = 500 mm"), std::string::npos) << text;
 
-  // In compression (σ_sd ≤ 0) the factor doubles; without articles e = 0: 451 + 40 = 491 mm.
+  // In compression (σ_sd ≤ 0) the lap's factor stays 0.3; without articles e = 0: 451 + 40 = 491 mm.
   Report->Reinforcement = BondedLap(0);
   Catalogue.Anchor.DuebelArtikel->Clear();
   text = PrintBody(foundation);
-  EXPECT_NE(text.find("0.6 * 1.00 * 644 mm"), std::string::npos) << text;
+  EXPECT_NE(text.find("0.3 * 1.00 * 644 mm"), std::string::npos) << text;
+  EXPECT_EQ(text.find("0.6 * "), std::string::npos) << text;
   EXPECT_NE(LineWith(text, "451 mm + e + c").find("491 mm"), std::string::npos) << text;
   EXPECT_NE(LineWith(text, "460 mm + e + c").find("500 mm"), std::string::npos) << text;
 

@@ -34,6 +34,7 @@ class TProofChapterReport : public TColumnReport {
   void HeadStudsBaseColumn() { AddHeadStudReinforcementBaseColumn(); }
   void ShoeReinforcement() { AddColumnShoeReinforcement(); }
   void Wind() { AddWindLoads(); }
+  void Heading(const std::string& aText) { AddHeading1(aText, 0); }
 
  protected:
   TReinforcementResult ReinforcementResult() const override {

@@ -58,12 +58,14 @@ TEST_F(ShoeReinforcementChapter, ShoeTableOverlapLengthAndClosingLines) {
   for (int width : CellPictureWidths(*grids[0])) EXPECT_GT(width, 0);
 }
 
-TEST_F(ShoeReinforcementChapter, MinimumFactorFollowsTheBarStress) {
-  // Tension (σ_sd > 0) takes 0.3 of the basic anchorage length, compression or none 0.6.
+TEST_F(ShoeReinforcementChapter, MinimumFactorIsTheLapsInTensionAndCompression) {
+  // The minimum lap is max(0.3 · α6 · l_b,rqd(f_yd), 15 Ø, 200 mm) whatever the bar's stress
+  // (0.6 belongs to a compressed bar's anchorage, not to a lap); the calculation's l_0,min is made
+  // with 0.3, so the row must show 0.3 for the printed minimum to add up.
   const std::pair<double, const char*> cases[] = {{435, "0.3 * 1.50 * 644 mm"},
                                                   {0.001, "0.3 * 1.50 * 644 mm"},
-                                                  {0, "0.6 * 1.50 * 644 mm"},
-                                                  {-200, "0.6 * 1.50 * 644 mm"}};
+                                                  {0, "0.3 * 1.50 * 644 mm"},
+                                                  {-200, "0.3 * 1.50 * 644 mm"}};
   for (const auto& [sigma, row] : cases) {
     SCOPED_TRACE(sigma);
     Report->Reinforcement.SigmasdColumn = TStressRecord(sigma, TStressUnit::su_N_mm2);
@@ -96,9 +98,9 @@ TEST_F(ShoeReinforcementChapter, ReadsTheColumnLapOfTheResultItem) {
   Report->ReinforcementFromItem = true;
   Build();
   const std::string all = AllLines();
-  // Compression in the bar: 0.6 of l_b,rqd.
+  // Compression in the bar: still 0.3 of l_b,rqd.
   for (const char* line : {"= | 0.70 * 1.50 * (16 mm / 4) *", "(-100 N/mm² / 2.7 N/mm²)", "= | 525 mm",
-                           "l_0,min | ≥ | 0.6 * 1.50 * 644 mm", "= | 450 mm", "= | 600 mm",
+                           "l_0,min | ≥ | 0.3 * 1.50 * 644 mm", "= | 450 mm", "= | 600 mm",
                            "Overlap length req.          = 600 mm", "Overlap length sel.        = 800 mm"})
     EXPECT_TRUE(HasLine(line)) << line << "\n" << all;
 }
@@ -201,6 +203,33 @@ TEST_F(WindChapter, MapKeepsItsAspectRatioBesideTheText) {
   ASSERT_NE(input, nullptr);
   EXPECT_EQ(map->X + map->Width, 15000 + 185000);
   EXPECT_EQ(map->Y, input->Y);
+}
+
+TEST_F(WindChapter, WhatFollowsStartsBelowTheMap) {
+  // A map taller than the chapter's text (1000 × 3000 px: 255 mm high at 85 mm wide) must not
+  // run into the next chapter's heading.
+  QTemporaryDir folder;
+  WriteTestPicture(folder.filePath("WindZonesDE.jpg"), 1000, 3000);
+  Report->SetCommonFolder(folder.path().toStdString());
+  Report->Chapter = [](TProofChapterReport& aReport) {
+    aReport.Wind();
+    aReport.Heading("Next chapter");
+  };
+  Rect();
+  const std::string dump = Build();
+  const TReportLayout& layout = Report->DataModule().LastLayout();
+  const TLayoutItem* map = nullptr;
+  const TLayoutItem* next = nullptr;
+  for (int page = 0; page < layout.PageCount(); ++page)
+    for (const TLayoutItem& item : layout.Page(page)) {
+      if (item.KindName() == "image" && item.ContentHeight == 255000) map = &item;
+      if (item.Text == "Next chapter") next = &item;
+    }
+  ASSERT_NE(map, nullptr) << dump;
+  ASSERT_NE(next, nullptr) << dump;
+  // Below the map's end and its 5 mm gap, on its page or a later one.
+  if (next->Page == map->Page) EXPECT_GE(next->Y, map->Y + map->Height + 5000) << dump;
+  else EXPECT_GT(next->Page, map->Page) << dump;
 }
 
 TEST_F(WindChapter, WithoutValuesOnlyTheHeading) {
