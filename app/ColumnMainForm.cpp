@@ -10,7 +10,7 @@
 #include "app/ResText.h"
 #include "app/ShellGuard.h"
 #include "app/ReportPage.h"
-#include "app/StandIns.h"
+#include "app/ColumnParts.h"
 #include "design/results/AnchorUtils.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "design/model/TypeHelpers.h"
@@ -80,7 +80,7 @@ std::array<TfrmCustomRibbon*, 7> TfrmColumnMain::RibbonPages() const {
 
 void TfrmColumnMain::CreateForms() {
   FReport = FParts.Report ? FParts.Report(Dm()) : nullptr;
-  if (!FReport) FReport = std::make_unique<TColumnReportStandIn>(Dm(), [this] { return AppTitle(); });
+  if (!FReport) FReport = std::make_unique<TColumnReportPart>(Dm(), [this] { return AppTitle(); });
   TfrmKorvantMain::CreateForms();
   FFormResult = MakePage(TPageId::Result);
   FFormResult->PlaceIn(dpResult->Content());
@@ -98,7 +98,7 @@ void TfrmColumnMain::CreateForms() {
   if (!dpGraphic->Content()->layout()) new QVBoxLayout(dpGraphic->Content());
   dpGraphic->Content()->layout()->setContentsMargins(0, 0, 0, 0);
   FGraphic = FParts.Graphic ? FParts.Graphic(dpGraphic->Content(), Dm()) : nullptr;
-  if (!FGraphic) FGraphic = std::make_unique<TColumnGraphicStandIn>(dpGraphic->Content());
+  if (!FGraphic) FGraphic = std::make_unique<TColumnGraphicPart>(dpGraphic->Content(), Dm());
   FCalc = FParts.Calc ? FParts.Calc(Dm()) : nullptr;
   if (!FCalc) FCalc = std::make_unique<TColumnCalcRunner>(Dm());
 }

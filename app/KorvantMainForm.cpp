@@ -24,7 +24,7 @@
 #include "app/ReportPage.h"
 #include "app/ResText.h"
 #include "app/ShellGuard.h"
-#include "app/StandIns.h"
+#include "app/ColumnParts.h"
 #include "app/about/KorvantAbout.h"
 #include "app/dxtexts/DevExpressLanguageHelper.h"
 #include "app/resultgraph/ColumnResultGraph.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the main window creates and drives besides its own items: the pages and panels, the
 // 3-D view, the column calculation and the report. Each is made by a factory of TShellParts, so
-// that the pages of later work (and recording fakes in tests) take the stand-ins' places.
+// that recording fakes in tests take the real parts' places.
 
 #include <QByteArray>
 
@@ -50,7 +50,7 @@ class IColumnReport {
 };
 
 struct TShellParts {
-  // Unset factories make the stand-ins. A factory for a ribbon page (Standard to ProductInfo)
+  // Unset factories make the real parts (ColumnParts.h, ProductPages.h). A factory for a ribbon page (Standard to ProductInfo)
   // must return a TfrmCustomRibbon.
   std::function<std::unique_ptr<TfrmCustom>(TPageId, Tdm&)> Page;
   std::function<std::unique_ptr<IColumnCalculation>(Tdm&)> Calc;

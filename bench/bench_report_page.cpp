@@ -14,12 +14,13 @@
 #include <string>
 
 #include "app/ReportPage.h"
-#include "app/StandIns.h"
+#include "app/ColumnParts.h"
 #include "bench/BenchOffscreen.h"
 #include "bench/ColumnBenchPosition.h"
 #include "design/column/ColumnCalc.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "persist/KorvantUtils.h"
+#include "report/column/ColumnReport.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ void BM_ReportPageCreateToFirstPage(benchmark::State& state) {
     ColumnBenchPosition(*dm.CurrentPosition());
     korvant::TColumnCalc calc(dm);
     calc.NotifyChange(1000);
-    korvant::TColumnReportStandIn report(dm, [] { return std::string("KORVANT Plinthos"); });
+    korvant::TColumnReportPart report(dm, [] { return std::string("KORVANT Plinthos"); });
+    // The chapters' pictures of the build's Common folder, beside the sample catalogue.
+    report.Report().SetCommonFolder(std::filesystem::path(KORVANT_SAMPLE_DB).parent_path().string());
     korvant::TfrmColumnReport page(report, dm);
     page.InitEditors();
     for (auto _ : state) {

@@ -88,7 +88,7 @@ struct TPathFigure {
 using TFormulaPath = std::vector<TPathFigure>;
 
 // A glyph outline in em-square design units, y upwards, with the glyph metrics at that size.
-struct TGlyphOutline {
+struct TFormulaGlyphOutline {
   TGlyphMetrics Metrics;
   std::vector<TPathFigure> Contours;
 };
@@ -107,7 +107,7 @@ class TFormulaCanvas {
   // Nothing for a character the font cannot measure.
   virtual std::optional<TGlyphMetrics> GetGlyphMetrics(char16_t character) = 0;
   // The outline at em-square size; nothing when the glyph has no outline.
-  virtual std::optional<TGlyphOutline> GetGlyphOutline(char16_t character) = 0;
+  virtual std::optional<TFormulaGlyphOutline> GetGlyphOutline(char16_t character) = 0;
 
   // A straight line with flat ends.
   virtual void Line(TPointF from, TPointF to, double width, TColor color) = 0;

@@ -415,7 +415,7 @@ void TLeftOperationToken::PaintDelimiter(TFormulaCanvas& canvas, const std::stri
                                          TFormulaSize inner, TFormulaPoint position) {
   char16_t character = FirstUnit(delimiter);
   TGlyphMetrics gm = GetGlyphMetrics(canvas, character);
-  std::optional<TGlyphOutline> outline;
+  std::optional<TFormulaGlyphOutline> outline;
   {
     TFontScope scope(canvas, FFont);
     outline = canvas.GetGlyphOutline(character);

@@ -169,14 +169,14 @@ std::optional<TGlyphMetrics> TQtFormulaCanvas::GetGlyphMetrics(char16_t characte
   return InkMetrics(raw.boundingRect(glyph), advance.x());
 }
 
-std::optional<TGlyphOutline> TQtFormulaCanvas::GetGlyphOutline(char16_t character) {
+std::optional<TFormulaGlyphOutline> TQtFormulaCanvas::GetGlyphOutline(char16_t character) {
   QRawFont raw = Resolved().Raw;
   if (!raw.isValid() || raw.unitsPerEm() <= 0) return std::nullopt;
   raw.setPixelSize(raw.unitsPerEm());
   quint32 glyph = GlyphIndex(raw, character);
   QPainterPath path = raw.pathForGlyph(glyph);
   if (path.isEmpty()) return std::nullopt;
-  TGlyphOutline outline;
+  TFormulaGlyphOutline outline;
   QPointF advance;
   raw.advancesForGlyphIndexes(&glyph, &advance, 1);
   outline.Metrics = InkMetrics(raw.boundingRect(glyph), advance.x());

@@ -37,7 +37,7 @@ class TQtFormulaCanvas : public TFormulaCanvas {
   void TextOut(int x, int y, std::string_view text) override;
   TFontMetrics GetFontMetrics() override { return Resolved().Metrics; }
   std::optional<TGlyphMetrics> GetGlyphMetrics(char16_t character) override;
-  std::optional<TGlyphOutline> GetGlyphOutline(char16_t character) override;
+  std::optional<TFormulaGlyphOutline> GetGlyphOutline(char16_t character) override;
   void Line(TPointF from, TPointF to, double width, TColor color) override;
   void StrokePath(const TFormulaPath& path, double width, TColor color) override;
   void FillPath(const TFormulaPath& path, TColor color) override;

@@ -120,11 +120,11 @@ std::optional<TGlyphMetrics> TRecordingCanvas::GetGlyphMetrics(char16_t characte
 }
 
 // The fake outline is the ink box as one closed contour, in design units.
-std::optional<TGlyphOutline> TRecordingCanvas::GetGlyphOutline(char16_t character) {
+std::optional<TFormulaGlyphOutline> TRecordingCanvas::GetGlyphOutline(char16_t character) {
   FCalls.push_back("GetGlyphOutline U+" + std::to_string(static_cast<int>(character)));
   const TFakeGlyph& g = Glyph(character);
   if (g.Left == g.Right) return std::nullopt;
-  TGlyphOutline outline;
+  TFormulaGlyphOutline outline;
   outline.Metrics = InkMetrics(g, 1.0);
   TPathFigure contour;
   contour.Start = {double(g.Left), double(g.Bottom)};

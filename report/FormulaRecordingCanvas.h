@@ -41,7 +41,7 @@ class TRecordingCanvas : public TFormulaCanvas {
   void TextOut(int x, int y, std::string_view text) override;
   TFontMetrics GetFontMetrics() override;
   std::optional<TGlyphMetrics> GetGlyphMetrics(char16_t character) override;
-  std::optional<TGlyphOutline> GetGlyphOutline(char16_t character) override;
+  std::optional<TFormulaGlyphOutline> GetGlyphOutline(char16_t character) override;
   void Line(TPointF from, TPointF to, double width, TColor color) override;
   void StrokePath(const TFormulaPath& path, double width, TColor color) override;
   void FillPath(const TFormulaPath& path, TColor color) override;

@@ -33,16 +33,15 @@ class TColumnShoeContext : public IPositionContext {
 const IPositionContext& PositionContext();
 void SetPositionContext(const IPositionContext* aContext);
 
-// Installs a context for the lifetime of the scope and restores the previous one.
+// Installs a context for the lifetime of the scope. The newest living scope's context is the
+// current one; a scope that ends leaves the others in place, also when it is not the newest (two
+// data modules that go in the order they came), so no ended scope's context stays current.
 class TPositionContextScope {
  public:
   explicit TPositionContextScope(const IPositionContext& aContext);
   ~TPositionContextScope();
   TPositionContextScope(const TPositionContextScope&) = delete;
   TPositionContextScope& operator=(const TPositionContextScope&) = delete;
-
- private:
-  const IPositionContext* FPrevious;
 };
 
 }  // namespace korvant

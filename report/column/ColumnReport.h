@@ -2,8 +2,8 @@
 // The design report of one column position: the title page, parts list, system data, wind loads,
 // the overviews of all load cases, the proofs of the load cases the report settings choose,
 // the shoe reinforcement, the foundation or base-column chapter and the installation chapter.
-// The chapters are steps a later stage fills; the pictures of the shoes and the column come
-// through a picture source so the connection graphics can be plugged in.
+// The chapters are steps a later stage fills; the pictures come through a picture source
+// (TColumnReportGraphics draws them with the connection graphics; tests leave it out).
 
 #include <QImage>
 
@@ -40,12 +40,19 @@ class EReportFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Draws the report's two sketches: the shoes' plan view with the base, and the column.
+// Draws the report's pictures: the two sketches of the proof chapters (the shoes' plan view and
+// the column with its numbered shoes), and the system data chapter's joint plan and system view.
+// A null image leaves its place empty.
 class IColumnReportPictures {
  public:
   virtual ~IColumnReportPictures() = default;
   virtual QImage DrawImage_Shoes() = 0;
   virtual QImage DrawImage_Column() = 0;
+  // The column's cross-section with the hole positions and their chains of dimensions.
+  virtual QImage CreateImage_Joint() { return {}; }
+  // The whole connection at the size, without load arrows; the position's current load cases
+  // are the same afterwards, also when drawing fails.
+  virtual QImage DrawImage_SystemView(int /*aWidth*/, int /*aHeight*/) { return {}; }
 };
 
 // The minimum lap length's factor on the basic anchorage length at f_yd (with α6): the same in
@@ -59,6 +66,8 @@ class TColumnReport : public TKorvantReport {
 
   // Where the sketches come from; without one the image table stays empty.
   void SetPictures(IColumnReportPictures* aPictures) { FPictures = aPictures; }
+  IColumnReportPictures* Pictures() const { return FPictures; }
+
   // The column shoe's approval number, named in the standards of the system data.
   void SetShoeApproval(std::string aText) { FShoeApproval = std::move(aText); }
   const std::string& ShoeApproval() const { return FShoeApproval; }
@@ -168,9 +177,9 @@ class TColumnReport : public TKorvantReport {
   // The first article of an anchor; nullptr without anchor or article.
   static const TDuebelArtikel* FirstArticle(const TDuebel_EN1992_4Mechanical* aAnchor);
   // The system view of the whole connection, aWidth × aHeight pixels, drawn by the column
-  // graphic with no load case shown; null while no graphic is connected.
+  // graphic with no load case shown; null without a picture source.
   virtual QImage DrawSystemView(int aWidth, int aHeight);
-  // The joint sketch of the report graphic; null while no graphic is connected.
+  // The joint sketch of the report graphic; null without a picture source.
   QImage CreateImage_Joint();
 
  private:

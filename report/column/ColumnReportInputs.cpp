@@ -28,9 +28,11 @@ TLengthRecord TColumnReport::Calcaz_y() const { return Position() ? Position()->
 
 double TColumnReport::FireFactor() const { return Dm().GetFireFactor(); }
 
-QImage TColumnReport::DrawSystemView(int /*aWidth*/, int /*aHeight*/) { return {}; }
+QImage TColumnReport::DrawSystemView(int aWidth, int aHeight) {
+  return FPictures ? FPictures->DrawImage_SystemView(aWidth, aHeight) : QImage();
+}
 
-QImage TColumnReport::CreateImage_Joint() { return {}; }
+QImage TColumnReport::CreateImage_Joint() { return FPictures ? FPictures->CreateImage_Joint() : QImage(); }
 
 std::string TColumnReport::LengthMm(double aMillimetres) { return Length(Millimetres(aMillimetres)); }
 

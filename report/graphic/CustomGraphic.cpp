@@ -87,16 +87,8 @@ TCAD_EntityList& TCustomGraphic::CurrentEntities() {
 
 void TCustomGraphic::Rebuild() {
   TCAD_View& view = View();
-  view.BeginUpdate();
-  struct TEndUpdate {
-    TCAD_View& v;
-    ~TEndUpdate() { v.EndUpdate(); }
-  } endUpdate{view};
-  FCadDocument->FangTool().SelectedConstr.Clear();
-  if (TUniversalCADObject* floor = FCadDocument->CurrentFloor(); floor != nullptr && floor->ChildList() != nullptr)
-    floor->ChildList()->Clear();
-  FCadDocument->SetCurrentGroup(nullptr);
-  FCadDocument->SetCurrentConstruction(nullptr);
+  TViewUpdate update(view);
+  ClearScene();
   if (!FHost->Shown()) {
     FHost->Show(FHost->Width(), FHost->Height());
     view.Resize(FHost->Width(), FHost->Height());
@@ -105,6 +97,14 @@ void TCustomGraphic::Rebuild() {
   BuildScene();
   AfterBuild();
   if (TextLooksAtCamera) SetTextLooksAtCamera();
+}
+
+void TCustomGraphic::ClearScene() {
+  FCadDocument->FangTool().SelectedConstr.Clear();
+  if (TUniversalCADObject* floor = FCadDocument->CurrentFloor(); floor != nullptr && floor->ChildList() != nullptr)
+    floor->ChildList()->Clear();
+  FCadDocument->SetCurrentGroup(nullptr);
+  FCadDocument->SetCurrentConstruction(nullptr);
 }
 
 void TCustomGraphic::ResetView() {

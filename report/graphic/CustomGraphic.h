@@ -175,6 +175,19 @@ class TCustomGraphic {
   TLWPolyline_* NewPolyline(const TPoint3D& aExtrusion, int aColor, const TPointList& aPoints, double aThickness,
                             const TBulgeList* aBulges, bool aClose);
 
+  // The view's update held for a scope (no frame until the outermost one ends).
+  class TViewUpdate {
+   public:
+    explicit TViewUpdate(TCAD_View& aView) : FView(aView) { FView.BeginUpdate(); }
+    ~TViewUpdate() { FView.EndUpdate(); }
+    TViewUpdate(const TViewUpdate&) = delete;
+    TViewUpdate& operator=(const TViewUpdate&) = delete;
+
+   private:
+    TCAD_View& FView;
+  };
+  // Empties the selection and the current floor; the next construction starts a new group.
+  void ClearScene();
   TCAD_EntityList& CurrentEntities();
   void CollectConstructions(const TIntegerList& aIds, TConstructionList& aList) const;
   std::string FHintText;

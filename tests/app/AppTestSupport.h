@@ -83,6 +83,12 @@ class TInstallation {
     fs::copy_file(KORVANT_SAMPLE_DB, Common() / "KORVANT.db");
     for (const char* language : {"KORVANT.en-GB.lng", "KORVANT.de-DE.lng", "KORVANT.pl.lng"})
       fs::copy_file(fs::path(KORVANT_BUILD_COMMON) / language, Common() / language);
+    // The report's pictures and the product models, as the installation has them.
+    for (const auto& entry : fs::directory_iterator(KORVANT_BUILD_COMMON)) {
+      const std::string extension = entry.path().extension().string();
+      if (entry.is_regular_file() && (extension == ".png" || extension == ".jpg" || extension == ".obj"))
+        fs::copy_file(entry.path(), Common() / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
     TKorvantRegistry().WriteIntegerValue(TKorvantRegistry::BaseKey(), "Language", LANG_ENGLISH_UK);
     ResProvider().UpdateCurrentResPairs();
   }

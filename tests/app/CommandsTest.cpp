@@ -12,8 +12,9 @@
 #include <QCheckBox>
 
 #include "app/ReportPage.h"
-#include "app/StandIns.h"
+#include "app/ColumnParts.h"
 #include "design/model/ProgramVersion.h"
+#include "report/graphic/ColumnGraphic.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace korvant {
@@ -37,6 +38,21 @@ struct TCommands : ::testing::Test, TShellFixture {
     Dm->AddParameterChange(1001);
   }
   std::string Caption() const { return Window->windowTitle().toStdString(); }
+};
+
+// A 3-D view that counts the rebuilds the window asks for.
+class TCountingGraphic : public IColumnGraphic {
+ public:
+  explicit TCountingGraphic(QWidget* aParent) : FWidget(new QWidget(aParent)) {}
+  ~TCountingGraphic() override { delete FWidget; }
+  QWidget* Widget() override { return FWidget; }
+  void NotifyChange(std::int32_t) override {}
+  void LoadResStrings() override {}
+  void Rebuild_ResetView_ZoomAll() override { ++Rebuilds; }
+  int Rebuilds = 0;
+
+ private:
+  QWidget* FWidget;
 };
 
 // "Save" marks: the good file, a file below a plain file (the write fails), a cancelled dialog.
@@ -222,16 +238,37 @@ TEST_F(TCommands, SameLanguageOrStandardReportsNothingAnotherReportsItsTag) {
 }
 
 TEST_F(TCommands, EveryShowQueuesOneRebuildOfThe3DView) {
-  Open();
-  auto& graphic = dynamic_cast<TColumnGraphicStandIn&>(Window->Graphic());
+  TShellParts parts;
+  parts.Graphic = [](QWidget* aParent, Tdm&) -> std::unique_ptr<IColumnGraphic> {
+    return std::make_unique<TCountingGraphic>(aParent);
+  };
+  Open({}, std::move(parts));
+  auto& graphic = dynamic_cast<TCountingGraphic&>(Window->Graphic());
   Window->show();
-  EXPECT_EQ(graphic.Rebuilds(), 0);
+  EXPECT_EQ(graphic.Rebuilds, 0);
   QApplication::processEvents();
-  EXPECT_EQ(graphic.Rebuilds(), 1);
+  EXPECT_EQ(graphic.Rebuilds, 1);
   Window->hide();
   Window->show();
   QApplication::processEvents();
-  EXPECT_EQ(graphic.Rebuilds(), 2);
+  EXPECT_EQ(graphic.Rebuilds, 2);
+}
+
+TEST_F(TCommands, TheRealViewAndReportShowTheOpenedProject) {
+  Open({SampleProject("column_headed_studs.kvl").string()});
+  // The 3-D view is the column graphic in its window in the graphic dock, built from the project.
+  auto& part = dynamic_cast<TColumnGraphicPart&>(Window->Graphic());
+  EXPECT_EQ(part.Widget()->parentWidget(), Window->dpGraphic->Content());
+  Window->show();
+  QApplication::processEvents();
+  const auto* floor = part.Graphic().Document().CurrentFloor();
+  ASSERT_NE(floor->ChildList(), nullptr);
+  EXPECT_GT(floor->ChildList()->Count(), 0);
+  // The report is the column report: its title page names the design and the project.
+  auto& report = dynamic_cast<TColumnReportPart&>(Window->ColumnReport());
+  const QByteArray& pdf = report.Print();
+  EXPECT_TRUE(pdf.startsWith("%PDF-"));
+  EXPECT_GT(pdf.size(), 20000);
 }
 
 TEST_F(TCommands, UpdateWithoutClientSaysFileNotFound) {
@@ -251,7 +288,7 @@ TEST_F(TCommands, PrintOpensThePrintPageWithoutBuildingTheReport) {
   EXPECT_EQ(ControlTag(Window->FormReport().States[0].CheckBox), 6001);  // the options were bound
   EXPECT_FALSE(Window->FormReport().ReportShown());
   EXPECT_TRUE(Window->ColumnReport().PDFStream().isEmpty());
-  // Its command builds the one-page stand-in report with the project's name.
+  // Its command builds the report.
   Window->FormReport().actGeneratePrintoutExecute();
   EXPECT_TRUE(Window->FormReport().ReportShown());
   EXPECT_TRUE(Window->ColumnReport().PDFStream().startsWith("%PDF-"));

@@ -201,7 +201,8 @@ TEST_F(TReportPage, AFailingBuildShowsItsErrorAndLeavesTheViewEmpty) {
 }
 
 TEST_F(TReportPage, AChangedLoadReachesTheSavedReport) {
-  OpenSample();
+  // A sample whose proofs all hold, so that the report shows its load cases.
+  OpenSample({}, "column_displacement_controlled.kvl");
   const auto text = [&](const std::string& aName) {
     const fs::path file = Installation.Root() / "out" / aName;
     Scripted.Files = {file.string()};
@@ -214,11 +215,12 @@ TEST_F(TReportPage, AChangedLoadReachesTheSavedReport) {
   };
   const std::string before = text("before.pdf");
   EXPECT_NE(before.find(Dm->Project().Name()), std::string::npos) << before;
-  Dm->CurrentPosition()->FLoad.FValuesFinal[0]->FForceZ.SetValueAndUnit(-1234.5, TForceUnit::fu_kN);
+  Dm->CurrentPosition()->FLoad.FValuesFinal[0]->FForceZ.SetValueAndUnit(-654.5, TForceUnit::fu_kN);
   Dm->AddParameterChange(3000);
   const std::string after = text("after.pdf");
-  EXPECT_NE(after.find("1234.50"), std::string::npos) << after;
-  EXPECT_EQ(before.find("1234.50"), std::string::npos);
+  // The overview of the final load cases and the proofs of the case show the new force.
+  EXPECT_NE(after.find("-654.5"), std::string::npos) << after;
+  EXPECT_EQ(before.find("-654.5"), std::string::npos);
 }
 
 }  // namespace

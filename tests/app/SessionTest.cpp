@@ -179,7 +179,7 @@ TEST_F(TSession, FromASampleProjectToTheReport) {
   EXPECT_EQ(SessionFileBytes(again), SessionFileBytes(saved));
 
   // 5. The report with the changed Nd.
-  CreateAndCheckReport("report", FormatFixed(nd * 1.5, 2));
+  CreateAndCheckReport("report", FormatShortest(nd * 1.5));
   Grab("session-main");
   EXPECT_TRUE(Shell.Scripted.Errors.empty());
 
@@ -216,7 +216,7 @@ TEST_F(TSession, FromANewProject) {
   SetNd(-800);
   ASSERT_NE(Dm().CurrentColumnResult(), nullptr);
   ExpectPanelsShowTheRun();
-  CreateAndCheckReport("new-project", FormatFixed(-800, 2));
+  CreateAndCheckReport("new-project", FormatShortest(-800));
 }
 
 }  // namespace

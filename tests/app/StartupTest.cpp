@@ -2,15 +2,24 @@
 // the data module, which exists before the window; "-closed" follows the event loop, never a
 // cancelled close; without an update client nothing starts and nothing is said; a damaged
 // project on the command line gives a new project and its reason once; a parent's handle is
-// told when the window goes.
+// told when the window goes. The user's path shows the connection and prints the report.
 
+
+#include <QFile>
+#include <QProcess>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "app/ColumnParts.h"
 #include "app/PlinthosProgram.h"
+#include "app/ReportPage.h"
+#include "cad/view/CADViewWidget.h"
+#include "report/graphic/ColumnGraphic.h"
+#include "report/graphic/qt/QtViewHost.h"
 #include "design/model/ProgramVersion.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -178,6 +187,64 @@ TEST_F(TStartup, UsersPathOpensShowsTheNameMarksAChangeAndNoEndsTheRun) {
   EXPECT_EQ(Program.ProjectPath, project.string());
   EXPECT_EQ(Scripted.Questions, 1);
   EXPECT_TRUE(Scripted.Errors.empty());
+}
+
+// The program with its real 3-D view and report: the window shows the opened project's
+// connection (on an X server in the view's GL widget, grabbed as PNG), and the Print page builds
+// the column report with its pictures.
+TEST_F(TStartup, UsersPathShowsTheConnectionAndPrintsTheReport) {
+  const std::filesystem::path project = SampleProject("column_displacement_controlled.kvl");
+  std::string pdfText;
+  int pictures = 0;
+  Program.Loop = [&](TfrmColumnMain& aWindow) {
+    aWindow.resize(1280, 800);
+    aWindow.show();
+    QApplication::processEvents();
+    auto& view = dynamic_cast<TColumnGraphicPart&>(aWindow.Graphic());
+    EXPECT_TRUE(view.Widget()->isVisible());
+    const TUniversalCADObject* floor = view.Graphic().Document().CurrentFloor();
+    EXPECT_TRUE(floor->ChildList() != nullptr && floor->ChildList()->Count() > 0);
+    if (auto* host = dynamic_cast<TQtViewHost*>(view.Widget()); host != nullptr && host->ViewWidget() != nullptr) {
+      // The GL frame shows the backdrop and, in its middle, the connection.
+      const QImage frame = host->ViewWidget()->GLArea().grabFramebuffer();
+      EXPECT_FALSE(frame.isNull());
+      std::set<QRgb> colours;
+      for (int y = 0; y < frame.height(); y += 5)
+        for (int x = 0; x < frame.width(); x += 5) colours.insert(frame.pixel(x, y));
+      EXPECT_GT(colours.size(), 50u);
+    }
+    EXPECT_TRUE(aWindow.grab().save(QString::fromStdString((TestOutput() / "users-path-window.png").string())));
+    aWindow.btnPrintClick();
+    aWindow.FormReport().actGeneratePrintoutExecute();
+    QApplication::processEvents();
+    EXPECT_TRUE(aWindow.FormReport().ReportShown());
+    // The viewer renders its page on a worker thread.
+    for (int i = 0; i < 20; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      QApplication::processEvents();
+    }
+    aWindow.grab().save(QString::fromStdString((TestOutput() / "users-path-report.png").string()));
+    const QByteArray& pdf = aWindow.ColumnReport().PDFStream();
+    QFile file(QString::fromStdString((TestOutput() / "users-path-report.pdf").string()));
+    if (file.open(QIODevice::WriteOnly)) file.write(pdf);
+    file.close();
+    QProcess text;
+    text.start("pdftotext", {file.fileName(), "-"});
+    text.waitForFinished(20000);
+    pdfText = text.readAllStandardOutput().toStdString();
+    QProcess images;
+    images.start("pdfimages", {"-list", file.fileName()});
+    images.waitForFinished(20000);
+    for (const QByteArray& line : images.readAllStandardOutput().split('\n'))
+      if (line.contains(" image ") && !line.contains(" 265 ")) ++pictures;
+    aWindow.close();
+    return 0;
+  };
+  EXPECT_EQ(Program.Run({project.string()}), 0);
+  EXPECT_NE(pdfText.find("Internal forces"), std::string::npos) << pdfText;
+  EXPECT_EQ(pdfText.find("does not prove"), std::string::npos) << pdfText;
+  // The two sketches in the image table of each shown limit state.
+  EXPECT_GE(pictures, 2);
 }
 
 TEST_F(TStartup, ParentHandleIsToldOnceWhenTheWindowGoes) {

@@ -180,6 +180,10 @@ class AnchorProofs : public ::testing::Test {
  public:
   void SetUp() override {
     RequireGuiApplication();
+    // A data module is the position context while it lives and hands the previous one back when
+    // it goes: a repeated set-up lets the old one go first, so that no dead context remains.
+    Report.reset();
+    Dm.reset();
     Dm = std::make_unique<Tdm>(std::vector<std::string>{}, KORVANT_SAMPLE_DB);
     Report = std::make_unique<TAnchorProofsReport>(*Dm);
     Report->Texts().SetLookup(LanguageLookup("en-GB"));

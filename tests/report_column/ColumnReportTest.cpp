@@ -42,6 +42,10 @@ class ColumnReport : public ::testing::Test {
  public:
   void SetUp() override {
     RequireGuiApplication();
+    // The data module is the position context while it lives: a repeated set-up lets the old one
+    // go first, so that it hands back no dead context.
+    Report.reset();
+    Dm.reset();
     Dm = std::make_unique<Tdm>(std::vector<std::string>{}, KORVANT_SAMPLE_DB);
     Report = std::make_unique<TChapterMarkReport>(*Dm);
     Report->Texts().SetLookup(LanguageLookup("en-GB"));

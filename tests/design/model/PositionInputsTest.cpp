@@ -1,6 +1,7 @@
 // Position inputs: defaults, setter cascades, hole layouts, base edges and the fire length a_z.
 
 #include <limits>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,28 @@ TEST(Fixture, ShoeValuesMoveTheHolesAndTheJoint) {
   fixture.FHoleEdgeDistanceY = Millimetres(25);
   fixture.SetHoles();
   EXPECT_EQ(fixture.FHoles[0]->Fy, -100);
+}
+
+TEST(Fixture, ContextScopesThatEndOutOfOrderLeaveNoEndedContext) {
+  // A second data module made before the first goes (a test's repeated set-up): when the first
+  // ends, the second's context stays; when the second ends, the no-shoe defaults (50 mm) apply.
+  TFixedPositionContext first(60, 75), second(70, 80);
+  auto a = std::make_unique<TPositionContextScope>(first);
+  auto b = std::make_unique<TPositionContextScope>(second);
+  a.reset();
+  EXPECT_EQ(PositionContext().StdMountingDistance(), 70);
+  b.reset();
+  EXPECT_EQ(PositionContext().StdMountingDistance(), 50);
+  // In order, each end hands the previous context back.
+  {
+    TPositionContextScope outer(first);
+    {
+      TPositionContextScope inner(second);
+      EXPECT_EQ(PositionContext().MinAnchorEdgeDistance(), 80);
+    }
+    EXPECT_EQ(PositionContext().MinAnchorEdgeDistance(), 75);
+  }
+  EXPECT_EQ(PositionContext().MinAnchorEdgeDistance(), 0);
 }
 
 TEST(Fixture, ColumnShoeLayoutsOnRectangleAndCircle) {

@@ -1,0 +1,64 @@
+#include "report/column/ColumnReportGraphics.h"
+
+#include "report/graphic/ViewHost.h"
+
+namespace korvant {
+
+TColumnReportGraphics::TColumnReportGraphics(Tdm& aDm)
+    : TColumnReportGraphics(std::make_unique<TDataModuleInputs>(aDm)) {}
+
+TColumnReportGraphics::TColumnReportGraphics(std::unique_ptr<IGraphicInputSource> aInputs)
+    : FInputs(std::move(aInputs)) {
+  const int size = TColumnGraphicReport::PictureSize;
+  FGraphic = std::make_unique<TColumnGraphic>(std::make_unique<TOffscreenViewHost>(size, size), *FInputs);
+  FGraphic_Skizze = std::make_unique<TColumnGraphicReport>(std::make_unique<TOffscreenViewHost>(size, size), *FInputs);
+  // Printed pictures stand on white, without the screen's backdrop and axis cross; the scene is
+  // drawn lit, as the backdrop leaves the frame on screen.
+  const auto hook = [](TRenderContextInfo& rci, bool, bool) { rci.GLStates.Enable(gl::LIGHTING); };
+  FGraphic->Document().OnBeforeRender = hook;
+  FGraphic_Skizze->Document().OnBeforeRender = hook;
+}
+
+TColumnReportGraphics::~TColumnReportGraphics() {
+  FGraphic_Skizze.reset();
+  FGraphic.reset();
+}
+
+QImage TColumnReportGraphics::DrawImage_Shoes() {
+  QImage image;
+  FGraphic_Skizze->DrawImage_Shoes(image);
+  return image;
+}
+
+QImage TColumnReportGraphics::DrawImage_Column() {
+  QImage image;
+  FGraphic_Skizze->DrawImage_Column(image);
+  return image;
+}
+
+QImage TColumnReportGraphics::CreateImage_Joint() { return FGraphic_Skizze->CreateImage_Joint(); }
+
+QImage TColumnReportGraphics::DrawImage_SystemView(int aWidth, int aHeight) {
+  // The view shows no loads: both current load cases are switched off while it draws.
+  TAnchorParameterPosition* position = FInputs->Current().Position;
+  struct TRestoreLoads {
+    TAnchorParameterPosition* p;
+    int mounting, final;
+    ~TRestoreLoads() {
+      if (p == nullptr) return;
+      p->FLoad.FCurrentLoadMountingIndex = mounting;
+      p->FLoad.FCurrentLoadFinalIndex = final;
+    }
+  } restore{position, position ? position->FLoad.FCurrentLoadMountingIndex : 0,
+            position ? position->FLoad.FCurrentLoadFinalIndex : 0};
+  if (position != nullptr) {
+    position->FLoad.FCurrentLoadMountingIndex = -1;
+    position->FLoad.FCurrentLoadFinalIndex = -1;
+  }
+  FGraphic->Rebuild_ResetView();
+  QImage image(aWidth, aHeight, QImage::Format_RGBA8888);
+  FGraphic->DrawToBitmap(image, 1.1);
+  return image.convertToFormat(QImage::Format_RGB888);
+}
+
+}  // namespace korvant

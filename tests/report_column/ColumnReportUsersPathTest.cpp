@@ -1,0 +1,139 @@
+// The user's path: the data module opens a sample project on the sample catalogue, the column
+// calculation runs, the report prints with its pictures; a changed final load goes through the
+// data module's queue, the calculation runs again and the next print shows the new forces.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "ReportColumnTestSupport.h"
+#include "design/column/ColumnCalc.h"
+#include "design/datamodule/CustomDataModule.h"
+#include "design/model/AnchorParameterPosition.h"
+#include "design/model/ColumnParameterReport.h"
+#include "report/column/ColumnReport.h"
+#include "report/column/ColumnReportGraphics.h"
+
+namespace korvant {
+namespace {
+
+// The PDF passes qpdf's structure check.
+bool QpdfChecks(const QByteArray& aPdf, std::string& aOutput) {
+  QTemporaryDir dir;
+  QFile file(dir.filePath("report.pdf"));
+  if (!file.open(QIODevice::WriteOnly) || file.write(aPdf) != aPdf.size()) return false;
+  file.close();
+  QProcess qpdf;
+  qpdf.start("qpdf", {"--check", file.fileName()});
+  qpdf.waitForFinished(60000);
+  aOutput = qpdf.readAllStandardOutput().toStdString() + qpdf.readAllStandardError().toStdString();
+  return qpdf.exitStatus() == QProcess::NormalExit && qpdf.exitCode() == 0;
+}
+
+// The text of the whole PDF with every run of white space one blank.
+std::string PlainText(const QByteArray& aPdf) {
+  const std::string text = RunPdfTool("pdftotext", {"-layout", "{pdf}", "-"}, aPdf);
+  std::string plain;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r';
+    if (!blank)
+      plain += c;
+    else if (!plain.empty() && plain.back() != ' ')
+      plain += ' ';
+  }
+  return plain;
+}
+
+// The pictures on each page (from 1) that are larger than the 265 × 36 logo (pdfimages -list).
+std::map<int, int> PdfPicturesPerPage(const QByteArray& aPdf) {
+  const std::string list = RunPdfTool("pdfimages", {"-list", "{pdf}"}, aPdf);
+  std::map<int, int> pictures;
+  std::istringstream lines(list);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream row(line);
+    int page = 0, width = 0;
+    std::string num, type;
+    if (row >> page >> num >> type >> width && type == "image" && width > 265) ++pictures[page];
+  }
+  return pictures;
+}
+
+// The pages (from 1) whose text holds aNeedle.
+std::vector<int> PagesWith(const QByteArray& aPdf, const std::string& aNeedle) {
+  std::vector<int> pages;
+  for (int page = 1, count = PdfPageCount(aPdf); page <= count; ++page)
+    if (PdfPageText(aPdf, page).find(aNeedle) != std::string::npos) pages.push_back(page);
+  return pages;
+}
+
+TEST(ColumnReportUsersPath, OpenCalculatePrintChangeTheLoadAndPrintAgain) {
+  RequireGuiApplication();
+  Tdm dm({std::string(KORVANT_DESIGN_DATA) + "/column_headed_studs.kvl"}, KORVANT_SAMPLE_DB);
+  ASSERT_NE(dm.CurrentPosition(), nullptr) << dm.StartupMessage();
+  TColumnCalc calc(dm);
+  // The main window's handler: the data module first, then the calculation.
+  dm.SetOnParameterChange([&dm, &calc](std::int32_t aTag) {
+    dm.NotifyChange(aTag);
+    calc.NotifyChange(aTag);
+  });
+  dm.AddParameterChange(1000);
+  ASSERT_NE(dm.CurrentColumnResult(), nullptr);
+  // Every final load case in the report, so that each shows its internal forces.
+  dm.Report().FShowFinalType = TShowLoadCaseType::All;
+
+  TColumnReportGraphics pictures(dm);
+  TColumnReport report(dm);
+  report.Texts().SetLookup(LanguageLookup("en-GB"));
+  report.LoadResStrings();
+  FixReportFooter(report);
+  report.SetPictures(&pictures);
+
+  // The sample's uplift of 80 kN leaves the shear design of the joint unproved: the report says
+  // so on page 1 and ends after the system data, with no load case and no sketch.
+  const QByteArray first = report.Print();
+  ASSERT_TRUE(first.startsWith("%PDF-"));
+  std::string check;
+  EXPECT_TRUE(QpdfChecks(first, check)) << check;
+  EXPECT_TRUE(SavePdfPages(first, "users-path-first"));
+  const std::string before = PlainText(first);
+  EXPECT_NE(before.find("This report does not prove the connection"), std::string::npos) << before;
+  EXPECT_EQ(before.find("Internal forces"), std::string::npos);
+  EXPECT_TRUE(PagesWith(first, "Single proofs").empty());
+
+  // The engineer turns the uplift into 80 kN of compression; the change goes through the data
+  // module's queue, which runs the calculation again.
+  dm.CurrentPosition()->FLoad.FValuesFinal[1]->FForceZ.SetValueAndUnit(-80, TForceUnit::fu_kN);
+  dm.AddParameterChange(3005);
+  const QByteArray second = report.Print();
+  EXPECT_TRUE(QpdfChecks(second, check)) << check;
+  EXPECT_TRUE(SavePdfPages(second, "users-path-second"));
+  const std::string after = PlainText(second);
+  EXPECT_EQ(after.find("This report does not prove the connection"), std::string::npos) << after;
+  // The final cases are the design loads as typed (N, M_x, M_y, V_x, V_y): the overview row and
+  // the internal forces below each heading.
+  EXPECT_NE(after.find("2 Final uplift -80 5 0 0 10"), std::string::npos) << after;
+  EXPECT_NE(after.find("Load case 2 Final uplift Internal forces N [kN] Mx [kNm] My [kNm] Vx [kN] Vy [kN] -80 5 0 0 10"),
+            std::string::npos)
+      << after;
+  EXPECT_NE(after.find("Load case 1 Final compression Internal forces N [kN] Mx [kNm] My [kNm] Vx [kN] Vy [kN] "
+                       "-600 0 40 15 0"),
+            std::string::npos)
+      << after;
+  // The mounting state's decisive case is the self-weight with 1.5 times the wind along x:
+  // G_k = -25 kN/m³ · 0.4 m · 0.4 m · 3.0 m = -12 kN; M_y = 1.5 · 0.862 = 1.29 kNm, V_x = 1.5 · 0.556.
+  EXPECT_NE(after.find("Internal forces N [kN] Mx [kNm] My [kNm] Vx [kN] Vy [kN] -12 0 1.29 0.83 0"), std::string::npos)
+      << after;
+  // The two sketches stand in the image table of each of the three limit states (a chapter
+  // that follows on the same page may add its own).
+  const std::vector<int> states = PagesWith(second, "Single proofs");
+  EXPECT_EQ(states.size(), 3u);
+  const std::map<int, int> perPage = PdfPicturesPerPage(second);
+  for (int page : states) EXPECT_GE(perPage.count(page) ? perPage.at(page) : 0, 2) << page;
+}
+
+}  // namespace
+}  // namespace korvant
