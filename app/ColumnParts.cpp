@@ -59,9 +59,9 @@ void TColumnGraphicPart::Rebuild_ResetView_ZoomAll() { FGraphic->Rebuild_ResetVi
 
 // ---- report -------------------------------------------------------------------------------
 
-TColumnReportPart::TColumnReportPart(Tdm& aDm, std::function<std::string()> aTitle)
+TColumnReportPart::TColumnReportPart(Tdm& aDm, std::function<std::string()> aTitle, bool aWithPictures)
     : FTitle(std::move(aTitle)),
-      FPictures(std::make_unique<TColumnReportGraphics>(aDm)),
+      FPictures(aWithPictures ? std::make_unique<TColumnReportGraphics>(aDm) : nullptr),
       FReport(std::make_unique<TColumnReport>(aDm)) {
   FReport->SetPictures(FPictures.get());
 }

@@ -38,9 +38,10 @@ class TColumnGraphicPart : public IColumnGraphic {
 };
 
 // The column report with its pictures; the footer names the program by aTitle at every print.
+// Without pictures (a report page's own tests) the sketch cells stay empty.
 class TColumnReportPart : public IColumnReport {
  public:
-  TColumnReportPart(Tdm& aDm, std::function<std::string()> aTitle);
+  TColumnReportPart(Tdm& aDm, std::function<std::string()> aTitle, bool aWithPictures = true);
   ~TColumnReportPart() override;
   const QByteArray& Print() override;
   const QByteArray& PDFStream() const override;

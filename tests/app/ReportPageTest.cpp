@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ColumnParts.h"
 #include "app/ReportPage.h"
 #include "app/dxtexts/DevExpressLanguageHelper.h"
 #include "design/model/AnchorParameterProject.h"
@@ -30,7 +31,11 @@ using apptest::TestOutput;
 
 struct TReportPage : ::testing::Test, apptest::TShellFixture {
   std::vector<std::string> Opened;
+  // The page is tested with the report's text and pages; its pictures (drawn on Mesa, slow under
+  // the sanitizers) are left out here and tested with the report and on the user's path.
   void OpenSample(TShellParts aParts = {}, const std::string& aName = "column_headed_studs.kvl") {
+    if (!aParts.Report)
+      aParts.Report = [](Tdm& aDm) { return std::make_unique<TColumnReportPart>(aDm, nullptr, false); };
     Open({SampleProject(aName).string()}, std::move(aParts));
     Window->resize(1280, 820);
     Window->show();
