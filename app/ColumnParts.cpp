@@ -3,6 +3,9 @@
 #include <QLayout>
 #include <QOpenGLContext>
 
+#include "app/AnchorEditorFixture.h"
+#include "app/AnchorEditorLoad.h"
+#include "app/CustomEditors.h"
 #include "design/column/ColumnCalc.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "report/column/ColumnReport.h"
@@ -35,6 +38,31 @@ class TProgramViewHost : public TQtViewHost {
     if (OpenGLAvailable()) TQtViewHost::AttachView(aView);
   }
 };
+// One of the view's own editors (column or loads) behind the graphic's editor hook: it shows its
+// own number edit in the window, which it sets up for the clicked parameter; leaving the edit
+// stores the value into the current position, reports the tag like a page's control and lets
+// the graphic hide the edit.
+class TGraphicEditorBridge : public IGraphicEditor {
+ public:
+  TGraphicEditorBridge(std::unique_ptr<TCustomEditors> aEditors, TQtViewHost& aHost)
+      : FEditors(std::move(aEditors)), FHost(aHost), FBox(new TCurrencyEdit(&aHost)) {
+    FBox->hide();
+    FEditors->SetOnGrafikEditExit([this](QObject*) {
+      if (OnGrafikEditExit) OnGrafikEditExit();
+    });
+  }
+  void InitCxCurrencyEdit_Grafik(IViewHost& /*aHost*/, std::int32_t aTag) override {
+    FHost.SetEditBox(*FBox);
+    FEditors->InitCxCurrencyEdit_Grafik(FBox, aTag);
+  }
+  TCurrencyEdit& Box() const { return *FBox; }
+
+ private:
+  std::unique_ptr<TCustomEditors> FEditors;
+  TQtViewHost& FHost;
+  TCurrencyEdit* FBox;  // a child of the window
+};
+
 }  // namespace
 
 TColumnGraphicPart::TColumnGraphicPart(QWidget* aParent, Tdm& aDm)
@@ -47,6 +75,8 @@ TColumnGraphicPart::TColumnGraphicPart(QWidget* aParent, Tdm& aDm)
     if (aParent->layout() != nullptr) aParent->layout()->addWidget(FHost);
   }
   FGraphic = std::make_unique<TColumnGraphic>(std::move(host), *FInputs);
+  FGraphic->SetEditors(std::make_unique<TGraphicEditorBridge>(std::make_unique<TAnchorEditorFixture>(aDm), *FHost),
+                       std::make_unique<TGraphicEditorBridge>(std::make_unique<TAnchorEditorLoad>(aDm), *FHost));
 }
 
 // The graphic frees its window; the data module's inputs go after it.

@@ -30,6 +30,7 @@ class TColumnGraphicPart : public IColumnGraphic {
   void LoadResStrings() override;
   void Rebuild_ResetView_ZoomAll() override;
   TColumnGraphic& Graphic() { return *FGraphic; }
+  TQtViewHost& Host() { return *FHost; }
 
  private:
   std::unique_ptr<TDataModuleInputs> FInputs;

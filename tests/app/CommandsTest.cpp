@@ -4,6 +4,7 @@
 // design standard.
 
 #include <QGuiApplication>
+#include <QFocusEvent>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 
 #include "app/ReportPage.h"
 #include "app/ColumnParts.h"
+#include "app/CustomEditors.h"
+#include "design/model/AnchorParameterPosition.h"
+#include "report/graphic/qt/QtViewHost.h"
 #include "design/model/ProgramVersion.h"
 #include "report/graphic/ColumnGraphic.h"
 #include "tests/app/AppTestSupport.h"
@@ -269,6 +273,29 @@ TEST_F(TCommands, TheRealViewAndReportShowTheOpenedProject) {
   const QByteArray& pdf = report.Print();
   EXPECT_TRUE(pdf.startsWith("%PDF-"));
   EXPECT_GT(pdf.size(), 20000);
+}
+
+TEST_F(TCommands, AnInPlaceEditInTheViewStoresIntoThePosition) {
+  Open({SampleProject("column_headed_studs.kvl").string()});
+  auto& part = dynamic_cast<TColumnGraphicPart&>(Window->Graphic());
+  Window->show();
+  QApplication::processEvents();
+  // What a click on the hole edge distance in x (tag 2030) does: the column editor sets the
+  // window's edit box up and the window shows it.
+  part.Graphic().Editor().InitCxCurrencyEdit_Grafik(part.Host(), 2030);
+  part.Host().ShowEditBox(10, 10);
+  auto* box = dynamic_cast<TCurrencyEdit*>(&part.Host().EditBox());
+  ASSERT_NE(box, nullptr) << "the view shows the program's own number edit";
+  EXPECT_TRUE(box->isVisible());
+  QFocusEvent in(QEvent::FocusIn);
+  QApplication::sendEvent(box, &in);
+  box->setText("75");
+  QFocusEvent out(QEvent::FocusOut);
+  QApplication::sendEvent(box, &out);
+  QApplication::processEvents();
+  // Leaving the edit stored the value into the current position and hid the edit.
+  EXPECT_DOUBLE_EQ(Dm->CurrentPosition()->FFixture.FHoleEdgeDistanceX.GetValueIn(TLengthUnit::lu_mm), 75.0);
+  EXPECT_FALSE(box->isVisible());
 }
 
 TEST_F(TCommands, UpdateWithoutClientSaysFileNotFound) {

@@ -91,6 +91,15 @@ void TQtViewHost::Invalidate() {
   if (FViewWidget != nullptr) FViewWidget->GLArea().update();
 }
 
+void TQtViewHost::SetEditBox(QLineEdit& aEdit) {
+  if (&aEdit == FEdit) return;
+  FEdit->hide();
+  aEdit.setParent(this);
+  aEdit.setFixedWidth(50);
+  aEdit.hide();
+  FEdit = &aEdit;
+}
+
 int TQtViewHost::EditBoxWidth() const { return FEdit->width(); }
 int TQtViewHost::EditBoxHeight() const { return FEdit->sizeHint().height(); }
 

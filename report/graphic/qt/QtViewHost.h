@@ -43,6 +43,9 @@ class TQtViewHost : public QWidget, public IViewHost {
 
   TCADViewWidget* ViewWidget() const { return FViewWidget; }
   QLineEdit& EditBox() const { return *FEdit; }
+  // The box the in-place edits show from now on (a program's own number edit); it becomes a
+  // child of this window. The box shown before is hidden and stays a child.
+  void SetEditBox(QLineEdit& aEdit);
   QToolButton& ResetButton() const { return *FReset; }
   // The last hint shown (empty when hidden).
   const QString& HintText() const { return FHint; }
