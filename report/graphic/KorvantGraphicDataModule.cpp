@@ -1,5 +1,6 @@
 #include "report/graphic/KorvantGraphicDataModule.h"
 
+#include <cstring>
 #include <cmath>
 #include <numbers>
 
@@ -20,23 +21,16 @@ void SetFaces(TGLLibMaterial& m, const TVectorf& aAmbient, const TVectorf& aDiff
 
 std::shared_ptr<const TGLTextureImage> RebarTextureImage() {
   static const std::shared_ptr<const TGLTextureImage> image = [] {
-    // Dark grey steel with diagonal ribs every 19 pixels and a light longitudinal rib.
+    // Rendered at build time from the checked-in SVG and built into the library.
+    const QImage picture =
+        QImage(QStringLiteral(":/korvantgraphic/RebarTexture.png")).convertToFormat(QImage::Format_RGBA8888);
     auto img = std::make_shared<TGLTextureImage>();
-    img->Width = 103;
-    img->Height = 95;
+    img->Width = picture.width();
+    img->Height = picture.height();
     img->Pixels.resize(static_cast<std::size_t>(img->Width) * img->Height * 4);
     for (int y = 0; y < img->Height; ++y)
-      for (int x = 0; x < img->Width; ++x) {
-        const double rib = std::cos(2 * std::numbers::pi * (x + 0.35 * y) / 19.0);
-        double v = 96 + 70 * std::max(0.0, rib) * std::max(0.0, rib);
-        if (std::abs(x - img->Width / 2) < 3) v = 170;
-        const auto g = static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
-        std::uint8_t* p = &img->Pixels[(static_cast<std::size_t>(y) * img->Width + x) * 4];
-        p[0] = g;
-        p[1] = static_cast<std::uint8_t>(g * 0.92);
-        p[2] = static_cast<std::uint8_t>(g * 0.85);
-        p[3] = 255;
-      }
+      std::memcpy(&img->Pixels[static_cast<std::size_t>(y) * img->Width * 4], picture.constScanLine(y),
+                  static_cast<std::size_t>(img->Width) * 4);
     return std::shared_ptr<const TGLTextureImage>(img);
   }();
   return image;

@@ -285,6 +285,14 @@ TEST(KorvantGraphic, FourMaterialsWithTheRibbedBarTexture) {
   ASSERT_TRUE(rebar->Texture.Enabled && rebar->Texture.Image);
   EXPECT_EQ(rebar->Texture.Image->Width, 103);
   EXPECT_EQ(rebar->Texture.Image->Height, 95);
+  // Drawn from its SVG at build time: opaque, the middle rib (x 49…53) lighter than the steel
+  // between two diagonal ribs (at y 0 the ribs lie at x = 19 k; x 9 lies between them).
+  const TGLTextureImage& texture = *rebar->Texture.Image;
+  const auto pixel = [&](int x, int y) { return &texture.Pixels[(static_cast<std::size_t>(y) * 103 + x) * 4]; };
+  EXPECT_EQ(pixel(9, 0)[3], 255);
+  EXPECT_EQ(pixel(9, 0)[0], 96);
+  EXPECT_EQ(pixel(51, 40)[0], 170);
+  EXPECT_GT(pixel(19, 0)[0], pixel(9, 0)[0]);
   EXPECT_EQ(rebar->Texture.Scale, (std::array<float, 3>{2, 3, 1}));
   EXPECT_FLOAT_EQ(rebar->FrontProperties.Emission().Red(), 189 / 255.0f);
   EXPECT_TRUE(lib.LibMaterialByName("Concrete")->Blended());
