@@ -55,6 +55,22 @@ class IColumnReportPictures {
   virtual QImage DrawImage_SystemView(int /*aWidth*/, int /*aHeight*/) { return {}; }
 };
 
+// Switches both current load cases of a position off (-1) while the system view draws without
+// loads, and gives the user's choice back afterwards, also when drawing throws. Without a
+// position there is nothing to switch.
+class TLoadCasesOffScope {
+ public:
+  explicit TLoadCasesOffScope(TAnchorParameterPosition* aPosition);
+  ~TLoadCasesOffScope();
+  TLoadCasesOffScope(const TLoadCasesOffScope&) = delete;
+  TLoadCasesOffScope& operator=(const TLoadCasesOffScope&) = delete;
+
+ private:
+  TAnchorParameterPosition* FPosition;
+  int FMounting = 0;
+  int FFinal = 0;
+};
+
 // The minimum lap length's factor on the basic anchorage length at f_yd (with α6): the same in
 // tension and compression.
 inline constexpr double cLapMinimumFactor = 0.3;

@@ -36,25 +36,26 @@ QImage TColumnReportGraphics::DrawImage_Column() {
   return image;
 }
 
+TLoadCasesOffScope::TLoadCasesOffScope(TAnchorParameterPosition* aPosition) : FPosition(aPosition) {
+  if (FPosition == nullptr) return;
+  FMounting = FPosition->FLoad.FCurrentLoadMountingIndex;
+  FFinal = FPosition->FLoad.FCurrentLoadFinalIndex;
+  FPosition->FLoad.FCurrentLoadMountingIndex = -1;
+  FPosition->FLoad.FCurrentLoadFinalIndex = -1;
+}
+
+TLoadCasesOffScope::~TLoadCasesOffScope() {
+  if (FPosition == nullptr) return;
+  FPosition->FLoad.FCurrentLoadMountingIndex = FMounting;
+  FPosition->FLoad.FCurrentLoadFinalIndex = FFinal;
+}
+
 QImage TColumnReportGraphics::CreateImage_Joint() { return FGraphic_Skizze->CreateImage_Joint(); }
 
 QImage TColumnReportGraphics::DrawImage_SystemView(int aWidth, int aHeight) {
-  // The view shows no loads: both current load cases are switched off while it draws.
-  TAnchorParameterPosition* position = FInputs->Current().Position;
-  struct TRestoreLoads {
-    TAnchorParameterPosition* p;
-    int mounting, final;
-    ~TRestoreLoads() {
-      if (p == nullptr) return;
-      p->FLoad.FCurrentLoadMountingIndex = mounting;
-      p->FLoad.FCurrentLoadFinalIndex = final;
-    }
-  } restore{position, position ? position->FLoad.FCurrentLoadMountingIndex : 0,
-            position ? position->FLoad.FCurrentLoadFinalIndex : 0};
-  if (position != nullptr) {
-    position->FLoad.FCurrentLoadMountingIndex = -1;
-    position->FLoad.FCurrentLoadFinalIndex = -1;
-  }
+  // The view shows no loads (the report's chapter switches them off too; drawn on its own the
+  // picture must not show them either).
+  const TLoadCasesOffScope noLoads(FInputs->Current().Position);
   FGraphic->Rebuild_ResetView();
   QImage image(aWidth, aHeight, QImage::Format_RGBA8888);
   FGraphic->DrawToBitmap(image, 1.1);

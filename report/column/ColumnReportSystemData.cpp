@@ -154,23 +154,9 @@ void TColumnReport::AddSystemView() {
   const TReportUnits width = FCurrentBand->ContainerWidth();
   QImage view;
   {
-    // The view shows no loads; the position's load cases are the user's again afterwards, also
-    // when drawing fails.
-    TAnchorParameterPosition* position = Dm().CurrentPosition();
-    TAnchorParameterLoad& load = position->FLoad;
-    const int mounting = load.FCurrentLoadMountingIndex;
-    const int finalIndex = load.FCurrentLoadFinalIndex;
-    load.FCurrentLoadMountingIndex = -1;
-    load.FCurrentLoadFinalIndex = -1;
-    try {
-      view = DrawSystemView(width / 100, cSystemViewHeight / 100);
-    } catch (...) {
-      load.FCurrentLoadMountingIndex = mounting;
-      load.FCurrentLoadFinalIndex = finalIndex;
-      throw;
-    }
-    load.FCurrentLoadMountingIndex = mounting;
-    load.FCurrentLoadFinalIndex = finalIndex;
+    // The view shows no loads.
+    const TLoadCasesOffScope noLoads(Dm().CurrentPosition());
+    view = DrawSystemView(width / 100, cSystemViewHeight / 100);
   }
   TReportStretchable* above = FCurrentShifter;
   TReportImage* image = AddImage(*FCurrentBand, above, view, true);
