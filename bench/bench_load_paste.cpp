@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/ColumnFormLoad.h"
-#include "app/LoadClipboard.h"
+#include "app/pages/ColumnFormLoad.h"
+#include "app/editors/LoadClipboard.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "persist/KorvantUtils.h"
 

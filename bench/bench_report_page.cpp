@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/ReportPage.h"
-#include "app/ColumnParts.h"
+#include "app/pages/ReportPage.h"
+#include "app/shell/ColumnParts.h"
 #include "bench/BenchOffscreen.h"
 #include "bench/ColumnBenchPosition.h"
 #include "design/column/ColumnCalc.h"

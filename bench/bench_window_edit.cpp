@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/ColumnMainForm.h"
+#include "app/shell/ColumnMainForm.h"
 #include "bench/BenchOffscreen.h"
 #include "bench/ColumnBenchPosition.h"
 #include "design/datamodule/CustomDataModule.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/LoadClipboard.h"
+#include "app/editors/LoadClipboard.h"
 
 namespace {
 

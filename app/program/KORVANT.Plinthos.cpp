@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ColumnMainForm.h"
-#include "app/PlinthosProgram.h"
+#include "app/shell/ColumnMainForm.h"
+#include "app/shell/PlinthosProgram.h"
 #include "design/datamodule/CustomDataModule.h"
 
 namespace {

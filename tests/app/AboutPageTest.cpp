@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ResText.h"
-#include "app/about/KorvantAbout.h"
+#include "app/framework/ResText.h"
+#include "app/pages/about/KorvantAbout.h"
 #include "app/widgets/LinkLabel.h"
 #include "design/model/ProgramVersion.h"
 #include "tests/app/AppTestSupport.h"

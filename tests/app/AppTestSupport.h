@@ -22,10 +22,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ColumnMainForm.h"
-#include "app/CustomForm.h"
-#include "app/DialogSeam.h"
-#include "app/PlinthosProgram.h"
+#include "app/shell/ColumnMainForm.h"
+#include "app/framework/CustomForm.h"
+#include "app/framework/DialogSeam.h"
+#include "app/shell/PlinthosProgram.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "persist/KorvantRegistry.h"
 #include "persist/KorvantUtils.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ColumnFormBase.h"
+#include "app/pages/ColumnFormBase.h"
 #include "design/model/LengthValues.h"
 #include "tests/app/InputPagesSupport.h"
 

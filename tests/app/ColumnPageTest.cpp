@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ColumnFormFixture.h"
+#include "app/pages/ColumnFormFixture.h"
 #include "design/model/LengthValues.h"
 #include "tests/app/InputPagesSupport.h"
 

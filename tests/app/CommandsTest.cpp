@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/RecentFiles.h"
+#include "app/pages/RecentFiles.h"
 #include <QCheckBox>
 
-#include "app/ReportPage.h"
-#include "app/ColumnParts.h"
-#include "app/CustomEditors.h"
+#include "app/pages/ReportPage.h"
+#include "app/shell/ColumnParts.h"
+#include "app/framework/CustomEditors.h"
 #include "design/model/AnchorParameterPosition.h"
 #include "report/graphic/qt/QtViewHost.h"
 #include "design/model/ProgramVersion.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ColumnFormLoad.h"
+#include "app/pages/ColumnFormLoad.h"
 
 #include "tests/app/AppTestSupport.h"
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/dxtexts/DevExpressLanguageHelper.h"
+#include "app/framework/dxtexts/DevExpressLanguageHelper.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace korvant {

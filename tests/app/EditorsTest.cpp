@@ -16,7 +16,7 @@
 
 #include <vector>
 
-#include "app/CustomEditors.h"
+#include "app/framework/CustomEditors.h"
 #include "core/FormatSettings.h"
 #include "tests/app/AppTestSupport.h"
 

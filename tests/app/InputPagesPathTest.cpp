@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ColumnFormLoad.h"
-#include "app/ColumnParts.h"
+#include "app/pages/ColumnFormLoad.h"
+#include "app/shell/ColumnParts.h"
 #include "core/FormatSettings.h"
 #include "design/results/ColumnCalcResult.h"
 #include "tests/app/AppTestSupport.h"

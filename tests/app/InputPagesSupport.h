@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CustomEditors.h"
-#include "app/CustomForm.h"
-#include "app/InputPageParts.h"
+#include "app/framework/CustomEditors.h"
+#include "app/framework/CustomForm.h"
+#include "app/pages/InputPageParts.h"
 #include "core/CustomUnits.h"
 #include "core/FormatSettings.h"
 #include "tests/app/AppTestSupport.h"

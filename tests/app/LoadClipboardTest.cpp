@@ -3,7 +3,7 @@
 // and copy then paste giving back the cases at display precision.
 #include <gtest/gtest.h>
 
-#include "app/LoadClipboard.h"
+#include "app/editors/LoadClipboard.h"
 #include "core/CustomUnitsRecords.h"
 
 namespace korvant {

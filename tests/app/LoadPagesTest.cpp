@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ColumnFormFire.h"
-#include "app/ColumnFormFixture.h"
-#include "app/ColumnFormLoad.h"
+#include "app/pages/ColumnFormFire.h"
+#include "app/pages/ColumnFormFixture.h"
+#include "app/pages/ColumnFormLoad.h"
 #include "tests/app/InputPagesSupport.h"
 
 namespace korvant {

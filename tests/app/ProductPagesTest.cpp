@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AnchorEditorProduct.h"
-#include "app/ColumnProduct.h"
-#include "app/ColumnProductInfo.h"
-#include "app/ColumnStandard.h"
+#include "app/editors/AnchorEditorProduct.h"
+#include "app/pages/ColumnProduct.h"
+#include "app/pages/ColumnProductInfo.h"
+#include "app/pages/ColumnStandard.h"
 #include "catalog/CustomDuebel.h"
 #include "design/column/ColumnCalcAnchorParameters.h"
 #include "design/model/LengthValues.h"

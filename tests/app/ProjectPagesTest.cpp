@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/PositionPanel.h"
-#include "app/ProjectEditor.h"
+#include "app/pages/PositionPanel.h"
+#include "app/editors/ProjectEditor.h"
 #include "design/model/AnchorParameterProject.h"
 #include "tests/app/AppTestSupport.h"
 

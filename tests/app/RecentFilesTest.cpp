@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-#include "app/RecentFiles.h"
+#include "app/pages/RecentFiles.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace korvant {

@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ColumnParts.h"
-#include "app/ReportPage.h"
-#include "app/dxtexts/DevExpressLanguageHelper.h"
+#include "app/shell/ColumnParts.h"
+#include "app/pages/ReportPage.h"
+#include "app/framework/dxtexts/DevExpressLanguageHelper.h"
 #include "design/model/AnchorParameterProject.h"
 #include "design/model/ColumnParameterReport.h"
 #include "persist/TempFolder.h"

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/resultgraph/ColumnResultGraph.h"
+#include "app/pages/resultgraph/ColumnResultGraph.h"
 #include "persist/TranslationProvider.h"
 #include "tests/app/AppTestSupport.h"
 

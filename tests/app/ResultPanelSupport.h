@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ColumnMessage.h"
-#include "app/ColumnResult.h"
+#include "app/pages/ColumnMessage.h"
+#include "app/pages/ColumnResult.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "design/results/ColumnUtils.h"
 #include "persist/TranslationProvider.h"

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ColumnMessage.h"
-#include "app/ColumnResult.h"
+#include "app/pages/ColumnMessage.h"
+#include "app/pages/ColumnResult.h"
 #include "core/FormatSettings.h"
 #include "design/results/ColumnUtils.h"
 #include "tests/app/AppTestSupport.h"

@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CustomForm.h"
-#include "app/CustomRibbonMainForm.h"
-#include "app/Ribbon.h"
+#include "app/framework/CustomForm.h"
+#include "app/shell/CustomRibbonMainForm.h"
+#include "app/framework/Ribbon.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace korvant {

@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AnchorEditorProduct.h"
-#include "app/ColumnFormLoad.h"
-#include "app/ColumnProduct.h"
-#include "app/ColumnStandard.h"
-#include "app/LoadGrid.h"
-#include "app/ReportPage.h"
+#include "app/editors/AnchorEditorProduct.h"
+#include "app/pages/ColumnFormLoad.h"
+#include "app/pages/ColumnProduct.h"
+#include "app/pages/ColumnStandard.h"
+#include "app/pages/LoadGrid.h"
+#include "app/pages/ReportPage.h"
 #include "design/model/LengthValues.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ResultPanelSupport.h"

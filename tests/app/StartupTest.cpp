@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ColumnParts.h"
-#include "app/PlinthosProgram.h"
-#include "app/ReportPage.h"
+#include "app/shell/ColumnParts.h"
+#include "app/shell/PlinthosProgram.h"
+#include "app/pages/ReportPage.h"
 #include "cad/view/CADViewWidget.h"
 #include "report/graphic/ColumnGraphic.h"
 #include "report/graphic/qt/QtViewHost.h"

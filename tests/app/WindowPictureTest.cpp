@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ReportPage.h"
+#include "app/pages/ReportPage.h"
 
 #include "tests/app/AppTestSupport.h"
 

@@ -1,0 +1,23 @@
+#pragma once
+// The column program's message panel: the global messages of the column calculation, then the
+// local ones of the current position's result.
+
+#include "app/pages/KorvantMessage.h"
+
+namespace korvant {
+
+class Tdm;
+
+class TfrmColumnMessage : public TfrmKorvantMessage {
+ public:
+  explicit TfrmColumnMessage(Tdm& aDm);
+
+ protected:
+  void FillMessages() override;
+
+ private:
+  void AppendMessages(const TDuebelPlausibilityList& aList);
+  Tdm& FDm;
+};
+
+}  // namespace korvant

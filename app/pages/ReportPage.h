@@ -1,0 +1,154 @@
+#pragma once
+// The backstage Print page: the generic report page (PDF viewer with page and zoom controls,
+// print and save, the rebuild behind a progress window) and the column program's page with its
+// report options (which mounting, final and fire load cases the report shows, tags 6001-6009).
+
+#include <QDialog>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/framework/CustomEditors.h"
+#include "app/framework/CustomForm.h"
+#include "app/framework/ShellParts.h"
+#include "design/model/AnchorTypes.h"
+
+class QBuffer;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPdfDocument;
+class QPdfView;
+class QPrinter;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QToolButton;
+
+namespace korvant {
+
+class Tdm;
+
+// The window shown while the report is built: a status line over a busy bar.
+class TfrmKorvantProgress : public QDialog {
+ public:
+  TfrmKorvantProgress();
+  void SetLabelCaption(const std::string& aText);
+  void SetProgressMarquee(bool aMarquee);
+  QLabel* lblStatus;
+  QProgressBar* pbProgress;
+};
+
+class TfrmKorvantReport : public TfrmCustom {
+ public:
+  TfrmKorvantReport(IColumnReport& aReport, Tdm& aDm);
+  ~TfrmKorvantReport() override;
+
+  // Builds the report behind the progress window and shows it. A failure closes the window,
+  // shows the error and leaves the viewer empty.
+  virtual void Rebuild();
+  // Every tag withdraws the shown report.
+  void NotifyChange(std::int32_t aTag) override;
+  void LoadResStrings() override;
+
+  // Proposes "<project name>.pdf", writes the last print atomically and opens the file.
+  void btnSaveClick();
+  // Prints the shown document through the print dialog.
+  void btnPrintClick();
+  // Renders every page of the shown document on aPrinter; the number of pages printed.
+  int PrintTo(QPrinter& aPrinter);
+  // A typed page number: clamped to 1 … page count, then shown.
+  void SetPageNo(const QString& aText);
+
+  int PageCount() const;
+  int CurrentPage() const;
+  bool ReportShown() const { return PageCount() > 0; }
+
+  // Opens a written file with the desktop's viewer; tests replace it.
+  std::function<void(const std::string&)> OpenFile;
+  // Asks for a printer and confirms; tests replace it.
+  std::function<bool(QPrinter&, QWidget*)> ExecPrintDialog;
+
+  QPdfView* PDFViewer;
+  QPdfDocument* FDocument;
+  std::array<QToolButton*, 4> btnPage;  // first, previous, next, last
+  std::array<QToolButton*, 3> btnZoom;  // actual size, whole page, page width
+  TCurrencyEdit* edtPageNo;
+  QLabel* liPageNo;
+  QLabel* liZoomPercent;
+  QSlider* tbZoomPercent;
+  QPushButton* btnPrint;
+  QPushButton* btnSave;
+
+ protected:
+  // The left column, where a derived page adds its options.
+  QWidget* LeftColumn() const { return FLeft; }
+  Tdm& Dm() const { return FDm; }
+  void ShowPageCaption();
+
+ private:
+  void ClearDocument();
+  void ZoomChanged();
+
+  IColumnReport& FReport;
+  Tdm& FDm;
+  QWidget* FLeft;
+  QBuffer* FBuffer;
+  QByteArray FShownBytes;
+};
+
+class TfrmColumnReport;
+
+// Binds the option controls to the report settings.
+class TColumnEditorReport : public TKorvantEditor {
+ public:
+  explicit TColumnEditorReport(Tdm& aDm);
+  // The checked items of a state's list became its selection; reports the list's tag.
+  void CheckListChanged(QListWidget* aList);
+
+ protected:
+  void CxCheckBoxClick(QObject* aSender) override;
+  void RadioGroupValueChanged(TRadioGroup* aGroup) override;
+
+ private:
+  Tdm& FDm;
+};
+
+class TfrmColumnReport : public TfrmKorvantReport {
+ public:
+  TfrmColumnReport(IColumnReport& aReport, Tdm& aDm);
+  ~TfrmColumnReport() override;
+
+  // Binds and fills the option controls (when the Print page opens).
+  void InitEditors();
+  void NotifyChange(std::int32_t aTag) override;
+  void LoadResStrings() override;
+  // Builds the report and disables the command until the next change.
+  void actGeneratePrintoutExecute();
+
+  // One state's controls: 0 mounting, 1 final, 2 fire.
+  struct TStateControls {
+    QGroupBox* Group;
+    QLabel* Caption;
+    QCheckBox* CheckBox;
+    TRadioGroup* RadioGroup;
+    QListWidget* CheckList;
+  };
+  std::array<TStateControls, 3> States;
+  QPushButton* btnGeneratePrintout;
+  QLabel* liPrintHeader;
+
+ private:
+  void FillCheckList(int aState);
+  void InitLoadCaseType(TRadioGroup* aGroup, std::int32_t aTag, TShowLoadCaseType aType);
+  void UpdateVisibilities() override;
+
+  std::unique_ptr<TColumnEditorReport> FEditor;
+};
+
+}  // namespace korvant
