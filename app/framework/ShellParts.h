@@ -50,8 +50,9 @@ class IColumnReport {
 };
 
 struct TShellParts {
-  // Unset factories make the real parts (ColumnParts.h, ProductPages.h). A factory for a ribbon page (Standard to ProductInfo)
-  // must return a TfrmCustomRibbon.
+  // Unset factories make the real parts (ColumnParts.h; the pages by the program's page registry,
+  // ColumnPages.h). A page factory may return nullptr for an id it leaves to the registry; one
+  // for a ribbon page (Standard to ProductInfo) must return a TfrmCustomRibbon.
   std::function<std::unique_ptr<TfrmCustom>(TPageId, Tdm&)> Page;
   std::function<std::unique_ptr<IColumnCalculation>(Tdm&)> Calc;
   std::function<std::unique_ptr<IColumnGraphic>(QWidget* aParent, Tdm&)> Graphic;

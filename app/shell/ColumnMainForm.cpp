@@ -10,6 +10,7 @@
 #include "app/framework/ResText.h"
 #include "app/framework/ShellGuard.h"
 #include "app/pages/ReportPage.h"
+#include "app/shell/ColumnPages.h"
 #include "app/shell/ColumnParts.h"
 #include "design/results/AnchorUtils.h"
 #include "design/datamodule/CustomDataModule.h"
@@ -34,7 +35,7 @@ bool RenewsProductAndLoadTabs(std::int32_t aTag) {
 }  // namespace
 
 TfrmColumnMain::TfrmColumnMain(Tdm& aDm, const std::vector<std::string>& aArguments, TShellParts aParts)
-    : TfrmKorvantMain(aDm, aArguments, std::move(aParts)) {
+    : TfrmKorvantMain(aDm, aArguments, std::move(aParts), ColumnPages()) {
   for (TRibbonTab* tab : {&rtBase, &rtFixture, &rtProduct, &rtLoad, &rtFire, &rtProductInfo}) rbMain().AddTab(*tab);
 
   // The 3-D view fills the area between the panels, without a caption.

@@ -11,15 +11,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/pages/ColumnFormBase.h"
-#include "app/pages/ColumnFormFire.h"
-#include "app/pages/ColumnFormFixture.h"
-#include "app/pages/ColumnFormLoad.h"
 #include "app/framework/DialogSeam.h"
 #include "app/shell/ProjectFileCheck.h"
-#include "app/pages/PositionPanel.h"
-#include "app/shell/ProductPages.h"
-#include "app/editors/ProjectEditor.h"
 #include "app/pages/RecentFiles.h"
 #include "app/pages/ReportPage.h"
 #include "app/framework/ResText.h"
@@ -27,7 +20,6 @@
 #include "app/shell/ColumnParts.h"
 #include "app/pages/about/KorvantAbout.h"
 #include "app/framework/dxtexts/DevExpressLanguageHelper.h"
-#include "app/pages/resultgraph/ColumnResultGraph.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "design/model/ProgramVersion.h"
 #include "persist/KorvantUtils.h"
@@ -52,8 +44,9 @@ std::string FileNameOf(std::string aName) {
 
 }  // namespace
 
-TfrmKorvantMain::TfrmKorvantMain(Tdm& aDm, const std::vector<std::string>& aArguments, TShellParts aParts)
-    : TfrmCustomRibbonMain(aArguments), FParts(std::move(aParts)), FDm(aDm) {
+TfrmKorvantMain::TfrmKorvantMain(Tdm& aDm, const std::vector<std::string>& aArguments, TShellParts aParts,
+                                 TPageRegistry aPages)
+    : TfrmCustomRibbonMain(aArguments), FParts(std::move(aParts)), FPages(std::move(aPages)), FDm(aDm) {
   setObjectName("frmMain");
   setMinimumSize(1024, 768);
   resize(1024, 768);
@@ -129,15 +122,7 @@ void TfrmKorvantMain::Initialize() {
 std::unique_ptr<TfrmCustom> TfrmKorvantMain::MakePage(TPageId aId) {
   std::unique_ptr<TfrmCustom> page;
   if (FParts.Page) page = FParts.Page(aId, FDm);
-  if (!page) page = MakeProductOrResultPage(aId, FDm);
-  if (!page && aId == TPageId::ResultGraph) page = std::make_unique<TfrmColumnResultGraph>(FDm);
-  if (!page && aId == TPageId::Project) page = std::make_unique<TfrmKorvantProject>(FDm);
-  if (!page && aId == TPageId::Position) page = std::make_unique<TfrmKorvantPosition>(FDm);
-  if (!page && aId == TPageId::Base) page = std::make_unique<TfrmColumnBase>(FDm);
-  if (!page && aId == TPageId::Fixture) page = std::make_unique<TfrmColumnFixture>(FDm);
-  if (!page && aId == TPageId::Load) page = std::make_unique<TfrmColumnLoad>(FDm);
-  if (!page && aId == TPageId::Fire) page = std::make_unique<TfrmColumnFire>(FDm);
-  if (!page) throw std::logic_error("The main window has no page for this part.");
+  if (!page) page = FPages.Make(aId, FDm);
   return page;
 }
 

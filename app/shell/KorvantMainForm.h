@@ -14,6 +14,7 @@
 
 #include "app/framework/CustomForm.h"
 #include "app/shell/CustomRibbonMainForm.h"
+#include "app/framework/PageRegistry.h"
 #include "app/framework/ShellParts.h"
 #include "persist/KorvantRegistry.h"
 
@@ -26,7 +27,8 @@ class TfrmKorvantAbout;
 
 class TfrmKorvantMain : public TfrmCustomRibbonMain {
  public:
-  TfrmKorvantMain(Tdm& aDm, const std::vector<std::string>& aArguments, TShellParts aParts);
+  // aPages makes the pages and panels by their id: the program's own page classes.
+  TfrmKorvantMain(Tdm& aDm, const std::vector<std::string>& aArguments, TShellParts aParts, TPageRegistry aPages);
   ~TfrmKorvantMain() override;
 
   Tdm& Dm() const { return FDm; }
@@ -105,6 +107,7 @@ class TfrmKorvantMain : public TfrmCustomRibbonMain {
   QAction* NewAction(const QString& aName, int aImage, void (TfrmKorvantMain::*aCommand)());
 
   TShellParts FParts;
+  TPageRegistry FPages;
 
  private:
   void BuildLanguageMenu();
