@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cad/entities/drafting/CADPolyline.h"
-#include "cad/entities/drafting/GLQJXText.h"
+#include "cad/entities/text/GLQJXText.h"
 #include "cad/fonts/FreeTypeFontManager.h"
 #include "tests/cad_entities/EntityTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "cad/entities/drafting/GLQJXText.h"
+#include "cad/entities/text/GLQJXText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace korvant;

@@ -17,7 +17,7 @@
 #include "cad/document/CADDocumentTools.h"
 #include "cad/document/CADTree.h"
 #include "cad/document/CADView.h"
-#include "cad/entities/drafting/TextFontManager.h"
+#include "cad/entities/text/TextFontManager.h"
 #include "cad/entities/tables/CADBlocks.h"
 #include "cad/entities/tables/CADDimStyles.h"
 #include "cad/entities/tables/CADSpaces.h"

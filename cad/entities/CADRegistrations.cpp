@@ -5,7 +5,7 @@
 #include "cad/CADCamera.h"
 #include "cad/entities/CADEntityRegistry.h"
 #include "cad/entities/CADPoint.h"
-#include "cad/entities/drafting/CADLensFlare.h"
+#include "cad/entities/effects/CADLensFlare.h"
 #include "cad/entities/drafting/DraftingRegistrations.h"
 #include "cad/entities/mesh/FreeForm.h"
 #include "cad/entities/solids/SolidsRegistrations.h"

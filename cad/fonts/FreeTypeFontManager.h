@@ -12,7 +12,7 @@
 #include <string>
 #include <tuple>
 
-#include "cad/entities/drafting/TextFontManager.h"
+#include "cad/entities/text/TextFontManager.h"
 
 namespace korvant {
 

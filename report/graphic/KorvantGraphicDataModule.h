@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cad/GLMaterials.h"
-#include "cad/entities/drafting/TextFontManager.h"
+#include "cad/entities/text/TextFontManager.h"
 #include "cad/entities/mesh/FreeForm.h"
 
 namespace korvant {

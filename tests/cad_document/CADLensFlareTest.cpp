@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "cad/entities/CADEntityList.h"
-#include "cad/entities/drafting/CADLensFlare.h"
+#include "cad/entities/effects/CADLensFlare.h"
 #include "tests/cad_document/ViewTestSupport.h"
 #include "tests/cad_entities/EntityTestSupport.h"
 #include "tests/cad_offscreen/MesaLeakSuppressions.h"

@@ -9,7 +9,7 @@
 
 #include "TextTestSupport.h"
 #include "cad/GLQJXObjects.h"
-#include "cad/entities/drafting/GLQJXText.h"
+#include "cad/entities/text/GLQJXText.h"
 #include "core/FormatSettings.h"
 
 namespace korvant {

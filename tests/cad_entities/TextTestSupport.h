@@ -11,7 +11,7 @@
 
 #include "cad/GLVectorMath.h"
 #include "cad/RecordingGL.h"
-#include "cad/entities/drafting/TextFontManager.h"
+#include "cad/entities/text/TextFontManager.h"
 #include "core/CADPoints.h"
 
 namespace korvant::entitytest {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cad/entities/CADPoint.h"
-#include "cad/entities/drafting/GLQJXText.h"
+#include "cad/entities/text/GLQJXText.h"
 
 namespace korvant {
 

@@ -1,4 +1,4 @@
-#include "cad/entities/drafting/TextFontManager.h"
+#include "cad/entities/text/TextFontManager.h"
 
 #include <algorithm>
 #include <stdexcept>

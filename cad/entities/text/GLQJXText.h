@@ -15,7 +15,7 @@
 
 #include "cad/GLVectorMath.h"
 #include "cad/RenderContext.h"
-#include "cad/entities/drafting/TextFontManager.h"
+#include "cad/entities/text/TextFontManager.h"
 #include "core/ValueTypes.h"
 
 namespace korvant {

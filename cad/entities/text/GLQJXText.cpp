@@ -1,4 +1,4 @@
-#include "cad/entities/drafting/GLQJXText.h"
+#include "cad/entities/text/GLQJXText.h"
 
 #include <algorithm>
 #include <cmath>

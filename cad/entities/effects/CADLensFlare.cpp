@@ -1,4 +1,4 @@
-#include "cad/entities/drafting/CADLensFlare.h"
+#include "cad/entities/effects/CADLensFlare.h"
 
 #include <algorithm>
 #include <cmath>
