@@ -269,3 +269,26 @@ function(korvant_test_headers binary)
   endif()
   target_precompile_headers(${binary} REUSE_FROM ${host})
 endfunction()
+
+# korvant_draw_pictures(<tool> <source> <target> COMMENT <text> FILES <name> ...) builds the
+# picture tool <tool> from <source> (Qt Gui), which draws the pictures <name> ... into the folder
+# it is given; target <target> runs it at build time into the build's Common/, and the pictures
+# are installed in the installation's Common/.
+function(korvant_draw_pictures tool source target)
+  cmake_parse_arguments(ARG "" "COMMENT" "FILES" ${ARGN})
+  find_package(Qt6 REQUIRED COMPONENTS Gui)
+  add_executable(${tool} ${source})
+  target_link_libraries(${tool} PRIVATE Qt6::Gui)
+  target_include_directories(${tool} PRIVATE ${PROJECT_SOURCE_DIR})
+  korvant_compile_options(${tool})
+  list(TRANSFORM ARG_FILES PREPEND ${CMAKE_BINARY_DIR}/Common/ OUTPUT_VARIABLE files)
+  # Qt keeps some font data until exit, which the leak checker of a sanitizer build would report.
+  add_custom_command(OUTPUT ${files}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:${tool}> ${CMAKE_BINARY_DIR}/Common
+    DEPENDS ${tool}
+    COMMENT "${ARG_COMMENT}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${files})
+  install(FILES ${files} DESTINATION Common)
+endfunction()

@@ -282,11 +282,15 @@ void TDimensionAligned_::AddDimLine(TCAD_EntityList& aList, const TPoint3D& A, c
   Dress(AddLine(aList, 1.0, 0, UnitZ3D, 0.0, A, B), aColour);
 }
 
+const TCAD_DimStyle* TDimensionAligned_::BeginBuild(TCAD_EntityList& aList) {
+  aList.Clear();
+  FTextFramePoints.clear();
+  return GetDimStyle();
+}
+
 void TDimensionAligned_::BuildDimension() {
   RunBuild([this](TCAD_EntityList& list) {
-    list.Clear();
-    const TCAD_DimStyle* style = GetDimStyle();
-    FTextFramePoints.clear();
+    const TCAD_DimStyle* style = BeginBuild(list);
     if (style == nullptr) return;
     const TCAD_DimStyle& st = *style;
     bool breakAtText = false;

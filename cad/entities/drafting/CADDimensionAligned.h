@@ -109,6 +109,9 @@ class TDimensionAligned_ : public TDimension_ {
   void ExtentsFromDefinition(const std::vector<TPoint3D>& aMore);
   // Colour, layer and lighting of a built entity.
   void Dress(TCAD_Entity* aEntity, std::int16_t aColour) const;
+  // A build starts from an empty block and no text frame; the style it builds with, or nullptr
+  // when the dimension has none (then nothing is built).
+  const TCAD_DimStyle* BeginBuild(TCAD_EntityList& aList);
   void AddDimLine(TCAD_EntityList& aList, const TPoint3D& A, const TPoint3D& B, std::int16_t aColour) const;
 
   TPoint3D Fcloneinspt;

@@ -351,9 +351,7 @@ std::vector<TMText_*> TDimensionLinear_::MakeTexts(TCAD_EntityList& aList, const
 
 void TDimensionLinear_::BuildDimension() {
   RunBuild([this](TCAD_EntityList& list) {
-    list.Clear();
-    const TCAD_DimStyle* style = GetDimStyle();
-    FTextFramePoints.clear();
+    const TCAD_DimStyle* style = BeginBuild(list);
     if (style == nullptr) return;
     const TCAD_DimStyle& st = *style;
     bool breakAtText = false;

@@ -3,9 +3,7 @@
 // shoe's supplementary reinforcement and the map of the German wind zones. Installed pictures of
 // the product documentation may replace them under the same names.
 // Usage: korvant_proof_sketches <folder>.
-#include <QDir>
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +15,8 @@
 #include <numbers>
 #include <string>
 #include <string_view>
+
+#include "report/column/sketches/SketchTool.h"
 
 namespace {
 
@@ -76,9 +76,9 @@ class TSketch {
     FPainter.restore();
   }
   void Stirrup() { Pen(QColor(200, 30, 30), 4); }
-  bool Save(const QString& aPath, const char* aFormat = "PNG") {
+  bool Save(const QString& aPath) {
     FPainter.end();
-    return FImage.save(aPath, aFormat, std::string_view(aFormat) == "JPG" ? 90 : -1);
+    return korvant::sketchtool::SavePicture(FImage, aPath, "korvant_proof_sketches");
   }
 
  private:
@@ -233,47 +233,31 @@ void WindZones(TSketch& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: korvant_proof_sketches <folder>\n");
-    return 2;
-  }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  const QString folder = QString::fromLocal8Bit(argv[1]);
-  if (!QDir().mkpath(folder)) {
-    std::fprintf(stderr, "cannot create %s\n", argv[1]);
-    return 1;
-  }
-  struct TPicture {
-    const char* name;
-    std::function<void(TSketch&)> draw;
-  };
-  const TPicture pictures[] = {
-      {"SupplementaryReinforcementBase1.png", BaseColumnElevation},
-      {"SupplementaryReinforcementBase2.png", ClosedStirrupsPlan},
-      {"SupplementaryReinforcementBase3.png", BreakoutSection},
-      {"SupplementaryReinforcementBase4.png", StirrupSpacing},
-      {"SupplementaryReinforcementBase5.png", PinsPlan},
-      {"SupplementaryReinforcementCircleBase4.png", [](TSketch& s) { CirclePlan(s, 4); }},
-      {"SupplementaryReinforcementCircleBase6.png", [](TSketch& s) { CirclePlan(s, 6); }},
-      {"SupplementaryReinforcementCircleBase8.png", [](TSketch& s) { CirclePlan(s, 8); }},
-      {"SupplementaryReinforcementColumn1.png", ShoeElevation},
-      {"SupplementaryReinforcementColumn2.png", ShoeStirrupPositions},
-      {"SupplementaryReinforcementColumn3.png", ShoePlan},
-  };
-  for (const TPicture& picture : pictures) {
-    TSketch sketch;
-    picture.draw(sketch);
-    if (!sketch.Save(folder + "/" + picture.name)) {
-      std::fprintf(stderr, "cannot write %s\n", picture.name);
-      return 1;
+  return korvant::sketchtool::RunSketchTool(argc, argv, "korvant_proof_sketches", [](const QString& aFolder) {
+    struct TPicture {
+      const char* name;
+      std::function<void(TSketch&)> draw;
+    };
+    const TPicture pictures[] = {
+        {"SupplementaryReinforcementBase1.png", BaseColumnElevation},
+        {"SupplementaryReinforcementBase2.png", ClosedStirrupsPlan},
+        {"SupplementaryReinforcementBase3.png", BreakoutSection},
+        {"SupplementaryReinforcementBase4.png", StirrupSpacing},
+        {"SupplementaryReinforcementBase5.png", PinsPlan},
+        {"SupplementaryReinforcementCircleBase4.png", [](TSketch& s) { CirclePlan(s, 4); }},
+        {"SupplementaryReinforcementCircleBase6.png", [](TSketch& s) { CirclePlan(s, 6); }},
+        {"SupplementaryReinforcementCircleBase8.png", [](TSketch& s) { CirclePlan(s, 8); }},
+        {"SupplementaryReinforcementColumn1.png", ShoeElevation},
+        {"SupplementaryReinforcementColumn2.png", ShoeStirrupPositions},
+        {"SupplementaryReinforcementColumn3.png", ShoePlan},
+    };
+    for (const TPicture& picture : pictures) {
+      TSketch sketch;
+      picture.draw(sketch);
+      if (!sketch.Save(aFolder + "/" + picture.name)) return false;
     }
-  }
-  TSketch map(880, 1100);
-  WindZones(map);
-  if (!map.Save(folder + "/WindZonesDE.jpg", "JPG")) {
-    std::fprintf(stderr, "cannot write WindZonesDE.jpg\n");
-    return 1;
-  }
-  return 0;
+    TSketch map(880, 1100);
+    WindZones(map);
+    return map.Save(aFolder + "/WindZonesDE.jpg");
+  });
 }

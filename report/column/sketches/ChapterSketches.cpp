@@ -3,13 +3,10 @@
 // installation steps, and the coordinate axes laid over the system view (transparent around
 // the axes). The installed pictures of a product release replace them.
 // Usage: korvant_chapter_sketches <folder>.
-#include <QDir>
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +14,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "report/column/sketches/SketchTool.h"
 
 namespace {
 
@@ -221,30 +220,15 @@ bool Write(const QString& aFolder, const TSketch& aSketch) {
     }
     aSketch.Draw(p, area);
   }
-  const QString path = aFolder + "/" + aSketch.File;
-  QSaveFile file(path);
-  const bool jpeg = path.endsWith(".jpg");
-  if (!file.open(QIODevice::WriteOnly) ||
-      !(jpeg ? image.convertToFormat(QImage::Format_RGB32) : image).save(&file, jpeg ? "JPG" : "PNG", jpeg ? 90 : -1) ||
-      !file.commit()) {
-    std::fprintf(stderr, "korvant_chapter_sketches: cannot write %s\n", path.toLocal8Bit().constData());
-    return false;
-  }
-  return true;
+  return korvant::sketchtool::SavePicture(image, aFolder + "/" + aSketch.File, "korvant_chapter_sketches");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: korvant_chapter_sketches <folder>\n");
-    return 2;
-  }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  const QString folder = QString::fromLocal8Bit(argv[1]);
-  if (!QDir().mkpath(folder)) return 1;
-  for (const TSketch& sketch : Sketches())
-    if (!Write(folder, sketch)) return 1;
-  return 0;
+  return korvant::sketchtool::RunSketchTool(argc, argv, "korvant_chapter_sketches", [](const QString& aFolder) {
+    for (const TSketch& sketch : Sketches())
+      if (!Write(aFolder, sketch)) return false;
+    return true;
+  });
 }
