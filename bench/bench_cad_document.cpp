@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "cad/offscreen/DocumentPictures.h"
 #include "cad/RecordingGL.h"
 #include "cad/document/CADDocument.h"
 #include "cad/entities/drafting/CADLine.h"
@@ -71,7 +72,7 @@ void BM_DocumentDrawBitmap2(benchmark::State& state) {
     picture.Width = 1200;
     picture.Height = 800;
     try {
-      bench.doc.DrawBitmap2(picture, 1.0, false);
+      DrawBitmap2(bench.doc, picture, 1.0, false);
     } catch (const std::runtime_error& e) {
       state.SkipWithError(e.what());
       return;

@@ -420,36 +420,7 @@ void TCAD_Document::DoCADViewMouseUp(void* Sender, TMouseButton Button, int Shif
 
 namespace korvant {
 
-// ---------------------------------------------------------------- image output
-
-namespace {
-
-constexpr int DocImageMaxSide = 16384;
-constexpr int ReportDPI = 300;
-
-void CheckImageSize(int W, int H) {
-  if (W < 1 || H < 1 || W > DocImageMaxSide || H > DocImageMaxSide)
-    throw std::invalid_argument("The picture size " + std::to_string(W) + " x " + std::to_string(H) +
-                                " lies outside 1 to 16384 pixels.");
-}
-
-// The rectangle (aX, aY, aW, aH) of aSource as a picture of its own.
-TRGBAPicture CutPicture(const TRGBAPicture& aSource, int aX, int aY, int aW, int aH) {
-  TRGBAPicture out;
-  out.Width = aW;
-  out.Height = aH;
-  out.DotsPerInch = aSource.DotsPerInch;
-  out.Pixels.assign(static_cast<std::size_t>(aW) * static_cast<std::size_t>(aH) * 4, 0);
-  for (int y = 0; y < aH; ++y) {
-    const auto* from = aSource.Pixels.data() +
-                       (static_cast<std::size_t>(aY + y) * static_cast<std::size_t>(aSource.Width) + aX) * 4;
-    std::copy(from, from + static_cast<std::size_t>(aW) * 4,
-              out.Pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * aW * 4));
-  }
-  return out;
-}
-
-}  // namespace
+// ---------------------------------------------------------------- picture formats
 
 int BitmapBitsForDeviceDepth(int aDeviceBits) {
   switch (aDeviceBits) {
@@ -459,79 +430,5 @@ int BitmapBitsForDeviceDepth(int aDeviceBits) {
 }
 
 int PictureBitsForDeviceDepth(int aDeviceBits) { return BitmapBitsForDeviceDepth(aDeviceBits) == 32 ? 32 : 24; }
-
-void TCAD_Document::DrawBitmap(TRGBAPicture* ABitmap, int dpi) {
-  if (ABitmap == nullptr || FCADView == nullptr) return;
-  CheckImageSize(ABitmap->Width, ABitmap->Height);
-  TRGBAPicture picture = FCADView->RenderPicture(ABitmap->Width, ABitmap->Height, dpi);
-  ++FImageFrames;
-  picture.DotsPerInch = dpi;
-  *ABitmap = std::move(picture);
-}
-
-TRGBAPicture TCAD_Document::RenderOffscreen(int W, int H, double aZoomFactor, bool aZoom) {
-  CheckImageSize(W, H);
-  // The off-screen view: the document's limits and tree, no overlays and no user hooks; it takes
-  // over the on-screen camera and orientation and goes with this call, also on failure.
-  auto off = std::make_unique<TCAD_View>();
-  off->SetScrollsVisible(false);
-  off->Resize(W, H);
-  off->UpdateLimit = [this](bool t, TCAD_ViewDimensions& l) { UpdateTLimit(t, l); };
-  off->OnRender = [this](TRenderContextInfo& rci, bool s, bool c) { Render(rci, s, c); };
-  if (FCADView != nullptr) {
-    off->ClientAreaCamera().Assign(FCADView->ClientAreaCamera());
-    // The orientation and lights, not the render hook: that one would draw through the
-    // on-screen view with its overlays.
-    TGLOnBaseRootRender ownHook = off->RootGLObject().OnRender;
-    off->RootGLObject().Assign(FCADView->RootGLObject());
-    off->RootGLObject().OnRender = std::move(ownHook);
-    off->SetClientAreaColor(FCADView->ClientAreaColor());
-  }
-  TRGBAPicture picture;
-  if (aZoom) {
-    if (off->ClientAreaCamera().CameraStyle == TGLCameraStyle::csPerspective) {
-      off->Zoom_Alles(FCurrentSpace);
-      picture = off->RenderPicture(W, H, ReportDPI);
-      ++FImageFrames;
-    }
-    off->Zoom_Alles(FCurrentSpace);
-    off->Zoom(aZoomFactor);
-  }
-  picture = off->RenderPicture(W, H, ReportDPI);
-  ++FImageFrames;
-  picture.DotsPerInch = ReportDPI;
-  off->RemoveAllLightSources();
-  return picture;
-}
-
-void TCAD_Document::DrawBitmap2(TRGBAPicture& aBitmap, double aZoomFactor, bool aScale) {
-  aBitmap = RenderOffscreen(aBitmap.Width, aBitmap.Height, aZoomFactor, aScale);
-}
-
-void TCAD_Document::DrawMetafile(TMetafile& AMetafile, double Korrekturfaktor) {
-  TRGBAPicture picture = RenderOffscreen(AMetafile.Width, AMetafile.Height, Korrekturfaktor, true);
-  AMetafile.BitsPerPixel = PictureBitsForDeviceDepth(AMetafile.DeviceBitsPerPixel);
-  AMetafile.Picture = std::move(picture);
-}
-
-void TCAD_Document::DrawMetafile(TMetafilePrint& metaarray, double Korrekturfaktor) {
-  if (metaarray.mfiles.empty() || metaarray.mcols == 0 || metaarray.mrows == 0) return;
-  const TMetafile& first = metaarray.mfiles.front();
-  const int bigW = first.Width * metaarray.mcols;
-  const int bigH = first.Height * metaarray.mrows;
-  CheckImageSize(first.Width, first.Height);
-  const TRGBAPicture big = RenderOffscreen(bigW, bigH, Korrekturfaktor, true);
-  const int bits = PictureBitsForDeviceDepth(first.DeviceBitsPerPixel);
-  const int tileW = bigW / metaarray.mcols;
-  const int tileH = bigH / metaarray.mrows;
-  const std::size_t tiles = std::min(metaarray.mfiles.size(), std::size_t(metaarray.mcols) * metaarray.mrows);
-  for (std::size_t i = 0; i < tiles; ++i) {
-    const int c = static_cast<int>(i % metaarray.mcols);
-    const int r = static_cast<int>(i / metaarray.mcols);
-    TMetafile& tile = metaarray.mfiles[i];
-    tile.BitsPerPixel = bits;
-    tile.Picture = CutPicture(big, c * tileW, r * tileH, tileW, tileH);
-  }
-}
 
 }  // namespace korvant

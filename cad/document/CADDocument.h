@@ -22,7 +22,7 @@
 #include "cad/entities/tables/CADDimStyles.h"
 #include "cad/entities/tables/CADSpaces.h"
 #include "cad/entities/tables/CADStyles.h"
-#include "cad/offscreen/OffscreenPicture.h"
+#include "cad/RGBAPicture.h"
 
 namespace korvant {
 
@@ -152,18 +152,10 @@ class TCAD_Document : public ICADDocument, public ICADTreeDocument {
   // The rubber bands of the tools, then the user hook.
   void DoAfterRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren);
 
-  // ---- image output (sizes outside 1 … 16384 pixels throw std::invalid_argument, drawing
-  // nothing) ----
-  // The on-screen view as it stands into aBitmap (its size) at dpi; nullptr does nothing.
-  void DrawBitmap(TRGBAPicture* ABitmap, int dpi);
-  // The drawing into aBitmap (its size) through an off-screen view at 300 dpi; with aScale zoomed
-  // to the whole space and then by aZoomFactor.
-  void DrawBitmap2(TRGBAPicture& aBitmap, double aZoomFactor, bool aScale);
-  void DrawMetafile(TMetafile& AMetafile, double Korrekturfaktor);
-  // Tiles beyond mcols × mrows are left alone; an empty array returns at once.
-  void DrawMetafile(TMetafilePrint& metaarray, double Korrekturfaktor);
+  // ---- image output: pictures are drawn by cad/offscreen (DocumentPictures.h) ----
   // Frames drawn by the image outputs so far (the perspective zoom step draws twice).
   int ImageFrames() const { return FImageFrames; }
+  void CountImageFrame() { ++FImageFrames; }
 
   // ---- view events ----
   void DoCADViewMouseDown(void* Sender, TMouseButton Button, int Shift, int X, int Y);
@@ -252,7 +244,6 @@ class TCAD_Document : public ICADDocument, public ICADTreeDocument {
  private:
   void BindView();
   void ListChanged();
-  TRGBAPicture RenderOffscreen(int W, int H, double aZoomFactor, bool aZoom);
 
   // First member: released after everything that holds font entries.
   std::shared_ptr<TTextFontManager> FTextFontManager;

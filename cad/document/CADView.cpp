@@ -216,10 +216,6 @@ void TCAD_View::Render(TRenderContextInfo& rci) {
   FBuffer.Render(rci, [this](TRenderContextInfo& r) { DrawRoot(r); });
 }
 
-TRGBAPicture TCAD_View::RenderPicture(int aWidth, int aHeight, int aRenderDPI) {
-  return RenderToPicture(FBuffer, aWidth, aHeight, [this](TRenderContextInfo& r) { DrawRoot(r); }, aRenderDPI);
-}
-
 void TCAD_View::RootRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren) {
   IGLFacade& gl = *rci.GL;
   gl.PushMatrix();

@@ -18,7 +18,7 @@
 #include "cad/CADTypes.h"
 #include "cad/GLQJXObjects.h"
 #include "cad/GLSceneBuffer.h"
-#include "cad/offscreen/OffscreenPicture.h"
+#include "cad/RGBAPicture.h"
 #include "core/CADPoints.h"
 #include "core/ScreenPoints.h"
 
@@ -143,8 +143,9 @@ class TCAD_View {
 
   // One frame into the context of rci (the host's or a recording); the host then shows it.
   void Render(TRenderContextInfo& rci);
-  // One frame of the view as it stands into a picture of its own context (report images).
-  TRGBAPicture RenderPicture(int aWidth, int aHeight, int aRenderDPI = 96);
+  // One frame of the view's root as it stands into the facade of rci, without the host's frame
+  // set-up: what a picture of the view draws into a context of its own (cad/offscreen).
+  void DrawRoot(TRenderContextInfo& rci);
   // The root node's render hook: arcball rotation, the three render events, the arcball overlay.
   void RootRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren);
   // Copy each frame to the host (OnFramebufferImage) as 24-bit rows, bottom row first, BGR.
@@ -247,7 +248,6 @@ class TCAD_View {
   std::function<void(IGLFacade& aContext)> OnContextGoing;
 
  private:
-  void DrawRoot(TRenderContextInfo& rci);
   void PushView();
   void CancelZoom();
   void Invalidate();

@@ -9,19 +9,9 @@
 #include <vector>
 
 #include "cad/GLSceneBuffer.h"
+#include "cad/RGBAPicture.h"
 
 namespace korvant {
-
-struct TRGBAPicture {
-  int Width = 0;
-  int Height = 0;
-  std::vector<std::uint8_t> Pixels;  // RGBA, top row first, as images store them
-  // The resolution the picture was drawn for (report pictures: 300).
-  int DotsPerInch = 96;
-
-  // x from the left, y from the top.
-  std::array<std::uint8_t, 4> Pixel(int x, int y) const;
-};
 
 // Renders one frame as aBuffer would (camera, background, lights), at aWidth × aHeight pixels,
 // with the render context printing at aRenderDPI (so scene objects draw directly and keep no

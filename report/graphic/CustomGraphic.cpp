@@ -3,6 +3,7 @@
 #include <chrono>
 #include <numbers>
 
+#include "cad/offscreen/DocumentPictures.h"
 #include "cad/CADUtilities.h"
 #include "cad/RecordingGL.h"
 #include "core/WinColors.h"
@@ -237,7 +238,7 @@ TRGBAPicture TCustomGraphic::RenderPicture(int aWidth, int aHeight, double aZoom
     FitPerspective(*off, [&] { off->Zoom_Alles(doc.CurrentSpace()); }, nullptr);
     off->Zoom(aZoomFactor);
   }
-  TRGBAPicture picture = off->RenderPicture(aWidth, aHeight, 300);
+  TRGBAPicture picture = RenderViewPicture(*off, aWidth, aHeight, 300);
   picture.DotsPerInch = 300;
   return picture;
 }

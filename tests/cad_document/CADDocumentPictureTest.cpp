@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/offscreen/DocumentPictures.h"
 #include "cad/document/CADDocument.h"
 #include "tests/cad_document/ToolTestSupport.h"
 #include "tests/cad_offscreen/MesaLeakSuppressions.h"
@@ -73,7 +74,7 @@ TEST(CADDocumentPicture, DrawBitmap2LeavesOutTheOverlays) {
   screen.Width = 320;
   screen.Height = 200;
   try {
-    s.doc.DrawBitmap(&screen, 96);
+    DrawBitmap(s.doc, &screen, 96);
   } catch (const std::runtime_error& e) {
     GTEST_SKIP() << e.what();
   }
@@ -83,7 +84,7 @@ TEST(CADDocumentPicture, DrawBitmap2LeavesOutTheOverlays) {
   TRGBAPicture image;
   image.Width = 320;
   image.Height = 200;
-  s.doc.DrawBitmap2(image, 1.0, true);
+  DrawBitmap2(s.doc, image, 1.0, true);
   EXPECT_TRUE(testsupport::WritePicturePng(image, KORVANT_CAD_PICTURES "/document-bitmap2.png"));
   EXPECT_EQ(image.Width, 320);
   EXPECT_EQ(image.Height, 200);
@@ -108,7 +109,7 @@ TEST(CADDocumentPicture, MetafileTilesTakeTheQuartersInOrder) {
     m.DeviceBitsPerPixel = 12;
   }
   try {
-    s.doc.DrawMetafile(print, 1.0);
+    DrawMetafile(s.doc, print, 1.0);
   } catch (const std::runtime_error& e) {
     GTEST_SKIP() << e.what();
   }
@@ -135,13 +136,13 @@ TEST(CADDocumentPicture, SizesFramesAndDepths) {
   for (auto [w, h] : {std::pair{0, 10}, std::pair{20000, 10}, std::pair{10, 20000}}) {
     image.Width = w;
     image.Height = h;
-    EXPECT_THROW(s.doc.DrawBitmap2(image, 1.0, true), std::invalid_argument) << w << " x " << h;
+    EXPECT_THROW(DrawBitmap2(s.doc, image, 1.0, true), std::invalid_argument) << w << " x " << h;
   }
   EXPECT_EQ(s.doc.ImageFrames(), 0);
-  s.doc.DrawBitmap(nullptr, 300);
+  DrawBitmap(s.doc, nullptr, 300);
   EXPECT_EQ(s.doc.ImageFrames(), 0);
   TMetafilePrint empty;
-  s.doc.DrawMetafile(empty, 1.0);
+  DrawMetafile(s.doc, empty, 1.0);
   EXPECT_EQ(s.doc.ImageFrames(), 0);
 
   // A perspective camera with scaling draws twice, a parallel one once.
@@ -149,13 +150,13 @@ TEST(CADDocumentPicture, SizesFramesAndDepths) {
   image.Width = 64;
   image.Height = 32;
   try {
-    s.doc.DrawBitmap2(image, 1.0, true);
+    DrawBitmap2(s.doc, image, 1.0, true);
   } catch (const std::runtime_error& e) {
     GTEST_SKIP() << e.what();
   }
   EXPECT_EQ(s.doc.ImageFrames(), 2);
   s.doc.CurrentView()->ClientAreaCamera().CameraStyle = TGLCameraStyle::csOrthogonal;
-  s.doc.DrawBitmap2(image, 1.0, true);
+  DrawBitmap2(s.doc, image, 1.0, true);
   EXPECT_EQ(s.doc.ImageFrames(), 3);
 
   const int depths[][2] = {{1, 1}, {4, 4}, {8, 8}, {12, 24}, {15, 15}, {16, 16}, {24, 24}, {32, 32}, {0, 24}};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "cad/offscreen/DocumentPictures.h"
 #include "cad/entities/CADEntityList.h"
 #include "cad/entities/effects/CADLensFlare.h"
 #include "tests/cad_document/ViewTestSupport.h"
@@ -266,7 +267,7 @@ TRGBAPicture FlarePicture(bool aWithFlare, bool aOccluder) {
     if (aOccluder) square.Render(rci, DefaultParentDrawStates);
     if (aWithFlare) flare.BuildList(rci, DefaultParentDrawStates);
   };
-  return view.RenderPicture(128, 128);
+  return RenderViewPicture(view, 128, 128);
 }
 
 int Brightness(const TRGBAPicture& p, int x, int y) {

@@ -36,7 +36,7 @@ struct TToolPicture : testsupport::TToolDocument {
     TRGBAPicture p;
     p.Width = 320;
     p.Height = 200;
-    doc.DrawBitmap(&p, 96);
+    DrawBitmap(doc, &p, 96);
     // The recorded frame keeps the view's screen conversions in step with the picture.
     View().Render(rci);
     EXPECT_TRUE(testsupport::WritePicturePng(p, std::string(KORVANT_CAD_PICTURES "/") + aName + ".png"));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/offscreen/DocumentPictures.h"
 #include "cad/document/CADView.h"
 #include "cad/document/CADZoomRect.h"
 #include "tests/cad_offscreen/MesaLeakSuppressions.h"
@@ -43,7 +44,7 @@ TEST(TCADViewPicture, AFrameWithTheRubberBandOverTheDrawing) {
 
   TRGBAPicture picture;
   try {
-    picture = view.RenderPicture(128, 128);
+    picture = RenderViewPicture(view, 128, 128);
   } catch (const std::runtime_error& e) {
     GTEST_SKIP() << e.what();
   }

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "cad/offscreen/DocumentPictures.h"
 #include "cad/view/CADViewWidget.h"
 #include "tests/cad_view/QtTestSupport.h"
 
@@ -152,7 +153,7 @@ TEST(TCADViewWidgetGL, FramesOnScreenAndOffScreenSideBySide) {
   // A report picture made while the widget lives draws in its own context ...
   TRGBAPicture picture;
   try {
-    picture = w.View().RenderPicture(64, 64);
+    picture = RenderViewPicture(w.View(), 64, 64);
   } catch (const std::runtime_error& e) {
     GTEST_SKIP() << e.what();
   }
