@@ -171,6 +171,50 @@ TEST_F(WindChapter, RectangularColumn) {
     EXPECT_TRUE(HasLine(line)) << line << "\n" << all;
 }
 
+// A free-standing 450 × 350 mm column (b_x × b_y), 4 m long, in WZ2, inland, from the ground,
+// reduction 0.8 (EN 1991-1-4 with the German annex). Each direction's heading is followed by the
+// coefficients its own force is made with:
+// - λ (Table 7.16, l < 15 m): 2 l / b of the face the wind strikes; in x that face is b_y wide,
+//   λ_x = 2 · 4 / 0.35 = 22.857, λ_y = 2 · 4 / 0.45 = 17.778;
+// - ψ_λ (Figure 7.36, φ = 1, for 10 < λ ≤ 70 read as 0.1177 ln λ + 0.4184): ψ_λx = 0.1177 ·
+//   3.12926 + 0.4184 = 0.78671, ψ_λy = 0.1177 · 2.87795 + 0.4184 = 0.75714;
+// - c_f0 (Figure 7.23, 0.7 < d/b ≤ 5 read as 2.146 − 0.7121 ln(d/b)): in x the depth is b_x,
+//   d/b = 450/350 = 1.28571, c_f0 = 2.146 − 0.7121 · 0.251314 = 1.96704; in y d/b = 0.77778,
+//   c_f0 = 2.146 + 0.178961 = 2.32496.
+// The forces check that the x coefficients are the ones of V_xk: q_p = 1.5 · q_b up to 7 m,
+// q_b = 0.5 · 1.25 · 25² / 1000 = 0.390625 kN/m², so V_xk = 1.5 · 0.390625 · 0.8 · 4 · 0.35 ·
+// 1.96704 · 0.78671 = 1.0155 kN and V_yk = 1.5 · 0.390625 · 0.8 · 4 · 0.45 · 2.32496 · 0.75714
+// = 1.4853 kN.
+TEST_F(WindChapter, EachDirectionShowsItsOwnCoefficients) {
+  TAnchorParameterFixture& column = Position().FFixture;
+  column.FOutline.clear();
+  for (const auto& [x, y] : {std::pair{-225.0, -175.0}, {225.0, -175.0}, {225.0, 175.0}, {-225.0, 175.0}})
+    column.FOutline.New(x, y);
+  column.FPlateThickness = TLengthRecord(4000, TLengthUnit::lu_mm);
+  Position().FLoad.FWind.FCategory = TTerrainCategoryType::Inland;
+  Position().FLoad.FWind.FHeightAboveGround = TLengthRecord_Large(0, TLengthUnit_Large::lu_m);
+  auto wind = std::make_unique<TWindLoadsColumnRect>(Position());
+  wind->CalcWindLoads();
+  Item->Windloads = std::move(wind);
+  Build();
+  const std::vector<std::string> lines = Lines();
+  const auto after = [&](const std::string& aHeading) {
+    const auto at = std::find(lines.begin(), lines.end(), aHeading);
+    if (lines.end() - at < 4) return std::vector<std::string>{};
+    return std::vector<std::string>(at + 1, at + 4);
+  };
+  EXPECT_EQ(after("Wind in x direction (reference area A_ref = b_y * l_st )"),
+            (std::vector<std::string>{"λ_x (Tab.7.16) | = 22.86", "ψ_λx (Bild 7.36) | = 0.79",
+                                      "c_f0 (Bild 7.23) | = 1.97"}))
+      << AllLines();
+  EXPECT_EQ(after("Wind in y direction (reference area A_ref = b_x * l_st )"),
+            (std::vector<std::string>{"λ_y (Tab.7.16) | = 17.78", "ψ_λy (Bild 7.36) | = 0.76",
+                                      "c_f0 (Bild 7.23) | = 2.32"}))
+      << AllLines();
+  EXPECT_TRUE(HasLine("V_xk | = 1.02 kN")) << AllLines();
+  EXPECT_TRUE(HasLine("V_yk | = 1.49 kN")) << AllLines();
+}
+
 TEST_F(WindChapter, CircularColumn) {
   Circ();
   Position().FLoad.FWind.FZone = TWindZoneType::None;
