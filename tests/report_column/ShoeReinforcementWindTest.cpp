@@ -45,7 +45,7 @@ TEST_F(ShoeReinforcementChapter, ShoeTableOverlapLengthAndClosingLines) {
                            "Type | Pos. 1/2 [cm²] | Overlap length l_0 [mm]",
                            // The shoe's overlap length is 50 · 16 = 800 mm, longer than the required one.
                            "KORVANT CS 24 | 2.50 | 800", "Concrete strength | C30/37", "KORVANT CS 24: | 2 x Ø16",
-                           "l_0 | = | α_5  * α_6  * (Ø/4) * (σ_sd  / f_bd )",
+                           "l_0 | = | α_5  * α_6  * (Ø/4) * (|σ_sd | / f_bd )",
                            // Lengths in mm have no decimals.
                            "= | 0.70 * 1.50 * (16 mm / 4) *", "(435 N/mm² / 2.7 N/mm²)", "= | 677 mm",
                            "l_0,min | ≥ | 0.3 * 1.50 * 644 mm", "≥ | 15 * 16 mm", "≥ | 200 mm", "= | 290 mm",
@@ -79,6 +79,29 @@ TEST_F(ShoeReinforcementChapter, MinimumFactorIsTheLapsInTensionAndCompression) 
   EXPECT_TRUE(HasLine("KORVANT CS 24 | 2,50 | 800")) << AllLines();
 }
 
+// The lap length is made with the bar's stress by its size, so the formula shows |σ_sd| and its
+// terms multiply to the printed length. A Ø28 bar in compression at σ_sd = −32.6 N/mm², f_bd =
+// 3.37 N/mm², α_5 = 1.00, α_6 = 1.50: l_0 = 1.00 · 1.50 · 28/4 · 32.6/3.37 = 101.57 mm, printed
+// 102 mm; with the sign the printed terms would give −101.6 mm. In tension the same.
+TEST_F(ShoeReinforcementChapter, LapFormulaTakesTheStressBySize) {
+  for (const double sigma : {-32.6, 32.6}) {
+    SCOPED_TRACE(sigma);
+    TReinforcementResult& r = Report->Reinforcement;
+    r.Alpha5Column = 1.0;
+    r.Alpha6Column = 1.5;
+    r.phiColumn = TLengthRecord(28, TLengthUnit::lu_mm);
+    r.SigmasdColumn = TStressRecord(sigma, TStressUnit::su_N_mm2);
+    r.fbdColumn = TStressRecord(3.37, TStressUnit::su_N_mm2);
+    r.l0_tempColumn = TLengthRecord(1.0 * 1.5 * 28.0 / 4.0 * 32.6 / 3.37, TLengthUnit::lu_mm);
+    Build();
+    const std::string all = AllLines();
+    for (const char* line : {"l_0 | = | α_5  * α_6  * (Ø/4) * (|σ_sd | / f_bd )", "= | 1.00 * 1.50 * (28 mm / 4) *",
+                             "(32.6 N/mm² / 3.37 N/mm²)", "= | 102 mm"})
+      EXPECT_TRUE(HasLine(line)) << line << "\n" << all;
+    EXPECT_EQ(all.find("-32.6"), std::string::npos) << all;
+  }
+}
+
 TEST_F(ShoeReinforcementChapter, ReadsTheColumnLapOfTheResultItem) {
   // One column lap of the shoe's Ø16 bar: l_b,rqd 500 mm, α_5 0.7, α_6 1.5, so the formula
   // gives 500 · 0.7 · 1.5 = 525 mm; the minimum takes the basic length at f_yd, 16/4 · 435 / 2.7
@@ -98,8 +121,8 @@ TEST_F(ShoeReinforcementChapter, ReadsTheColumnLapOfTheResultItem) {
   Report->ReinforcementFromItem = true;
   Build();
   const std::string all = AllLines();
-  // Compression in the bar: still 0.3 of l_b,rqd.
-  for (const char* line : {"= | 0.70 * 1.50 * (16 mm / 4) *", "(-100 N/mm² / 2.7 N/mm²)", "= | 525 mm",
+  // Compression in the bar: still 0.3 of l_b,rqd, and the stress by its size.
+  for (const char* line : {"= | 0.70 * 1.50 * (16 mm / 4) *", "(100 N/mm² / 2.7 N/mm²)", "= | 525 mm",
                            "l_0,min | ≥ | 0.3 * 1.50 * 644 mm", "= | 450 mm", "= | 600 mm",
                            "Overlap length req.          = 600 mm", "Overlap length sel.        = 800 mm"})
     EXPECT_TRUE(HasLine(line)) << line << "\n" << all;
