@@ -330,6 +330,11 @@ void TColumnCalc::CalcInteraction(TColumnCalcResultS1& aCase) const {
   const bool withTensionCone =
       !FInputs.Position || aCase.IsStirrupActive(*FInputs.Position) != TStirrupActivity::Enough;
   const TCustomNachweisColumnShoe* tension = aCase.ColumnShoeProofs.GetDecisiveConcreteProof_N(withTensionCone);
+  // β_N is the largest ratio of the concrete modes in tension (EN 1992-4, 7.2.3), pull-out among
+  // them: it fails in the concrete at the head whether or not stirrups take the cone's part.
+  if (const auto* pullOut = aCase.ColumnShoeProofs.GetProof<TNachweisHerausziehen>();
+      pullOut != nullptr && pullOut->FUtilisation >= (tension ? tension->FUtilisation : 0.0))
+    tension = pullOut;
   const TCustomNachweisColumnShoe* shear = aCase.ColumnShoeProofs.GetDecisiveConcreteProof_V();
   nachweis->FUtilisationN = tension ? tension->FUtilisation : 0.0;
   nachweis->FUtilisationV = shear ? shear->FUtilisation : 0.0;

@@ -402,8 +402,11 @@ bool TNachweisListColumnShoe::HasTensionProof() const {
                               TNachweisDruckStahlbruch>(*this);
 }
 
+// Every concrete bending proof counts, the joint's as well as the column's: the joint concrete
+// (the grout, or the column where it is weaker) often governs the final state, and an overview
+// that left it out would print a passing number over a failed proof.
 TCustomNachweisColumnShoe* TNachweisListColumnShoe::GetDecisiveConcreteProof_Concrete() const {
-  return DecisiveProofOf<TNachweisQuerkraftUebertragung, TNachweisConcrete, TNachweisBetonausbruchZug,
+  return DecisiveProofOf<TNachweisQuerkraftUebertragung, TCustomNachweisConcrete, TNachweisBetonausbruchZug,
                          TNachweisHerausziehen, TNachweisBetonSpalten, TNachweisLokalerBetonausbruch,
                          TNachweisPryoutGruppe, TNachweisBetonkantenbruch, TNachweisBetonDurchstanzen>(*this);
 }

@@ -74,6 +74,10 @@ class TLoadCasesOffScope {
 // The minimum lap length's factor on the basic anchorage length at f_yd (with α6): the same in
 // tension and compression.
 inline constexpr double cLapMinimumFactor = 0.3;
+// The lap length takes the bar's stress by its size (a compressed bar laps as one in tension):
+// the formula names |σ_sd| and its value line shows the size, so that the printed terms
+// multiply to the printed length.
+inline constexpr const char* cLapStressTerm = "(|σ_sd | / f_bd )";
 
 class TColumnReport : public TKorvantReport {
  public:

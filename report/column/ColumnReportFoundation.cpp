@@ -81,14 +81,14 @@ void TColumnReport::AddAnchorageChapter(bool aBaseColumn) {
 
   const std::string phi = Length(r.phi);
   const std::string alpha6 = Numbers().Number(r.Alpha6, 2);
-  AddFormulaRow("l_0 ", "=", aBaseColumn ? "α_6  * (Ø/4) * (σ_sd  / f_bd )" : "α_5  * α_6  * (Ø/4) * (σ_sd  / f_bd )",
+  AddFormulaRow("l_0 ", "=", std::string(aBaseColumn ? "α_6  * (Ø/4) * " : "α_5  * α_6  * (Ø/4) * ") + cLapStressTerm,
                 "", "");
   SetBottomGap(2000);
   AddFormulaRow(
       "", "=",
       (aBaseColumn ? std::string() : Numbers().Number(r.Alpha5, 2) + " * ") + alpha6 + " * (" + phi + " / 4) * ", "",
       "");
-  AddFormulaRow("", "", "(" + Numbers().ValueWithUnit(r.Sigmasd) + " / " + Numbers().ValueWithUnit(r.fbd) + ")", "", "");
+  AddFormulaRow("", "", "(" + Numbers().ValueWithUnit(r.Sigmasd.Abs()) + " / " + Numbers().ValueWithUnit(r.fbd) + ")", "", "");
   SetBottomGap(2000);
   AddFormulaRow("", "=", Length(r.l0_temp), "", "");
   SetBottomGap(5000);

@@ -29,6 +29,12 @@ double JointSteelStrain(const TSteelResultList& aSteel, bool aMax) {
   return aMax ? aSteel.MaxStrain() : aSteel.MinStrain();
 }
 
+// The concrete the joint proof is made with: the grout where it is weaker than the column, as
+// the calculation takes the lower f_ck of the two; the heading names that class.
+const TConcreteMaterial& JointConcrete(const TAnchorParameterFixture& aFixture) {
+  return aFixture.FMortar.fck_cyl() < aFixture.FConcrete.fck_cyl() ? aFixture.FMortar : aFixture.FConcrete;
+}
+
 }  // namespace
 
 double TColumnReport::JointFireFactorE() const { return Dm().GetFireFactorE(); }
@@ -102,7 +108,7 @@ void TColumnReport::AddJointConcrete(const TCustomColumnCalcResult& aResult) {
   if (proof == nullptr) return;
   const TAnchorParameterPosition* position = Position();
   const std::string strengthClass =
-      position != nullptr ? TMemberStrengthClassTypeHelper::ToString(position->FFixture.FConcrete.Strength()) : "";
+      position != nullptr ? TMemberStrengthClassTypeHelper::ToString(JointConcrete(position->FFixture).Strength()) : "";
   AddBoldText(Res("TResAnchor.Concrete") + " (" + strengthClass + ")", 3000);
   AddFormulaRow("σ_c,Ed ", "=", Numbers().ValueWithUnit(proof->FSigmaEd), "", "");
   SetBottomGap(1000);
@@ -156,10 +162,12 @@ void TColumnReport::AddJointBoltTable(const TCustomColumnCalcResult& aResult, bo
     SetBottomGap(2000);
     AddLabelValue("ε_min,max ", "= 25 mm/m", true, 0, regular, 0, cJointLabelWidth);
     SetBottomGap(2000);
-    AddFormulaRow("σ_s,max,fi ", "=", "σ_s,max * μ_fi ", "", "");
+    // The bar's strength in fire is the shoe's or the bolt's characteristic resistance, whichever
+    // is lower, times μ_fi, over the stress area: not the cold σ_s,max (which holds γ_Ms) times
+    // μ_fi. The line names what the calculation took, so formula and value agree.
+    AddFormulaRow("σ_s,max,fi ", "=", "μ_fi  * min(N_R,shoe ; N_Rk,s ) / A_s ", "", "");
     if (first != nullptr)
-      AddLabelValue("σ_s,max ", "= " + Numbers().Number(first->Ffyd.GetValueIn(TStressUnit::su_N_mm2), 1) + " N/mm^2 ",
-                    true, 0, regular, 0, cJointLabelWidth);
+      AddFormulaRow("", "=", Numbers().Number(first->Ffyd.GetValueIn(TStressUnit::su_N_mm2), 1) + " N/mm^2 ", "", "");
   }
   SetBottomGap(3000);
 

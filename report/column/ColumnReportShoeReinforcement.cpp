@@ -85,11 +85,11 @@ void TColumnReport::AddColumnShoeReinforcement() {
   // The required overlap length from the bar's stress and bond.
   TReportNumbers& n = Numbers();
   const std::string phi = n.ValueWithUnit(r.phiColumn);
-  AddFormulaRow("l_0 ", "=", "α_5  * α_6  * (Ø/4) * (σ_sd  / f_bd )", "", "");
+  AddFormulaRow("l_0 ", "=", std::string("α_5  * α_6  * (Ø/4) * ") + cLapStressTerm, "", "");
   SetBottomGap(2000);
   AddFormulaRow("", "=", n.Number(r.Alpha5Column, 2) + " * " + n.Number(r.Alpha6Column, 2) + " * (" + phi + " / 4) * ",
                 "", "");
-  AddFormulaRow("", "", "(" + n.ValueWithUnit(r.SigmasdColumn) + " / " + n.ValueWithUnit(r.fbdColumn) + ")", "", "");
+  AddFormulaRow("", "", "(" + n.ValueWithUnit(r.SigmasdColumn.Abs()) + " / " + n.ValueWithUnit(r.fbdColumn) + ")", "", "");
   SetBottomGap(2000);
   AddFormulaRow("", "=", n.ValueWithUnit(r.l0_tempColumn), "", "");
   SetBottomGap(5000);

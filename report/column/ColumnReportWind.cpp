@@ -96,14 +96,16 @@ void TColumnReport::AddWindLoadsRect(const TWindLoadsColumnRect& aWind) {
                                   TReportTextAlign::taLeftJustified, FDefaultFontSize, regular, FDefaultFontName);
   };
   AddBoldText(Res("TResCommon.Coefficients"), 3000);
+  // Each direction shows the coefficients its own force is made with: wind in x acts on the
+  // face b_y wide, with λ_x = 2 l / b_y and c_f0 of the depth ratio b_x / b_y (and y the reverse).
   direction("TResColumn.WindFromXDirection");
-  factor("λ_y (Tab.7.16)", aWind.LambdaY);
-  factor("ψ_λy (Bild 7.36)", aWind.PsiLambdaY);
-  factor("c_f0 (Bild 7.23)", aWind.Cf0Y);
-  direction("TResColumn.WindFromYDirection");
   factor("λ_x (Tab.7.16)", aWind.LambdaX);
   factor("ψ_λx (Bild 7.36)", aWind.PsiLambdaX);
   factor("c_f0 (Bild 7.23)", aWind.Cf0X);
+  direction("TResColumn.WindFromYDirection");
+  factor("λ_y (Tab.7.16)", aWind.LambdaY);
+  factor("ψ_λy (Bild 7.36)", aWind.PsiLambdaY);
+  factor("c_f0 (Bild 7.23)", aWind.Cf0Y);
   SetBottomGap(5000);
 
   AddBoldText(Res("TResColumn.CharacteristicActionsWind"), 3000);

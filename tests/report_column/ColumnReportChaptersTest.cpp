@@ -483,6 +483,14 @@ TEST_F(ReportChapters, AnchorageOfBondedAnchors) {
   EXPECT_NE(LineWith(text, "451 mm + e + c").find("491 mm"), std::string::npos) << text;
   EXPECT_NE(LineWith(text, "460 mm + e + c").find("500 mm"), std::string::npos) << text;
 
+  // A compressed anchor laps as one in tension: the formula takes |σ_sd|, so its printed terms
+  // give 0.70 · 1.00 · 16/4 · 435/2.7 = 451 mm, not −451.
+  Report->Reinforcement = BondedLap(-435);
+  text = PrintBody(foundation);
+  EXPECT_NE(text.find("(|σsd | / fbd )"), std::string::npos) << text;
+  EXPECT_NE(text.find("(435 N/mm² / 2.7 N/mm²)"), std::string::npos) << text;
+  EXPECT_EQ(text.find("-435"), std::string::npos) << text;
+
   // In the base column: its own heading, no bond condition and one factor only.
   text = PrintBody([](TChapterReport& r) { r.AddBaseColumnChapter(); });
   EXPECT_NE(text.find("Supplementary reinforcement of the anchors in the base column"), std::string::npos) << text;

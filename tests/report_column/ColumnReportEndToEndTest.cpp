@@ -252,8 +252,20 @@ TEST(ColumnReportUserPath, HeadedStuds) {
   // over its shorter 255 mm gives 255 · 0.120871 · 8 = 246.58 kN, below 628.32 · 435 N = 273.3 kN.
   ExpectInOrder(text, {"Supplementary reinforcement of the foundation anchors", "8Ø10", "Stirrup series"});
   EXPECT_TRUE(HasRow(text, {"1", "628.32", "325", "255", "246.58"})) << text;
-  // Fire: the joint's extreme fibre at +0.54567 per mille, σ / f_cd = 18.7598 %.
+  // Fire: the joint's extreme fibre at +0.54567 per mille, σ / f_cd = 18.7598 %. The joint
+  // concrete is the fire case's concrete proof, so the overview shows it beside the bolts.
   EXPECT_NE(text.find("εc,max                            = 0.55 mm/m"), std::string::npos);
+  EXPECT_TRUE(HasRow(text, {"1", "Fire", "17.56", "Bending design of the joint", "18.76", "Bending design of the joint"}))
+      << text;
+  // The bar's strength in fire: μ_fi (R90) = 1.00 of the lower of the shoe's 138.7 kN and the
+  // bolt's N_Rk,s = 1.5 · 132.357 = 198.54 kN, over A_s = 353 mm²: 138700 / 353 = 392.92 N/mm².
+  ExpectInOrder(text, {"Reinforced-concrete bending design of the joint in fire", "σs,max,fi",
+                       "= μfi * min(NR,shoe ; NRk,s ) / As", "= 392.9 N/mm2"});
+  // The crane case's interaction: with the base stirrups taking the cone's part, β_N is the
+  // pull-out's 6.73 / 265.57 = 2.534 %; no shear, so β_NV = (2.534 + 0) / 1.2 = 2.112 %.
+  EXPECT_TRUE(HasRow(text, {"Pull-out failure", "6.73", "265.57", "2.53 %", "OK"})) << text;
+  EXPECT_TRUE(HasRow(text, {"Combined tension and shear", "2.11 %", "OK"})) << text;
+  EXPECT_TRUE(HasRow(text, {"βN = 2.53 %", "βV = 0.00 %", "βNV = 2.11 %"})) << text;
 
   // A raised final load, entered on the load page, reaches the final chapter of the next print.
   const auto finalChapter = [](const std::string& aText) {

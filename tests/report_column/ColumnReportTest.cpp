@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <regex>
 #include <stdexcept>
 
 #include "ReportColumnTestSupport.h"
@@ -233,6 +234,64 @@ TEST_F(ColumnReport, OverviewsOfTheLoadCases) {
   const std::string second = RunPdfTool("pdftotext", {"-layout", "{pdf}", "-"}, report.Print());
   EXPECT_EQ(second.find("Overview of the design, fire"), std::string::npos);
   EXPECT_NE(second.find("87,46"), std::string::npos);
+}
+
+// The final-state overview's concrete column names the governing concrete proof, the joint's as
+// well as the column's. A C50/60 column on C40/50 grout, both at σ_c,Ed = 17 N/mm² with α_cc =
+// 0.85 and γ_c = 1.5: the column f_cd = 0.85 · 50 / 1.5 = 28.333 N/mm², 17 / 28.333 = 60.00 %;
+// the joint takes the weaker grout, f_cd = 0.85 · 40 / 1.5 = 22.667 N/mm², 17 / 22.667 =
+// 75.00 %. The joint governs the case; with the column concrete alone the overview would show
+// 60.00 % and never the joint's 75 %.
+TEST_F(ColumnReport, FinalOverviewShowsTheGoverningJointConcrete) {
+  struct TRow {
+    double sigmaColumn, sigmaJoint;
+    const char* shown;
+    const char* name;
+  };
+  // The other way round, column at 25 / 28.333 = 88.24 %, joint at 10 / 22.667 = 44.12 %: the
+  // column's.
+  const TRow rows[] = {{17, 17, "75.00", "Bending design of the joint concrete"},
+                       {25, 10, "88.24", "Bending design of the column concrete"}};
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(r.shown);
+    Item->ColumnResultListS2.clear();
+    TColumnCalcResultS2& result = *Item->ColumnResultListS2.New();
+    result.Loads.FName = "F_j";
+    auto fill = [](TCustomNachweisConcrete& aProof, double aFck, double aSigma, const char* aName) {
+      aProof.FAlphacc = 0.85;
+      aProof.FGammaMc = 1.5;
+      aProof.Ffck = TStressRecord(aFck, TStressUnit::su_N_mm2);
+      aProof.Ffcd = TStressRecord(0.85 * aFck / 1.5, TStressUnit::su_N_mm2);
+      aProof.FSigmaEd = TStressRecord(aSigma, TStressUnit::su_N_mm2);
+      aProof.FUtilisation = 100.0 * aSigma / (0.85 * aFck / 1.5);
+      aProof.FProofName = aName;
+    };
+    fill(*result.ColumnShoeProofs.New<TNachweisConcrete>(), 50, r.sigmaColumn, "Bending design of the column concrete");
+    fill(*result.ColumnShoeProofs.New<TNachweisConcreteJoint>(), 40, r.sigmaJoint,
+         "Bending design of the joint concrete");
+    Dm->Report().FShowMounting = false;
+    Dm->Report().FShowFinal = false;
+    TColumnReport report(*Dm);
+    report.Texts().SetLookup(LanguageLookup("en-GB"));
+    FixReportFooter(report);
+    const std::string text = RunPdfTool("pdftotext", {"-layout", "{pdf}", "-"}, report.Print());
+    const std::size_t overview = text.find("Overview of the design, final state");
+    ASSERT_NE(overview, std::string::npos) << text;
+    // The utilisation row: the case's number and name, then the decisive steel and concrete.
+    std::size_t row = std::string::npos;
+    for (std::size_t at = text.find("Fj", overview); at != std::string::npos && row == std::string::npos;
+         at = text.find("Fj", at + 1)) {
+      const std::size_t end = text.find('\n', at);
+      if (text.substr(at, end - at).find(r.shown) != std::string::npos) row = at;
+    }
+    ASSERT_NE(row, std::string::npos) << text;
+    // The name breaks in its cell: read the row and the next line with their blanks folded.
+    const std::size_t next = text.find('\n', text.find('\n', row) + 1);
+    const std::string folded =
+        std::regex_replace(text.substr(row, next == std::string::npos ? std::string::npos : next - row),
+                           std::regex(R"(\s+)"), " ");
+    EXPECT_NE(folded.find(r.name), std::string::npos) << folded;
+  }
 }
 
 }  // namespace

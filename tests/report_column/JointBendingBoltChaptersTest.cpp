@@ -122,9 +122,10 @@ std::string Dump(const std::vector<std::string>& aLines) {
   return text;
 }
 
-// The lines both joint chapters share for the worked example.
+// The lines both joint chapters share for the worked example. The joint takes the weaker of the
+// C35/45 column and the C30/37 grout, f_ck = 30: the heading names C30/37.
 const std::vector<std::string> cJointConcreteLines = {
-    "Concrete (C35/45)",
+    "Concrete (C30/37)",
     "σ_c,Ed | = | 12.3 N/mm²",
     "σ_c,Rd | = | f_cd = α_cc * f_ck / γ_Mc = 0.85 * 30 N/mm² / 1.50 | = | 17 N/mm²",
     "f_cd | > | σ_Ed",
@@ -150,7 +151,8 @@ TEST_F(JointBoltChapters, FinalStateChapterLineByLine) {
   const std::vector<std::string> lines = Lines([&](TJointChapterReport& r) { r.AddJointBendingDesign(result); });
   // Ultimate forces: 1.5 · 40 = 60 kNm, 1.5 · (−10) = −15 kNm, 1.5 · (−500) = −750 kN.
   // Strains: concrete −3.5 ‰, bolts from −1.2 to 2.5 ‰.
-  // Joint concrete C35/45: 0.85 · 30 / 1.5 = 17 N/mm² > 12.3 N/mm².
+  // Joint concrete C30/37 (the grout, weaker than the C35/45 column): 0.85 · 30 / 1.5 = 17 N/mm²
+  // > 12.3 N/mm².
   // Shear: F_cd = |−400| kN of the joint, V_Rd = 0.2 · 400 = 80 kN, V_Ed = √(30² + 0²) = 30 kN.
   // Bolt utilisation 58.8 / 106.6 = 55.2 %, 19.6 / 106.6 = 18.4 %, 100.0 %, 53.9 / 106.6 = 50.6 %.
   const std::vector<std::string> expected = Joined({{
@@ -183,10 +185,14 @@ TEST_F(JointBoltChapters, FinalStateChapterLineByLine) {
 TEST_F(JointBoltChapters, FireChapterLineByLine) {
   TColumnCalcResultFire result;
   FillFinal(result);
-  result.ColumnShoeProofs.GetProof<TNachweisBolzen>()->FList.front()->Ffyd = Nmm2(391.46);
+  // The bar's strength in fire as the calculation leaves it in the first bolt: μ_fi = 0.5 of the
+  // lower of the shoe's 200 kN and N_Rk,s = 254 kN, over A_s = 245 mm²: 0.5 · 200000 / 245 =
+  // 408.163 N/mm². The cold σ_s,max (min(200, 254 / 1.5) / A_s = 691.07 N/mm²) times μ_fi would
+  // be 345.5: the line names the formula its value comes from.
+  result.ColumnShoeProofs.GetProof<TNachweisBolzen>()->FList.front()->Ffyd = Nmm2(0.5 * 200000 / 245);
   const std::vector<std::string> lines = Lines([&](TJointChapterReport& r) { r.AddJointBendingDesignFire(result); });
   // No mortar warning, no ultimate forces. F_cd from the joint: |−400| kN, V_Rd = 80 kN.
-  // E_fi = 0.85 · 200000 = 170000 N/mm²; σ_s,max of the first bolt 391.46 → 391.5.
+  // E_fi = 0.85 · 200000 = 170000 N/mm²; σ_s,max,fi of the first bolt 408.163 → 408.2.
   const std::vector<std::string> expected = Joined({{
       "Reinforced-concrete bending design of the joint in fire",
       LanguageTexts("en-GB").at("TResColumn.AssumptionBendingDesignJoint"),
@@ -203,8 +209,8 @@ TEST_F(JointBoltChapters, FireChapterLineByLine) {
       "E_fi | = | E * k_s,fi",
       "= | 170000.00 N/mm^2",
       "ε_min,max | = 25 mm/m",
-      "σ_s,max,fi | = | σ_s,max * μ_fi",
-      "σ_s,max | = 391.5 N/mm^2",
+      "σ_s,max,fi | = | μ_fi  * min(N_R,shoe ; N_Rk,s ) / A_s",
+      "= | 408.2 N/mm^2",
   }, cJointBoltTableLines});
   EXPECT_EQ(lines, expected) << Dump(lines);
 
@@ -214,6 +220,33 @@ TEST_F(JointBoltChapters, FireChapterLineByLine) {
   TFormatSettingsScope german(settings);
   EXPECT_TRUE(HasLine(Lines([&](TJointChapterReport& r) { r.AddJointBendingDesignFire(result); }),
                       "= | 170000,00 N/mm^2"));
+}
+
+// The heading names the class whose f_ck the joint's lines use: the lower of column and grout
+// (a C50/60 column on C40/50 grout is designed with f_ck = 40, so "C40/50"), in the final and
+// the fire chapter alike.
+TEST_F(JointBoltChapters, JointConcreteHeadingNamesTheClassDesignedWith) {
+  struct TCase {
+    TMemberStrengthClassType column, mortar;
+    const char* heading;
+  };
+  const TCase cases[] = {
+      {TMemberStrengthClassType::C50_60, TMemberStrengthClassType::C40_50, "Concrete (C40/50)"},
+      {TMemberStrengthClassType::C30_37, TMemberStrengthClassType::C40_50, "Concrete (C30/37)"},
+      {TMemberStrengthClassType::C35_45, TMemberStrengthClassType::C35_45, "Concrete (C35/45)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.heading);
+    Position().FFixture.FConcrete.SetStrength(c.column);
+    Position().FFixture.FMortar.SetStrength(c.mortar);
+    TColumnCalcResultS2 finalCase;
+    FillFinal(finalCase);
+    EXPECT_TRUE(HasLine(Lines([&](TJointChapterReport& r) { r.AddJointBendingDesign(finalCase); }), c.heading));
+    TColumnCalcResultFire fire;
+    FillFinal(fire);
+    const std::vector<std::string> lines = Lines([&](TJointChapterReport& r) { r.AddJointBendingDesignFire(fire); });
+    EXPECT_TRUE(HasLine(lines, c.heading)) << Dump(lines);
+  }
 }
 
 TEST_F(JointBoltChapters, MortarWarningOnlyForAStrongerMortar) {
@@ -285,7 +318,7 @@ TEST_F(JointBoltChapters, MissingProofsAndABoltProofWithoutBolts) {
   result.ColumnShoeProofs.clear();
   std::vector<std::string> lines = Lines([&](TJointChapterReport& r) { r.AddJointBendingDesign(result); });
   // Without joint concrete and bolt proofs: no concrete block, no bolt table; the shear transfer stays.
-  EXPECT_FALSE(HasLine(lines, "Concrete (C35/45)")) << Dump(lines);
+  EXPECT_FALSE(HasLine(lines, "Concrete (C30/37)")) << Dump(lines);
   EXPECT_FALSE(HasLine(lines, "Anchor"));
   EXPECT_EQ(lines.back(), "V_Rd | > | V_Ed");
 
@@ -299,8 +332,9 @@ TEST_F(JointBoltChapters, MissingProofsAndABoltProofWithoutBolts) {
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("σ_s,max", 0) == 0; }),
             0);
   lines = Lines([&](TJointChapterReport& r) { r.AddJointBendingDesignFire(result); });
-  EXPECT_TRUE(HasLine(lines, "σ_s,max,fi | = | σ_s,max * μ_fi")) << Dump(lines);
-  EXPECT_FALSE(HasLine(lines, "σ_s,max | = 391.5 N/mm^2"));
+  EXPECT_TRUE(HasLine(lines, "σ_s,max,fi | = | μ_fi  * min(N_R,shoe ; N_Rk,s ) / A_s")) << Dump(lines);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("N/mm^2") != std::string::npos; }),
+            1);  // the modulus only
   EXPECT_EQ(lines.back().rfind("Bolt no.", 0), 0u);
   EXPECT_FALSE(Report->CalculationIncomplete());
 }

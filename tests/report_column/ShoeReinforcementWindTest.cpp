@@ -45,7 +45,7 @@ TEST_F(ShoeReinforcementChapter, ShoeTableOverlapLengthAndClosingLines) {
                            "Type | Pos. 1/2 [cm²] | Overlap length l_0 [mm]",
                            // The shoe's overlap length is 50 · 16 = 800 mm, longer than the required one.
                            "KORVANT CS 24 | 2.50 | 800", "Concrete strength | C30/37", "KORVANT CS 24: | 2 x Ø16",
-                           "l_0 | = | α_5  * α_6  * (Ø/4) * (σ_sd  / f_bd )",
+                           "l_0 | = | α_5  * α_6  * (Ø/4) * (|σ_sd | / f_bd )",
                            // Lengths in mm have no decimals.
                            "= | 0.70 * 1.50 * (16 mm / 4) *", "(435 N/mm² / 2.7 N/mm²)", "= | 677 mm",
                            "l_0,min | ≥ | 0.3 * 1.50 * 644 mm", "≥ | 15 * 16 mm", "≥ | 200 mm", "= | 290 mm",
@@ -79,6 +79,29 @@ TEST_F(ShoeReinforcementChapter, MinimumFactorIsTheLapsInTensionAndCompression) 
   EXPECT_TRUE(HasLine("KORVANT CS 24 | 2,50 | 800")) << AllLines();
 }
 
+// The lap length is made with the bar's stress by its size, so the formula shows |σ_sd| and its
+// terms multiply to the printed length. A Ø28 bar in compression at σ_sd = −32.6 N/mm², f_bd =
+// 3.37 N/mm², α_5 = 1.00, α_6 = 1.50: l_0 = 1.00 · 1.50 · 28/4 · 32.6/3.37 = 101.57 mm, printed
+// 102 mm; with the sign the printed terms would give −101.6 mm. In tension the same.
+TEST_F(ShoeReinforcementChapter, LapFormulaTakesTheStressBySize) {
+  for (const double sigma : {-32.6, 32.6}) {
+    SCOPED_TRACE(sigma);
+    TReinforcementResult& r = Report->Reinforcement;
+    r.Alpha5Column = 1.0;
+    r.Alpha6Column = 1.5;
+    r.phiColumn = TLengthRecord(28, TLengthUnit::lu_mm);
+    r.SigmasdColumn = TStressRecord(sigma, TStressUnit::su_N_mm2);
+    r.fbdColumn = TStressRecord(3.37, TStressUnit::su_N_mm2);
+    r.l0_tempColumn = TLengthRecord(1.0 * 1.5 * 28.0 / 4.0 * 32.6 / 3.37, TLengthUnit::lu_mm);
+    Build();
+    const std::string all = AllLines();
+    for (const char* line : {"l_0 | = | α_5  * α_6  * (Ø/4) * (|σ_sd | / f_bd )", "= | 1.00 * 1.50 * (28 mm / 4) *",
+                             "(32.6 N/mm² / 3.37 N/mm²)", "= | 102 mm"})
+      EXPECT_TRUE(HasLine(line)) << line << "\n" << all;
+    EXPECT_EQ(all.find("-32.6"), std::string::npos) << all;
+  }
+}
+
 TEST_F(ShoeReinforcementChapter, ReadsTheColumnLapOfTheResultItem) {
   // One column lap of the shoe's Ø16 bar: l_b,rqd 500 mm, α_5 0.7, α_6 1.5, so the formula
   // gives 500 · 0.7 · 1.5 = 525 mm; the minimum takes the basic length at f_yd, 16/4 · 435 / 2.7
@@ -98,8 +121,8 @@ TEST_F(ShoeReinforcementChapter, ReadsTheColumnLapOfTheResultItem) {
   Report->ReinforcementFromItem = true;
   Build();
   const std::string all = AllLines();
-  // Compression in the bar: still 0.3 of l_b,rqd.
-  for (const char* line : {"= | 0.70 * 1.50 * (16 mm / 4) *", "(-100 N/mm² / 2.7 N/mm²)", "= | 525 mm",
+  // Compression in the bar: still 0.3 of l_b,rqd, and the stress by its size.
+  for (const char* line : {"= | 0.70 * 1.50 * (16 mm / 4) *", "(100 N/mm² / 2.7 N/mm²)", "= | 525 mm",
                            "l_0,min | ≥ | 0.3 * 1.50 * 644 mm", "= | 450 mm", "= | 600 mm",
                            "Overlap length req.          = 600 mm", "Overlap length sel.        = 800 mm"})
     EXPECT_TRUE(HasLine(line)) << line << "\n" << all;
@@ -169,6 +192,50 @@ TEST_F(WindChapter, RectangularColumn) {
                            // Negative actions print as their size.
                            "M_yk | = 12.5 kNm", "V_yk | = 3.25 kN", "M_xk | = 8.75 kNm", "V_xk | = 2 kN"})
     EXPECT_TRUE(HasLine(line)) << line << "\n" << all;
+}
+
+// A free-standing 450 × 350 mm column (b_x × b_y), 4 m long, in WZ2, inland, from the ground,
+// reduction 0.8 (EN 1991-1-4 with the German annex). Each direction's heading is followed by the
+// coefficients its own force is made with:
+// - λ (Table 7.16, l < 15 m): 2 l / b of the face the wind strikes; in x that face is b_y wide,
+//   λ_x = 2 · 4 / 0.35 = 22.857, λ_y = 2 · 4 / 0.45 = 17.778;
+// - ψ_λ (Figure 7.36, φ = 1, for 10 < λ ≤ 70 read as 0.1177 ln λ + 0.4184): ψ_λx = 0.1177 ·
+//   3.12926 + 0.4184 = 0.78671, ψ_λy = 0.1177 · 2.87795 + 0.4184 = 0.75714;
+// - c_f0 (Figure 7.23, 0.7 < d/b ≤ 5 read as 2.146 − 0.7121 ln(d/b)): in x the depth is b_x,
+//   d/b = 450/350 = 1.28571, c_f0 = 2.146 − 0.7121 · 0.251314 = 1.96704; in y d/b = 0.77778,
+//   c_f0 = 2.146 + 0.178961 = 2.32496.
+// The forces check that the x coefficients are the ones of V_xk: q_p = 1.5 · q_b up to 7 m,
+// q_b = 0.5 · 1.25 · 25² / 1000 = 0.390625 kN/m², so V_xk = 1.5 · 0.390625 · 0.8 · 4 · 0.35 ·
+// 1.96704 · 0.78671 = 1.0155 kN and V_yk = 1.5 · 0.390625 · 0.8 · 4 · 0.45 · 2.32496 · 0.75714
+// = 1.4853 kN.
+TEST_F(WindChapter, EachDirectionShowsItsOwnCoefficients) {
+  TAnchorParameterFixture& column = Position().FFixture;
+  column.FOutline.clear();
+  for (const auto& [x, y] : {std::pair{-225.0, -175.0}, {225.0, -175.0}, {225.0, 175.0}, {-225.0, 175.0}})
+    column.FOutline.New(x, y);
+  column.FPlateThickness = TLengthRecord(4000, TLengthUnit::lu_mm);
+  Position().FLoad.FWind.FCategory = TTerrainCategoryType::Inland;
+  Position().FLoad.FWind.FHeightAboveGround = TLengthRecord_Large(0, TLengthUnit_Large::lu_m);
+  auto wind = std::make_unique<TWindLoadsColumnRect>(Position());
+  wind->CalcWindLoads();
+  Item->Windloads = std::move(wind);
+  Build();
+  const std::vector<std::string> lines = Lines();
+  const auto after = [&](const std::string& aHeading) {
+    const auto at = std::find(lines.begin(), lines.end(), aHeading);
+    if (lines.end() - at < 4) return std::vector<std::string>{};
+    return std::vector<std::string>(at + 1, at + 4);
+  };
+  EXPECT_EQ(after("Wind in x direction (reference area A_ref = b_y * l_st )"),
+            (std::vector<std::string>{"λ_x (Tab.7.16) | = 22.86", "ψ_λx (Bild 7.36) | = 0.79",
+                                      "c_f0 (Bild 7.23) | = 1.97"}))
+      << AllLines();
+  EXPECT_EQ(after("Wind in y direction (reference area A_ref = b_x * l_st )"),
+            (std::vector<std::string>{"λ_y (Tab.7.16) | = 17.78", "ψ_λy (Bild 7.36) | = 0.76",
+                                      "c_f0 (Bild 7.23) | = 2.32"}))
+      << AllLines();
+  EXPECT_TRUE(HasLine("V_xk | = 1.02 kN")) << AllLines();
+  EXPECT_TRUE(HasLine("V_yk | = 1.49 kN")) << AllLines();
 }
 
 TEST_F(WindChapter, CircularColumn) {

@@ -374,5 +374,61 @@ TEST(ColumnShoeHeadedStuds, InteractionOfTensionAndShearConcreteProofs) {
   EXPECT_NEAR(2 * std::pow(0.6, 1.5), 0.9295, 1e-4);
 }
 
+// β_N of the interaction is the largest ratio of the concrete modes in tension, pull-out among
+// them (EN 1992-4, 7.2.3, Table 7.3), with the cone left out where the stirrups take its part.
+// Utilisations in %, set as the anchorage proofs would leave them:
+// - a mounting case of the headed-stud sample, pull-out 17.82, cone 11.72, edge 3.63:
+//   A = (0.1782 + 0.0363) / 1.2 = 0.17875, B = 0.1782^1.5 + 0.0363^1.5 = 0.07523 + 0.00692
+//   = 0.08214; A wins: Form2, 17.875 % (the cone alone gave (11.72 + 3.63) / 1.2 = 12.79 %);
+// - pull-out 30 below the cone 40, pry-out 20: β_N stays 0.4, A = 0.5, B = 0.2530 + 0.0894:
+//   Form2, 50 %;
+// - pull-out 90, splitting 20, pry-out 30: β_N = 0.9, A = 1.0, B = 0.8538 + 0.1643 = 1.0181:
+//   Form1, 101.81 %;
+// - stirrups enough (steel and bond at 50 %), cone 80 out, pull-out 50, splitting 10,
+//   pry-out 50: β_N = 0.5, A = 1.0 / 1.2 = 0.8333, B = 2 · 0.5^1.5 = 0.7071: Form2, 83.33 %.
+TEST(ColumnShoeHeadedStuds, InteractionTakesPullOutAmongTheTensionModes) {
+  struct Row {
+    const char* Name;
+    double Cone, PullOut, Splitting, Shear;
+    bool EdgeShear, StirrupsEnough;
+    double N, Utilisation;
+    TNachweisForm Form;
+  };
+  const Row rows[] = {
+      {"pull-out above the cone", 11.72, 17.82, 0, 3.63, true, false, 17.82, 17.875, TNachweisForm::Form2},
+      {"pull-out below the cone", 40, 30, 0, 20, false, false, 40, 50.0, TNachweisForm::Form2},
+      {"pull-out above splitting", 0, 90, 20, 30, false, false, 90, (std::pow(0.9, 1.5) + std::pow(0.3, 1.5)) * 100,
+       TNachweisForm::Form1},
+      {"stirrups take the cone", 80, 50, 10, 50, false, true, 50, 100.0 / 1.2, TNachweisForm::Form2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    TShoeCaseBench bench;
+    TColumnCalcResultS1 mounting;
+    if (r.StirrupsEnough) {
+      designtest::SetBaseStirrups(*bench.Position, 12, TStirrupType::closed, 3, TBondConditionType::good);
+      auto* stirrup = mounting.ColumnReinforcement.New<TNachweisBaseStirrup>();
+      stirrup->FActivity = true;
+      stirrup->Fl_total = Millimetres(100);
+      mounting.ColumnShoeProofs.New<TNachweisZugStahlbruch>()->FUtilisation = 50;
+      mounting.ColumnShoeProofs.New<TNachweisVerbundversagen>()->FUtilisation = 50;
+      ASSERT_EQ(mounting.IsStirrupActive(*bench.Position), TStirrupActivity::Enough);
+    }
+    mounting.ColumnShoeProofs.New<TNachweisBetonausbruchZug>()->FUtilisation = r.Cone;
+    mounting.ColumnShoeProofs.New<TNachweisHerausziehen>()->FUtilisation = r.PullOut;
+    mounting.ColumnShoeProofs.New<TNachweisBetonSpalten>()->FUtilisation = r.Splitting;
+    if (r.EdgeShear)
+      mounting.ColumnShoeProofs.New<TNachweisBetonkantenbruch>()->FUtilisation = r.Shear;
+    else
+      mounting.ColumnShoeProofs.New<TNachweisPryoutGruppe>()->FUtilisation = r.Shear;
+    Access::CalcInteraction(*bench.Run, mounting);
+    const auto* interaction = mounting.ColumnShoeProofs.GetProof<TNachweisBetonInteraktion>();
+    ASSERT_NE(interaction, nullptr);
+    EXPECT_DOUBLE_EQ(interaction->FUtilisationN, r.N);
+    EXPECT_NEAR(interaction->FUtilisation, r.Utilisation, 1e-9);
+    EXPECT_EQ(interaction->FNachweisForm, r.Form);
+  }
+}
+
 }  // namespace
 }  // namespace korvant

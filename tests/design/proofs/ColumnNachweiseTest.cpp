@@ -86,11 +86,11 @@ TEST(ColumnShoeProofList, DecisiveQueriesTakeTheLaterOfEquals) {
   auto* pryout = AddColumnProofWithUtilisation<TNachweisPryoutGruppe>(list, 60.0);
   auto* edge = AddColumnProofWithUtilisation<TNachweisBetonkantenbruch>(list, 60.0);
   auto* shear = AddColumnProofWithUtilisation<TNachweisQuerkraftUebertragung>(list, 50.0);
-  auto* joint = AddColumnProofWithUtilisation<TNachweisConcreteJoint>(list, 95.0);  // in no concrete query
+  auto* joint = AddColumnProofWithUtilisation<TNachweisConcreteJoint>(list, 95.0);  // concrete in bending
   AddColumnProofWithUtilisation<TNachweisBetonSpalten>(list, -1.0);                   // below 0: never decisive
   EXPECT_EQ(list.GetDecisiveConcreteProof_Steel(), qmh);
   EXPECT_EQ(list.GetDecisiveConcreteProof_V(), edge);
-  EXPECT_EQ(list.GetDecisiveConcreteProof_Concrete(), edge);
+  EXPECT_EQ(list.GetDecisiveConcreteProof_Concrete(), joint);
   EXPECT_EQ(list.GetDecisiveConcreteProof_N(false), nullptr);
   EXPECT_DOUBLE_EQ(list.Utilisation(), 95.0);
   EXPECT_EQ(list.GetProof<TNachweisBolzen>(), bolts);
