@@ -20,16 +20,19 @@ TCADMainForm::~TCADMainForm() {
   }
 }
 
-void TCADMainForm::AdoptDocument(TCAD_Document* aDocument, TDocumentFreer aFreer) {
-  if (aDocument != FDocument) FormDestroy();
-  FDocument = aDocument;
-  FFreer = std::move(aFreer);
+void TCADMainForm::AdoptDocument(TDocumentPtr aDocument) {
+  if (aDocument.get() == FDocument.get()) {
+    // The same document with another way to free it: the old owner lets go without freeing.
+    static_cast<void>(FDocument.release());
+  } else {
+    FormDestroy();
+  }
+  FDocument = std::move(aDocument);
 }
 
 void TCADMainForm::EnsureDocument() {
   if (FDocument != nullptr) return;
-  FDocument = new TCAD_Document();
-  FFreer = [](TCAD_Document* d) { delete d; };
+  FDocument = TDocumentPtr(new TCAD_Document(), [](TCAD_Document* d) { delete d; });
   FDocument->Initialize(std::make_unique<TCAD_View>());
   FDocument->SetTextFontManager(GraphicFontManager());
   FDocument->CurrentView()->Resize(FHost.Width(), FHost.Height());
@@ -46,11 +49,11 @@ void TCADMainForm::ChangeToDraftwerk(bool ScrollsVisible_, int BtnVisible_) {
   view.SetScrollsVisible(ScrollsVisible_);
 }
 
-void TCADMainForm::ChangeToDrawing(bool /*readonly_*/) {
+void TCADMainForm::ChangeToDrawing() {
   EnsureDocument();
   FDocument->New(true);
   TCAD_View& view = *FDocument->CurrentView();
-  view.SetVisibleZoomButtons(29);
+  view.SetVisibleZoomButtons(cDrawingZoomButtons);
   view.SetScrollsVisible(true);
 }
 
@@ -60,12 +63,14 @@ void TCADMainForm::FormClose() {
 
 void TCADMainForm::FormDestroy() {
   std::lock_guard<std::recursive_mutex> guard(HostFormLock());
-  if (FDocument != nullptr) FHost.DetachView();
-  TCAD_Document* doc = FDocument;
-  FDocument = nullptr;
-  TDocumentFreer freer = std::move(FFreer);
-  FFreer = nullptr;
-  if (doc != nullptr && freer) freer(doc);
+  if (FDocument == nullptr) return;
+  FHost.DetachView();
+  // The freer is called here, not by the pointer's reset: a freer that throws must reach the
+  // caller with the form already empty (a unique_ptr's reset may not throw).
+  TDocumentFreer freer = std::move(FDocument.get_deleter());
+  TCAD_Document* doc = FDocument.release();
+  FDocument = TDocumentPtr(nullptr, TDocumentFreer());
+  if (freer) freer(doc);
 }
 
 }  // namespace korvant

@@ -17,23 +17,23 @@ TEST(HostFormLock, HeldWhileFreeingAndReleasedAfterAFailure) {
   // While the document is freed another thread cannot take the lock.
   bool otherGotLock = true;
   TCAD_Document* doc = form.Document();
-  form.AdoptDocument(doc, [&otherGotLock](TCAD_Document* d) {
+  form.AdoptDocument(TCADMainForm::TDocumentPtr(doc, [&otherGotLock](TCAD_Document* d) {
     otherGotLock = std::async(std::launch::async, [] {
                      const bool got = HostFormLock().try_lock();
                      if (got) HostFormLock().unlock();
                      return got;
                    }).get();
     delete d;
-  });
+  }));
   form.FormDestroy();
   EXPECT_FALSE(otherGotLock);
   EXPECT_EQ(form.Document(), nullptr);
 
   // A freeing that throws: the reference is gone and the lock free again.
-  form.AdoptDocument(new TCAD_Document(), [](TCAD_Document* d) {
+  form.AdoptDocument(TCADMainForm::TDocumentPtr(new TCAD_Document(), [](TCAD_Document* d) {
     delete d;
     throw std::runtime_error("freeing failed");
-  });
+  }));
   EXPECT_THROW(form.FormDestroy(), std::runtime_error);
   EXPECT_EQ(form.Document(), nullptr);
   const bool free = std::async(std::launch::async, [] {
@@ -45,6 +45,20 @@ TEST(HostFormLock, HeldWhileFreeingAndReleasedAfterAFailure) {
 
   // A nil document: the lock is taken and released, nothing freed.
   EXPECT_NO_THROW(form.FormDestroy());
+}
+
+// The drawing form shows the zoom buttons a drawing needs, by their glyphs, and the scroll bars.
+TEST(HostForm, TheDrawingFormShowsZoomAllWindowInAndOut) {
+  TFakeViewHost host;
+  TCADMainForm form(host);
+  form.ChangeToDrawing();
+  ASSERT_NE(form.Document(), nullptr);
+  const TCAD_View& view = *form.Document()->CurrentView();
+  std::vector<std::string> shown;
+  for (const TCADViewButton& button : view.Buttons())
+    if (button.Visible) shown.push_back(button.Glyph);
+  EXPECT_EQ(shown, (std::vector<std::string>{"ZoomAlles", "ZoomFenster", "ZoomGroesser", "ZoomKleiner"}));
+  EXPECT_TRUE(view.ScrollsVisible());
 }
 
 }  // namespace korvant::graphictest
