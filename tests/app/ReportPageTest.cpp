@@ -21,6 +21,9 @@
 #include "design/model/ColumnParameterReport.h"
 #include "persist/TempFolder.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ResultPanelSupport.h"
+#include "app/pages/ColumnMessage.h"
+#include <QLabel>
 
 namespace korvant {
 namespace {
@@ -80,6 +83,32 @@ TEST_F(TReportPage, CreateShowsTheReportAndAnyTagWithdrawsIt) {
     EXPECT_FALSE(Page().btnSave->isEnabled()) << tag;
     EXPECT_TRUE(Page().btnGeneratePrintout->isEnabled()) << tag;
   }
+}
+
+// The headed-stud sample as opened: the final uplift (load case 2, V_y = 10 kN) lifts the whole
+// joint, friction carries none of its shear and the shear transfer stands at +∞. The report is
+// withheld; the Print page, the greyed command's tip and the Messages panel say why.
+TEST_F(TReportPage, AWithheldReportSaysWhyOnThePrintPageAndInTheMessages) {
+  OpenSample();
+  ASSERT_FALSE(Dm->ReportEnabled());
+  EXPECT_FALSE(Page().btnGeneratePrintout->isEnabled());
+  const std::string reason = "No report: Shear transfer exceeds 105 % (Final state, load case 2).";
+  EXPECT_FALSE(Page().liBlockedReason->isHidden());
+  EXPECT_EQ(Page().liBlockedReason->text().toStdString(), reason);
+  EXPECT_EQ(Window->btnPrint->toolTip().toStdString(), reason);
+  const TfrmColumnMessage* messages = nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* panel = dynamic_cast<TfrmColumnMessage*>(widget)) messages = panel;
+  ASSERT_NE(messages, nullptr);
+  EXPECT_EQ(apptest::MessageTexts(*messages),
+            std::vector<std::string>{"The utilisation in the final state exceeds 100 % (Shear transfer, load case 2)"});
+  // Without the uplift's shear every proof holds: the reason goes and the report may be created.
+  Dm->CurrentPosition()->FLoad.FValuesFinal[1]->FForceY = TForceRecord(0, TForceUnit::fu_kN);
+  Dm->AddParameterChange(3000);
+  ASSERT_TRUE(Dm->ReportEnabled());
+  EXPECT_TRUE(Page().btnGeneratePrintout->isEnabled());
+  EXPECT_TRUE(Page().liBlockedReason->isHidden());
+  EXPECT_TRUE(apptest::MessageTexts(*messages).empty());
 }
 
 TEST_F(TReportPage, ViewerControlsSpeakTheToolkitTexts) {

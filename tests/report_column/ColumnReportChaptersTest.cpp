@@ -577,7 +577,8 @@ TEST_F(ReportChapters, InstallationTableAndContact) {
     for (int c = 0; c < 4; ++c) cells.push_back(CellText(table->Rows(r).Cells(c)));
     return cells;
   };
-  EXPECT_EQ(row(0), (std::vector<std::string>{"Type", "Size", "f [mm]", "ü [mm]"}));
+  // The English report names the projection below the washer "p" (the German one "ü").
+  EXPECT_EQ(row(0), (std::vector<std::string>{"Type", "Size", "f [mm]", "p [mm]"}));
   EXPECT_EQ(row(1), (std::vector<std::string>{"Bonded bar", "M24", "30", "30"}));
   EXPECT_EQ(row(2), (std::vector<std::string>{"", "", "", ""}));
   EXPECT_NE(text.find("Contact for technical questions:"), std::string::npos) << text;
