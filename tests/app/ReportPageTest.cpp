@@ -111,6 +111,43 @@ TEST_F(TReportPage, AWithheldReportSaysWhyOnThePrintPageAndInTheMessages) {
   EXPECT_TRUE(apptest::MessageTexts(*messages).empty());
 }
 
+// Each sample on the user's path: opened, a final load raised by 1 %, then either the report is
+// created or the Print page and the Messages panel say why it is withheld.
+TEST_F(TReportPage, EachSampleReportsOrSaysWhyNot) {
+  struct TCase {
+    const char* Sample;
+    const char* Reason;  // empty: the report is created
+  };
+  for (const TCase& c :
+       {TCase{"column_headed_studs.kvl", "No report: Shear transfer exceeds 105 % (Final state, load case 2)."},
+        TCase{"column_anchor_bars.kvl", ""},
+        TCase{"column_bonded_rod.kvl",
+              "No report: The anchor bars of this anchor family are not known; the lap length in the foundation "
+              "cannot be proven."},
+        TCase{"column_displacement_controlled.kvl", ""}}) {
+    SCOPED_TRACE(c.Sample);
+    OpenSample({}, c.Sample);
+    TForceRecord& force = Dm->CurrentPosition()->FLoad.FValuesFinal[0]->FForceZ;
+    force = TForceRecord(force.GetValueIn(TForceUnit::fu_kN) * 1.01, TForceUnit::fu_kN);
+    Dm->AddParameterChange(3000);
+    EXPECT_EQ(Dm->ReportEnabled(), std::string(c.Reason).empty());
+    EXPECT_EQ(Page().liBlockedReason->text().toStdString(), c.Reason);
+    EXPECT_EQ(Page().liBlockedReason->isHidden(), std::string(c.Reason).empty());
+    if (std::string(c.Reason).empty()) {
+      Page().btnGeneratePrintout->click();
+      EXPECT_TRUE(Page().ReportShown());
+    } else {
+      EXPECT_FALSE(Page().btnGeneratePrintout->isEnabled());
+      const TfrmColumnMessage* messages = nullptr;
+      for (QWidget* widget : QApplication::allWidgets())
+        if (auto* panel = dynamic_cast<TfrmColumnMessage*>(widget))
+          messages = panel;
+      ASSERT_NE(messages, nullptr);
+      EXPECT_FALSE(apptest::MessageTexts(*messages).empty());
+    }
+  }
+}
+
 TEST_F(TReportPage, ViewerControlsSpeakTheToolkitTexts) {
   OpenSample();
   TDevExpressLanguageHelper::SetDxResourceStringsByLCID(1031);
