@@ -30,7 +30,9 @@ class TQtDialogs final : public IDialogs {
   void ShowError(QWidget* aParent, const std::string& aText, const std::string& aDetail) override {
     QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), QString::fromStdString(aText),
                     QMessageBox::Ok, aParent);
-    if (!aDetail.empty()) box.setInformativeText(QString::fromStdString(aDetail));
+    // The detail is the technical reason (a parser's text, a file path): folded away behind the
+    // box's details button, so that the message in the user's language stands alone.
+    if (!aDetail.empty()) box.setDetailedText(QString::fromStdString(aDetail));
     box.exec();
   }
   void ShowInformation(QWidget* aParent, const std::string& aText) override {

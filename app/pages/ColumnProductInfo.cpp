@@ -1,5 +1,7 @@
 #include "app/pages/ColumnProductInfo.h"
 
+#include "app/framework/DialogSeam.h"
+
 #include <QAction>
 #include <QDesktopServices>
 
@@ -32,7 +34,7 @@ const TBild* BoltPicture(const TCustomDuebel& aAnchor) {
 }  // namespace
 
 TfrmColumnProductInfo::TfrmColumnProductInfo(Tdm& aDm)
-    : OpenUrl([](const QUrl& aUrl) { QDesktopServices::openUrl(aUrl); }), FDm(aDm) {
+    : OpenUrl([](const QUrl& aUrl) { return QDesktopServices::openUrl(aUrl); }), FDm(aDm) {
   setObjectName("frmColumnProductInfo");
   barShoe = &rtMain().AddGroup({});
   barAnchor = &rtMain().AddGroup({});
@@ -95,7 +97,9 @@ void TfrmColumnProductInfo::btnWebClick(QAction* aSender) {
   if (!aSender) return;
   const std::string address = Description(aSender);
   if (!IsWebAddress(address)) return;
-  OpenUrl(QUrl(InfoText(address), QUrl::StrictMode));
+  // Without a browser the click must not pass in silence: the address can still be copied.
+  if (!OpenUrl(QUrl(InfoText(address), QUrl::StrictMode)))
+    Dialogs().ShowError(this, ResFormat("TResCommon.LinkNotOpened", "No web browser could open \"%s\".", {address}), {});
 }
 
 void TfrmColumnProductInfo::LoadResStrings() {

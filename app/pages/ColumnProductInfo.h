@@ -31,7 +31,8 @@ class TfrmColumnProductInfo : public TfrmCustomRibbon {
   static bool IsWebAddress(const std::string& aAddress);
 
   // Opens a URL in the desktop's browser; tests record it instead.
-  std::function<void(const QUrl&)> OpenUrl;
+  // Opens an address in the desktop's browser; false when there is none to open it.
+  std::function<bool(const QUrl&)> OpenUrl;
 
   QAction* btnShoe;
   QAction* btnAnchor;

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "app/framework/ResText.h"
+#include "core/FormatSettings.h"
 #include "core/FormatText.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "design/results/ColumnUtils.h"
@@ -97,10 +98,12 @@ void TfrmColumnResult::FillResults() {
     const TLoad* finalLoad = position->FLoad.CurrentLoadFinal();
     if (finalLoad && !finalLoad->IsZero()) {
       // The safety factor shown as a utilisation: 1.01 is 99 %, +∞ (no final case) is 0.
-      AddResultBar(nbgFinalControl, ResText("TResColumn.ProofSafetyFactorColumn"),
-                   10000.0 / result->GetCriticalSaftyFactor() / 101.0);
-      AddResultBar(nbgFinalControl, ResText("TResColumn.ProofSafetyFactorJoint"),
-                   10000.0 / result->GetCriticalSaftyFactorJoint() / 101.0);
+      SetSafetyFactorHint(AddResultBar(nbgFinalControl, ResText("TResColumn.ProofSafetyFactorColumn"),
+                                       10000.0 / result->GetCriticalSaftyFactor() / 101.0),
+                          result->GetCriticalSaftyFactor());
+      SetSafetyFactorHint(AddResultBar(nbgFinalControl, ResText("TResColumn.ProofSafetyFactorJoint"),
+                                       10000.0 / result->GetCriticalSaftyFactorJoint() / 101.0),
+                          result->GetCriticalSaftyFactorJoint());
     }
     if (!position->FLoad.FFire.FValues.IsZero())
       AddResultBar(nbgFinalControl, ResText("TResColumn.ProofBendingDesignFire"), result->GetCriticalFireUtilisation());
@@ -147,6 +150,17 @@ QProgressBar* TfrmColumnResult::AddResultBar(QWidget* aGroupControl, const std::
   caption->setBuddy(bar);
   aGroupControl->layout()->addWidget(bar);
   return bar;
+}
+
+void TfrmColumnResult::SetSafetyFactorHint(QProgressBar* aBar, double aSafetyFactor) {
+  // The report prints the safety factor itself; the hint gives it and its inverse beside the
+  // bar's 100 / (1.01 SF), so that the engineer can match the two.
+  const bool finite = std::isfinite(aSafetyFactor) && aSafetyFactor > 0;
+  const std::string factor = finite ? FormatFixed(aSafetyFactor, 2) : std::string("\u221E");
+  const std::string inverse = FormatFixed(finite ? 100.0 / aSafetyFactor : 0.0, 1);
+  const QString hint = ResultText(Format(ResText("TResColumn.SafetyFactorHint"), {factor, inverse}));
+  aBar->setToolTip(hint);
+  if (QWidget* caption = Lines(aBar->parentWidget()).back().Caption) caption->setToolTip(hint);
 }
 
 std::vector<TfrmColumnResult::TResultLine> TfrmColumnResult::Lines(const QWidget* aGroupControl) {

@@ -54,6 +54,8 @@ class TfrmColumnResult : public TfrmCustom {
 
  private:
   void ClearGroup(QWidget* aGroupControl);
+  // The safety factor and its inverse as the hint of a safety-factor bar and its caption.
+  static void SetSafetyFactorHint(QProgressBar* aBar, double aSafetyFactor);
   Tdm& FDm;
 };
 

@@ -411,6 +411,12 @@ TfrmColumnReport::TfrmColumnReport(IColumnReport& aReport, Tdm& aDm)
   btnGeneratePrintout = new QPushButton(KorvantImage(imgPrint), {}, LeftColumn());
   btnGeneratePrintout->setObjectName("btnGeneratePrintout");
   left->insertWidget(0, btnGeneratePrintout);
+  liBlockedReason = new QLabel(LeftColumn());
+  liBlockedReason->setObjectName("liBlockedReason");
+  liBlockedReason->setWordWrap(true);
+  liBlockedReason->setStyleSheet("color: #b00000;");
+  liBlockedReason->hide();
+  left->insertWidget(1, liBlockedReason);
   liPrintHeader = new QLabel(LeftColumn());
   QFont bold = liPrintHeader->font();
   bold.setBold(true);
@@ -517,6 +523,13 @@ void TfrmColumnReport::NotifyChange(std::int32_t aTag) {
     FillCheckList(state);
   UpdateVisibilities();
   btnGeneratePrintout->setEnabled(Dm().ReportEnabled());
+  ShowBlockedReason();
+}
+
+void TfrmColumnReport::ShowBlockedReason() {
+  const std::string reason = Dm().ReportBlockedReason();
+  liBlockedReason->setText(QString::fromStdString(reason));
+  liBlockedReason->setVisible(!reason.empty());
 }
 
 void TfrmColumnReport::LoadResStrings() {
@@ -526,6 +539,7 @@ void TfrmColumnReport::LoadResStrings() {
   States[1].Caption->setText(RText("TResColumn.LoadCasesFinalState"));
   States[2].Caption->setText(RText("TResColumn.LoadCasesFireCase"));
   btnGeneratePrintout->setText(RText("TResCommon.CreateReport"));
+  ShowBlockedReason();
 }
 
 void TfrmColumnReport::actGeneratePrintoutExecute() {

@@ -141,12 +141,15 @@ class TfrmColumnReport : public TfrmKorvantReport {
   };
   std::array<TStateControls, 3> States;
   QPushButton* btnGeneratePrintout;
+  // Why the report cannot be created; hidden while it can.
+  QLabel* liBlockedReason;
   QLabel* liPrintHeader;
 
  private:
   void FillCheckList(int aState);
   void InitLoadCaseType(TRadioGroup* aGroup, std::int32_t aTag, TShowLoadCaseType aType);
   void UpdateVisibilities() override;
+  void ShowBlockedReason();
 
   std::unique_ptr<TColumnEditorReport> FEditor;
 };

@@ -172,6 +172,8 @@ void TfrmColumnMain::ParameterChanged(std::int32_t aTag) {
   Dm().NotifyChange(aTag);
   FCalc->NotifyChange(aTag);
   btnPrint->setEnabled(Dm().ReportEnabled());
+  // A greyed command says why: the report's blocking reason as its tip.
+  btnPrint->setToolTip(QString::fromStdString(Dm().ReportBlockedReason()));
   if (RebuildsStandardMenu(aTag)) BuildStandardMenu();
   TfrmKorvantMain::ParameterChanged(aTag);
   if (RenewsProductAndLoadTabs(aTag)) MergeProductAndLoads();

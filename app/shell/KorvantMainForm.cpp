@@ -22,12 +22,24 @@
 #include "app/framework/dxtexts/DevExpressLanguageHelper.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "design/model/ProgramVersion.h"
+#include "core/FormatSettings.h"
 #include "persist/KorvantUtils.h"
 #include "update/common/UpdateUtils.h"
 
 namespace korvant {
 
 namespace {
+
+// The numbers and dates of the windows and the report as the user's language writes them: the
+// British day/month/year with a decimal point, the German and Polish decimal comma with their
+// day.month.year.
+TFormatSettings LanguageFormatSettings(TLanguageId aLanguage) {
+  switch (aLanguage) {
+    case LANG_GERMAN: return TFormatSettings::German();
+    case LANG_POLISH: return {',', ' ', "dd.mm.yyyy", "hh:nn:ss"};
+    default: return {'.', ',', "dd/mm/yyyy", "hh:nn:ss"};
+  }
+}
 
 QString QText(const std::string& aText) { return QString::fromStdString(aText); }
 
@@ -114,6 +126,8 @@ QAction* TfrmKorvantMain::NewAction(const QString& aName, int aImage, void (Tfrm
 void TfrmKorvantMain::Initialize() {
   CreateForms();
   FFormsCreated = true;
+  // A project the command line opened is a recent file as one opened in the window is.
+  if (!FDm.ProjectFilePath().empty()) FFormRecent->AddRecentFile(FDm.ProjectFilePath());
   QGuiApplication::setDesktopFileName(QText(AppUserModelId()));
   FDm.SetOnParameterChange([this](std::int32_t aTag) { ParameterChanged(aTag); });
   RunGuarded(this, [this] { FDm.AddParameterChange(cTagStart); });
@@ -247,6 +261,7 @@ void TfrmKorvantMain::ParameterChanged(std::int32_t aTag) {
   TPaintLock lock(*this, rbMain());
   UpdateCaption();
   if (aTag == cTagStart || aTag == cTagLanguage) {
+    FormatSettings() = LanguageFormatSettings(ResProvider().GetLanguage());
     BuildLanguageMenu();
     LoadResStrings();
   }
@@ -274,6 +289,7 @@ bool TfrmKorvantMain::QuerySaveChanges() {
 
 void TfrmKorvantMain::btnProjectNewClick() {
   if (!QuerySaveChanges()) return;
+  rbvMain().Close();
   FDm.Project().Init();
   FDm.SetProjectChanged(false);
   FDm.SetProjectFilePath({});
@@ -346,7 +362,7 @@ void TfrmKorvantMain::btnPrintClick() {
 void TfrmKorvantMain::btnUpdateClick() {
   const std::string client = TKorvantUtils::UpdateClient();
   if (IsExistingFile(client)) {
-    TUpdateUtils::SpawnDetached({client});
+    TUpdateUtils::SpawnDetachedAndReap({client});
     return;
   }
   Dialogs().ShowError(this, ResFormat("TResCommon.FileNotFound", "The file \"%s\" was not found.", {client}), {});

@@ -17,7 +17,7 @@ bool StartUpdateClient(const std::string& aParameters) {
     if (!std::filesystem::is_regular_file(client, ec)) return false;
     std::vector<std::string> argv{client};
     if (!aParameters.empty()) argv.push_back(aParameters);
-    TUpdateUtils::SpawnDetached(argv);
+    TUpdateUtils::SpawnDetachedAndReap(argv);
     return true;
   } catch (...) {
     // The hook never stops the program.

@@ -3,11 +3,13 @@
 // force introduction of the anchor's family. Proofs land in the case's lists in the order of
 // the steps, which is also the order the pages and the report show.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "catalog/CustomDuebel.h"
+#include "core/FormatText.h"
 #include "core/KorvantAssert.h"
 #include "design/column/ColumnCalc.h"
 #include "design/column/ColumnCalcAnchorParameters.h"
@@ -37,6 +39,48 @@ bool DriverColumnOverloaded(double aUtilisation) {
 TKrafteinleitungType DriverForceIntroduction(const TDuebel_EN1992_4Mechanical* aAnchor) {
   const TFamilie* family = aAnchor ? aAnchor->Familie() : nullptr;
   return family ? family->Krafteinleitung : TKrafteinleitungType::None;
+}
+
+const char* DriverOverLimitKey(TColumnCalcResultItem::TResultState aState) {
+  switch (aState) {
+    case TColumnCalcResultItem::TResultState::Mounting: return "TResColumn.ProofOverLimitMounting";
+    case TColumnCalcResultItem::TResultState::Final: return "TResColumn.ProofOverLimitFinal";
+    case TColumnCalcResultItem::TResultState::Fire: return "TResColumn.ProofOverLimitFire";
+  }
+  return "TResColumn.ProofOverLimitFinal";
+}
+
+const TCustomColumnCalcResult& DriverCaseOf(const TColumnCalcResultItem& aItem,
+                                            const TColumnCalcResultItem::TProofOverLimit& aProof) {
+  const auto index = static_cast<std::size_t>(aProof.LoadCase);
+  switch (aProof.State) {
+    case TColumnCalcResultItem::TResultState::Mounting: return *aItem.ColumnResultListS1[index];
+    case TColumnCalcResultItem::TResultState::Final: return *aItem.ColumnResultListS2[index];
+    case TColumnCalcResultItem::TResultState::Fire: return *aItem.ColumnResultListFire[index];
+  }
+  return *aItem.ColumnResultListS2[index];
+}
+
+// Whether a message of the case names the proof already (the gate's names the proof it stops at).
+bool DriverProofHasMessage(const TCustomColumnCalcResult& aCase, const std::string& aProofName) {
+  const std::string named = "(" + aProofName + ")";
+  for (const auto& message : aCase.LocalPlausibilities.FItems)
+    if (message->FText.find(named) != std::string::npos) return true;
+  return false;
+}
+
+// Every shoe proof above 100 % (or without a number) that no message names gets one that names
+// the proof and its load case: an error where it also withholds the report (above 105 %), else a
+// warning, so that the report stays available up to 105 % as before.
+void DriverAddOverLimitMessages(TColumnCalcResultItem& aItem, const TAnchorParameterPosition& aPosition) {
+  for (const auto& over : aItem.ProofsOverLimit(aPosition, cDriverGateLimit + cDriverGateTolerance)) {
+    if (DriverProofHasMessage(DriverCaseOf(aItem, over), over.ProofName)) continue;
+    const std::string text = Format(GetResText(DriverOverLimitKey(over.State)), {over.ProofName, over.LoadCase + 1});
+    if (over.Utilisation > TColumnCalcResultItem::cReportLimit || std::isnan(over.Utilisation))
+      aItem.LocalPlausibilities.AddError(text);
+    else
+      aItem.LocalPlausibilities.AddWarning(text);
+  }
 }
 
 }  // namespace
@@ -122,6 +166,7 @@ void TColumnCalc::Run(TColumnCalcResult& aResult) {
   for (const auto& c : item.ColumnResultListS1) RunMountingCase(item, *c, kind);
   for (const auto& c : item.ColumnResultListS2) RunFinalCase(item, *c, kind);
   for (const auto& c : item.ColumnResultListFire) RunFireCase(*c);
+  DriverAddOverLimitMessages(item, position);
 }
 
 void TColumnCalc::RunMountingCase(TColumnCalcResultItem& aItem, TColumnCalcResultS1& aCase,

@@ -7,6 +7,8 @@
 
 #include "catalog/DuebelDBDuebelMapper.EN1992_4Mechanical.h"
 #include "core/FloatCompare.h"
+#include "core/FormatText.h"
+#include "persist/TranslationProvider.h"
 
 namespace korvant {
 
@@ -211,6 +213,30 @@ bool Tdm::ReportEnabled() const {
   const TColumnCalcResultItem* result = CurrentColumnResult();
   const TAnchorParameterPosition* position = CurrentPosition();
   return !FResult->HasError() && result && position && result->IsReportRequired(*position);
+}
+
+std::string Tdm::ReportBlockedReason() const {
+  if (ReportEnabled()) return {};
+  const TColumnCalcResultItem* result = CurrentColumnResult();
+  const TAnchorParameterPosition* position = CurrentPosition();
+  if (result && position)
+    if (const auto blocker = result->ReportBlocker(*position)) {
+      const char* state = blocker->State == TColumnCalcResultItem::TResultState::Mounting ? "TResColumn.MountingState"
+                          : blocker->State == TColumnCalcResultItem::TResultState::Final  ? "TResColumn.FinalState"
+                                                                                           : "TResColumn.FireLoad";
+      return Format(GetResText("TResColumn.ReportBlockedByProof"),
+                    {blocker->ProofName, GetResText(state), blocker->LoadCase + 1});
+    }
+  auto firstError = [](const TDuebelPlausibilityList& aList) -> std::string {
+    for (const auto& message : aList.FItems)
+      if (message->FSeverity >= TSeverityType::Error) return message->FText;
+    return {};
+  };
+  std::string error = firstError(FResult->GlobalPlausibilities);
+  for (const auto& item : FResult->ResultList)
+    if (error.empty()) error = firstError(item->LocalPlausibilities);
+  if (!error.empty()) return Format(GetResText("TResColumn.ReportBlockedByMessage"), {error});
+  return GetResText("TResCommon.CalculationResultNotAvailable");
 }
 
 bool Tdm::IsReportTag(std::int32_t aTag) { return aTag >= 6000 && aTag <= 6009; }

@@ -74,6 +74,10 @@ class Tdm : public TdmKorvant, public IPositionContext {
   // 0.0096882 at 828.8 °C, and that minimum at higher temperatures.
   static double FireFactorE(double aTemperature);
   bool ReportEnabled() const;
+  // Why the report is unavailable, in the user's language: the shoe proof above 105 % with its
+  // load case, else the first error of the messages, else that there is no result; empty while
+  // the report is available.
+  std::string ReportBlockedReason() const;
 
   // The reaction to a change tag, before the pages and the calculation react.
   void NotifyChange(std::int32_t aTag);

@@ -114,7 +114,7 @@ std::string TAnchorGroupLayoutHelper::ToString(TAnchorGroupLayout aValue) {
   // Counts 2 to 4 take the first plural form, 6 to 9 the second.
   switch (aValue) {
     case L::agl_Custom: return Res("TResCommon.Custom");
-    case L::agl_1: return "1 " + Res("TResColumn.ColumnShoe");
+    case L::agl_1: return "1 " + Res("TResColumn.ColumnShoeCounted");
     case L::agl_2: return "2 " + Res("TResColumn.ColumnShoes_Plural1");
     case L::agl_3: return "3 " + Res("TResColumn.ColumnShoes_Plural1");
     case L::agl_4: return "4 " + Res("TResColumn.ColumnShoes_Plural1");

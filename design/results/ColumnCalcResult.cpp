@@ -12,7 +12,6 @@ namespace korvant {
 
 namespace {
 
-constexpr double cReportLimitPercent = 105.0;
 constexpr double cConcreteWeightKnM3 = 25.0;
 
 bool IsActive(TStirrupActivity aActivity) { return aActivity != TStirrupActivity::Null; }
@@ -333,26 +332,37 @@ void TColumnCalcResultItem::GetProofInfo(TProofInfoList& aList, const TAnchorPar
 }
 
 bool TColumnCalcResultItem::IsReportRequired(const TAnchorParameterPosition& aPosition) const {
+  return !ReportBlocker(aPosition).has_value();
+}
+
+std::vector<TColumnCalcResultItem::TProofOverLimit> TColumnCalcResultItem::ProofsOverLimit(
+    const TAnchorParameterPosition& aPosition, double aLimit) const {
   const bool s1Tension = IsStirrupActiveS1(aPosition) == TStirrupActivity::Enough;
   const bool s1Punching = IsStirrupActiveS1Punshingshear(aPosition) == TStirrupActivity::Enough;
   const bool s2Tension = IsStirrupActiveS2(aPosition) == TStirrupActivity::Enough;
   const bool s2Punching = IsStirrupActiveS2Punshingshear(aPosition) == TStirrupActivity::Enough;
-  auto blocks = [](const TCustomColumnCalcResult& aResult, bool aTensionExcused, bool aPunchingExcused) {
-    for (const auto& proof : aResult.ColumnShoeProofs) {
-      if (proof->FUtilisation <= cReportLimitPercent) continue;
-      if (aTensionExcused && dynamic_cast<const TNachweisBetonausbruchZug*>(proof.get())) continue;
-      if (aPunchingExcused && dynamic_cast<const TNachweisBetonDurchstanzen*>(proof.get())) continue;
-      return true;
-    }
-    return false;
+  std::vector<TProofOverLimit> found;
+  auto collect = [&](const auto& aList, TResultState aState, bool aTensionExcused, bool aPunchingExcused) {
+    for (std::size_t i = 0; i < aList.size(); ++i)
+      for (const auto& proof : aList[i]->ColumnShoeProofs) {
+        // Not a number fails as infinity does.
+        if (proof->FUtilisation <= aLimit) continue;
+        if (aTensionExcused && dynamic_cast<const TNachweisBetonausbruchZug*>(proof.get())) continue;
+        if (aPunchingExcused && dynamic_cast<const TNachweisBetonDurchstanzen*>(proof.get())) continue;
+        found.push_back({aState, static_cast<int>(i), proof->FProofName, proof->FUtilisation});
+      }
   };
-  for (const auto& r : ColumnResultListS1)
-    if (blocks(*r, s1Tension, s1Punching)) return false;
-  for (const auto& r : ColumnResultListS2)
-    if (blocks(*r, s2Tension, s2Punching)) return false;
-  for (const auto& r : ColumnResultListFire)
-    if (blocks(*r, s2Tension, false)) return false;
-  return true;
+  collect(ColumnResultListS1, TResultState::Mounting, s1Tension, s1Punching);
+  collect(ColumnResultListS2, TResultState::Final, s2Tension, s2Punching);
+  collect(ColumnResultListFire, TResultState::Fire, s2Tension, false);
+  return found;
+}
+
+std::optional<TColumnCalcResultItem::TProofOverLimit> TColumnCalcResultItem::ReportBlocker(
+    const TAnchorParameterPosition& aPosition) const {
+  std::vector<TProofOverLimit> found = ProofsOverLimit(aPosition, cReportLimit);
+  if (found.empty()) return std::nullopt;
+  return found.front();
 }
 
 TReinforcementResult TColumnCalcResultItem::GetReinforcementResult(const TAnchorParameterPosition& aPosition,

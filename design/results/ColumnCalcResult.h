@@ -10,8 +10,10 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "catalog/Duebel_EN1992_4Mechanical.h"
 #include "core/FloatCompare.h"
@@ -148,6 +150,24 @@ class TColumnCalcResultItem {
                                               const TDuebel_EN1992_4Mechanical* aAnchor) const;
   // False once a shoe proof of any load case exceeds 105 % without the stirrups excusing it.
   bool IsReportRequired(const TAnchorParameterPosition& aPosition) const;
+
+  // The state of a load case's result list.
+  enum class TResultState { Mounting, Final, Fire };
+  // A shoe proof above a limit: where it stands (the state and the zero-based load case) and
+  // its name and utilisation as the proof holds them.
+  struct TProofOverLimit {
+    TResultState State;
+    int LoadCase;
+    std::string ProofName;
+    double Utilisation;
+  };
+  // The shoe proofs of every load case above aLimit per cent or without a number, mounting
+  // cases first, then final and fire; a concrete failure that the base stirrups take over (the
+  // pair the overview shows in its place) is none.
+  std::vector<TProofOverLimit> ProofsOverLimit(const TAnchorParameterPosition& aPosition, double aLimit) const;
+  // The first proof that withholds the report; nothing when the report may be printed.
+  std::optional<TProofOverLimit> ReportBlocker(const TAnchorParameterPosition& aPosition) const;
+  static constexpr double cReportLimit = 105.0;
 
   TColumnCalcResultS1List ColumnResultListS1;
   TColumnCalcResultS2List ColumnResultListS2;

@@ -61,9 +61,11 @@ void TColumnReport::AddFireDesign(const TCustomColumnCalcResult& /*aResult*/) {
     SetBottomGap(5000);
   }
   memo(Res("TResColumn.ReducedEdgeNoReducedStrength"), regular, 2000);
-  AddFormulaRow("k_c  = 1", "", "", "", "(DIN EN 1992-1-2, Anhang B.2., Bild B.5a)");
+  // The source's place in the report's language: "Annex B.2, Fig. B.5a" in English.
+  const std::string annex = "(DIN EN 1992-1-2, " + Res("TResColumn.AnnexShort") + " B.2, " + Res("TResColumn.FigureShort");
+  AddFormulaRow("k_c  = 1", "", "", "", annex + " B.5a)");
   SetBottomGap(3000);
-  AddFormulaRow("w = " + mm(w), "", "a_z1  = " + mm(a), "", "(DIN EN 1992-1-2, Anhang B.2., Bild B.5c)");
+  AddFormulaRow("w = " + mm(w), "", "a_z1  = " + mm(a), "", annex + " B.5c)");
   SetBottomGap(3000);
   AddTextLine(Res("TResColumn.DimensionReducedCrossSection") + ":", 2000, regular);
   AddLabelValue("x_st", "= " + mm(bX - 2 * a), true, 0, regular, 0, 25);

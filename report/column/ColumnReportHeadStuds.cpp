@@ -169,7 +169,7 @@ void TColumnReport::AddStirrupSeries(const TReinforcementResult& aResult, const 
   rich(head.Cells(1), "A_s,total  [mm²]");
   memo(head.Cells(2), Res("TResColumn.AnchorageLengthInBreakoutBody") + " [mm]", bold);
   memo(head.Cells(3), Res("TResColumn.AnchorageLengthOutsideBreakoutBody") + " [mm]", bold);
-  rich(head.Cells(4), "F_Rd,Reihe [kN]");
+  rich(head.Cells(4), "F_Rd," + Res("TResColumn.RowSubscript") + " [kN]");
   // Two decimals more than the unit's own, so that a series of 10 mm legs reads 628.32 mm².
   const std::string seriesArea =
       Numbers().Value(TSurfaceRecord(cLegsPerSeries * aLegArea_mm2, TSurfaceUnit::su_mm2), 2);

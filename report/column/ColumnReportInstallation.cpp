@@ -39,13 +39,13 @@ void TColumnReport::AddInstallation() {
 
   const TAnchorParameterPosition* position = Position();
   const TDuebel_EN1992_4Mechanical* anchor = CurrentAnchor();
-  // ü: the height below the washer of the anchor's first article.
+  // The projection (German "ü"): the height below the washer of the anchor's first article.
   const TDuebelArtikel* article = FirstArticle(anchor);
   const double projection = article != nullptr ? article->HoeheUScheibe : 0.0;
   const TFamilie* family = anchor != nullptr ? anchor->Familie() : nullptr;
   const std::string unit = TLengthRecord::GetUnitSuffix();
   const std::array<std::array<std::string, 4>, 3> cells = {{
-      {Res("TResCommon.&Type"), Res("TResCommon.Size"), "f [" + unit + "]", "ü [" + unit + "]"},
+      {Res("TResCommon.&Type"), Res("TResCommon.Size"), "f [" + unit + "]", Res("TResColumn.ProjectionSymbol") + " [" + unit + "]"},
       {family != nullptr ? family->NameTranslated : std::string(),
        anchor != nullptr ? anchor->Durchmesser : std::string(),
        position != nullptr ? Numbers().Value(position->FFixture.FMountingDistance) : std::string(),

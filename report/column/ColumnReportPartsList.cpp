@@ -73,7 +73,7 @@ void TColumnReport::AddPartsList() {
     const TLengthRecord overlap = SelectedOverlapLength();
     const bool standard = SameValue(InMm(overlap), shoe->OverlapLength());
     AddPartsListRow(grid, Res("TResColumn.ColumnShoe") + "\n" + shoe->Name(), "KVL_Sketch.jpg",
-                    "Ü = " + Length(overlap) + (standard ? "" : "\n" + noStandard),
+                    Res("TResColumn.LapSymbol") + " = " + Length(overlap) + (standard ? "" : "\n" + noStandard),
                     standard ? shoe->RefNo() : onRequest, n);
   }
 

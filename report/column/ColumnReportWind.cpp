@@ -1,7 +1,7 @@
 // The wind-load chapter: the derivation of the characteristic wind actions on the free-standing
 // column in the mounting state after EN 1991-1-4 with the German national annex, beside the map
-// of the wind zones. Table, figure and equation references are those of the annex and read the
-// same in every report language.
+// of the wind zones. Table, figure and equation references are those of the annex: their numbers
+// read the same in every report language, the word for a figure is the report language's.
 #include <QImage>
 
 #include <cmath>
@@ -56,7 +56,7 @@ void TColumnReport::AddWindLoads() {
   auto row = [&](const std::string& aLabel, const std::string& aValue) {
     AddLabelValue(aLabel, aValue, true, 0, regular, 0, 25);
   };
-  row(Res("TResCommon.InputData"), "(NA.A) bzw.\r\n(NA.B.5)");
+  row(Res("TResCommon.InputData"), "(NA.A) " + Res("TResColumn.OrAlternatively") + "\r\n(NA.B.5)");
   row(Res("TResColumn.WindZone"), TWindZoneTypeHelper::ToString(input.FZone));
   row(Res("TResColumn.TerrainCategory"), TTerrainCategoryTypeHelper::ToString(input.FCategory));
   row(Res("TResColumn.WindLoad"),
@@ -88,6 +88,7 @@ void TColumnReport::AddWindLoadsRect(const TWindLoadsColumnRect& aWind) {
   auto factor = [&](const std::string& aLabel, double aValue) {
     AddLabelValue(aLabel, "= " + Numbers().Number(aValue, 2), true, 0, regular, 0, 25);
   };
+  const std::string figure = Res("TResColumn.FigureShort");
   auto action = [&](const std::string& aLabel, const std::string& aValue) {
     AddLabelValue(aLabel, "= " + aValue, true, 0, regular, 0, 25);
   };
@@ -100,12 +101,12 @@ void TColumnReport::AddWindLoadsRect(const TWindLoadsColumnRect& aWind) {
   // face b_y wide, with λ_x = 2 l / b_y and c_f0 of the depth ratio b_x / b_y (and y the reverse).
   direction("TResColumn.WindFromXDirection");
   factor("λ_x (Tab.7.16)", aWind.LambdaX);
-  factor("ψ_λx (Bild 7.36)", aWind.PsiLambdaX);
-  factor("c_f0 (Bild 7.23)", aWind.Cf0X);
+  factor("ψ_λx (" + figure + " 7.36)", aWind.PsiLambdaX);
+  factor("c_f0 (" + figure + " 7.23)", aWind.Cf0X);
   direction("TResColumn.WindFromYDirection");
   factor("λ_y (Tab.7.16)", aWind.LambdaY);
-  factor("ψ_λy (Bild 7.36)", aWind.PsiLambdaY);
-  factor("c_f0 (Bild 7.23)", aWind.Cf0Y);
+  factor("ψ_λy (" + figure + " 7.36)", aWind.PsiLambdaY);
+  factor("c_f0 (" + figure + " 7.23)", aWind.Cf0Y);
   SetBottomGap(5000);
 
   AddBoldText(Res("TResColumn.CharacteristicActionsWind"), 3000);
@@ -122,12 +123,13 @@ void TColumnReport::AddWindLoadsCirc(const TWindLoadsColumnCirc& aWind) {
   auto factor = [&](const std::string& aLabel, double aValue) {
     AddLabelValue(aLabel, "= " + Numbers().Number(aValue, 2), true, 0, regular, 0, 25);
   };
+  const std::string figure = Res("TResColumn.FigureShort");
   AddBoldText(Res("TResCommon.Coefficients"), 3000);
   FCurrentShifter = AddRichText(*FCurrentBand, FCurrentShifter, Res("TResColumn.WindFromXDirection"),
                                 TReportTextAlign::taLeftJustified, FDefaultFontSize, regular, FDefaultFontName);
   factor("λ (Tab.7.16)", aWind.Lambda);
-  factor("ψ_λ (Bild 7.36)", aWind.PsiLambdaR);
-  factor("c_f0,m (Bild 7.28)", aWind.Cf);
+  factor("ψ_λ (" + figure + " 7.36)", aWind.PsiLambdaR);
+  factor("c_f0,m (" + figure + " 7.28)", aWind.Cf);
   factor("R_em (7.18)", aWind.Reynold);
   factor(Res("TResCommon.Roughness") + " k (7.13)", aWind.k);
   SetBottomGap(5000);

@@ -27,6 +27,7 @@
 #include "app/framework/DialogSeam.h"
 #include "app/shell/PlinthosProgram.h"
 #include "design/datamodule/CustomDataModule.h"
+#include "core/FormatSettings.h"
 #include "persist/KorvantRegistry.h"
 #include "persist/KorvantUtils.h"
 #include "persist/TempFolder.h"
@@ -124,6 +125,8 @@ class TInstallation {
   TTempFolder FTemp;
   TPlatformFolders FFolders;
   TPlatformFoldersScope FScope;
+  // A language switch sets the process's number format; the next test starts from the default.
+  TFormatSettingsScope FFormat{TFormatSettings{}};
 };
 
 // Answers from a script, in order; records what was asked and shown. A question or dialog the

@@ -15,6 +15,8 @@
 #include "app/pages/ReportPage.h"
 #include "app/shell/ColumnParts.h"
 #include "app/framework/CustomEditors.h"
+#include "core/DateTimeUtils.h"
+#include "core/FormatSettings.h"
 #include "design/model/AnchorParameterPosition.h"
 #include "report/graphic/qt/QtViewHost.h"
 #include "design/model/ProgramVersion.h"
@@ -110,6 +112,23 @@ TEST_F(TCommands, NewAsksAndKeepsTheProjectUnlessSavedOrGivenUp) {
       EXPECT_EQ(Caption(), changedCaption);
     }
   }
+}
+
+// File › New on the backstage: the new project shows in the window, not behind the backstage;
+// a project the command line opened is the first recent file, as one opened by Open is.
+TEST_F(TCommands, NewClosesTheBackstageAndTheCommandLineProjectIsRecent) {
+  const std::filesystem::path opened = Installation.CopyProject("column_headed_studs.kvl", "from-command-line.kvl");
+  Open({opened.string()});
+  ASSERT_EQ(Dm->ProjectFilePath(), opened.string());
+  const auto& files = Window->FormRecent().RecentFiles().Files();
+  ASSERT_FALSE(files.empty());
+  EXPECT_EQ(files.front()->fFileName, opened.string());
+  Window->show();
+  Window->rbvMain().Popup();
+  ASSERT_TRUE(Window->rbvMain().IsShown());
+  Window->btnProjectNewClick();
+  EXPECT_EQ(Dm->ProjectFilePath(), "");
+  EXPECT_FALSE(Window->rbvMain().IsShown());
 }
 
 TEST_F(TCommands, CaptionOfANewChangedProject) {
@@ -239,6 +258,19 @@ TEST_F(TCommands, SameLanguageOrStandardReportsNothingAnotherReportsItsTag) {
   EXPECT_EQ(ResProvider().GetLanguage(), LANG_GERMAN);
   EXPECT_EQ(Window->btnProjectOpen->text().toStdString(), "Öffnen");
   EXPECT_EQ(Window->rtStart.Caption(), "Start");
+  // Numbers and dates follow the language, on screen and in the report: 18 December 2026 is day
+  // 46374 of the date count; 1234.5 as each language writes it.
+  struct TWritten {
+    TLanguageId Language;
+    const char* Date;
+    const char* Number;
+  };
+  for (const TWritten& w : {TWritten{LANG_GERMAN, "18.12.2026", "1.234,50"}, TWritten{LANG_POLISH, "18.12.2026", "1 234,50"},
+                            TWritten{LANG_ENGLISH_UK, "18/12/2026", "1,234.50"}}) {
+    Window->LanguageClick(w.Language);
+    EXPECT_EQ(DateToStr(46374.0), w.Date) << w.Language;
+    EXPECT_EQ(FormatFixed(1234.5, 2, true), w.Number) << w.Language;
+  }
 }
 
 TEST_F(TCommands, EveryShowQueuesOneRebuildOfThe3DView) {

@@ -24,6 +24,7 @@ namespace {
 
 using apptest::SampleProject;
 using apptest::TInstallation;
+using apptest::TScriptedDialogs;
 
 void ClickGalleryItem(TRibbonGallery& aGallery, std::int32_t aItemTag) {
   for (const auto& group : aGallery.Groups())
@@ -284,7 +285,10 @@ TEST(ProductInfoPage, OpensOnlyWebAddresses) {
   const TColumnShoeWebPages saved = TDbColumnShoe::WebPages();
   TInfoPage page("column_headed_studs.kvl");
   std::vector<QUrl> opened;
-  page.Page->OpenUrl = [&](const QUrl& aUrl) { opened.push_back(aUrl); };
+  page.Page->OpenUrl = [&](const QUrl& aUrl) {
+    opened.push_back(aUrl);
+    return true;
+  };
   for (const Case& c : cases) {
     opened.clear();
     TDbColumnShoe::WebPages().Other = c.Address;
@@ -295,6 +299,21 @@ TEST(ProductInfoPage, OpensOnlyWebAddresses) {
       EXPECT_EQ(opened.front().toString().toStdString(), c.Address);
     }
   }
+  TDbColumnShoe::WebPages() = saved;
+}
+
+// Without a browser (the desktop cannot open the address) the click says so, naming the address.
+TEST(ProductInfoPage, ALinkNoBrowserOpensSaysSo) {
+  const TColumnShoeWebPages saved = TDbColumnShoe::WebPages();
+  TInfoPage page("column_headed_studs.kvl");
+  TScriptedDialogs scripted;
+  TDialogsScope scope(scripted);
+  page.Page->OpenUrl = [](const QUrl&) { return false; };
+  TDbColumnShoe::WebPages().Other = "https://www.korvant.example/en/column-shoes";
+  page.Refresh(-1);
+  page.Page->btnShoe->trigger();
+  ASSERT_EQ(scripted.Errors.size(), 1u);
+  EXPECT_EQ(scripted.Errors[0].first, "No web browser could open \"https://www.korvant.example/en/column-shoes\".");
   TDbColumnShoe::WebPages() = saved;
 }
 

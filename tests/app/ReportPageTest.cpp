@@ -21,6 +21,9 @@
 #include "design/model/ColumnParameterReport.h"
 #include "persist/TempFolder.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ResultPanelSupport.h"
+#include "app/pages/ColumnMessage.h"
+#include <QLabel>
 
 namespace korvant {
 namespace {
@@ -79,6 +82,69 @@ TEST_F(TReportPage, CreateShowsTheReportAndAnyTagWithdrawsIt) {
     EXPECT_FALSE(Page().ReportShown()) << tag;
     EXPECT_FALSE(Page().btnSave->isEnabled()) << tag;
     EXPECT_TRUE(Page().btnGeneratePrintout->isEnabled()) << tag;
+  }
+}
+
+// The headed-stud sample as opened: the final uplift (load case 2, V_y = 10 kN) lifts the whole
+// joint, friction carries none of its shear and the shear transfer stands at +∞. The report is
+// withheld; the Print page, the greyed command's tip and the Messages panel say why.
+TEST_F(TReportPage, AWithheldReportSaysWhyOnThePrintPageAndInTheMessages) {
+  OpenSample();
+  ASSERT_FALSE(Dm->ReportEnabled());
+  EXPECT_FALSE(Page().btnGeneratePrintout->isEnabled());
+  const std::string reason = "No report: Shear transfer exceeds 105 % (Final state, load case 2).";
+  EXPECT_FALSE(Page().liBlockedReason->isHidden());
+  EXPECT_EQ(Page().liBlockedReason->text().toStdString(), reason);
+  EXPECT_EQ(Window->btnPrint->toolTip().toStdString(), reason);
+  const TfrmColumnMessage* messages = nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* panel = dynamic_cast<TfrmColumnMessage*>(widget)) messages = panel;
+  ASSERT_NE(messages, nullptr);
+  EXPECT_EQ(apptest::MessageTexts(*messages),
+            std::vector<std::string>{"The utilisation in the final state exceeds 100 % (Shear transfer, load case 2)"});
+  // Without the uplift's shear every proof holds: the reason goes and the report may be created.
+  Dm->CurrentPosition()->FLoad.FValuesFinal[1]->FForceY = TForceRecord(0, TForceUnit::fu_kN);
+  Dm->AddParameterChange(3000);
+  ASSERT_TRUE(Dm->ReportEnabled());
+  EXPECT_TRUE(Page().btnGeneratePrintout->isEnabled());
+  EXPECT_TRUE(Page().liBlockedReason->isHidden());
+  EXPECT_TRUE(apptest::MessageTexts(*messages).empty());
+}
+
+// Each sample on the user's path: opened, a final load raised by 1 %, then either the report is
+// created or the Print page and the Messages panel say why it is withheld.
+TEST_F(TReportPage, EachSampleReportsOrSaysWhyNot) {
+  struct TCase {
+    const char* Sample;
+    const char* Reason;  // empty: the report is created
+  };
+  for (const TCase& c :
+       {TCase{"column_headed_studs.kvl", "No report: Shear transfer exceeds 105 % (Final state, load case 2)."},
+        TCase{"column_anchor_bars.kvl", ""},
+        TCase{"column_bonded_rod.kvl",
+              "No report: The anchor bars of this anchor family are not known; the lap length in the foundation "
+              "cannot be proven."},
+        TCase{"column_displacement_controlled.kvl", ""}}) {
+    SCOPED_TRACE(c.Sample);
+    OpenSample({}, c.Sample);
+    TForceRecord& force = Dm->CurrentPosition()->FLoad.FValuesFinal[0]->FForceZ;
+    force = TForceRecord(force.GetValueIn(TForceUnit::fu_kN) * 1.01, TForceUnit::fu_kN);
+    Dm->AddParameterChange(3000);
+    EXPECT_EQ(Dm->ReportEnabled(), std::string(c.Reason).empty());
+    EXPECT_EQ(Page().liBlockedReason->text().toStdString(), c.Reason);
+    EXPECT_EQ(Page().liBlockedReason->isHidden(), std::string(c.Reason).empty());
+    if (std::string(c.Reason).empty()) {
+      Page().btnGeneratePrintout->click();
+      EXPECT_TRUE(Page().ReportShown());
+    } else {
+      EXPECT_FALSE(Page().btnGeneratePrintout->isEnabled());
+      const TfrmColumnMessage* messages = nullptr;
+      for (QWidget* widget : QApplication::allWidgets())
+        if (auto* panel = dynamic_cast<TfrmColumnMessage*>(widget))
+          messages = panel;
+      ASSERT_NE(messages, nullptr);
+      EXPECT_FALSE(apptest::MessageTexts(*messages).empty());
+    }
   }
 }
 

@@ -111,6 +111,15 @@ TEST_F(TResultPanelFixture, SafetyFactorFireAndBendingBarsOnlyWhereTheyApply) {
   const std::vector<TLine> final = {{"Safety factor column", "49.5 %"}, {"Safety factor joint", "24.8 %"}};
   EXPECT_EQ(Shown(Panel.nbgFinalControl), final);
   EXPECT_EQ(Shown(Panel.nbgMountingControl), (std::vector<TLine>{{"Bending design of the joint", "42.0 %"}}));
+  // The hints give the safety factors themselves, as the report prints them, and 1/SF:
+  // 1/2 = 50.0 %, 1/4 = 25.0 %.
+  const std::vector<TfrmColumnResult::TResultLine> lines = TfrmColumnResult::Lines(Panel.nbgFinalControl);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].Bar->toolTip().toStdString(),
+            "Safety factor SF = 2.00; 1/SF = 50.0 %. The bar shows 100 % / (1.01 · SF).");
+  EXPECT_EQ(lines[1].Bar->toolTip().toStdString(),
+            "Safety factor SF = 4.00; 1/SF = 25.0 %. The bar shows 100 % / (1.01 · SF).");
+  EXPECT_EQ(lines[1].Caption->toolTip(), lines[1].Bar->toolTip());
   // The first case is decisive in both groups.
   EXPECT_EQ(Caption(0), "Final state (LC 1)");
   EXPECT_EQ(Caption(1), "Mounting state (LC 1)");

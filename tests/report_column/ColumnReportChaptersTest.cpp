@@ -279,7 +279,7 @@ TEST_F(ReportChapters, PartsListCountsForAllColumnsOfThePosition) {
     EXPECT_EQ(count("Moulding insert, corner"), c.corner);
     EXPECT_EQ(count("Moulding insert, side"), c.side);
     EXPECT_EQ(count("Retaining bush"), c.bush);
-    EXPECT_EQ(count("column shoe"), c.shoes);
+    EXPECT_EQ(count("Column shoe"), c.shoes);
     // Bolt, anchor and template do not depend on the shoe.
     const std::string n = std::to_string(Position().FFixture.FHoles.size() * Position().FCount);
     EXPECT_EQ(count("Connecting bolt"), n);
@@ -306,8 +306,8 @@ TEST_F(ReportChapters, PartsListRowsOfTheCatalogue) {
   const std::string text = PrintBody([](TChapterReport& r) { r.AddPartsList(); });
   auto rows = PartRows(*Report);
   // Catalogue lengths: the standard references.
-  EXPECT_EQ(rows.at("column shoe"),
-            (TPartRow{"4", "Ü = " + Report->Overlap.AsString(true, true, false), Report->Shoe->RefNo(), true}));
+  EXPECT_EQ(rows.at("Column shoe"),
+            (TPartRow{"4", "Lap = " + Report->Overlap.AsString(true, true, false), Report->Shoe->RefNo(), true}));
   EXPECT_EQ(rows.at("Connecting bolt"), (TPartRow{"4", "L = 60 mm", "KV-B-24", true}));
   EXPECT_EQ(rows.at("Foundation anchor"), (TPartRow{"4", "L = 500 mm", "KV-VA-24-500", false}));
   EXPECT_NE(text.find("Parts list"), std::string::npos) << text;
@@ -319,8 +319,8 @@ TEST_F(ReportChapters, PartsListRowsOfTheCatalogue) {
   rows = PartRows(*Report);
   EXPECT_EQ(rows.at("Foundation anchor").Dimension, "L = 480 mm\n(no standard length)");
   EXPECT_EQ(rows.at("Foundation anchor").Reference, "on request");
-  EXPECT_EQ(rows.at("column shoe").Reference, "on request");
-  EXPECT_NE(rows.at("column shoe").Dimension.find("(no standard length)"), std::string::npos);
+  EXPECT_EQ(rows.at("Column shoe").Reference, "on request");
+  EXPECT_NE(rows.at("Column shoe").Dimension.find("(no standard length)"), std::string::npos);
 
   // An anchor without articles has neither a bolt nor an anchor row.
   Catalogue.Anchor.DuebelArtikel->Clear();
@@ -328,7 +328,7 @@ TEST_F(ReportChapters, PartsListRowsOfTheCatalogue) {
   rows = PartRows(*Report);
   EXPECT_FALSE(rows.count("Connecting bolt"));
   EXPECT_FALSE(rows.count("Foundation anchor"));
-  EXPECT_TRUE(rows.count("column shoe"));
+  EXPECT_TRUE(rows.count("Column shoe"));
 }
 
 // The PDF line that holds aNeedle, "" when none does.
@@ -585,7 +585,8 @@ TEST_F(ReportChapters, InstallationTableAndContact) {
     for (int c = 0; c < 4; ++c) cells.push_back(CellText(table->Rows(r).Cells(c)));
     return cells;
   };
-  EXPECT_EQ(row(0), (std::vector<std::string>{"Type", "Size", "f [mm]", "ü [mm]"}));
+  // The English report names the projection below the washer "p" (the German one "ü").
+  EXPECT_EQ(row(0), (std::vector<std::string>{"Type", "Size", "f [mm]", "p [mm]"}));
   EXPECT_EQ(row(1), (std::vector<std::string>{"Bonded bar", "M24", "30", "30"}));
   EXPECT_EQ(row(2), (std::vector<std::string>{"", "", "", ""}));
   EXPECT_NE(text.find("Contact for technical questions:"), std::string::npos) << text;

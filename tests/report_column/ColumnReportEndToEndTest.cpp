@@ -215,6 +215,13 @@ TEST(ColumnReportUserPath, HeadedStuds) {
   EXPECT_EQ(pages[0].find(cUserPathNotice), std::string::npos) << pages[0];
   const std::string text = JoinedPages(pages);
   ExpectOnlyNumbers(text);
+  // The English report names its sources in English: no German abbreviation, figure, annex or
+  // symbol is left (wind: "Fig. 7.36"; head-stud table: the row's resistance; parts list: the lap;
+  // installation: the projection).
+  for (const char* german : {"bzw.", "Bild", "Anhang", "Reihe", "Ü =", "ü ["})
+    EXPECT_EQ(text.find(german), std::string::npos) << german;
+  ExpectInOrder(text, {"(NA.A) or", "(Fig. 7.36)", "(Fig. 7.23)"});
+  EXPECT_NE(text.find("Lap = "), std::string::npos);
 
   ExpectInOrder(text, {"Calculation of wind loads", "Overview of the design, mounting state",
                        "Overview of the design, final state", "Overview of the design, fire",

@@ -55,7 +55,7 @@ TEST_F(HeadStudReinforcement, SeriesWorkedByHand) {
                            // Spacing a, b = 6 · 10 mm, 4 stirrups of 10 mm; no anchor chosen here.
                            "Type | Size | a [mm] | b [mm] | Selected", " |  | 100 | 60 | 4Ø10",
                            "Stirrup series | A_s,total  [mm²] | Anchorage length in the breakout body [mm] | "
-                           "Anchorage length outside the breakout body [mm] | F_Rd,Reihe [kN]",
+                           "Anchorage length outside the breakout body [mm] | F_Rd,row [kN]",
                            "1 | 628.32 | 150 | 300 | 273.32"})
     EXPECT_TRUE(HasLine(line)) << line << "\n" << all;
   EXPECT_EQ(TotalAndProof(), std::make_pair(std::string("F_Rd,total | = | 273.32 kN"),

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -29,6 +30,34 @@ TEST(ReportTextKeys, EveryKeyOfTheReportCodeIsTranslated) {
   for (const char* language : {"en-GB", "de-DE"}) {
     const auto& texts = LanguageTexts(language);
     for (const std::string& key : keys) EXPECT_TRUE(texts.count(key)) << language << ": " << key;
+  }
+}
+
+// Every text key the programs' code names anywhere (pages, editors, messages, design, catalogue,
+// update programs) is in each language the program offers, so that no window or message falls
+// back to a bare key or to the text built into the code.
+TEST(ReportTextKeys, EveryKeyOfTheProgramsIsInEveryLanguage) {
+  const std::filesystem::path root = std::filesystem::path(KORVANT_REPORT_COLUMN_DIR).parent_path().parent_path();
+  const std::regex literal(R"re("(TRes[A-Za-z]+\.[A-Za-z0-9_&]+)")re");
+  std::map<std::string, std::string> keys;  // key -> the first file naming it
+  for (const char* folder : {"app", "cad", "catalog", "core", "design", "persist", "report", "uniobject", "update"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+      const std::string extension = entry.path().extension().string();
+      if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+      std::ifstream in(entry.path());
+      std::stringstream source;
+      source << in.rdbuf();
+      const std::string text = source.str();
+      for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
+        keys.emplace((*it)[1], std::filesystem::relative(entry.path(), root).string());
+    }
+  }
+  // The plausibility messages of the anchor design are among them.
+  ASSERT_TRUE(keys.count("TResAnchor.Message_Cmin"));
+  ASSERT_GT(keys.size(), 300u);
+  for (const char* language : {"en-GB", "de-DE", "pl"}) {
+    const auto& texts = LanguageTexts(language);
+    for (const auto& [key, file] : keys) EXPECT_TRUE(texts.count(key)) << language << ": " << key << " (" << file << ")";
   }
 }
 

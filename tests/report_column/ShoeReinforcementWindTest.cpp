@@ -182,13 +182,13 @@ TEST_F(WindChapter, RectangularColumn) {
   EXPECT_TRUE(SavePdfPages(Pdf, "wind-rectangle"));
   const std::string all = AllLines();
   for (const char* line : {"Calculation of wind loads in the mounting state, EN 1991-1-4/NA",
-                           "Input data | (NA.A) bzw.\r\n(NA.B.5)", "Wind zone | WZ 2", "Wind load | q_b  = 0.39 kN/m²",
+                           "Input data | (NA.A) or\r\n(NA.B.5)", "Wind zone | WZ 2", "Wind load | q_b  = 0.39 kN/m²",
                            "Reduction factor | 0.80 * q (NA.B.5)", "Coefficients",
                            // The subscript "st" ends before the parenthesis through the inserted blank.
                            "Wind in x direction (reference area A_ref = b_y * l_st )", "λ_y (Tab.7.16) | = 14.40",
-                           "ψ_λy (Bild 7.36) | = 0.70", "c_f0 (Bild 7.23) | = 2.35",
+                           "ψ_λy (Fig. 7.36) | = 0.70", "c_f0 (Fig. 7.23) | = 2.35",
                            "Wind in y direction (reference area A_ref = b_x * l_st )", "λ_x (Tab.7.16) | = 21.46",
-                           "ψ_λx (Bild 7.36) | = 0.75", "c_f0 (Bild 7.23) | = 2.10",
+                           "ψ_λx (Fig. 7.36) | = 0.75", "c_f0 (Fig. 7.23) | = 2.10",
                            // Negative actions print as their size.
                            "M_yk | = 12.5 kNm", "V_yk | = 3.25 kN", "M_xk | = 8.75 kNm", "V_xk | = 2 kN"})
     EXPECT_TRUE(HasLine(line)) << line << "\n" << all;
@@ -227,12 +227,12 @@ TEST_F(WindChapter, EachDirectionShowsItsOwnCoefficients) {
     return std::vector<std::string>(at + 1, at + 4);
   };
   EXPECT_EQ(after("Wind in x direction (reference area A_ref = b_y * l_st )"),
-            (std::vector<std::string>{"λ_x (Tab.7.16) | = 22.86", "ψ_λx (Bild 7.36) | = 0.79",
-                                      "c_f0 (Bild 7.23) | = 1.97"}))
+            (std::vector<std::string>{"λ_x (Tab.7.16) | = 22.86", "ψ_λx (Fig. 7.36) | = 0.79",
+                                      "c_f0 (Fig. 7.23) | = 1.97"}))
       << AllLines();
   EXPECT_EQ(after("Wind in y direction (reference area A_ref = b_x * l_st )"),
-            (std::vector<std::string>{"λ_y (Tab.7.16) | = 17.78", "ψ_λy (Bild 7.36) | = 0.76",
-                                      "c_f0 (Bild 7.23) | = 2.32"}))
+            (std::vector<std::string>{"λ_y (Tab.7.16) | = 17.78", "ψ_λy (Fig. 7.36) | = 0.76",
+                                      "c_f0 (Fig. 7.23) | = 2.32"}))
       << AllLines();
   EXPECT_TRUE(HasLine("V_xk | = 1.02 kN")) << AllLines();
   EXPECT_TRUE(HasLine("V_yk | = 1.49 kN")) << AllLines();
@@ -245,7 +245,7 @@ TEST_F(WindChapter, CircularColumn) {
   EXPECT_TRUE(SavePdfPages(Pdf, "wind-circle"));
   const std::string all = AllLines();
   for (const char* line : {"Wind zone | ???", "Wind in x direction (reference area A_ref = b_y * l_st)",
-                           "λ (Tab.7.16) | = 30.00", "ψ_λ (Bild 7.36) | = 0.78", "c_f0,m (Bild 7.28) | = 0.90",
+                           "λ (Tab.7.16) | = 30.00", "ψ_λ (Fig. 7.36) | = 0.78", "c_f0,m (Fig. 7.28) | = 0.90",
                            "R_em (7.18) | = 123456.79", "Roughness k (7.13) | = 0.20", "M_k | = 15.13 kNm",
                            "V_k | = 4.5 kN"})
     EXPECT_TRUE(HasLine(line)) << line << "\n" << all;

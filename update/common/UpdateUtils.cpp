@@ -6,12 +6,14 @@
 #include <spawn.h>
 #include <unistd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cerrno>
 #include <climits>
 #include <ctime>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -194,6 +196,17 @@ int TUpdateUtils::SpawnDetached(const std::vector<std::string>& aArgv) {
     errno = rc;
     return -1;
   }
+  return pid;
+}
+
+int TUpdateUtils::SpawnDetachedAndReap(const std::vector<std::string>& aArgv) {
+  const int pid = SpawnDetached(aArgv);
+  if (pid > 0)
+    std::thread([pid] {
+      int status = 0;
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
   return pid;
 }
 

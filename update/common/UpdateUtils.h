@@ -57,6 +57,9 @@ class TUpdateUtils {
   // Starts a program from an argument vector (no shell) in a session of its own, its standard
   // streams on /dev/null, so that it outlives the caller; the pid, or -1 with errno set.
   static int SpawnDetached(const std::vector<std::string>& aArgv);
+  // SpawnDetached for a caller that does not wait for the program: a thread of the caller's
+  // waits for its end, so that no finished child stays behind as a zombie. The pid, or -1.
+  static int SpawnDetachedAndReap(const std::vector<std::string>& aArgv);
   // True when the folder is gone afterwards (also when it never existed).
   static bool DeleteDirectory(const std::string& aPath);
   static bool GetBoolFromBuffer(const std::vector<std::uint8_t>& aBuffer);

@@ -212,9 +212,20 @@ TEST(ColumnEndToEnd, HeadedStudsWithBaseStirrups) {
   EXPECT_NEAR(Kn(cone->FNRdc), 267.094, 1e-3);
   EXPECT_NEAR(cone->FUtilisation, 29.952, 1e-3);
 
-  // The anchor design went through without a message.
-  EXPECT_EQ(item.LocalPlausibilities.Count(), 0);
+  // The anchor design went through without a message of its own; the final uplift's shear
+  // transfer (+∞, below) is the one proof above 100 %, and its message names the proof and the
+  // load case (the second final one). Above 105 % it is an error, which also withholds the report.
+  ASSERT_EQ(item.LocalPlausibilities.Count(), 1);
+  EXPECT_EQ(item.LocalPlausibilities.FItems[0]->FText,
+            "The utilisation in the final state exceeds 100 % (Shear transfer, load case 2)");
+  EXPECT_EQ(item.LocalPlausibilities.FItems[0]->FSeverity, TSeverityType::Error);
   EXPECT_EQ(run.Result().GlobalPlausibilities.Count(), 0);
+  const auto blocker = item.ReportBlocker(*run.Dm->CurrentPosition());
+  ASSERT_TRUE(blocker.has_value());
+  EXPECT_EQ(blocker->State, TColumnCalcResultItem::TResultState::Final);
+  EXPECT_EQ(blocker->LoadCase, 1);
+  EXPECT_EQ(blocker->ProofName, "Shear transfer");
+  EXPECT_EQ(run.Dm->ReportBlockedReason(), "No report: Shear transfer exceeds 105 % (Final state, load case 2).");
 
   // The utilisation of every case, fixed after the checks above. The self-weight cases are
   // governed by the bolts, the wind cases by the shear transfer, the crane case by its bolts

@@ -18,7 +18,7 @@ const char* cTexts = R"({
   "TResAnchor": {"NoAnchorPlate": "no plate", "Cracked": "cracked", "Uncracked": "uncracked",
                  "ElectrogalvanizedSteel": "galv", "StainlessSteel": "stainless",
                  "ReinforcingSteel": "rebar", "DecisiveLoadCase": "decisive", "AllLoadCases": "all"},
-  "TResColumn": {"GoodBond": "good", "PoorBond": "poor", "ColumnShoe": "shoe",
+  "TResColumn": {"GoodBond": "good", "PoorBond": "poor", "ColumnShoe": "Shoe", "ColumnShoeCounted": "shoe",
                  "ColumnShoes_Plural1": "shoes1", "ColumnShoes_Plural2": "shoes2",
                  "NorthSeaIslands": "north", "CoastalAreasBalticSeaIslands": "baltic", "Inland": "inland"}
 })";

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "UpdateTestSupport.h"
 #include "core/FormatSettings.h"
 #include "update/common/UpdateUtils.h"
@@ -126,6 +129,21 @@ TEST(UpdateUtils, FilesFoldersAndProcesses) {
   // The same file name in another folder is not this process.
   EXPECT_FALSE(TUpdateUtils::IsAppRunning((temp.Root / fs::path(self).filename()).string()));
   EXPECT_FALSE(TUpdateUtils::IsAppRunning(""));
+}
+
+// A program started for a caller that does not wait for it (the design program's update client)
+// leaves no zombie once it ends: its process entry goes. The loop only bounds a broken reaper.
+TEST(UpdateUtils, ASpawnedProgramThatEndsIsReaped) {
+  const int pid = TUpdateUtils::SpawnDetachedAndReap({"/bin/true"});
+  ASSERT_GT(pid, 0);
+  const fs::path entry = fs::path("/proc") / std::to_string(pid);
+  bool gone = false;
+  for (int i = 0; i < 2000 && !gone; ++i) {
+    gone = !fs::exists(entry);
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(gone) << "pid " << pid << " stayed as a zombie";
+  EXPECT_EQ(TUpdateUtils::SpawnDetachedAndReap({"/no/such/program"}), -1);
 }
 
 }  // namespace
