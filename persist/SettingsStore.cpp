@@ -1,5 +1,8 @@
 #include "persist/SettingsStore.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -352,8 +355,17 @@ void TFileSettingsScope::Change(const std::function<void(TSettingsData&)>& chang
     fs::copy_file(File(), fs::path(File()) += ".damaged", fs::copy_options::overwrite_existing, ec);
   }
   change(data);
+  // A file keeps the mode and group it has: an administrator who closed it to other users closed
+  // it for good, and the scope's own mode is for a file it makes.
+  std::optional<unsigned> mode = FFileMode;
+  std::optional<unsigned> group;
+  struct stat info {};
+  if (::stat(File().c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    mode = info.st_mode & 07777;
+    if (info.st_gid != ::getegid()) group = info.st_gid;
+  }
   try {
-    SaveBytesToFileAtomic(File(), ToJsonText(data), FFileMode);
+    SaveBytesToFileAtomic(File(), ToJsonText(data), mode, group);
   } catch (const std::exception& e) {
     throw ESettingsError(fmt::format("Settings: cannot write \"{}\": {}", File().string(), e.what()));
   }
