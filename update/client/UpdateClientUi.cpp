@@ -1,7 +1,9 @@
 #include "update/client/UpdateClientUi.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
+#include "update/client/ClientConfig.h"
 #include "update/client/UpdateDialogs.h"
 #include "update/client/UpdateMainForm.h"
 #include "update/client/UpdateOptionsForm.h"
@@ -72,6 +74,14 @@ TCloseAppsResult TQtClientUi::ShowCloseApps(const TAppInfoList& aApps) {
   TUpdateCloseAppsForm form;
   form.SetAppInfoList(&aApps);
   return form.exec() == QDialog::Accepted ? TCloseAppsResult::carOk : TCloseAppsResult::carCancel;
+}
+
+void TQtClientUi::ShowInformation(const std::string& aText) {
+  QMessageBox box(QMessageBox::Information, QString::fromStdString(UpdateClientConfig().ClientCaption()),
+                  QString::fromStdString(aText), QMessageBox::Ok);
+  // The path may be selected and copied.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+  box.exec();
 }
 
 void TQtClientUi::BringToFront() {

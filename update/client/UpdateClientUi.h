@@ -38,6 +38,7 @@ class TQtClientUi final : public IUpdateClientUi {
   bool AskInstallQuestion() override;
   TCloseAppsResult ShowCloseApps(const TAppInfoList& aApps) override;
   void BringToFront() override;
+  void ShowInformation(const std::string& aText) override;
   void Quit() override;
 };
 

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <cstdio>
+#include <iostream>
 
 #include "persist/KorvantUtils.h"
 #include "update/client/ClientConfig.h"
@@ -14,6 +15,7 @@
 #include "update/client/SingleInstance.h"
 #include "update/client/UpdateClientController.h"
 #include "update/client/UpdateClientUi.h"
+#include "update/common/ProgramCommandLine.h"
 
 namespace korvant {
 namespace {
@@ -69,6 +71,11 @@ int RunClient(int argc, char** argv) {
 }  // namespace korvant
 
 int main(int argc, char** argv) {
+  // Answered before Qt starts: the usage needs no display.
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const int code = korvant::AnswerProgramCommandLine(args, true, korvant::cUpdateClientUsage, std::cout, std::cerr);
+      code >= 0)
+    return code;
   try {
     return korvant::RunClient(argc, argv);
   } catch (const std::exception& e) {
