@@ -741,8 +741,13 @@ TEST_F(DaemonUsersFixture, EachUserGetsTheRepliesToItsOwnCommands) {
     char buffer[64];
     ::_exit(::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) < 0 ? 0 : 1);
   }
+  // The parent keeps only its own ends: a squatter that ends early ends the wait.
+  ::close(toParent[1]);
+  ::close(toChild[0]);
   char word = 0;
-  ASSERT_EQ(::read(toParent[0], &word, 1), 1);
+  const bool squatting = ::read(toParent[0], &word, 1) == 1;
+  if (!squatting) ::waitpid(squatter, nullptr, 0);
+  ASSERT_TRUE(squatting) << "the squatter could not bind";
   // The third user asks from a socket elsewhere and does not wait; the root node's answer comes
   // after the service has handled that question.
   TForeignClient asking = ClientOf(cThirdUser, MSG_Query_State);
@@ -758,7 +763,8 @@ TEST_F(DaemonUsersFixture, EachUserGetsTheRepliesToItsOwnCommands) {
   ::waitpid(squatter, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the squatter received a datagram meant for the third user";
-  for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) ::close(fd);
+  ::close(toParent[0]);
+  ::close(toChild[1]);
 }
 
 // A daemon killed during a background download before it could write its resume record: the
