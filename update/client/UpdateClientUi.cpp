@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "update/client/ClientConfig.h"
+#include "update/client/ClientMark.h"
 #include "update/client/UpdateDialogs.h"
 #include "update/client/UpdateMainForm.h"
 #include "update/client/UpdateOptionsForm.h"
@@ -11,7 +12,8 @@
 namespace korvant {
 
 TQtTrayIcon::TQtTrayIcon() {
-  fIcon.setIcon(QApplication::windowIcon());
+  // The tray shows nothing without an icon: the client's own, never the application's default.
+  fIcon.setIcon(ClientIcon());
   fCaption = fMenu.addAction(QString());
   fCaption->setEnabled(false);
   fShow = fMenu.addAction(QString());
@@ -55,13 +57,13 @@ void TQtTrayIcon::ShowBalloon(const std::string& aHeading, const std::string& aT
 
 std::unique_ptr<IUpdateClientWindow> TQtClientUi::CreateMainWindow(TUpdateClientController& aController) {
   auto window = std::make_unique<TUpdateMainForm>(aController);
-  window->setWindowIcon(QApplication::windowIcon());
+  window->setWindowIcon(ClientIcon());
   return window;
 }
 
 std::unique_ptr<IUpdateOptionsWindow> TQtClientUi::CreateOptionsWindow(TUpdateClientController& aController) {
   auto window = std::make_unique<TUpdateOptionsForm>(aController);
-  window->setWindowIcon(QApplication::windowIcon());
+  window->setWindowIcon(ClientIcon());
   return window;
 }
 

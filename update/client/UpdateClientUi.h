@@ -21,6 +21,7 @@ class TQtTrayIcon final : public IUpdateTrayIcon {
   void SetOptionsEnabled(bool aEnabled) override { fOptions->setEnabled(aEnabled); }
   void ShowBalloon(const std::string& aHeading, const std::string& aText, TBalloonFlags aFlags,
                    int aTimeoutMs) override;
+  QIcon Icon() const { return fIcon.icon(); }
 
  private:
   QSystemTrayIcon fIcon;

@@ -11,6 +11,7 @@
 
 #include "persist/KorvantUtils.h"
 #include "update/client/ClientConfig.h"
+#include "update/client/ClientMark.h"
 #include "update/client/ClientStartup.h"
 #include "update/client/SingleInstance.h"
 #include "update/client/UpdateClientController.h"
@@ -42,6 +43,7 @@ int RunClient(int argc, char** argv) {
     case TStartupOutcome::Run: break;
   }
   app.setApplicationName(QString::fromStdString(UpdateClientConfig().ClientCaption()));
+  app.setWindowIcon(ClientIcon());
 
   TQtTrayIcon tray;
   TQtClientUi ui;
