@@ -269,5 +269,3 @@ function(korvant_test_headers binary)
   endif()
   target_precompile_headers(${binary} REUSE_FROM ${host})
 endfunction()
-
-include(${CMAKE_CURRENT_LIST_DIR}/KorvantGlyphs.cmake)
