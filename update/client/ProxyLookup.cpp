@@ -113,7 +113,9 @@ std::string ProxyHostPortOf(std::string_view aValue) {
 }
 
 std::optional<std::string> DesktopProxyFor(std::string_view aUrl) {
-  pxProxyFactory* factory = px_proxy_factory_new();
+  // One factory for the life of the process, never freed: freeing it unloads libproxy's plugins,
+  // and the PAC runner's JavaScript engine keeps threads running in the unloaded code.
+  static pxProxyFactory* const factory = px_proxy_factory_new();
   if (factory == nullptr) return std::nullopt;
   const std::string url(aUrl);
   char** proxies = px_proxy_factory_get_proxies(factory, url.c_str());
@@ -125,7 +127,6 @@ std::optional<std::string> DesktopProxyFor(std::string_view aUrl) {
     else if (first.starts_with("direct://")) answer = std::string();
   }
   if (proxies != nullptr) px_proxy_factory_free_proxies(proxies);
-  px_proxy_factory_free(factory);
   return answer;
 }
 
