@@ -1,5 +1,8 @@
 #include "persist/SettingsStore.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -331,15 +334,35 @@ TSettingsData TFileSettingsScope::Read() const {
 TSettingsData TFileSettingsScope::ReadFile(bool& damaged) const {
   damaged = false;
   const fs::path file = File();
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return {};
+  struct stat info {};
+  std::lock_guard lock(FCacheLock);
+  if (::stat(file.c_str(), &info) != 0) {
+    FCache.reset();
+    return {};
+  }
+  TCache key;
+  key.File = file;
+  key.Device = info.st_dev;
+  key.Inode = info.st_ino;
+  key.Size = static_cast<std::uint64_t>(info.st_size);
+  key.ModifiedSeconds = info.st_mtim.tv_sec;
+  key.ModifiedNanoseconds = info.st_mtim.tv_nsec;
+  if (FCache && FCache->File == key.File && FCache->Device == key.Device && FCache->Inode == key.Inode &&
+      FCache->Size == key.Size && FCache->ModifiedSeconds == key.ModifiedSeconds &&
+      FCache->ModifiedNanoseconds == key.ModifiedNanoseconds) {
+    damaged = FCache->Damaged;
+    return FCache->Data;
+  }
   std::unique_ptr<TPersistValue_Object> root;
   try {
-    if (TPersist_Json().PersistObject_LoadFromFile(file, nullptr, root)) return TreeToData(*root);
+    if (TPersist_Json().PersistObject_LoadFromFile(file, nullptr, root)) key.Data = TreeToData(*root);
+    else key.Damaged = true;
   } catch (const std::exception&) {
+    key.Damaged = true;  // unreadable: the defaults hold until the next write replaces the file
   }
-  damaged = true;  // unreadable: the defaults hold until the next write replaces the file
-  return {};
+  damaged = key.Damaged;
+  FCache = std::move(key);
+  return FCache->Data;
 }
 
 void TFileSettingsScope::Change(const std::function<void(TSettingsData&)>& change) {
@@ -352,8 +375,17 @@ void TFileSettingsScope::Change(const std::function<void(TSettingsData&)>& chang
     fs::copy_file(File(), fs::path(File()) += ".damaged", fs::copy_options::overwrite_existing, ec);
   }
   change(data);
+  // A file keeps the mode and group it has: an administrator who closed it to other users closed
+  // it for good, and the scope's own mode is for a file it makes.
+  std::optional<unsigned> mode = FFileMode;
+  std::optional<unsigned> group;
+  struct stat info {};
+  if (::stat(File().c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    mode = info.st_mode & 07777;
+    if (info.st_gid != ::getegid()) group = info.st_gid;
+  }
   try {
-    SaveBytesToFileAtomic(File(), ToJsonText(data), FFileMode);
+    SaveBytesToFileAtomic(File(), ToJsonText(data), mode, group);
   } catch (const std::exception& e) {
     throw ESettingsError(fmt::format("Settings: cannot write \"{}\": {}", File().string(), e.what()));
   }

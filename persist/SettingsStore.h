@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -107,6 +108,18 @@ class TFileSettingsScope final : public TSettingsScope {
   std::function<std::filesystem::path()> FFileOf;
   bool FReadOnly;
   std::optional<unsigned> FFileMode;
+  // The file is parsed again only when it changed: programs that ask for a value many times a
+  // second (the update client's status) cost a stat, not an open and a parse. A write replaces
+  // the file (a new inode), so every change is seen.
+  struct TCache {
+    std::filesystem::path File;
+    std::uint64_t Device = 0, Inode = 0, Size = 0;
+    std::int64_t ModifiedSeconds = 0, ModifiedNanoseconds = 0;
+    TSettingsData Data;
+    bool Damaged = false;
+  };
+  mutable std::mutex FCacheLock;
+  mutable std::optional<TCache> FCache;
 };
 
 // The user and the machine scope together.

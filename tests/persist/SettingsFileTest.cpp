@@ -1,5 +1,8 @@
 // The settings files: user scope written atomically below the temporary root, machine scope only
 // read, damaged files reading as empty, and two programs sharing one "Language".
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,6 +87,33 @@ TEST(SettingsFile, DamagedOrForeignContentReadsAsEmptyOrIsSkipped) {
   scope.Change([](TSettingsData& d) { d.SetValue("Software\\KORVANT", "Language", 2057); });
   EXPECT_NE(scope.Read().FindValue("software\\korvant", "language"), nullptr);
   EXPECT_EQ(ReadText(fs::path(file) += ".damaged"), "{ not json");  // kept for recovery
+}
+
+// A file is parsed again only when it changed: with inode, size and time as before the values
+// read before hold (a program asking many times a second costs no reading), and a file replaced
+// the way every write replaces it is read at once.
+TEST(SettingsFile, AFileIsReadAgainOnlyWhenItChanged) {
+  TTempFolder tmp("korvant-settings");
+  const fs::path file = tmp.Root / "settings.json";
+  WriteText(file, R"({"K": {"V": 1}})");
+  const TFileSettingsScope scope(file, true);
+  const auto text = [&] { return TFileSettingsScope::ToJsonText(scope.Read()); };
+  ASSERT_NE(text().find("\"V\" : 1"), std::string::npos) << text();
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  {
+    std::fstream inPlace(file, std::ios::binary | std::ios::in | std::ios::out);
+    inPlace << R"({"K": {"V": 2}})";
+  }
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  EXPECT_NE(text().find("\"V\" : 1"), std::string::npos) << "an unchanged file was read again: " << text();
+
+  WriteText(tmp.Root / "settings.json.new", R"({"K": {"V": 3}})");
+  fs::rename(tmp.Root / "settings.json.new", file);
+  EXPECT_NE(text().find("\"V\" : 3"), std::string::npos) << text();
+  fs::remove(file);
+  EXPECT_EQ(text().find("\"V\""), std::string::npos) << text();
 }
 
 TEST(SettingsFile, TextRoundTripKeepsKindsAndOrder) {

@@ -1,5 +1,10 @@
 #include "update/client/ClientConfig.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QDesktopServices>
+#include <QUrl>
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -151,6 +156,29 @@ std::string TKorvantAppConfig::ResolveRegistryKey(const std::string& aKey, bool 
   text = ReplaceAllIgnoringCase(text, "%ProgramKey%", fRegistry.ProgramKey);
   for (std::size_t at; (at = text.find("\\\\")) != std::string::npos;) text.erase(at, 1);
   return aIncludeTrailingPathDelimiter ? WithTrailing(text, '\\') : text;
+}
+
+std::filesystem::path TKorvantAppConfig::ShowConfigReport(bool aExcludeSensitiveData,
+                                                         const std::function<bool(const std::string&)>& aOpen) const {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+  if (ec) folder = "/tmp";
+  std::string name = (folder / "korvant-config-XXXXXX.txt").string();
+  // A new file of its own (mkstemps makes it 0600), never one somebody placed there.
+  const int fd = ::mkstemps(name.data(), 4);
+  if (fd < 0) throw std::runtime_error("ShowConfigReport: cannot create a file in " + folder.string());
+  const std::string text = "\xEF\xBB\xBF" + GetConfigReport(aExcludeSensitiveData);
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (written != text.size()) throw std::runtime_error("ShowConfigReport: cannot write " + name);
+  if (aOpen) aOpen(name);
+  else QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(name)));
+  return name;
 }
 
 std::string TKorvantAppConfig::GetConfigReport(bool /*aExcludeSensitiveData*/) const {

@@ -72,6 +72,11 @@ class TKorvantAppConfig {
 
   // Lines separated by CR LF; aExcludeSensitiveData is accepted and not used.
   virtual std::string GetConfigReport(bool aExcludeSensitiveData) const;
+  // Writes GetConfigReport into a new temporary file "korvant-config-*.txt" (UTF-8 with a
+  // byte-order mark, readable by the user alone) and opens it with the desktop's handler
+  // (aOpen when given); returns the file. A support tool: nothing in the client calls it.
+  std::filesystem::path ShowConfigReport(bool aExcludeSensitiveData,
+                                         const std::function<bool(const std::string&)>& aOpen = {}) const;
 
  protected:
   const TPersistValue_Object& Root() const;

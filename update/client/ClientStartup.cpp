@@ -1,6 +1,7 @@
 #include "update/client/ClientStartup.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "update/client/ClientConfig.h"
 #include "update/client/SingleInstance.h"
@@ -88,7 +89,15 @@ TStartupOutcome CheckInstances(const std::vector<std::string>& aArgv, TSingleIns
     return restarted ? TStartupOutcome::ExitSuccess : TStartupOutcome::ExitFailure;
   }
   if (aInstance.Register()) return TStartupOutcome::Run;
-  if (aInstance.FolderRefused()) return TStartupOutcome::ExitFailure;
+  if (aInstance.FolderRefused()) {
+    // Said on the error stream, which a desktop session keeps in the user's journal: a silent
+    // exit would leave the user with no tray icon and no hint why.
+    std::cerr << "KORVANT.Update: the folder " << aInstance.Folder()
+              << " is not a folder of this user that only this user may enter; the update client does not start. "
+                 "Remove it, or set XDG_RUNTIME_DIR to the user's runtime folder.\n";
+    std::cerr.flush();
+    return TStartupOutcome::ExitFailure;
+  }
   std::string handOver = EncodeCommandLineHandOver(parameters);
   if (IsStartedByUser(parameters)) handOver += EncodeShowRequest();
   aInstance.SendToRunning(handOver);  // an instance that has gone away loses it

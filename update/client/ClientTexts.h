@@ -99,7 +99,8 @@ namespace korvant {
   X(Dialog_Yes, "&Ja") \
   X(Dialog_No, "&Nein") \
   X(Dialog_OK, "OK") \
-  X(Dialog_Cancel, "Abbrechen")
+  X(Dialog_Cancel, "Abbrechen") \
+  X(Info_LogFolder, "Es wurde kein Programm gefunden, das den Ordner öffnet. Das Fehlerprotokoll befindet sich in: %s")
 
 namespace TResUpdate {
 #define KORVANT_CLIENT_TEXT_DECLARE(name, text) extern TResStringRec name;
@@ -107,7 +108,7 @@ KORVANT_CLIENT_TEXTS(KORVANT_CLIENT_TEXT_DECLARE)
 #undef KORVANT_CLIENT_TEXT_DECLARE
 
 inline constexpr const char* cPrefix = "TResUpdate.";
-inline constexpr std::size_t cCount = 87;
+inline constexpr std::size_t cCount = 88;
 // Every text, in patching order.
 const std::array<TResStringRec*, cCount>& All();
 }  // namespace TResUpdate

@@ -1,8 +1,14 @@
 #include "update/client/ProxyLookup.h"
 
+#include <proxy.h>
+
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <optional>
+
+#include "update/common/UpdateLog.h"
 
 namespace korvant {
 
@@ -106,16 +112,50 @@ std::string ProxyHostPortOf(std::string_view aValue) {
   return std::string(v);
 }
 
-int GetProxyForUrlEx(std::string_view /*aUrl*/, TProxyData& aProxyData, std::string& aErrorName,
+std::optional<std::string> DesktopProxyFor(std::string_view aUrl) {
+  // One factory for the life of the process, never freed: freeing it unloads libproxy's plugins,
+  // and the PAC runner's JavaScript engine keeps threads running in the unloaded code.
+  static pxProxyFactory* const factory = px_proxy_factory_new();
+  if (factory == nullptr) return std::nullopt;
+  const std::string url(aUrl);
+  char** proxies = px_proxy_factory_get_proxies(factory, url.c_str());
+  std::optional<std::string> answer;
+  if (proxies != nullptr && proxies[0] != nullptr) {
+    // The first entry is the one to use; libproxy lists fallbacks after it.
+    const std::string_view first = proxies[0];
+    if (first.starts_with("http://") || first.starts_with("https://")) answer = ProxyHostPortOf(first);
+    else if (first.starts_with("direct://")) answer = std::string();
+  }
+  if (proxies != nullptr) px_proxy_factory_free_proxies(proxies);
+  return answer;
+}
+
+namespace {
+
+// Where the environment asks for a proxy auto-config file: "pac+<url>" in a proxy variable.
+bool EnvironmentNamesPacFile() {
+  for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+    if (const char* v = std::getenv(name); v != nullptr && std::string_view(v).starts_with("pac+")) return true;
+  return false;
+}
+
+}  // namespace
+
+int GetProxyForUrlEx(std::string_view aUrl, TProxyData& aProxyData, std::string& aErrorName,
                      std::string& aErrorText) {
   aProxyData = {};
-  const std::string all = ProxyHostPortOf(Variable("all_proxy", "ALL_PROXY"));
-  std::string http = ProxyHostPortOf(Variable("http_proxy", "HTTP_PROXY"));
-  std::string https = ProxyHostPortOf(Variable("https_proxy", "HTTPS_PROXY"));
+  // A PAC file's address is no proxy.
+  const auto proxyOf = [](const std::string& aValue) {
+    return aValue.starts_with("pac+") ? std::string() : ProxyHostPortOf(aValue);
+  };
+  const std::string all = proxyOf(Variable("all_proxy", "ALL_PROXY"));
+  std::string http = proxyOf(Variable("http_proxy", "HTTP_PROXY"));
+  std::string https = proxyOf(Variable("https_proxy", "HTTPS_PROXY"));
   if (http.empty()) http = all;
   if (https.empty()) https = all;
   int code = cProxyAutoDetectionFailed;
   if (!http.empty() || !https.empty()) {
+    // Proxies named in the variables hold, one per protocol, with their exceptions.
     code = 0;
     std::string list;
     if (!http.empty()) list = "http=" + http;
@@ -125,6 +165,18 @@ int GetProxyForUrlEx(std::string_view /*aUrl*/, TProxyData& aProxyData, std::str
     for (char& c : bypass)
       if (c == ',') c = ';';
     aProxyData.ProxyBypass = bypass;
+  } else if (const std::optional<std::string> desktop = DesktopProxyFor(aUrl); desktop && !desktop->empty()) {
+    // Otherwise the desktop's settings (GNOME, KDE) or a PAC file, as libproxy reads them.
+    code = 0;
+    aProxyData.ProxyUrl = *desktop;
+  } else if (EnvironmentNamesPacFile()) {
+    // A PAC file libproxy could not run (its PAC runner, libproxy1-plugin-webkit, is missing, or
+    // the file is unreachable): no proxy is known.
+    const std::string line =
+        "Proxy: the PAC file named in the environment gave no proxy (is libproxy1-plugin-webkit installed?); only "
+        "the proxy variables are used";
+    Log_Write(line);
+    std::cerr << "KORVANT.Update: " << line << '\n';
   }
   WinHttpProxyErrorToText(code, aErrorName, aErrorText);
   return code;

@@ -1,10 +1,12 @@
 #pragma once
-// The proxy the user's environment would use for a URL. Stands in for the system's proxy
-// discovery: the lists come from https_proxy, http_proxy, all_proxy and no_proxy (lower case
-// first, then upper case) in the form "http=host:port;https=host:port". Proxy auto-config
-// scripts and their discovery have no counterpart: with no variable set the answer is
-// "detection failed" (12180) with empty lists.
+// The proxy the user's environment would use for a URL. libproxy answers first: it reads the
+// desktop's settings (GNOME, KDE), runs proxy auto-config files (its WebKit plugin) and reads
+// the proxy variables. When it names no proxy, the lists come from https_proxy, http_proxy,
+// all_proxy and no_proxy (lower case first, then upper case) in the form
+// "http=host:port;https=host:port"; with none of them set the answer is "detection failed"
+// (12180) with empty lists.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +33,10 @@ struct TProxyData {
   static void SplitProxyAddress(std::string_view aProxyServer, std::string& aAddress, int& aPort);
 };
 
-// 0 with the lists from the environment, or 12180 with empty lists when none is set.
+// libproxy's proxy for aUrl as "host:port", "" for a direct connection, nothing when it has no
+// answer.
+std::optional<std::string> DesktopProxyFor(std::string_view aUrl);
+// 0 with libproxy's proxy or the lists from the environment, or 12180 with empty lists.
 int GetProxyForUrlEx(std::string_view aUrl, TProxyData& aProxyData, std::string& aErrorName, std::string& aErrorText);
 TProxyData GetProxyForUrl(std::string_view aUrl);
 void WinHttpProxyErrorToText(int aErrorCode, std::string& aName, std::string& aText);

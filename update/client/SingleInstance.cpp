@@ -68,7 +68,11 @@ TSingleInstance::~TSingleInstance() {
 fs::path TSingleInstance::DefaultFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && *runtime == '/') return fs::path(runtime) / "KORVANT";
-  return fs::path("/tmp") / ("KORVANT-" + std::to_string(getuid()));
+  // The temporary folder ($TMPDIR, else /tmp), as for every other program of the user.
+  std::error_code ec;
+  fs::path temporary = fs::temp_directory_path(ec);
+  if (ec || temporary.empty()) temporary = "/tmp";
+  return temporary / ("KORVANT-" + std::to_string(getuid()));
 }
 
 bool TSingleInstance::PrepareFolder() const {

@@ -22,7 +22,7 @@ class TSingleInstance {
   TSingleInstance(const TSingleInstance&) = delete;
   TSingleInstance& operator=(const TSingleInstance&) = delete;
 
-  // $XDG_RUNTIME_DIR/KORVANT/, else a folder of the user's own below /tmp.
+  // $XDG_RUNTIME_DIR/KORVANT/, else a folder of the user's own in the temporary folder.
   static std::filesystem::path DefaultFolder();
 
   // Takes the instance lock and starts listening: true for the first instance. False when
@@ -31,6 +31,7 @@ class TSingleInstance {
   bool IsFirst() const { return fListenFd >= 0; }
   // Register failed because the folder is not the user's own: neither run nor hand over.
   bool FolderRefused() const { return fFolderRefused; }
+  const std::filesystem::path& Folder() const { return fFolder; }
   // As a later start: sends aBytes to the running instance; false when it cannot be reached.
   bool SendToRunning(const std::string& aBytes) const;
   // The listening socket (for the event loop), -1 unless registered.

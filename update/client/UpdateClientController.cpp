@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/FormatText.h"
 #include "persist/xResStringUtils.h"
 #include "update/client/ClientTexts.h"
 #include "update/client/ProxyLookup.h"
@@ -378,7 +379,12 @@ bool TUpdateClientController::OpenPath(const std::string& aPath) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(aPath)));
 }
 
-void TUpdateClientController::ShowLogFolder() { OpenPath(UpdateConfig().Dir_UpdateLog()); }
+void TUpdateClientController::ShowLogFolder() {
+  const std::string folder = UpdateConfig().Dir_UpdateLog();
+  if (OpenPath(folder)) return;
+  // No file manager took the folder: the path is what the user can still go to by hand.
+  fUi.ShowInformation(Format(ControllerText(&TResUpdate::Info_LogFolder), {folder}));
+}
 
 // ---- self-update
 

@@ -94,6 +94,8 @@ class IUpdateClientUi {
   // The close-programs dialog, modal, for the listed programs.
   virtual TCloseAppsResult ShowCloseApps(const TAppInfoList& aApps) = 0;
   virtual void BringToFront() = 0;
+  // A message with an OK button, modal.
+  virtual void ShowInformation(const std::string& aText) = 0;
   // Ends the application's event loop.
   virtual void Quit() = 0;
 };

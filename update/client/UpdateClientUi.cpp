@@ -1,7 +1,10 @@
 #include "update/client/UpdateClientUi.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
+#include "update/client/ClientConfig.h"
+#include "update/client/ClientMark.h"
 #include "update/client/UpdateDialogs.h"
 #include "update/client/UpdateMainForm.h"
 #include "update/client/UpdateOptionsForm.h"
@@ -9,7 +12,8 @@
 namespace korvant {
 
 TQtTrayIcon::TQtTrayIcon() {
-  fIcon.setIcon(QApplication::windowIcon());
+  // The tray shows nothing without an icon: the client's own, never the application's default.
+  fIcon.setIcon(ClientIcon());
   fCaption = fMenu.addAction(QString());
   fCaption->setEnabled(false);
   fShow = fMenu.addAction(QString());
@@ -53,13 +57,13 @@ void TQtTrayIcon::ShowBalloon(const std::string& aHeading, const std::string& aT
 
 std::unique_ptr<IUpdateClientWindow> TQtClientUi::CreateMainWindow(TUpdateClientController& aController) {
   auto window = std::make_unique<TUpdateMainForm>(aController);
-  window->setWindowIcon(QApplication::windowIcon());
+  window->setWindowIcon(ClientIcon());
   return window;
 }
 
 std::unique_ptr<IUpdateOptionsWindow> TQtClientUi::CreateOptionsWindow(TUpdateClientController& aController) {
   auto window = std::make_unique<TUpdateOptionsForm>(aController);
-  window->setWindowIcon(QApplication::windowIcon());
+  window->setWindowIcon(ClientIcon());
   return window;
 }
 
@@ -72,6 +76,14 @@ TCloseAppsResult TQtClientUi::ShowCloseApps(const TAppInfoList& aApps) {
   TUpdateCloseAppsForm form;
   form.SetAppInfoList(&aApps);
   return form.exec() == QDialog::Accepted ? TCloseAppsResult::carOk : TCloseAppsResult::carCancel;
+}
+
+void TQtClientUi::ShowInformation(const std::string& aText) {
+  QMessageBox box(QMessageBox::Information, QString::fromStdString(UpdateClientConfig().ClientCaption()),
+                  QString::fromStdString(aText), QMessageBox::Ok);
+  // The path may be selected and copied.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+  box.exec();
 }
 
 void TQtClientUi::BringToFront() {

@@ -21,6 +21,7 @@ class TQtTrayIcon final : public IUpdateTrayIcon {
   void SetOptionsEnabled(bool aEnabled) override { fOptions->setEnabled(aEnabled); }
   void ShowBalloon(const std::string& aHeading, const std::string& aText, TBalloonFlags aFlags,
                    int aTimeoutMs) override;
+  QIcon Icon() const { return fIcon.icon(); }
 
  private:
   QSystemTrayIcon fIcon;
@@ -38,6 +39,7 @@ class TQtClientUi final : public IUpdateClientUi {
   bool AskInstallQuestion() override;
   TCloseAppsResult ShowCloseApps(const TAppInfoList& aApps) override;
   void BringToFront() override;
+  void ShowInformation(const std::string& aText) override;
   void Quit() override;
 };
 

@@ -17,6 +17,7 @@
 
 #include "app/widgets/LinkLabel.h"
 #include "persist/xResStringUtils.h"
+#include "update/client/ClientMark.h"
 #include "update/client/ClientTexts.h"
 #include "update/common/UpdateConfig.h"
 
@@ -118,8 +119,24 @@ TUpdateMainForm::TUpdateMainForm(TUpdateClientController& aController) : fContro
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  // The top band: the suite's mark and the program's name.
   auto* top = new QWidget(this);
   top->setFixedHeight(70);
+  auto* band = new QHBoxLayout(top);
+  band->setContentsMargins(cBandMarkLeft, cBandMarkTop, 16, cBandMarkTop);
+  band->setSpacing(12);
+  auto* mark = new QLabel(top);
+  mark->setObjectName("BandMark");
+  mark->setFixedSize(cBandMarkSize, cBandMarkSize);
+  mark->setPixmap(ClientBandMark(devicePixelRatioF()));
+  band->addWidget(mark);
+  auto* name = new QLabel(QString::fromStdString(UpdateClientConfig().ClientCaption()), top);
+  QFont nameFont = name->font();
+  nameFont.setPointSizeF(nameFont.pointSizeF() * 1.5);
+  nameFont.setBold(true);
+  name->setFont(nameFont);
+  name->setStyleSheet("color: #1f5fa8;");
+  band->addWidget(name, 1);
   layout->addWidget(top);
   layout->addWidget(MakeLine(this));
 

@@ -36,6 +36,11 @@ std::string FormatCounts(const std::string& aFormat, std::initializer_list<long 
 
 class TUpdateMainForm final : public QWidget, public IUpdateClientWindow {
  public:
+  // Where the mark sits in the 70-pixel top band.
+  static constexpr int cBandMarkLeft = 12;
+  static constexpr int cBandMarkTop = 7;
+  static constexpr int cBandMarkSize = 56;
+
   explicit TUpdateMainForm(TUpdateClientController& aController);
   ~TUpdateMainForm() override;
 

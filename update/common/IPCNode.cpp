@@ -118,6 +118,7 @@ TIPCNode::TIPCNode(std::string aName, bool aIsService)
     const std::string group = ProductUpdateConfig().UpdateGroup();
     fServer->SetSocketGroup(group);
     fServer->SetAdmission(ServiceAdmission(group));
+    fCheckClientSocketOwner = true;
   } else {
     // The client talks only to the service's user: replies from anybody else are dropped, and
     // a socket at the service's name owned by anybody else gets nothing.
@@ -144,6 +145,9 @@ bool TIPCNode::Send(const std::string& aRecipient, std::int32_t aMessageType, co
   TMailslotClient client(aRecipient);
   client.SetRaiseExceptions(fRaiseExceptionsOnSend);
   if (fPeerOwner) client.SetPeerOwner(fPeerOwner);
+  if (fCheckClientSocketOwner)
+    if (const std::optional<unsigned> uid = UpdateConfig().Mailslot_ClientUid(aRecipient))
+      client.SetPeerOwner([uid](const TSenderCredentials& aOwner) { return aOwner.Uid == 0 || aOwner.Uid == *uid; });
   if (!client.Connect()) {
     CopyError(client);
     return false;
@@ -167,14 +171,16 @@ bool TIPCNode::Send(std::int32_t aMessageType, const TBytes& aData) {
 }
 
 bool TIPCNode::GetMessages(std::vector<TIPCMessage>& aList) {
-  std::vector<TBytes> datagrams;
-  if (!fServer->GetMessages(datagrams)) {
+  std::vector<TReceivedDatagram> received;
+  if (!fServer->GetMessages(received)) {
     CopyError(*fServer);
     return false;
   }
-  for (const TBytes& datagram : datagrams) {
+  for (const TReceivedDatagram& item : received) {
+    const TBytes& datagram = item.Bytes;
     try {
       aList.push_back(TIPCMessage::Create(datagram));
+      aList.back().SenderUid = static_cast<unsigned>(item.Sender.Uid);
     } catch (const EIPCMessageError& e) {
       std::size_t heldBack = 0;
       if (fMalformedLog.Allow(heldBack))

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ struct TIPCMessage {
   std::string Recipient;
   std::int32_t MessageType = 0;
   TBytes Data;
+  // Not part of the datagram: the uid the kernel reported for the sender of a received one.
+  std::optional<unsigned> SenderUid;
 
   // Decodes one datagram; throws EIPCMessageError for one that is malformed (a length past
   // its end, an odd name length, a size other than the fields add up to, more than
@@ -113,6 +116,10 @@ class TIPCNode {
   // A client node's rule for whom it sends to and hears from (the service's user); empty for
   // the service.
   TSenderAdmission fPeerOwner;
+  // The service sends to a client's socket only when that socket and its folder belong to the
+  // client's user (or root): a member of the update group who made another user's folder gets
+  // nothing meant for that user.
+  bool fCheckClientSocketOwner = false;
   TLogRateLimit fMalformedLog;
 
  private:

@@ -122,6 +122,23 @@ std::string MailslotSocketPath(const std::string& aName) {
   return MailslotRootFolder() + relative;
 }
 
+bool PrepareSharedMailslotFolder(const std::string& aName, const std::string& aGroupName) {
+  const std::string path = MailslotSocketPath(aName);
+  if (path.empty()) return false;
+  const fs::path folder = fs::path(path).parent_path();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  struct stat info {};
+  if (ec || lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  const uid_t own = geteuid();
+  const std::optional<gid_t> group = MailslotGroupId(aGroupName);
+  // A folder made by the first client before the service ran is taken over: its maker could
+  // otherwise remove every other user's entries.
+  if (own == 0 && ::chown(folder.c_str(), own, group ? *group : getegid()) != 0) return false;
+  if (own != 0 && info.st_uid != own) return false;
+  return ::chmod(folder.c_str(), group ? 03775 : 0755) == 0;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TMailslotBase::TMailslotBase(std::string aName) : fName(std::move(aName)) { fRaiseExceptions = false; }
@@ -156,16 +173,24 @@ bool TMailslotServer::PrepareFolders(const std::string& aSocketPath) {
     errno = ec.value();
     return false;
   }
-  if (fUseDefaultSecurityAttributes) return true;
-  // The server's own folder belongs to its user alone: nobody else can remove or replace the
-  // socket in it. The folders above are shared: members of the update group create their own
-  // sockets there, and the sticky bit keeps them from removing anybody else's entries.
   const uid_t own = geteuid();
   struct stat info {};
   if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     errno = ENOTDIR;
     return false;
   }
+  if (fUseDefaultSecurityAttributes) {
+    // A folder somebody else made at this name is theirs: they could put their own socket in
+    // place of ours at any time.
+    if (info.st_uid != own) {
+      errno = EPERM;
+      return false;
+    }
+    return true;
+  }
+  // The server's own folder belongs to its user alone: nobody else can remove or replace the
+  // socket in it. The folders above are shared: members of the update group create their own
+  // sockets there, and the sticky bit keeps them from removing anybody else's entries.
   if (info.st_uid != own && ::chown(folder.c_str(), own, getegid()) != 0) return false;
   if (::chmod(folder.c_str(), 0755) != 0) return false;
   const std::optional<gid_t> group = MailslotGroupId(fSocketGroup);
@@ -254,8 +279,9 @@ void TMailslotServer::LogDropped(const TSenderCredentials& aSender, const char* 
                     static_cast<long long>(aSender.Gid)}));
 }
 
-TMailslotServer::TReceiveResult TMailslotServer::ReceiveOne(TBytes& aBuffer, int& aErrorCode,
+TMailslotServer::TReceiveResult TMailslotServer::ReceiveOne(TReceivedDatagram& aDatagram, int& aErrorCode,
                                                             const char*& aFunction) {
+  TBytes& aBuffer = aDatagram.Bytes;
   aFunction = "recv";
   const ssize_t size = ::recv(fHandle, nullptr, 0, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
   if (size < 0) {
@@ -302,13 +328,21 @@ TMailslotServer::TReceiveResult TMailslotServer::ReceiveOne(TBytes& aBuffer, int
     LogDropped(sender, "datagram too large");
     return TReceiveResult::Dropped;
   }
+  aDatagram.Sender = sender;
   return TReceiveResult::Taken;
 }
 
 bool TMailslotServer::GetMessages(std::vector<TBytes>& aList) {
+  std::vector<TReceivedDatagram> datagrams;
+  const bool result = GetMessages(datagrams);
+  for (TReceivedDatagram& d : datagrams) aList.push_back(std::move(d.Bytes));
+  return result;
+}
+
+bool TMailslotServer::GetMessages(std::vector<TReceivedDatagram>& aList) {
   if (!fReady) return false;
   for (;;) {
-    TBytes buffer;
+    TReceivedDatagram buffer;
     int error = 0;
     const char* function = "";
     switch (ReceiveOne(buffer, error, function)) {
@@ -344,14 +378,14 @@ class TMailslotServerNonBlocking::TServerThread {
 
   void SetSleepIntervall(std::uint32_t aValue) { fSleepIntervall = aValue; }
 
-  std::size_t Take(std::vector<TBytes>& aList) {
+  std::size_t Take(std::vector<TReceivedDatagram>& aList) {
     {
       std::shared_lock lock(fLock);
       if (fList.empty()) return 0;
     }
     std::unique_lock lock(fLock);
     const std::size_t count = fList.size();
-    for (TBytes& item : fList) aList.push_back(std::move(item));
+    for (TReceivedDatagram& item : fList) aList.push_back(std::move(item));
     fList.clear();
     return count;
   }
@@ -370,7 +404,7 @@ class TMailslotServerNonBlocking::TServerThread {
 
   void Drain() {
     for (;;) {
-      TBytes buffer;
+      TReceivedDatagram buffer;
       int error = 0;
       const char* function = "";
       const TReceiveResult result = fOwner.ReceiveOne(buffer, error, function);
@@ -391,7 +425,7 @@ class TMailslotServerNonBlocking::TServerThread {
   std::atomic<std::uint32_t> fSleepIntervall;
   std::atomic<bool> fTerminated{false};
   std::shared_mutex fLock;
-  std::deque<TBytes> fList;
+  std::deque<TReceivedDatagram> fList;
   std::thread fThread;
 };
 
@@ -413,7 +447,7 @@ bool TMailslotServerNonBlocking::Start() {
   return started;
 }
 
-bool TMailslotServerNonBlocking::GetMessages(std::vector<TBytes>& aList) {
+bool TMailslotServerNonBlocking::GetMessages(std::vector<TReceivedDatagram>& aList) {
   return fThread && fThread->Take(aList) > 0;
 }
 
@@ -432,11 +466,13 @@ bool TMailslotClient::Connect() {
     // Only a socket of a trusted owner gets the datagram: another user's socket at this name
     // would receive what is meant for the peer.
     struct stat info {};
-    if (lstat(path.c_str(), &info) != 0) {
+    struct stat folder {};
+    if (lstat(path.c_str(), &info) != 0 || lstat(fs::path(path).parent_path().c_str(), &folder) != 0) {
       HandleLastAPIError("Connect", "connect", "");
       return false;
     }
-    if (!S_ISSOCK(info.st_mode) || !fPeerOwner({0, info.st_uid, info.st_gid})) {
+    if (!S_ISSOCK(info.st_mode) || !fPeerOwner({0, info.st_uid, info.st_gid}) ||
+        !fPeerOwner({0, folder.st_uid, folder.st_gid})) {
       HandleAPIError(EPERM, "Connect", "connect");
       return false;
     }

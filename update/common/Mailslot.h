@@ -39,6 +39,12 @@ struct TSenderCredentials {
   gid_t Gid = 0;
 };
 
+// One received datagram and who sent it.
+struct TReceivedDatagram {
+  TBytes Bytes;
+  TSenderCredentials Sender;
+};
+
 // Whether a datagram from this sender may be handed on.
 using TSenderAdmission = std::function<bool(const TSenderCredentials&)>;
 
@@ -61,6 +67,10 @@ TSenderAdmission OwnUserAdmission();
 std::string MailslotRootFolder();
 // The socket path of a name; empty when the name is not a relative path of plain components.
 std::string MailslotSocketPath(const std::string& aName);
+// Makes the folder of a name a shared one that the server's user owns: members of aGroupName
+// create their own entries in it, and the sticky bit keeps them from removing anybody else's
+// (03775). Meant for the service, which owns the folder where the clients' folders are.
+bool PrepareSharedMailslotFolder(const std::string& aName, const std::string& aGroupName);
 
 class TMailslotBase : public TWinAPIConsumerPublic {
  public:
@@ -91,7 +101,9 @@ class TMailslotServer : public TMailslotBase {
 
   // Off: the socket is made readable and writable by its owner and the update group (0660),
   // its own folder belongs to the server's user alone (0755), and the shared folders above it
-  // let that group create sockets but remove only their own (sticky, 03775).
+  // let that group create sockets but remove only their own (sticky, 03775). On: missing
+  // folders are made with the process's defaults, and the socket's own folder must belong to
+  // the server's user (a folder of somebody else is refused: its owner could swap the socket).
   bool UseDefaultSecurityAttributes() const { return fUseDefaultSecurityAttributes; }
   void SetUseDefaultSecurityAttributes(bool aValue) { fUseDefaultSecurityAttributes = aValue; }
   void SetSocketGroup(std::string aGroupName) { fSocketGroup = std::move(aGroupName); }
@@ -101,13 +113,14 @@ class TMailslotServer : public TMailslotBase {
   // Binds the socket. A socket file left by a dead process is replaced; a live one fails.
   virtual bool Start();
   // Appends every admitted waiting datagram in arrival order; true when nothing failed.
-  virtual bool GetMessages(std::vector<TBytes>& aList);
+  virtual bool GetMessages(std::vector<TReceivedDatagram>& aList);
+  bool GetMessages(std::vector<TBytes>& aList);
   std::string ClassName() const override { return "TMailslotServer"; }
 
  protected:
   enum class TReceiveResult { Nothing, Taken, Dropped, Failed };
   // Takes one waiting datagram without blocking. Safe from one thread at a time.
-  TReceiveResult ReceiveOne(TBytes& aBuffer, int& aErrorCode, const char*& aFunction);
+  TReceiveResult ReceiveOne(TReceivedDatagram& aDatagram, int& aErrorCode, const char*& aFunction);
   void LogDropped(const TSenderCredentials& aSender, const char* aReason);
   std::size_t SizeLimit() const;
 
@@ -135,7 +148,8 @@ class TMailslotServerNonBlocking : public TMailslotServer {
   // Binds the socket and starts the receiving thread (also when binding failed).
   bool Start() override;
   // Moves every queued datagram to the end of aList; true when there was at least one.
-  bool GetMessages(std::vector<TBytes>& aList) override;
+  bool GetMessages(std::vector<TReceivedDatagram>& aList) override;
+  using TMailslotServer::GetMessages;
   std::string ClassName() const override { return "TMailslotServerNonBlocking"; }
 
  private:
@@ -148,8 +162,9 @@ class TMailslotClient : public TMailslotBase {
  public:
   using TMailslotBase::TMailslotBase;
 
-  // Set before Connect: the socket's owner (as Uid of the credentials) must pass aRule, or
-  // Connect fails with EPERM and nothing is sent.
+  // Set before Connect: the socket's owner and the owner of its folder (as Uid of the
+  // credentials) must pass aRule, or Connect fails with EPERM and nothing is sent. The folder
+  // counts because its owner could put another socket in the socket's place.
   void SetPeerOwner(TSenderAdmission aRule) { fPeerOwner = std::move(aRule); }
   bool Connect();
   bool Send(const TBytes& aBuffer);

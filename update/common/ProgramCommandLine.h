@@ -46,4 +46,17 @@ inline constexpr TProgramUsage cUpdateHelperUsage{
     "            client starts this).\n"
     "Without arguments it does nothing.\n"};
 
+// The update client: its parameters come from the design program, the helper and a second
+// start; any of them it does not know it ignores, so only "--help" is answered.
+inline constexpr TProgramUsage cUpdateClientUsage{
+    "KORVANT.Update",
+    "Usage: KORVANT.Update [--help] [-user] [-started | -closed | -optfeat] [-uacrestart]\n"
+    "The tray client of the KORVANT Suite update service; one runs per user and desktop.\n"
+    "  -user        started by the user: the window shows (also without any argument)\n"
+    "  -started     the design program has started: install or check as the settings say\n"
+    "  -closed      the design program has ended: offer a downloaded update\n"
+    "  -optfeat     show the optional features\n"
+    "  -uacrestart  started again without root rights (set by the client itself)\n"
+    "A second start hands its arguments to the client already running.\n"};
+
 }  // namespace korvant

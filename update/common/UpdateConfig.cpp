@@ -1,11 +1,15 @@
 #include "update/common/UpdateConfig.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <charconv>
 
 #include <filesystem>
 
 #include "core/TextUtils.h"
 #include "persist/KorvantUtils.h"
+#include "persist/PersistFile.h"
 #include "update/common/RegistryHelpers.h"
 #include "update/common/UpdateLog.h"
 #include "update/common/UpdateManifest.h"
@@ -123,6 +127,27 @@ std::string TCustomUpdateConfig::File_FeaturesToAdd() const {
 std::string TCustomUpdateConfig::File_FeaturesToRemove() const {
   return IncludeTrailingDelimiter(Dir_UpdateConfig()) + FileName_FeaturesToRemove();
 }
+std::string TCustomUpdateConfig::Mailslot_ServerName_Client() const {
+  return Mailslot_ServerName_ClientOf(static_cast<unsigned>(::geteuid()));
+}
+
+std::string TCustomUpdateConfig::Mailslot_ServerName_ClientOf(unsigned aUid) const {
+  return Mailslot_Prefix() + "UpdateClient\\" + std::to_string(aUid) + "\\Main";
+}
+
+std::optional<unsigned> TCustomUpdateConfig::Mailslot_ClientUid(const std::string& aName) const {
+  const std::string head = Mailslot_Prefix() + "UpdateClient\\";
+  const std::string tail = "\\Main";
+  if (aName.size() <= head.size() + tail.size() || aName.compare(0, head.size(), head) != 0 ||
+      aName.compare(aName.size() - tail.size(), tail.size(), tail) != 0)
+    return std::nullopt;
+  const std::string digits = aName.substr(head.size(), aName.size() - head.size() - tail.size());
+  unsigned uid = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), uid);
+  if (error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+  return uid;
+}
+
 std::string TCustomUpdateConfig::Url_UpdateFeed() const {
   return TUpdateUtils::GetUrl(UpdateFeed(), FileName_MetaManifest(), true);
 }
@@ -139,6 +164,7 @@ TDateTime TCustomUpdateConfig::LastUpdateCheck() const {
   return {value};
 }
 void TCustomUpdateConfig::SetLastUpdateCheck(TDateTime aValue) const {
+  MoveFeedCredentials();
   RegistryWriteDateTime(cMachine, RegKey_Update(), aValue.Value, RegValue_LastUpdateCheck());
 }
 TDateTime TCustomUpdateConfig::LastUpdateInstall() const {
@@ -248,10 +274,58 @@ std::string TUpdateConfig::DefaultUpdateFeed() const {
   return "https://" + host + "/update/release/channels/";
 }
 
+namespace {
+
+// Where the user information of an address sits: [begin, end) before the "@", npos without.
+std::pair<std::size_t, std::size_t> UrlUserInfoRange(std::string_view aUrl) {
+  const std::size_t scheme = aUrl.find("://");
+  if (scheme == std::string_view::npos) return {std::string_view::npos, 0};
+  const std::size_t start = scheme + 3;
+  const std::size_t end = std::min(aUrl.find_first_of("/?#", start), aUrl.size());
+  const std::size_t at = aUrl.substr(start, end - start).rfind('@');
+  if (at == std::string_view::npos) return {std::string_view::npos, 0};
+  return {start, start + at};
+}
+
+}  // namespace
+
 std::string TUpdateConfig::UpdateFeed() const {
   // An empty value is no address: it means the default feed.
-  const std::string feed = ReadMachineString(cRegValue_UpdateFeed, "");
-  return feed.empty() ? DefaultUpdateFeed() : feed;
+  const std::string stored = ReadMachineString(cRegValue_UpdateFeed, "");
+  std::string feed = stored.empty() ? DefaultUpdateFeed() : stored;
+  if (UrlUserInfoRange(feed).first != std::string::npos) return feed;
+  // Users outside the update group cannot read the file: they get the address alone.
+  std::string credentials;
+  try {
+    credentials = std::string(Trim(LoadStringFromFile(FeedCredentialsFile())));
+  } catch (const std::exception&) {
+  }
+  if (!credentials.empty())
+    if (const std::size_t scheme = feed.find("://"); scheme != std::string::npos)
+      feed.insert(scheme + 3, credentials + "@");
+  return feed;
+}
+
+std::string TUpdateConfig::FeedCredentialsFile() const {
+  return IncludeTrailingDelimiter(Dir_UpdateConfig()) + "update.feed.credentials";
+}
+
+void TUpdateConfig::MoveFeedCredentials() const {
+  std::string stored = ReadMachineString(cRegValue_UpdateFeed, "");
+  const auto [begin, end] = UrlUserInfoRange(stored);
+  if (begin == std::string::npos) return;
+  const std::optional<unsigned> group = SystemGroupId(UpdateGroup());
+  // The file first: a failure leaves the address as it was, and the feed still reachable.
+  try {
+    SaveBytesToFileAtomic(FeedCredentialsFile(), stored.substr(begin, end - begin) + "\n", group ? 0640u : 0600u,
+                          group);
+  } catch (const std::exception& e) {
+    Log_Write(std::string("\tThe feed's user and password stay in the settings: ") + e.what());
+    return;
+  }
+  stored.erase(begin, end - begin + 1);
+  WriteText(RegKey_Update(), cRegValue_UpdateFeed, stored);
+  Log_Write("\tThe feed's user and password moved to " + FeedCredentialsFile());
 }
 
 TUpdateChannel* TUpdateConfig::GetUpdateChannel(const TUpdateMetaManifest* aMetaManifest) const {

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,6 +124,8 @@ class TCustomUpdateConfig {
   virtual std::string ProxyKey() const { return cDefaultProxyKey; }
   virtual std::string UpdateGroup() const { return cDefaultUpdateGroup; }
   virtual int FileCheckTimeoutSeconds() const { return cMaxFileCheckSeconds; }
+  // Takes secrets out of the machine settings before they are written again; see the product's.
+  virtual void MoveFeedCredentials() const {}
 
   std::string Dir_UpdateDownload() const;
   static std::string RegValue_LastUpdateCheck() { return "LastUpdateCheck"; }
@@ -141,7 +144,14 @@ class TCustomUpdateConfig {
   std::string File_FeaturesToRemove() const;
   std::string Url_UpdateFeed() const;
   std::string Mailslot_ServerName_Service() const { return Mailslot_Prefix() + "UpdateService\\Main"; }
-  std::string Mailslot_ServerName_Client() const { return Mailslot_Prefix() + "UpdateClient\\Main"; }
+  // Every user's client has a socket of its own in a folder named by its uid, below a folder
+  // the service owns: replies go to the user who asked, and no user can take another's place.
+  std::string Mailslot_ServerName_Client() const;
+  std::string Mailslot_ServerName_ClientOf(unsigned aUid) const;
+  // The uid whose client socket aName is; empty for any other name.
+  std::optional<unsigned> Mailslot_ClientUid(const std::string& aName) const;
+  // A name inside the folder holding the clients' folders (the service prepares that folder).
+  std::string Mailslot_ClientsFolderEntry() const { return Mailslot_Prefix() + "UpdateClient\\Clients"; }
   static std::string FormatBitsJobName(std::string_view aJobName, TDateTime aJobData);
 
   // ---- properties kept in the settings store under RegKey_Update (machine scope, except the
@@ -191,9 +201,17 @@ class TUpdateConfig : public TCustomUpdateConfig {
   std::string RegKey_Update() const override { return "Software\\KORVANT\\Update"; }
   std::string ServiceName() const override { return "KORVANTSuiteUpdateSvc"; }
   // The machine setting "UpdateFeed"; missing or empty, the default feed: "https://", the
-  // host of the machine setting "UpdateFeedHost" and "/update/release/channels/".
+  // host of the machine setting "UpdateFeedHost" and "/update/release/channels/". The feed's
+  // user and password come from the credentials file (FeedCredentialsFile); an older setting
+  // whose address carries them keeps working until MoveFeedCredentials takes them out.
   std::string UpdateFeed() const override;
   std::string DefaultUpdateFeed() const;
+  // The file holding the feed's "user:password" (as in an address, percent-encoded): readable by
+  // its owner and the update group only, as the proxy file, never by every user of the machine.
+  std::string FeedCredentialsFile() const;
+  // Moves user and password out of the machine setting "UpdateFeed" into the credentials file
+  // (the service's step before it writes the machine settings); nothing to move does nothing.
+  void MoveFeedCredentials() const override;
   bool UseCacheBusting() const override { return true; }
   std::string Mailslot_Prefix() const override { return "KORVANTSuite\\"; }
   TUpdateChannel* GetUpdateChannel(const TUpdateMetaManifest* aMetaManifest) const override;

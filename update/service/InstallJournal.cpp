@@ -169,10 +169,12 @@ void TInstallCommitRecord::Record() const {
   config.SetLastUpdateInstall(InstallTime);
   Log_Write("\tEulaVersion = " + std::to_string(EulaVersion));
   if (EulaVersion != 0) config.SetEulaVersion(EulaVersion);
+  // Recording twice (a process killed after the record, before the journal went) must not make
+  // the new version its own predecessor: a value already recorded is left as it is.
   Log_Write("\tUpdateVersion = " + UpdateVersion.AsString());
-  if (!UpdateVersion.IsEmpty()) config.SetUpdateVersion(UpdateVersion);
+  if (!UpdateVersion.IsEmpty() && config.UpdateVersion() != UpdateVersion) config.SetUpdateVersion(UpdateVersion);
   Log_Write("\tUpdateTimestamp = " + UpdateTimestamp);
-  if (!UpdateTimestamp.empty()) config.SetUpdateTimestamp(UpdateTimestamp);
+  if (!UpdateTimestamp.empty() && config.UpdateTimestamp() != UpdateTimestamp) config.SetUpdateTimestamp(UpdateTimestamp);
   if (ChannelSwitchDone && config.UpdateChannelSwitchPending()) {
     Log_Write("\tSet UpdateChannelSwitchPending = false");
     config.SetUpdateChannelSwitchPending(false);
@@ -249,10 +251,14 @@ std::vector<TInstallJournal::TEntry> TInstallJournal::ReadJournal(const std::str
 
 bool TInstallJournal::RecoverPending() {
   if (!PathExists(JournalFile())) {
-    // A run killed between making the folder and writing its first line swapped nothing; its
-    // empty folder goes (a folder with anything in it is left alone).
+    // Without a journal nothing in the folder can be needed: the journal is written before every
+    // move into it and removed before the backups. What is left is a finished run's (killed
+    // while the backups were deleted) or an empty folder of a run that swapped nothing.
     std::error_code ec;
-    fs::remove(fBackupDir, ec);
+    if (PathExists(fBackupDir)) {
+      Log_Write("\tBackups of a finished installation found: removing them");
+      fs::remove_all(fBackupDir, ec);
+    }
     return false;
   }
   if (ReadCommitRecord()) {

@@ -119,6 +119,8 @@ void TdmUpdateServiceController::Init() {
     DisableDelayTimer();
     fMessages.clear();
     fSettings = TUpdateSettings::Load();
+    // Settings written by older versions may carry the feed's password in a file everyone reads.
+    UpdateConfig().MoveFeedCredentials();
     fCurrentStatus = TUpdateStatus::usIdle;
     fLastIntervalCheck = TDateTime{};
     fCleanedUp = false;
@@ -130,7 +132,12 @@ void TdmUpdateServiceController::Init() {
     if (!fIPCNode->Receiving())
       Log_Write("\tService socket not opened: " + fIPCNode->LastErrorMessage() + " (" +
                 std::to_string(fIPCNode->LastError()) + ")");
-    fIPCNode->SetDefaultRecipient(config.Mailslot_ServerName_Client());
+    // The folder of the clients' own folders belongs to the service; until a command arrives,
+    // what a job reports goes to the service user's own client.
+    if (!PrepareSharedMailslotFolder(config.Mailslot_ClientsFolderEntry(), config.UpdateGroup()))
+      Log_Write("\tClients' socket folder not prepared");
+    fJobOwner = config.Mailslot_ServerName_Client();
+    fIPCNode->SetDefaultRecipient(fJobOwner);
     fIPCNode->SetRaiseExceptionsOnSend(false);
     fIPCNode->SetRaiseExceptionsOnReceive(true);
     fManager = fManagerFactory(fLoop);
@@ -171,10 +178,13 @@ bool TdmUpdateServiceController::Execute() {
       fMessages.clear();
       for (const TIPCMessage& message : messages) {
         if (!fIPCNode) break;
-        // A command came from the client: it is reachable again, so replies that failed
+        // A command's answers go to the socket of the user the kernel names as its sender, never
+        // to a name the datagram carries. Setting the recipient also lets replies that failed
         // before no longer stop the ones that follow.
-        fIPCNode->SetDefaultRecipient(fIPCNode->DefaultRecipient());
+        if (!message.SenderUid) continue;
+        fIPCNode->SetDefaultRecipient(UpdateConfig().Mailslot_ServerName_ClientOf(*message.SenderUid));
         HandleMessage(message);
+        if (fIPCNode) fIPCNode->SetDefaultRecipient(fJobOwner);
       }
       handled = true;
     } else {
@@ -275,6 +285,9 @@ void TdmUpdateServiceController::StartJob(const char* aName, TUpdateStatus aStat
     return;
   }
   fCurrentStatus = aStatus;
+  // A job started by a command reports to that command's sender, one started by the service's
+  // timers to whom the last job reported.
+  fJobOwner = fIPCNode->DefaultRecipient();
   if (!aStart()) {
     Log_Write("\tError: Could not start");
     fCurrentStatus = TUpdateStatus::usIdle;

@@ -104,6 +104,9 @@ class TdmUpdateServiceController {
   std::vector<TIPCMessage> fMessages;
   TUpdateStatus fCurrentStatus = TUpdateStatus::usIdle;
   std::unique_ptr<TUpdateIPCNode> fIPCNode;
+  // The client socket of the user whose command started the running job: where the job's
+  // progress and outcome go. A command's direct answers go to its own sender.
+  std::string fJobOwner;
   std::unique_ptr<IUpdateManager> fManager;
   TUpdateSettings fSettings;
   bool fAutoStartDownload = false;

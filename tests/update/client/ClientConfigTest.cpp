@@ -99,6 +99,30 @@ TEST_F(TClientConfigTest, AFileThatDoesNotLoadShowsItsBoxAndEndsWithFailure) {
   EXPECT_FALSE(instance.IsFirst());
 }
 
+// The configuration report for support: a new ".txt" file in the temporary folder, readable by
+// the user alone, holding the report after a UTF-8 byte-order mark, handed to the opener.
+TEST_F(TClientConfigTest, TheConfigReportGoesIntoANewTextFileThatIsOpened) {
+  WriteConfig(R"({"comment": "support copy", "appInfo": [{"name": "Dummy", "filePath": "..\\bin\\Dummy"}]})");
+  const TUpdateAppConfig config(ClientExe());
+  const fs::path folder = temp.Root / "reports";
+  fs::create_directories(folder);
+  const char* before = std::getenv("TMPDIR");
+  const std::string saved = before ? before : "";
+  ::setenv("TMPDIR", folder.c_str(), 1);
+  std::vector<std::string> opened;
+  const fs::path first = config.ShowConfigReport(true, [&](const std::string& aPath) { return opened.push_back(aPath), true; });
+  const fs::path second = config.ShowConfigReport(false, [&](const std::string& aPath) { return opened.push_back(aPath), true; });
+  if (before) ::setenv("TMPDIR", saved.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+  EXPECT_EQ(opened, (std::vector<std::string>{first.string(), second.string()}));
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.parent_path(), folder);
+  EXPECT_EQ(first.extension(), ".txt");
+  EXPECT_EQ(ReadAll(first), "\xEF\xBB\xBF" + config.GetConfigReport(true));
+  EXPECT_NE(ReadAll(first).find("support copy"), std::string::npos);
+  EXPECT_EQ(fs::status(first).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
 // A watched program counts once per running process of exactly its path.
 TEST_F(TClientConfigTest, RunningProgramsAreFoundByTheirExactPath) {
   const fs::path program = temp.Root / "install" / "bin" / "Dummy";

@@ -29,11 +29,19 @@ inline void PrepareClientRoot(const std::filesystem::path& aRoot) {
   if (chown(aRoot.c_str(), cNobody, cNobody) != 0) return;
 }
 
+// Changes to the child's start beyond the usual.
+struct TClientProcessExtras {
+  // "NAME=value" sets a variable, "NAME" alone removes it (after the usual ones are set).
+  std::vector<std::string> Environment;
+  // The error stream goes where standard output goes, so that its lines are read as well.
+  bool MergeErrors = false;
+};
+
 class TClientProcess {
  public:
   // aPlatform is Qt's platform of the child ("xcb" needs an X server that admits every user).
   TClientProcess(const std::string& aExe, const std::filesystem::path& aRoot, const std::vector<std::string>& aParams,
-                 const char* aPlatform = "offscreen") {
+                 const char* aPlatform = "offscreen", const TClientProcessExtras& aExtras = {}) {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return;
     std::vector<std::string> args{aExe};
@@ -50,6 +58,12 @@ class TClientProcess {
       setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
       unsetenv("SUDO_UID");
       unsetenv("PKEXEC_UID");
+      for (const std::string& change : aExtras.Environment) {
+        const std::size_t equals = change.find('=');
+        if (equals == std::string::npos) unsetenv(change.c_str());
+        else setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
+      }
+      if (aExtras.MergeErrors) dup2(out[1], STDERR_FILENO);
       if (geteuid() == 0 && (setgid(cNobody) != 0 || setuid(cNobody) != 0)) _exit(126);
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());

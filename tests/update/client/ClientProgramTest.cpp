@@ -2,6 +2,9 @@
 // client acts on it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "ClientProcess.h"
@@ -34,6 +37,43 @@ TEST(ClientProgram, ASecondStartEndsAndTheFirstShowsItsWindow) {
   EXPECT_TRUE(first.WaitForLine("ShowOptionalFeatures", 10s));
   first.Terminate();
   EXPECT_EQ(std::count(first.Lines().begin(), first.Lines().end(), "ShowClient"), 1);
+}
+
+// Without a runtime folder the instance folder is in the temporary folder; one there that
+// belongs to somebody else keeps the client from starting, and the client says why on its error
+// stream instead of ending silently.
+TEST(ClientProgram, AForeignInstanceFolderIsNamedWhenTheClientRefusesToStart) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a folder of another user";
+  TTempFolder temp;
+  std::filesystem::create_directories(temp.Root / "tmp");
+  PrepareClientRoot(temp.Root);
+  const std::filesystem::path foreign = temp.Root / "tmp" / ("KORVANT-" + std::to_string(cNobody));
+  ASSERT_EQ(::mkdir(foreign.c_str(), 0700), 0);  // root's
+  TClientProcessExtras extras;
+  extras.Environment = {"XDG_RUNTIME_DIR", "TMPDIR=" + (temp.Root / "tmp").string()};
+  extras.MergeErrors = true;
+  TClientProcess client(KORVANT_UPDATE_CLIENT_EXE, temp.Root, {"-uacrestart"}, "offscreen", extras);
+  EXPECT_FALSE(client.WaitForLine("Ready", 30s)) << "the client started in a foreign folder";
+  EXPECT_EQ(client.WaitForExit(30s), 1);
+  const auto named = std::find_if(client.Lines().begin(), client.Lines().end(), [&](const std::string& aLine) {
+    return aLine.find(foreign.string()) != std::string::npos;
+  });
+  EXPECT_NE(named, client.Lines().end()) << "no line names " << foreign;
+}
+
+// "--help" is answered before the client needs a display: with an X display that is not there,
+// the usage still comes, and the exit code is 0.
+TEST(ClientProgram, HelpNeedsNoDisplay) {
+  TTempFolder temp;
+  PrepareClientRoot(temp.Root);
+  TClientProcessExtras extras;
+  extras.Environment = {"DISPLAY=:97", "WAYLAND_DISPLAY"};
+  extras.MergeErrors = true;
+  TClientProcess client(KORVANT_UPDATE_CLIENT_EXE, temp.Root, {"--help"}, "xcb", extras);
+  EXPECT_FALSE(client.WaitForLine("Ready", 30s));
+  EXPECT_EQ(client.WaitForExit(30s), 0);
+  ASSERT_FALSE(client.Lines().empty());
+  EXPECT_EQ(client.Lines().front().rfind("Usage: KORVANT.Update", 0), 0u) << client.Lines().front();
 }
 
 // The real window on an X server without a tray host (its CTest entry runs it under xvfb-run

@@ -255,5 +255,25 @@ TEST_F(TClientSupportTest, NoMailHandlerOpensTheLogFolder) {
   EXPECT_EQ(opened, std::vector<std::string>{UpdateConfig().Dir_UpdateLog()});
 }
 
+// Without any program that opens the folder the link still does something: a message names the
+// log folder, so the user can go there by hand.
+TEST_F(TClientSupportTest, WithoutAnOpenerTheLogFolderIsNamed) {
+  TUpdateMainForm* form = nullptr;
+  ui.makeWindow = [&form](TUpdateClientController& aController) {
+    auto window = std::make_unique<TUpdateMainForm>(aController);
+    form = window.get();
+    return window;
+  };
+  openSucceeds = false;
+  Start({"-user"});
+  ASSERT_NE(form, nullptr);
+  form->SupportClick();
+  EXPECT_EQ(opened, std::vector<std::string>{UpdateConfig().Dir_UpdateLog()});
+  ASSERT_EQ(ui.informations.size(), 1u);
+  EXPECT_EQ(ui.informations[0],
+            "Es wurde kein Programm gefunden, das den Ordner öffnet. Das Fehlerprotokoll befindet sich in: " +
+                UpdateConfig().Dir_UpdateLog());
+}
+
 }  // namespace
 }  // namespace korvant

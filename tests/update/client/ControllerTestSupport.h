@@ -119,6 +119,7 @@ class TFakeUi final : public IUpdateClientUi {
     return closeApps.empty() ? TCloseAppsResult::carCancel : closeApps[closeAppsShown.size() - 1];
   }
   void BringToFront() override {}
+  void ShowInformation(const std::string& aText) override { informations.push_back(aText); }
   void Quit() override { ++quits; }
 
   // Real windows for the window tests; the scripted one otherwise.
@@ -133,6 +134,7 @@ class TFakeUi final : public IUpdateClientUi {
   std::function<void()> duringCloseApps;
   std::vector<TCloseAppsResult> closeApps;
   std::vector<std::size_t> closeAppsShown;
+  std::vector<std::string> informations;
 };
 
 // Writes the widget as "<aName>.png" into the test output's picture folder, once its layouts

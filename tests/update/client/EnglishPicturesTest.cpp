@@ -112,5 +112,35 @@ TEST_F(TEnglishPicturesTest, EveryWindowInEnglish) {
   waitpid(child, nullptr, 0);
 }
 
+// The windows in Polish: every text has its Polish twin with the same placeholders, and the main
+// window, with the mark in its top band, and the options show them ("<name>_pl.png").
+TEST_F(TEnglishPicturesTest, EveryTextAndTheMainWindowsInPolish) {
+  const std::map<std::string, std::string> polish = ClientSection("pl");
+  ASSERT_EQ(polish.size(), TResUpdate::All().size());
+  const auto placeholders = [](const std::string& aText) {
+    std::string found;
+    for (std::size_t i = 0; i + 1 < aText.size(); ++i)
+      if (aText[i] == '%') found += aText[++i];
+    return found;
+  };
+  for (const TResStringRec* text : TResUpdate::All()) {
+    ASSERT_TRUE(polish.count(text->Name())) << text->Name();
+    EXPECT_EQ(placeholders(polish.at(text->Name())), placeholders(text->DefaultText())) << text->Name();
+  }
+  ChangeClientResStrings(LookupIn(polish));
+  Start({"-user"});
+  ASSERT_NE(form, nullptr);
+  Deliver(MSG_State, R"({"fCanInstall": true})");
+  EXPECT_EQ(form->InfoText(TClientPage::cpStart), "Można teraz zainstalować nowe aktualizacje.");
+  SaveClientPicture(*form, "main_start_pl");
+  Progress("usFileChecking", 40, 120);
+  EXPECT_EQ(form->ProgressLabel(TClientPage::cpFileCheck), "Sprawdzono plików: 40 z 120");
+  SaveClientPicture(*form, "main_filecheck_pl");
+  controller->ShowOptions();
+  ASSERT_NE(options, nullptr);
+  SaveClientPicture(*options, "options_settings_pl");
+  options->btnCancelClick();
+}
+
 }  // namespace
 }  // namespace korvant

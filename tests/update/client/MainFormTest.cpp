@@ -3,6 +3,7 @@
 #include <QProgressBar>
 
 #include "ControllerTestSupport.h"
+#include "update/client/UpdateClientUi.h"
 #include "update/client/UpdateMainForm.h"
 
 namespace korvant {
@@ -74,6 +75,38 @@ class TMainFormTest : public TClientControllerTest {
   void Grab(const std::string& aName) { SaveClientPicture(*form, aName); }
   TUpdateMainForm* form = nullptr;
 };
+
+// The tray icon has the client's own icon (a tray icon without one is not shown, and it is the way
+// back to a closed window), and the top band shows the suite's mark where the window puts it.
+// Places in the mark's 64-unit drawing, scaled by 56/64 into the band: (44, 30) is the column
+// right of the K (#1f5fa8), (25, 20) the K's upright (white), (8, 54) the base plate (#174a85)
+// and (2, 30) left of the column and the plate (the band's white).
+TEST_F(TMainFormTest, TheClientsMarkIsItsIconAndStandsInTheTopBand) {
+  TQtTrayIcon tray;
+  ASSERT_FALSE(tray.Icon().isNull());
+  EXPECT_FALSE(tray.Icon().pixmap(QSize(32, 32)).isNull());
+  Start({"-user"});
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return form->isVisible(); }));
+  Grab("main_band");
+  const QImage picture = form->grab().toImage();
+  const double scale = double(TUpdateMainForm::cBandMarkSize) / 64.0;
+  const auto at = [&](double aX, double aY) {
+    return picture.pixelColor(TUpdateMainForm::cBandMarkLeft + int(std::lround(aX * scale)),
+                              TUpdateMainForm::cBandMarkTop + int(std::lround(aY * scale)));
+  };
+  const auto near = [](const QColor& aSeen, QRgb aExpected) {
+    const QColor expected(aExpected);
+    return std::abs(aSeen.red() - expected.red()) <= 12 && std::abs(aSeen.green() - expected.green()) <= 12 &&
+           std::abs(aSeen.blue() - expected.blue()) <= 12;
+  };
+  struct Probe {
+    double x, y;
+    QRgb colour;
+  } probes[] = {{44, 30, 0x1f5fa8}, {25, 20, 0xffffff}, {8, 54, 0x174a85}, {2, 30, 0xffffff}};
+  for (const Probe& p : probes)
+    EXPECT_TRUE(near(at(p.x, p.y), p.colour)) << p.x << ", " << p.y << ": " << at(p.x, p.y).name().toStdString();
+}
 
 TEST_F(TMainFormTest, PagesFollowTheServiceAndAreGrabbed) {
   auto& c = Start({"-user"});

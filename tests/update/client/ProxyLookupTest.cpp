@@ -1,4 +1,9 @@
 // The proxy lookup from the environment and the taking apart of proxy lists.
+#include <httplib.h>
+
+#include <atomic>
+#include <thread>
+
 #include "ClientTestSupport.h"
 
 #include "update/client/ProxyLookup.h"
@@ -83,6 +88,36 @@ TEST(ProxyLookup, TheEnvironmentGivesTheLists) {
   unsetenv("HTTP_PROXY");
   setenv("all_proxy", "socks5://a:1080", 1);
   EXPECT_EQ(GetProxyForUrl("https://x").ProxyUrl, "http=a:1080;https=a:1080");
+}
+
+// A proxy auto-config file, served on the loopback address and named through libproxy's
+// environment configuration ("pac+<url>" in http_proxy), decides the proxy: its answer, not the
+// address the file is served from.
+TEST(ProxyLookup, APacFileNamedInTheEnvironmentDecides) {
+  const TProxyEnvironment environment;
+  httplib::Server server;
+  std::atomic<int> asked{0};
+  server.Get("/proxy.pac", [&](const httplib::Request&, httplib::Response& aResponse) {
+    ++asked;
+    aResponse.set_content("function FindProxyForURL(url, host) { return \"PROXY 127.0.0.9:3128; DIRECT\"; }",
+                          "application/x-ns-proxy-autoconfig");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::yield();
+  setenv("http_proxy", ("pac+http://127.0.0.1:" + std::to_string(port) + "/proxy.pac").c_str(), 1);
+  TProxyData data;
+  std::string name, text;
+  const int code = GetProxyForUrlEx("http://update.example/channels/meta.json", data, name, text);
+  server.stop();
+  serving.join();
+  EXPECT_EQ(code, 0) << name;
+  EXPECT_GE(asked.load(), 1);
+  std::string address;
+  int proxyPort = 0;
+  TProxyData::SplitProxyAddress(data.GetExplicitProxyServerByProtocol("http"), address, proxyPort);
+  EXPECT_EQ(address, "127.0.0.9");
+  EXPECT_EQ(proxyPort, 3128);
 }
 
 TEST(ProxyLookup, ErrorCodesHaveTheirNames) {

@@ -1,6 +1,8 @@
 // The update configuration, the channel manifest and the update settings, below a temporary
 // root with a settings store held in memory.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "persist/KorvantUtils.h"
@@ -33,7 +35,13 @@ TEST_F(UpdateConfigFixture, FoldersAndNames) {
   EXPECT_EQ(c.File_UpdateClient(), TKorvantUtils::UpdateClient());
   EXPECT_EQ(c.File_FeaturesToAdd(), Root() + "var-lib/KORVANT Suite/Update/update.features.add.json");
   EXPECT_EQ(c.Mailslot_ServerName_Service(), "KORVANTSuite\\UpdateService\\Main");
-  EXPECT_EQ(c.Mailslot_ServerName_Client(), "KORVANTSuite\\UpdateClient\\Main");
+  // Each user's client has its own socket, in a folder named by its uid.
+  EXPECT_EQ(c.Mailslot_ServerName_Client(), "KORVANTSuite\\UpdateClient\\" + std::to_string(::geteuid()) + "\\Main");
+  EXPECT_EQ(c.Mailslot_ServerName_ClientOf(65534), "KORVANTSuite\\UpdateClient\\65534\\Main");
+  EXPECT_EQ(c.Mailslot_ClientUid("KORVANTSuite\\UpdateClient\\65534\\Main"), 65534u);
+  for (const char* other : {"KORVANTSuite\\UpdateService\\Main", "KORVANTSuite\\UpdateClient\\Main",
+                            "KORVANTSuite\\UpdateClient\\-1\\Main", "KORVANTSuite\\UpdateClient\\1x\\Main"})
+    EXPECT_EQ(c.Mailslot_ClientUid(other), std::nullopt) << other;
   EXPECT_EQ(c.ServiceName(), "KORVANTSuiteUpdateSvc");
   // Day 45356 is 2024-03-05 (day 45352 is 1 March 2024).
   EXPECT_EQ(TCustomUpdateConfig::FormatBitsJobName("Files", {45356.5}), "V&N Update - Files (2024-03-05 12:00:00)");

@@ -2,6 +2,8 @@
 // feed can do: its socket, its pid file, its replies, its journal, its logs and its feed.
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <netinet/in.h>
 #include <grp.h>
 #include <sys/socket.h>
@@ -287,6 +289,43 @@ TEST_F(DaemonHardeningFixture, CommitRecordDecidesTheRecovery) {
   }
 }
 
+// The start after a kill late in an installation leaves the tree and the recorded versions as a
+// whole run does: killed while the backups were deleted (the journal gone), the backups left
+// go; killed after the version was recorded but before the journal went, recording it again
+// keeps the previous version as it was.
+TEST_F(DaemonHardeningFixture, RecoveryAfterALateKillIsIdempotent) {
+  const fs::path backups = TInstallJournal::DefaultBackupDir();
+  for (int i = 0; i < 3; ++i) WriteAll(backups / (std::to_string(i) + ".bak"), "an old file");
+  StartDaemon();
+  ASSERT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State) << DaemonLog();
+  EXPECT_FALSE(fs::exists(backups)) << DaemonLog();
+  ::kill(Pid(), SIGKILL);
+  ASSERT_TRUE(WaitState(SERVICE_STOPPED));
+
+  const fs::path dir = install;
+  UpdateConfig().SetUpdateVersion(TFileVersion::Create(1, 0, 0, 0));
+  UpdateConfig().SetUpdateTimestamp("2026-01-01");
+  TInstallCommitRecord record;
+  record.InstallTime = TDateTime{46000.5};
+  record.UpdateVersion = TFileVersion::Create(2, 0, 0, 7);
+  record.UpdateTimestamp = "2026-12-01";
+  {
+    TInstallJournal journal(TInstallJournal::DefaultBackupDir());
+    WriteAll(dir / ".readme.txt.install", "new readme");
+    ASSERT_TRUE(journal.Replace((dir / ".readme.txt.install").string(), (dir / "readme.txt").string()));
+    ASSERT_TRUE(journal.WriteCommitRecord(record));
+  }
+  record.Record();  // the values went in; the kill came before the journal's removal
+  StartDaemon();
+  ASSERT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State) << DaemonLog();
+  EXPECT_EQ(ReadAll(dir / "readme.txt"), "new readme");
+  EXPECT_EQ(UpdateConfig().UpdateVersion(), TFileVersion::Create(2, 0, 0, 7));
+  EXPECT_EQ(UpdateConfig().UpdateVersionPrev(), TFileVersion::Create(1, 0, 0, 0));
+  EXPECT_EQ(UpdateConfig().UpdateTimestamp(), "2026-12-01");
+  EXPECT_EQ(UpdateConfig().UpdateTimestampPrev(), "2026-01-01");
+  EXPECT_FALSE(fs::exists(TInstallJournal::DefaultBackupDir()));
+}
+
 // An admitted sender cannot grow the log without bound: texts from datagrams are cut, repeated
 // malformed or unknown datagrams write a line a minute, and a log that passes the trim size
 // while the daemon runs is trimmed at once.
@@ -540,6 +579,192 @@ TEST_F(DaemonHardeningFixture, FileCheckThroughADeadProxyIsGivenUp) {
             MSG_UpdateDownloadable)
       << DaemonLog();
   ::close(proxy);
+}
+
+// The feed's user and password do not stay in the machine settings, which every user reads:
+// the daemon moves them from an older file into one of their own (root and the update group
+// only), still reaches the feed with them, and the settings file keeps the mode an
+// administrator gave it through the writes of a check.
+TEST_F(DaemonHardeningFixture, FeedCredentialsLeaveTheSharedSettingsFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give files to the update group";
+  NobodyIsInTheUpdateGroup();
+  ServeFeed(cNewFiles);
+  // "feeder:s3cret" in Base64, as curl sends it for the address's user information.
+  server.RequireAuthorization("Basic ZmVlZGVyOnMzY3JldA==");
+  const std::string plain = server.Url("");
+  const std::string withUser = "http://feeder:s3cret@" + plain.substr(std::string("http://").size());
+  ASSERT_TRUE(RegistryWriteString(TSettingsRoot::LocalMachine, UpdateConfig().RegKey_Update(), withUser,
+                                  cRegValue_UpdateFeed));
+  const fs::path settings = CurrentPlatformFolders().MachineConfigHome / "KORVANT" / "settings.json";
+  fs::permissions(settings, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  StartDaemon();
+  EXPECT_EQ(Command(MSG_Start_FileCheck, {MSG_UpdateDownloadable, MSG_NoUpdateDownloadable, MSG_Error_FileCheck})
+                .back(),
+            MSG_UpdateDownloadable)
+      << DaemonLog();
+  struct stat info {};
+  ASSERT_EQ(::stat(settings.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u) << "the settings file lost the mode it was given";
+  EXPECT_EQ(ReadAll(settings).find("s3cret"), std::string::npos) << ReadAll(settings);
+  EXPECT_EQ(ReadAll(settings).find("feeder"), std::string::npos) << ReadAll(settings);
+  const std::string credentials = ProductUpdateConfig().FeedCredentialsFile();
+  ASSERT_EQ(::stat(credentials.c_str(), &info), 0) << credentials;
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(info.st_uid, 0u);
+  EXPECT_EQ(info.st_gid, cNobody);
+  EXPECT_EQ(ReadAll(credentials), "feeder:s3cret\n");
+  EXPECT_EQ(UpdateConfig().UpdateFeed(), withUser);
+  // A member of the update group may read them (the client's channel list asks the feed).
+  OpenWayTo(fs::path(credentials).parent_path());
+  EXPECT_EQ(AsNobody([&] { return ::access(credentials.c_str(), R_OK); }), 0);
+}
+
+// A client of another user, in a child process: binds its reply socket in its own folder, sends
+// one datagram to the service and returns the type of the first datagram that arrives (within a
+// minute), 0 for none, a code above 100 for a failed call. Made of system calls only: the test
+// process has threads.
+struct TForeignClient {
+  std::string Folder;  // where its socket goes
+  std::string Service;
+  TBytes Datagram;
+  bool WaitForReply = true;  // false: ends (with 0) once the datagram is sent
+
+  int Run() const {
+    const std::string own = Folder + "/Main";
+    if (::mkdir(Folder.c_str(), 0755) != 0 && errno != EEXIST) return 101;
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+    const sockaddr_un address = HardeningAddress(own);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return 102;
+    const sockaddr_un service = HardeningAddress(Service);
+    if (::sendto(fd, Datagram.data(), Datagram.size(), 0, reinterpret_cast<const sockaddr*>(&service),
+                 sizeof service) != static_cast<ssize_t>(Datagram.size()))
+      return 103;
+    if (!WaitForReply) return 0;
+    int type = 0;
+    pollfd wait{fd, POLLIN, 0};
+    if (::poll(&wait, 1, 60000) == 1) {
+      unsigned char buffer[4096];
+      const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+      type = got > 0 ? DatagramType(buffer, static_cast<std::size_t>(got)) : 104;
+    }
+    return type;  // the socket stays, as after a client ended by a signal
+  }
+  // Exit codes are eight bits: the message types are told apart by their last two digits.
+  static int DatagramType(const unsigned char* aBytes, std::size_t aSize) {
+    const auto at = [&](std::size_t aPos) {
+      return aPos + 4 > aSize ? 0u
+                              : static_cast<unsigned>(aBytes[aPos] | aBytes[aPos + 1] << 8 | aBytes[aPos + 2] << 16 |
+                                                      aBytes[aPos + 3] << 24);
+    };
+    std::size_t pos = 4;
+    pos += 4 + at(pos);
+    pos += 4 + at(pos);
+    return static_cast<int>(at(pos) % 100);
+  }
+};
+
+// Runs aBody in a child as aUid with nobody's group (the update group here).
+int AsUser(unsigned aUid, const std::function<int()>& aBody) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const gid_t group = cNobody;
+    if (::setgroups(1, &group) != 0 || ::setgid(cNobody) != 0 || ::setuid(aUid) != 0) ::_exit(100);
+    ::_exit(aBody());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class DaemonUsersFixture : public DaemonHardeningFixture {
+ protected:
+  TForeignClient ClientOf(unsigned aUid, std::int32_t aCommand) const {
+    TForeignClient client;
+    client.Folder = fs::path(MailslotSocketPath(UpdateConfig().Mailslot_ServerName_ClientOf(aUid))).parent_path();
+    client.Service = ServiceSocket();
+    TIPCMessage message;
+    message.ID = 1;
+    message.Sender = UpdateConfig().Mailslot_ServerName_ClientOf(aUid);
+    message.Recipient = UpdateConfig().Mailslot_ServerName_Service();
+    message.MessageType = aCommand;
+    client.Datagram = message.ToBuffer();
+    return client;
+  }
+  void StartForUsers() {
+    NobodyIsInTheUpdateGroup();
+    StartDaemon();
+    ASSERT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State) << DaemonLog();
+    // The folder of the clients' folders, which the service made.
+    OpenWayTo(fs::path(ClientOf(cNobody, MSG_Query_State).Folder).parent_path());
+  }
+  static constexpr unsigned cOtherUser = 65533;
+  static constexpr unsigned cThirdUser = 65532;
+};
+
+// Two users of the update group ask the running daemon in turn: each gets the answer on its
+// own socket, also after the first ended without removing its socket, as a client ended by a
+// signal does.
+TEST_F(DaemonUsersFixture, EachUserGetsTheRepliesToItsOwnCommands) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+  StartForUsers();
+  const int state = MSG_State % 100;
+  TForeignClient nobody = ClientOf(cNobody, MSG_Query_State);
+  TForeignClient other = ClientOf(cOtherUser, MSG_Query_State);
+  EXPECT_EQ(AsUser(cNobody, [&] { return nobody.Run(); }), state) << DaemonLog();
+  EXPECT_EQ(AsUser(cOtherUser, [&] { return other.Run(); }), state) << DaemonLog();
+  // The root test node got only its own answer: nothing meant for the others.
+  std::vector<TIPCMessage> received;
+  node.GetMessages(received);
+  EXPECT_TRUE(received.empty()) << received.size() << " datagrams reached the root client";
+  EXPECT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State) << DaemonLog();
+
+  // A member who makes a third user's folder and binds a socket there hears nothing meant for
+  // that user: the service sends only to a socket in a folder of the user it answers.
+  const std::string folder = ClientOf(cThirdUser, MSG_Query_State).Folder;
+  int toParent[2];
+  int toChild[2];
+  ASSERT_EQ(::pipe(toParent), 0);
+  ASSERT_EQ(::pipe(toChild), 0);
+  const pid_t squatter = ::fork();
+  if (squatter == 0) {
+    const gid_t group = cNobody;
+    if (::setgroups(1, &group) != 0 || ::setgid(cNobody) != 0 || ::setuid(cOtherUser) != 0) ::_exit(100);
+    if (::mkdir(folder.c_str(), 0755) != 0) ::_exit(101);
+    const std::string own = folder + "/Main";
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+    const sockaddr_un address = HardeningAddress(own);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) ::_exit(102);
+    char word = 'r';
+    if (::write(toParent[1], &word, 1) != 1) ::_exit(103);
+    // Waits for the word that the service has handled the third user's question.
+    if (::read(toChild[0], &word, 1) != 1) ::_exit(104);
+    char buffer[64];
+    ::_exit(::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) < 0 ? 0 : 1);
+  }
+  // The parent keeps only its own ends: a squatter that ends early ends the wait.
+  ::close(toParent[1]);
+  ::close(toChild[0]);
+  char word = 0;
+  const bool squatting = ::read(toParent[0], &word, 1) == 1;
+  if (!squatting) ::waitpid(squatter, nullptr, 0);
+  ASSERT_TRUE(squatting) << "the squatter could not bind";
+  // The third user asks from a socket elsewhere and does not wait; the root node's answer comes
+  // after the service has handled that question.
+  TForeignClient asking = ClientOf(cThirdUser, MSG_Query_State);
+  asking.Folder = (temp.Root / "third-elsewhere").string();
+  asking.WaitForReply = false;
+  fs::create_directories(asking.Folder);
+  ASSERT_EQ(::chown(asking.Folder.c_str(), cThirdUser, cNobody), 0);
+  OpenWayTo(asking.Folder);
+  EXPECT_EQ(AsUser(cThirdUser, [&] { return asking.Run(); }), 0);
+  EXPECT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State) << DaemonLog();
+  ASSERT_EQ(::write(toChild[1], &word, 1), 1);
+  int status = 0;
+  ::waitpid(squatter, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the squatter received a datagram meant for the third user";
+  ::close(toParent[0]);
+  ::close(toChild[1]);
 }
 
 // A daemon killed during a background download before it could write its resume record: the

@@ -191,16 +191,18 @@ TEST_F(InstallFixture, JournalOfAKilledRunIsUndone) {
 }
 
 // Killed after the backup folder was made but before the journal's first line: nothing was
-// swapped, the empty folder goes; a folder holding anything is left for a person to look at.
-TEST_F(InstallFixture, BackupFolderWithoutJournalIsClearedWhenEmpty) {
+// swapped, the empty folder goes. Killed after the journal went, while the backups were
+// deleted: the backups left are a finished run's and go as well.
+TEST_F(InstallFixture, BackupFolderWithoutJournalIsCleared) {
   const fs::path backups = TInstallJournal::DefaultBackupDir();
   fs::create_directories(backups);
   EXPECT_FALSE(TInstallJournal(backups.string()).RecoverPending());
   EXPECT_FALSE(fs::exists(backups));
 
-  WriteAll(backups / "stray.txt", "stray");
+  WriteAll(backups / "1.bak", "an old file");
+  WriteAll(backups / "sub" / "2.bak", "another old file");
   EXPECT_FALSE(TInstallJournal(backups.string()).RecoverPending());
-  EXPECT_EQ(ReadAll(backups / "stray.txt"), "stray");
+  EXPECT_FALSE(fs::exists(backups));
 }
 
 TEST_F(InstallFixture, SetupActionsStayInsideTheInstallation) {

@@ -90,6 +90,11 @@ class TLoopbackServer {
   }
   // Runs on the server's thread once a GET body has been sent completely.
   std::function<void(const std::string& aPath)> OnBodySent;
+  // When set, every request without exactly this Authorization header is answered 401.
+  void RequireAuthorization(std::string aHeader) {
+    std::lock_guard lock(fLock);
+    fAuthorization = std::move(aHeader);
+  }
 
  private:
   httplib::Server fServer;
@@ -103,6 +108,7 @@ class TLoopbackServer {
   std::map<std::string, TServedFile> fFiles;
   std::atomic<int> fRequests{0};
   std::vector<std::pair<std::string, std::string>> fGets;
+  std::string fAuthorization;
 
   void Serve(const httplib::Request& aRequest, httplib::Response& aResponse) {
     ++fRequests;
@@ -110,6 +116,10 @@ class TLoopbackServer {
     TServedFile file;
     {
       std::lock_guard lock(fLock);
+      if (!fAuthorization.empty() && aRequest.get_header_value("Authorization") != fAuthorization) {
+        aResponse.status = 401;
+        return;
+      }
       const auto found = fFiles.find(path);
       if (found == fFiles.end()) {
         aResponse.status = 404;

@@ -7,13 +7,16 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <cstdio>
+#include <iostream>
 
 #include "persist/KorvantUtils.h"
 #include "update/client/ClientConfig.h"
+#include "update/client/ClientMark.h"
 #include "update/client/ClientStartup.h"
 #include "update/client/SingleInstance.h"
 #include "update/client/UpdateClientController.h"
 #include "update/client/UpdateClientUi.h"
+#include "update/common/ProgramCommandLine.h"
 
 namespace korvant {
 namespace {
@@ -40,6 +43,7 @@ int RunClient(int argc, char** argv) {
     case TStartupOutcome::Run: break;
   }
   app.setApplicationName(QString::fromStdString(UpdateClientConfig().ClientCaption()));
+  app.setWindowIcon(ClientIcon());
 
   TQtTrayIcon tray;
   TQtClientUi ui;
@@ -69,6 +73,11 @@ int RunClient(int argc, char** argv) {
 }  // namespace korvant
 
 int main(int argc, char** argv) {
+  // Answered before Qt starts: the usage needs no display.
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (const int code = korvant::AnswerProgramCommandLine(args, true, korvant::cUpdateClientUsage, std::cout, std::cerr);
+      code >= 0)
+    return code;
   try {
     return korvant::RunClient(argc, argv);
   } catch (const std::exception& e) {
