@@ -9,7 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/document/CADDocument.h"
 #include "cad/entities/drafting/CADLine.h"
 #include "cad/offscreen/OffscreenPicture.h"
