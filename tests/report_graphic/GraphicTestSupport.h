@@ -160,6 +160,7 @@ inline void ZoomAllOverDrawnFrames(TTestColumnGraphic& g) {
   g.ResetView();
   for (int pass = 0; pass < 2; ++pass) {
     RecordingGL gl;
+    gl.SetRecording(false);  // only the frame's matrices matter here
     TRenderContextInfo rci(gl);
     g.View().Render(rci);
     GraphicFontManager()->DropContext(&gl);
