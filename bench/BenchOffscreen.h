@@ -26,4 +26,12 @@ inline std::filesystem::path MakeBenchRoot(const std::string& aPrefix) {
   return mkdtemp(pattern.data());
 }
 
+// The build's placeholder product models (beside the sample catalogue) copied where the program
+// finds them: the common folder of the platform folders in force.
+inline void InstallPlaceholderModels(const std::filesystem::path& aCommonFolder) {
+  std::filesystem::create_directories(aCommonFolder);
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KORVANT_SAMPLE_DB).parent_path()))
+    if (entry.path().extension() == ".obj") std::filesystem::copy_file(entry.path(), aCommonFolder / entry.path().filename());
+}
+
 }  // namespace

@@ -4,7 +4,7 @@
 // per cell). The counters give µs per item.
 #include <benchmark/benchmark.h>
 
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/entities/CADEntityList.h"
 #include "cad/entities/drafting/CADDimensionAligned.h"
 #include "cad/entities/drafting/CADInsert.h"

@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "cad/offscreen/DocumentPictures.h"
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/document/CADDocument.h"
 #include "cad/entities/drafting/CADLine.h"
 #include "cad/offscreen/OffscreenPicture.h"

@@ -5,7 +5,7 @@
 
 #include <numbers>
 
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/entities/drafting/CADArc.h"
 #include "cad/entities/drafting/CADCircle.h"
 #include "cad/entities/drafting/CADLWPolyline.h"

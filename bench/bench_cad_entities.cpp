@@ -3,7 +3,7 @@
 // test over all of them in under two milliseconds.
 #include <benchmark/benchmark.h>
 
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/entities/CADPoint.h"
 #include "tests/cad_entities/EntityTestSupport.h"
 

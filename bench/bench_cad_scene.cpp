@@ -9,7 +9,7 @@
 #include "cad/CADCamera.h"
 #include "cad/GLQJXObjects.h"
 #include "cad/GLSceneBuffer.h"
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/offscreen/OffscreenPicture.h"
 #include "cad/offscreen/OffscreenTarget.h"
 

@@ -13,7 +13,7 @@
 #include <new>
 #include <numbers>
 
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/entities/drafting/CADPolyline.h"
 #include "cad/entities/solids/CAD3DFace.h"
 #include "cad/entities/solids/CADArrows.h"

@@ -3,7 +3,7 @@
 // most 1 µs an entity.
 #include <benchmark/benchmark.h>
 
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/document/CADView.h"
 #include "cad/entities/CADPoint.h"
 #include "tests/cad_entities/EntityTestSupport.h"

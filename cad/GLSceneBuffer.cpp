@@ -132,14 +132,18 @@ void TGLSceneBuffer::PopViewMatrix() {
   FViewMatrixD = WidenGLMatrix(FViewMatrix);
 }
 
-void TGLSceneBuffer::Render(TRenderContextInfo& rci, const std::function<void(TRenderContextInfo&)>& aDraw) {
-  IGLFacade& gl = *rci.GL;
+void TGLSceneBuffer::TakeCameraProjection() {
   FProjectionMatrix = BaseProjectionMatrix();
   FViewMatrix = BaseViewMatrix();
   FViewMatrixStack.clear();
   // Widened once here: the conversions below run per point.
   FProjectionMatrixD = WidenGLMatrix(FProjectionMatrix);
   FViewMatrixD = WidenGLMatrix(FViewMatrix);
+}
+
+void TGLSceneBuffer::Render(TRenderContextInfo& rci, const std::function<void(TRenderContextInfo&)>& aDraw) {
+  IGLFacade& gl = *rci.GL;
+  TakeCameraProjection();
   gl.Viewport(0, 0, FWidth, FHeight);
   // The frame's drawing finds this buffer in rci, and only during the frame.
   struct TBufferScope {

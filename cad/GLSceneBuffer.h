@@ -95,7 +95,11 @@ class TGLSceneBuffer {
   // The projection of the camera as it stands, without drawing.
   TGLMatrixf BaseProjectionMatrix() const;
   TGLMatrixf BaseViewMatrix() const;
-  // The matrices of the last frame; zero before the first.
+  // Takes the matrices a frame would take from the camera as it stands, without drawing: the
+  // conversions below then answer for the camera, as after a frame. Drawing leaves the frame
+  // with these matrices (its view-matrix pushes are popped), so nothing else of a frame bears on them.
+  void TakeCameraProjection();
+  // The matrices of the last frame (or TakeCameraProjection); zero before the first.
   const TGLMatrixf& ProjectionMatrix() const { return FProjectionMatrix; }
   const TGLMatrixf& ViewMatrix() const { return FViewMatrix; }
   // Makes aMatrix the view matrix of the frame's conversions until the matching PopViewMatrix

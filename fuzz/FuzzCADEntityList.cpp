@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/entities/CADEntityList.h"
 #include "cad/entities/CADXml.h"
 #include "cad/entities/tables/CADBlocks.h"

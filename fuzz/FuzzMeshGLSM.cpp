@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/entities/CADEntityList.h"
 #include "cad/entities/mesh/FreeForm.h"
 #include "cad/entities/mesh/MeshFileFormats.h"

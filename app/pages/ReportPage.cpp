@@ -1,6 +1,7 @@
 #include "app/pages/ReportPage.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QBuffer>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,6 +20,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -46,6 +49,8 @@ QString RText(const char* aKey) { return QString::fromStdString(ResText(aKey)); 
 
 constexpr int cLeftColumnWidth = 250;
 constexpr std::int32_t cTagFirstOption = 6001;
+// How long the viewer may take to open a finished report before it counts as not created.
+constexpr int cDocumentLoadLimitMs = 10000;
 
 // A file name made of the project's name: path separators become blanks.
 std::string PdfFileName(std::string aName) {
@@ -281,29 +286,34 @@ void TfrmKorvantReport::LoadResStrings() {
 }
 
 void TfrmKorvantReport::Rebuild() {
+  // The build waits in an event loop of its own; a second request meanwhile has nothing to add.
+  if (FBuilding) return;
+  FBuilding = true;
+  struct TBuildingEnd {
+    bool& Building;
+    ~TBuildingEnd() { Building = false; }
+  } end{FBuilding};
   ClearDocument();
+  std::string error;
   {
     auto progress = std::make_unique<TfrmKorvantProgress>();
     progress->setWindowTitle(RText("TResCommon.ProjectReport"));
     progress->SetLabelCaption(ResText("TResCommon.CreatingReport"));
+    // Application-modal: while the report is built no edit reaches the position it reads.
+    progress->setWindowModality(Qt::ApplicationModal);
     progress->show();
-    QApplication::processEvents();
-    try {
-      FShownBytes = FReport.Print();
-    } catch (const std::exception& e) {
-      progress.reset();
-      ClearDocument();
-      Dialogs().ShowError(this, ResText("TResCommon.ReportNotCreated"), e.what());
-      return;
+    const std::optional<QByteArray> bytes = BuildOffTheUIThread(error);
+    if (bytes) {
+      FShownBytes = *bytes;
+      FBuffer->setData(FShownBytes);
+      FBuffer->open(QIODevice::ReadOnly);
+      FDocument->load(FBuffer);
+      WaitForDocument();
     }
   }
-  FBuffer->setData(FShownBytes);
-  FBuffer->open(QIODevice::ReadOnly);
-  FDocument->load(FBuffer);
-  for (int i = 0; i < 200 && FDocument->status() == QPdfDocument::Status::Loading; ++i) QApplication::processEvents();
-  if (FDocument->status() != QPdfDocument::Status::Ready) {
+  if (!error.empty() || FDocument->status() != QPdfDocument::Status::Ready) {
     ClearDocument();
-    Dialogs().ShowError(this, ResText("TResCommon.ReportNotCreated"), {});
+    Dialogs().ShowError(this, ResText("TResCommon.ReportNotCreated"), error);
     return;
   }
   edtPageNo->Properties().MaxValue = PageCount();
@@ -312,6 +322,52 @@ void TfrmKorvantReport::Rebuild() {
   ShowPageCaption();
   btnSave->setEnabled(PageCount() > 0);
   btnPrint->setEnabled(PageCount() > 0);
+}
+
+std::optional<QByteArray> TfrmKorvantReport::BuildOffTheUIThread(std::string& aError) {
+  // The worker writes only these; the thread's end, delivered to this thread as a queued signal,
+  // hands them over.
+  struct TOutcome {
+    QByteArray Bytes;
+    std::string Error;
+    bool Failed = false;
+  };
+  auto outcome = std::make_shared<TOutcome>();
+  IColumnReport& report = FReport;
+  std::unique_ptr<QThread> worker(QThread::create([&report, outcome] {
+    try {
+      outcome->Bytes = report.Print();
+    } catch (const std::exception& e) {
+      outcome->Failed = true;
+      outcome->Error = e.what();
+    } catch (...) {
+      outcome->Failed = true;
+    }
+  }));
+  QEventLoop wait;
+  connect(worker.get(), &QThread::finished, &wait, &QEventLoop::quit, Qt::QueuedConnection);
+  worker->start();
+  // The window repaints and the progress shows while the worker builds; input is held by the
+  // modal progress window.
+  wait.exec(QEventLoop::ExcludeUserInputEvents);
+  worker->wait();
+  if (outcome->Failed) {
+    aError = outcome->Error;
+    return std::nullopt;
+  }
+  return std::move(outcome->Bytes);
+}
+
+void TfrmKorvantReport::WaitForDocument() {
+  if (FDocument->status() != QPdfDocument::Status::Loading) return;
+  QEventLoop wait;
+  const QMetaObject::Connection changed =
+      connect(FDocument, &QPdfDocument::statusChanged, &wait, [&wait](QPdfDocument::Status aStatus) {
+        if (aStatus != QPdfDocument::Status::Loading) wait.quit();
+      });
+  QTimer::singleShot(cDocumentLoadLimitMs, &wait, &QEventLoop::quit);
+  wait.exec(QEventLoop::ExcludeUserInputEvents);
+  disconnect(changed);
 }
 
 void TfrmKorvantReport::SetPageNo(const QString& aText) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/framework/CustomEditors.h"
@@ -49,9 +50,11 @@ class TfrmKorvantReport : public TfrmCustom {
   TfrmKorvantReport(IColumnReport& aReport, Tdm& aDm);
   ~TfrmKorvantReport() override;
 
-  // Builds the report behind the progress window and shows it. A failure closes the window,
-  // shows the error and leaves the viewer empty.
+  // Builds the report on a worker thread behind the application-modal progress window, then
+  // shows it; returns when it is shown. A failure closes the window, shows the error and leaves
+  // the viewer empty. A request while a build runs is ignored.
   virtual void Rebuild();
+  bool Building() const { return FBuilding; }
   // Every tag withdraws the shown report.
   void NotifyChange(std::int32_t aTag) override;
   void LoadResStrings() override;
@@ -94,12 +97,18 @@ class TfrmKorvantReport : public TfrmCustom {
  private:
   void ClearDocument();
   void ZoomChanged();
+  // The report's bytes, printed on a worker thread while this thread keeps its events going;
+  // nothing, and the error's text in aError, when printing failed.
+  std::optional<QByteArray> BuildOffTheUIThread(std::string& aError);
+  // Until the viewer's document has loaded or failed, for a limited time.
+  void WaitForDocument();
 
   IColumnReport& FReport;
   Tdm& FDm;
   QWidget* FLeft;
   QBuffer* FBuffer;
   QByteArray FShownBytes;
+  bool FBuilding = false;
 };
 
 class TfrmColumnReport;

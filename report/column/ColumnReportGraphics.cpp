@@ -1,5 +1,7 @@
 #include "report/column/ColumnReportGraphics.h"
 
+#include "cad/fonts/FreeTypeFontManager.h"
+#include "report/graphic/KorvantGraphicDataModule.h"
 #include "report/graphic/ViewHost.h"
 
 namespace korvant {
@@ -9,6 +11,9 @@ TColumnReportGraphics::TColumnReportGraphics(Tdm& aDm)
 
 TColumnReportGraphics::TColumnReportGraphics(std::unique_ptr<IGraphicInputSource> aInputs)
     : FInputs(std::move(aInputs)) {
+  // The report is printed on a worker thread while the screen's view may draw: its graphics keep
+  // their texts' glyphs in a font manager of their own.
+  const TGraphicFontManagerScope fonts(std::make_shared<TFreeTypeFontManager>());
   const int size = TColumnGraphicReport::PictureSize;
   FGraphic = std::make_unique<TColumnGraphic>(std::make_unique<TOffscreenViewHost>(size, size), *FInputs);
   FGraphic_Skizze = std::make_unique<TColumnGraphicReport>(std::make_unique<TOffscreenViewHost>(size, size), *FInputs);

@@ -40,7 +40,7 @@ void TCADMainForm::EnsureDocument() {
 }
 
 void TCADMainForm::ChangeToDraftwerk(bool ScrollsVisible_, int BtnVisible_) {
-  FHost.Pause(200);
+  // The document is made at once and nothing waits: the graphic sets it up right after.
   EnsureDocument();
   FDocument->New(true);
   TCAD_View& view = *FDocument->CurrentView();

@@ -5,7 +5,6 @@
 
 #include "cad/offscreen/DocumentPictures.h"
 #include "cad/CADUtilities.h"
-#include "cad/RecordingGL.h"
 #include "core/WinColors.h"
 #include "report/graphic/KorvantGraphicDataModule.h"
 
@@ -144,15 +143,9 @@ void TCustomGraphic::SetTextLooksAtCamera() {
 }
 
 namespace {
-// The perspective fit refines the scale through the projection of the last frame; a view that
-// no window paints (off screen, tests) gets that frame drawn on the recording facade.
-void ProjectionFrame(TCAD_View& aView) {
-  RecordingGL gl;
-  TRenderContextInfo rci(gl);
-  aView.Render(rci);
-  // The texts' glyph lists of this short-lived context go with it.
-  GraphicFontManager()->DropContext(&gl);
-}
+// The perspective fit refines the scale through the projection of the camera as the last pass
+// left it; the scene buffer takes it from the camera without drawing a frame.
+void ProjectionFrame(TCAD_View& aView) { aView.Buffer().TakeCameraProjection(); }
 
 void FitPerspective(TCAD_View& aView, const std::function<void()>& aFit, IViewHost* aHost) {
   if (aView.ClientAreaCamera().CameraStyle != TGLCameraStyle::csPerspective) {
@@ -223,7 +216,9 @@ TRGBAPicture TCustomGraphic::RenderPicture(int aWidth, int aHeight, double aZoom
   off->OnRender = [&doc](TRenderContextInfo& rci, bool s, bool c) { doc.Render(rci, s, c); };
   // A picture's context lives for one frame: the texts' glyph lists made in it go at its end,
   // while it still exists.
-  off->OnAfterRender = [](TRenderContextInfo& rci, bool, bool) { GraphicFontManager()->DropContext(rci.GL); };
+  off->OnAfterRender = [&doc](TRenderContextInfo& rci, bool, bool) {
+    if (TTextFontManager* fonts = doc.GetTextFontManager()) fonts->DropContext(rci.GL);
+  };
   TCAD_View& on = View();
   off->ClientAreaCamera().Assign(on.ClientAreaCamera());
   TGLOnBaseRootRender ownHook = off->RootGLObject().OnRender;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "cad/entities/CADEntityList.h"
 #include "cad/fonts/FreeTypeFontManager.h"
@@ -56,10 +57,21 @@ TdmKorvantGraphic::TdmKorvantGraphic() {
 
 QImage TdmKorvantGraphic::ResetViewGlyph() { return QImage(QStringLiteral(":/korvantgraphic/ResetView.png")); }
 
+namespace {
+// The manager a TGraphicFontManagerScope gives the graphics made on its thread meanwhile.
+thread_local std::shared_ptr<TTextFontManager> tScopedFontManager;
+}  // namespace
+
 std::shared_ptr<TTextFontManager> GraphicFontManager() {
+  if (tScopedFontManager) return tScopedFontManager;
   static const std::shared_ptr<TTextFontManager> manager = std::make_shared<TFreeTypeFontManager>();
   return manager;
 }
+
+TGraphicFontManagerScope::TGraphicFontManagerScope(std::shared_ptr<TTextFontManager> aManager)
+    : FPrevious(std::exchange(tScopedFontManager, std::move(aManager))) {}
+
+TGraphicFontManagerScope::~TGraphicFontManagerScope() { tScopedFontManager = std::move(FPrevious); }
 
 TFreeForm_* AddFreeForm(TCAD_EntityList& aEntityList, bool aInvisible, const TPoint3D& aPoint,
                         const TPoint3D& aExtrusion) {

@@ -28,8 +28,23 @@ class TdmKorvantGraphic {
 // The ribbed-bar surface (103 × 95 pixels) of the "Rebar" material.
 std::shared_ptr<const TGLTextureImage> RebarTextureImage();
 
-// The font manager of the graphics' documents (FreeType through fontconfig), shared by all.
+// The font manager of the graphics' documents (FreeType through fontconfig), shared by all
+// unless a TGraphicFontManagerScope of the calling thread gives another.
 std::shared_ptr<TTextFontManager> GraphicFontManager();
+
+// While it lives, the graphics made on this thread take aManager for their texts. A manager is
+// not safe for two threads at once: graphics drawn on another thread than the screen's (the
+// report's pictures) are made under a scope with a manager of their own.
+class TGraphicFontManagerScope {
+ public:
+  explicit TGraphicFontManagerScope(std::shared_ptr<TTextFontManager> aManager);
+  ~TGraphicFontManagerScope();
+  TGraphicFontManagerScope(const TGraphicFontManagerScope&) = delete;
+  TGraphicFontManagerScope& operator=(const TGraphicFontManagerScope&) = delete;
+
+ private:
+  std::shared_ptr<TTextFontManager> FPrevious;
+};
 
 // A free form in aEntityList under its write bracket, with the list's current values.
 TFreeForm_* AddFreeForm(TCAD_EntityList& aEntityList, bool aInvisible, const TPoint3D& aPoint,

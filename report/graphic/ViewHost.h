@@ -34,7 +34,6 @@ class IViewHost {
   virtual void SetCursor(int aCursor) = 0;
   virtual void SetFocus() = 0;
   virtual void ProcessPendingEvents() = 0;
-  virtual void Pause(int aMilliseconds) = 0;
   virtual void Invalidate() = 0;
   // The in-place edit box (width 50 unless the host says otherwise) and the reset-view button.
   virtual int EditBoxWidth() const { return 50; }
@@ -74,7 +73,6 @@ class TOffscreenViewHost : public IViewHost {
   void SetCursor(int) override {}
   void SetFocus() override {}
   void ProcessPendingEvents() override {}
-  void Pause(int) override {}
   void Invalidate() override {}
   void ShowEditBox(int, int) override {}
   void HideEditBox() override {}

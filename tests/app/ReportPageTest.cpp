@@ -1,21 +1,28 @@
 // The Print page in the main window on the sample project: nothing shown before create, any tag
 // empties the view, page numbers clamp, the options' visibility and selection rules, save and
 // print, a failing build, and a changed load reaching the saved PDF.
+#include <QBuffer>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QListWidget>
+#include <QPainter>
 #include <QPdfDocument>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "app/shell/ColumnParts.h"
 #include "app/pages/ReportPage.h"
+#include "app/framework/ResText.h"
 #include "app/framework/dxtexts/DevExpressLanguageHelper.h"
 #include "design/model/AnchorParameterProject.h"
 #include "design/model/ColumnParameterReport.h"
@@ -265,10 +272,98 @@ TEST_F(TReportPage, AFailingBuildShowsItsErrorAndLeavesTheViewEmpty) {
   OpenSample(std::move(parts));
   Page().actGeneratePrintoutExecute();
   ASSERT_EQ(Scripted.Errors.size(), 1u);
+  EXPECT_EQ(Scripted.Errors[0].first, ResText("TResCommon.ReportNotCreated"));
   EXPECT_EQ(Scripted.Errors[0].second, "the report's images are missing");
   EXPECT_FALSE(Page().ReportShown());
   EXPECT_FALSE(Page().btnSave->isEnabled());
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(dynamic_cast<TfrmKorvantProgress*>(w)) << "progress left";
+}
+
+// A small PDF of aPages empty pages, as a report's bytes.
+QByteArray SmallPdf(int aPages) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  QPainter painter(&writer);
+  for (int i = 1; i < aPages; ++i) writer.newPage();
+  painter.end();
+  return bytes;
+}
+
+// A report that notes where and how it is built: the thread, and whether the window's thread
+// ran its events meanwhile (it waits for that, for at most five seconds).
+struct TProbeReport : IColumnReport {
+  QByteArray Bytes;
+  std::atomic<bool> WindowThreadRan{false};
+  std::atomic<int> Prints{0};
+  std::atomic<QThread*> BuiltOn{nullptr};
+  const QByteArray& Print() override {
+    ++Prints;
+    BuiltOn = QThread::currentThread();
+    for (int i = 0; i < 500 && !WindowThreadRan; ++i) QThread::msleep(10);
+    return Bytes;
+  }
+  const QByteArray& PDFStream() const override { return Bytes; }
+  void LoadResStrings() override {}
+};
+
+// The report is built on a worker thread while the window's thread keeps running its events
+// behind the application-modal progress window; a second create meanwhile starts nothing; the
+// PDF handed back is shown.
+TEST_F(TReportPage, TheReportIsBuiltOffTheWindowThreadBehindTheModalProgress) {
+  TProbeReport* probe = nullptr;
+  TShellParts parts;
+  parts.Report = [&probe](Tdm&) {
+    auto report = std::make_unique<TProbeReport>();
+    report->Bytes = SmallPdf(3);
+    probe = report.get();
+    return report;
+  };
+  OpenSample(std::move(parts));
+  ASSERT_NE(probe, nullptr);
+  bool progressModal = false;
+  bool modalShown = false;
+  QTimer tick;
+  tick.setInterval(5);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    if (probe->Prints == 0 || probe->WindowThreadRan) return;
+    QWidget* modal = QApplication::activeModalWidget();
+    progressModal = dynamic_cast<TfrmKorvantProgress*>(modal) != nullptr;
+    modalShown = modal != nullptr && modal->isVisible();
+    Page().actGeneratePrintoutExecute();
+    probe->WindowThreadRan = true;
+  });
+  tick.start();
+  Page().actGeneratePrintoutExecute();
+  tick.stop();
+  EXPECT_NE(probe->BuiltOn.load(), QThread::currentThread());
+  EXPECT_TRUE(probe->WindowThreadRan);
+  EXPECT_TRUE(progressModal);
+  EXPECT_TRUE(modalShown);
+  EXPECT_EQ(probe->Prints, 1);
+  EXPECT_FALSE(Page().Building());
+  EXPECT_EQ(Page().PageCount(), 3);
+  EXPECT_TRUE(Scripted.Errors.empty());
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(dynamic_cast<TfrmKorvantProgress*>(w)) << "progress left";
+}
+
+// Bytes the viewer cannot open: "report not created", the view stays empty.
+TEST_F(TReportPage, BytesTheViewerCannotOpenShowReportNotCreated) {
+  TShellParts parts;
+  parts.Report = [](Tdm&) {
+    auto report = std::make_unique<TProbeReport>();
+    report->Bytes = "%PDF-1.4 this is no document";
+    report->WindowThreadRan = true;
+    return report;
+  };
+  OpenSample(std::move(parts));
+  Page().actGeneratePrintoutExecute();
+  ASSERT_EQ(Scripted.Errors.size(), 1u);
+  EXPECT_EQ(Scripted.Errors[0].first, ResText("TResCommon.ReportNotCreated"));
+  EXPECT_FALSE(Page().ReportShown());
+  EXPECT_FALSE(Page().btnSave->isEnabled());
+  EXPECT_FALSE(Page().Building());
 }
 
 TEST_F(TReportPage, AChangedLoadReachesTheSavedReport) {

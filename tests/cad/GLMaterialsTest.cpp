@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/GLMaterials.h"
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 
 using namespace korvant;
 

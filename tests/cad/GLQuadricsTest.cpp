@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "cad/GLQuadrics.h"
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 
 using namespace korvant;
 

@@ -4,7 +4,7 @@
 
 #include "cad/CADCamera.h"
 #include "cad/GLSceneBuffer.h"
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 
 using namespace korvant;
 
@@ -52,6 +52,37 @@ TEST_F(SceneBufferFixture, ParallelFitReachesTheViewportEdges) {
       EXPECT_NEAR(a[i], c.lowLeft[i], 1e-3) << c.w << " " << i;
       EXPECT_NEAR(b[i], c.upRight[i], 1e-3) << c.w << " " << i;
     }
+  }
+}
+
+// Taking the camera's projection without drawing gives the conversions the frame would give,
+// draws nothing, and follows the camera after it moved; a pushed view matrix is dropped as at a
+// frame's start.
+TEST_F(SceneBufferFixture, CameraProjectionWithoutAFrameConvertsAsTheFrame) {
+  for (auto style : {TGLCameraStyle::csOrthogonal, TGLCameraStyle::csPerspective}) {
+    FitDrawing(400, 200, 0.5f, style);
+    const TGLMatrixf drawnProjection = buffer.ProjectionMatrix();
+    const TGLMatrixf drawnView = buffer.ViewMatrix();
+    const auto drawnPoint = buffer.WorldToScreen({150, 20, 30});
+
+    TCADCamera otherCamera;
+    TGLSceneBuffer fresh{otherCamera};
+    otherCamera.Assign(camera);
+    fresh.SetViewport(400, 200);
+    fresh.PushViewMatrix(TGLMatrixf{});
+    fresh.TakeCameraProjection();
+    EXPECT_EQ(fresh.ProjectionMatrix(), drawnProjection) << int(style);
+    EXPECT_EQ(fresh.ViewMatrix(), drawnView) << int(style);
+    const auto point = fresh.WorldToScreen({150, 20, 30});
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(point[i], drawnPoint[i]) << int(style) << " " << i;
+
+    // Twice the scale: (150, 20) lies twice as far from the viewport's centre (200, 100).
+    otherCamera.SceneScale = 2 * camera.SceneScale;
+    fresh.TakeCameraProjection();
+    const auto zoomed = fresh.WorldToScreen({150, 20, 0});
+    const auto before = buffer.WorldToScreen({150, 20, 0});
+    EXPECT_NEAR(zoomed[0] - 200, 2 * (before[0] - 200), 1e-2) << int(style);
+    EXPECT_NEAR(zoomed[1] - 100, 2 * (before[1] - 100), 1e-2) << int(style);
   }
 }
 

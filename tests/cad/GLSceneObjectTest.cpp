@@ -4,7 +4,7 @@
 
 #include "cad/Arcball.h"
 #include "cad/GLQJXObjects.h"
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "core/KorvantAssert.h"
 
 using namespace korvant;

@@ -3,7 +3,7 @@
 #include "cad/GLLights.h"
 #include "cad/GLQJXObjects.h"
 #include "cad/GLUMath.h"
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "tests/cad/ProjectionCases.h"
 
 using namespace korvant;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/document/CADDocument.h"
 #include "cad/entities/drafting/CADLine.h"
 #include "cad/entities/tables/CADSpaces.h"

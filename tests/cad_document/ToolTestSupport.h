@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/document/CADDocument.h"
 #include "tests/cad_entities/EntityTestSupport.h"
 

@@ -2,7 +2,7 @@
 // A tree host for the tests: the entity fixture document as the entities' document, IDs from -100
 // downwards, the current objects and the snap controller's construction lists.
 
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/document/CADTree.h"
 #include "tests/cad_entities/EntityTestSupport.h"
 

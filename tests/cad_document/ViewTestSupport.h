@@ -1,7 +1,7 @@
 #pragma once
 // A view with a recording context and drawing limits the test sets.
 
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/document/CADView.h"
 
 namespace korvant::testsupport {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "TableTestSupport.h"
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/entities/tables/CADDimStyles.h"
 
 namespace korvant {

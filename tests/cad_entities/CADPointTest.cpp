@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EntityTestSupport.h"
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/entities/CADPoint.h"
 
 namespace korvant {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "EntityTestSupport.h"
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/entities/drafting/CADHatch.h"
 #include "cad/entities/drafting/CADLine.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "EntityTestSupport.h"
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/entities/mesh/FreeForm.h"
 #include "cad/entities/mesh/MeshFileFormats.h"
 #include "cad/entities/mesh/OBJFile.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cad/GLVectorMath.h"
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/entities/text/TextFontManager.h"
 #include "core/CADPoints.h"
 

@@ -2,7 +2,7 @@
 
 #include "cad/CADCamera.h"
 #include "cad/GLSceneBuffer.h"
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/offscreen/OffscreenPicture.h"
 #include "tests/cad_offscreen/OffscreenSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/offscreen/OffscreenTarget.h"
 #include "tests/cad/ProjectionCases.h"
 

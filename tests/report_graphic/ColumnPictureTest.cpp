@@ -80,6 +80,13 @@ TEST(ColumnPicture, SampleProjectBuildsAndAWidthChangeRebuildsTheOutline) {
   TDataModuleInputs inputs(dm);
   TTestColumnGraphic g(std::make_unique<TFakeViewHost>(), inputs);
   g.Rebuild_ResetView_ZoomAll();
+  {
+    // The zoom-all without a drawn frame lands where the fit over drawn frames lands, also with
+    // the product models and the texts of the sample.
+    TTestColumnGraphic drawn(std::make_unique<TFakeViewHost>(), inputs);
+    ZoomAllOverDrawnFrames(drawn);
+    ExpectSameCamera(g.View().ClientAreaCamera(), drawn.View().ClientAreaCamera());
+  }
   // Every shoe stands on its bolt and every bolt reaches into the base: one model each.
   const std::size_t holes = dm.CurrentPosition()->FFixture.FHoles.size();
   std::size_t shoes = 0, anchors = 0;

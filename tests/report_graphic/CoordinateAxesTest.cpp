@@ -1,5 +1,5 @@
 // The axis cross: its place in the viewport, its tree, and no GL state touched when hidden.
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 #include "cad/entities/drafting/CADText.h"
 #include "cad/entities/solids/CADArrows.h"
 #include "tests/report_graphic/GraphicTestSupport.h"

@@ -153,6 +153,21 @@ TEST(CustomGraphic, WheelZoomsUpToAndOnTheRightAndBottomEdge) {
   }
 }
 
+// The perspective zoom-all takes the camera's projection without drawing a frame, and lands
+// where the fit over drawn frames lands: the rectangular, circular and base-column scenes.
+TEST(CustomGraphic, ZoomAllLandsWhereTheFitOverDrawnFramesLands) {
+  const std::function<std::unique_ptr<TColumnScene>()> scenes[] = {[] { return RectangularScene(6); }, CircularScene,
+                                                                   BaseColumnScene};
+  for (const auto& scene : scenes) {
+    TGraphicFixture taken(scene());
+    TGraphicFixture drawn(scene());
+    taken.Graphic->Rebuild_ResetView_ZoomAll();
+    ZoomAllOverDrawnFrames(*drawn.Graphic);
+    ASSERT_EQ(taken.Graphic->View().ClientAreaCamera().CameraStyle, TGLCameraStyle::csPerspective);
+    ExpectSameCamera(taken.Graphic->View().ClientAreaCamera(), drawn.Graphic->View().ClientAreaCamera());
+  }
+}
+
 TEST(CustomGraphic, ZoomByAnEmptyIdListChangesNothing) {
   TGraphicFixture f(RectangularScene(4));
   TTestColumnGraphic& g = *f.Graphic;

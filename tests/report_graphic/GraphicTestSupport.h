@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "cad/testing/RecordingGL.h"
 #include "persist/KorvantUtils.h"
+#include "report/graphic/KorvantGraphicDataModule.h"
 #include "tests/persist/TempFolder.h"
 #include "tests/report_graphic/ColumnScenes.h"
 
@@ -35,7 +37,6 @@ class TFakeViewHost : public IViewHost {
   void SetCursor(int aCursor) override { CursorShape = aCursor; }
   void SetFocus() override { ++Focus; }
   void ProcessPendingEvents() override { ++Pending; }
-  void Pause(int aMilliseconds) override { Pauses.push_back(aMilliseconds); }
   void Invalidate() override { ++Invalidations; }
   void ShowEditBox(int aLeft, int aTop) override {
     EditAt = {aLeft, aTop};
@@ -56,7 +57,6 @@ class TFakeViewHost : public IViewHost {
   bool HintShown = false;
   int CursorShape = 0;
   int Focus = 0, Pending = 0, Invalidations = 0;
-  std::vector<int> Pauses;
   TPoint EditAt{};
   bool EditShown = false;
   std::array<int, 4> Reset{};
@@ -152,6 +152,32 @@ struct TGraphicFixture {
   TFakeViewHost* Host = nullptr;
   std::unique_ptr<TTestColumnGraphic> Graphic;
 };
+
+// The zoom-all as a window does it when every pass of the perspective fit follows a drawn frame:
+// the scene rebuilt, the view reset, then twice a frame on the recording facade and the fit.
+inline void ZoomAllOverDrawnFrames(TTestColumnGraphic& g) {
+  g.Rebuild();
+  g.ResetView();
+  for (int pass = 0; pass < 2; ++pass) {
+    RecordingGL gl;
+    gl.SetRecording(false);  // only the frame's matrices matter here
+    TRenderContextInfo rci(gl);
+    g.View().Render(rci);
+    GraphicFontManager()->DropContext(&gl);
+    g.Document().Zoom().Zoom_Alles();
+  }
+}
+
+// Two cameras in the same place to the last bit.
+inline void ExpectSameCamera(const TCADCamera& a, const TCADCamera& b) {
+  EXPECT_EQ(a.SceneScale, b.SceneScale);
+  EXPECT_EQ(a.FocalLength, b.FocalLength);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(a.Position[i], b.Position[i]) << i;
+    EXPECT_EQ(a.Direction[i], b.Direction[i]) << i;
+    EXPECT_EQ(a.Up[i], b.Up[i]) << i;
+  }
+}
 
 // The scene built, and a construction of its own to draw into: its entity list.
 inline TCAD_EntityList& ScratchList(TTestColumnGraphic& g) {

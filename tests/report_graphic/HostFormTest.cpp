@@ -12,7 +12,6 @@ TEST(HostFormLock, HeldWhileFreeingAndReleasedAfterAFailure) {
   TCADMainForm form(host);
   form.ChangeToDraftwerk(false, 0);
   ASSERT_NE(form.Document(), nullptr);
-  EXPECT_EQ(host.Pauses, std::vector<int>{200});
 
   // While the document is freed another thread cannot take the lock.
   bool otherGotLock = true;

@@ -1,6 +1,7 @@
 // Drawing of meshes and face groups on the GL facade: immediate mode for triangle lists and strips,
 // vertex arrays (from buffer objects where the context has them and no display list is being
 // compiled) for indexed face groups, materials applied once per run of equal materials.
+#include <atomic>
 #include <cstdint>
 
 #include "cad/entities/mesh/MeshObjects.h"
@@ -10,9 +11,10 @@ namespace korvant {
 
 namespace {
 
-// Drawing rounds of grouping by material; a group drawn in the current round is skipped.
-std::uint64_t& RenderGroupCounter() {
-  static std::uint64_t counter = 1;
+// Drawing rounds of grouping by material; a group drawn in the current round is skipped. Every
+// round gets a number of its own, also when pictures are drawn on another thread meanwhile.
+std::atomic<std::uint64_t>& RenderGroupCounter() {
+  static std::atomic<std::uint64_t> counter{1};
   return counter;
 }
 
@@ -235,7 +237,7 @@ void TMeshObject::BuildFaceGroupsList(TRenderContextInfo& rci) {
     return;
   }
   if (RenderingOptions.Contains(TMeshObjectRenderingOption::moroGroupByMaterial)) {
-    const std::uint64_t round = RenderGroupCounter()++;
+    const std::uint64_t round = RenderGroupCounter().fetch_add(1);
     for (int i = 0; i < count; ++i) {
       if (groups[i].RenderGroupID == round) continue;
       TGLLibMaterial* material = groups[i].MaterialCache;

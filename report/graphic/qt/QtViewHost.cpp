@@ -6,7 +6,6 @@
 #include <QPixmap>
 #include <QLineEdit>
 #include <QResizeEvent>
-#include <QThread>
 #include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -84,8 +83,6 @@ void TQtViewHost::SetFocus() {
 }
 
 void TQtViewHost::ProcessPendingEvents() { QApplication::processEvents(); }
-
-void TQtViewHost::Pause(int aMilliseconds) { QThread::msleep(static_cast<unsigned long>(aMilliseconds)); }
 
 void TQtViewHost::Invalidate() {
   if (FViewWidget != nullptr) FViewWidget->GLArea().update();

@@ -29,7 +29,6 @@ class TQtViewHost : public QWidget, public IViewHost {
   void SetCursor(int aCursor) override;
   void SetFocus() override;
   void ProcessPendingEvents() override;
-  void Pause(int aMilliseconds) override;
   void Invalidate() override;
   int EditBoxWidth() const override;
   int EditBoxHeight() const override;

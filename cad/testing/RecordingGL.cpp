@@ -1,4 +1,4 @@
-#include "cad/RecordingGL.h"
+#include "cad/testing/RecordingGL.h"
 
 #include "cad/GLUMath.h"
 
