@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "cad/view/CADViewWidget.h"
+#include "tests/cad_offscreen/OffscreenRequired.h"
 #include "tests/cad_view/QtTestSupport.h"
 
 using namespace korvant;
@@ -150,12 +151,8 @@ TEST(TCADViewWidgetGL, FramesOnScreenAndOffScreenSideBySide) {
   DWStopDrawingEvent().Reset();
 
   // A report picture made while the widget lives draws in its own context ...
-  TRGBAPicture picture;
-  try {
-    picture = w.View().RenderPicture(64, 64);
-  } catch (const std::runtime_error& e) {
-    GTEST_SKIP() << e.what();
-  }
+  KORVANT_REQUIRE_OFFSCREEN_GL();
+  const TRGBAPicture picture = w.View().RenderPicture(64, 64);
   EXPECT_EQ(picture.Pixel(32, 32)[0], 255);
   EXPECT_EQ(picture.Pixel(32, 32)[1], 0);
   EXPECT_EQ(picture.Pixel(2, 2)[1], 255);
