@@ -31,7 +31,7 @@ class TClientEndToEndTest : public DaemonFeedFixture {
     folders.ExecutableFile = fs::path(install) / "Update" / "KORVANT.Update";
     return folders;
   }
-  bool Pump(const std::function<bool()>& aDone) { return PumpUntil(aDone, std::chrono::seconds(60)); }
+  bool Pump(const std::function<bool()>& aDone) { return PumpUntil(aDone, cEventLimit); }
 
   TPlatformFoldersScope clientFolders;
   fs::path dummy;
