@@ -10,6 +10,13 @@ namespace korvant::graphictest {
 namespace {
 std::unique_ptr<TColumnScene> RectangularScene4() { return RectangularScene(4); }
 
+// The scene with a column reinforcement result of four stirrup legs.
+std::unique_ptr<TColumnScene> Reinforced(std::unique_ptr<TColumnScene> aScene) {
+  aScene->Reinforcement = TReinforcementResult{};
+  aScene->Reinforcement->Column_nsw = 4;
+  return aScene;
+}
+
 int Differs(const QImage& aImage, QRgb aColor) {
   int count = 0;
   for (int y = 0; y < aImage.height(); ++y)
@@ -34,10 +41,7 @@ TEST(ColumnPicture, ScenesRenderOverTheBackdrop) {
                         {"column-circle", [] { return CircularScene(); }},
                         {"column-base-column", [] { return BaseColumnScene(); }}};
   for (const Case& c : cases) {
-    auto scene = c.make();
-    scene->Reinforcement = TReinforcementResult{};
-    scene->Reinforcement->Column_nsw = 4;
-    TGraphicFixture f(std::move(scene));
+    TGraphicFixture f(Reinforced(c.make()));
     f.Graphic->Rebuild_ResetView_ZoomAll();
     QImage image(640, 480, QImage::Format_RGBA8888);
     f.Graphic->DrawToBitmap(image, 1.0);
@@ -58,10 +62,7 @@ TEST(ColumnPicture, ScenesRenderOverTheBackdrop) {
 TEST(ColumnPicture, MatchesTheReferencePictures) {
   const std::filesystem::path golden = KORVANT_GRAPHIC_GOLDEN;
   for (const auto& [name, make] : {std::pair{"column-4-shoes", &RectangularScene4}, std::pair{"column-circle", &CircularScene}}) {
-    auto scene = make();
-    scene->Reinforcement = TReinforcementResult{};
-    scene->Reinforcement->Column_nsw = 4;
-    TGraphicFixture f(std::move(scene));
+    TGraphicFixture f(Reinforced(make()));
     f.Graphic->Rebuild_ResetView_ZoomAll();
     QImage image(320, 240, QImage::Format_RGBA8888);
     f.Graphic->DrawToBitmap(image, 1.0);
