@@ -172,7 +172,11 @@ function(korvant_tests folder library)
   set(environment QT_QPA_PLATFORM=offscreen)
   if(ARG_DISPLAY AND KORVANT_XVFB_RUN)
     set(command ${KORVANT_XVFB_RUN} -a -s "-screen 0 1024x768x24" ${command})
-    set(environment QT_QPA_PLATFORM=xcb KORVANT_GL_DISPLAY_REQUIRED=1)
+    # Under GLX, Mesa's software driver draws on the calling thread and keeps no shader-cache
+    # thread: at exit no driver thread is still starting or ending while the leak checker stops
+    # the process's threads (under load that made the leak check itself fail after every case
+    # had passed).
+    set(environment QT_QPA_PLATFORM=xcb KORVANT_GL_DISPLAY_REQUIRED=1 LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true)
   endif()
   set(shards 1)
   if(ARG_SHARDS)

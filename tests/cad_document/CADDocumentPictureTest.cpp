@@ -7,6 +7,7 @@
 #include "cad/document/CADDocument.h"
 #include "tests/cad_document/ToolTestSupport.h"
 #include "tests/cad_offscreen/MesaLeakSuppressions.h"
+#include "tests/cad_offscreen/OffscreenRequired.h"
 #include "tests/cad_offscreen/PicturePng.h"
 
 using namespace korvant;
@@ -65,6 +66,7 @@ bool HasColour(const TRGBAPicture& p, const std::array<int, 3>& rgb) {
 constexpr std::array<int, 3> BandColour{128, 128, 255};
 
 TEST(CADDocumentPicture, DrawBitmap2LeavesOutTheOverlays) {
+  KORVANT_REQUIRE_OFFSCREEN_GL();
   TFourColours s;
   // The selection window is being spanned on screen.
   s.doc.Choose().ChooseFenster_Start();
@@ -73,11 +75,7 @@ TEST(CADDocumentPicture, DrawBitmap2LeavesOutTheOverlays) {
   TRGBAPicture screen;
   screen.Width = 320;
   screen.Height = 200;
-  try {
-    DrawBitmap(s.doc, &screen, 96);
-  } catch (const std::runtime_error& e) {
-    GTEST_SKIP() << e.what();
-  }
+  DrawBitmap(s.doc, &screen, 96);
   EXPECT_TRUE(testsupport::WritePicturePng(screen, KORVANT_CAD_PICTURES "/document-screen-with-band.png"));
   EXPECT_TRUE(HasColour(screen, BandColour));
 
@@ -98,6 +96,7 @@ TEST(CADDocumentPicture, DrawBitmap2LeavesOutTheOverlays) {
 }
 
 TEST(CADDocumentPicture, MetafileTilesTakeTheQuartersInOrder) {
+  KORVANT_REQUIRE_OFFSCREEN_GL();
   TFourColours s;
   TMetafilePrint print;
   print.mcols = 2;
@@ -108,11 +107,7 @@ TEST(CADDocumentPicture, MetafileTilesTakeTheQuartersInOrder) {
     m.Height = 50;
     m.DeviceBitsPerPixel = 12;
   }
-  try {
-    DrawMetafile(s.doc, print, 1.0);
-  } catch (const std::runtime_error& e) {
-    GTEST_SKIP() << e.what();
-  }
+  DrawMetafile(s.doc, print, 1.0);
   const char* names[] = {"tile-top-left", "tile-top-right", "tile-bottom-left", "tile-bottom-right"};
   const std::array<int, 3> colours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
   for (int i = 0; i < 4; ++i) {
@@ -131,6 +126,7 @@ TEST(CADDocumentPicture, MetafileTilesTakeTheQuartersInOrder) {
 }
 
 TEST(CADDocumentPicture, SizesFramesAndDepths) {
+  KORVANT_REQUIRE_OFFSCREEN_GL();
   TFourColours s;
   TRGBAPicture image;
   for (auto [w, h] : {std::pair{0, 10}, std::pair{20000, 10}, std::pair{10, 20000}}) {
@@ -149,11 +145,7 @@ TEST(CADDocumentPicture, SizesFramesAndDepths) {
   s.doc.CurrentView()->ClientAreaCamera().CameraStyle = TGLCameraStyle::csPerspective;
   image.Width = 64;
   image.Height = 32;
-  try {
-    DrawBitmap2(s.doc, image, 1.0, true);
-  } catch (const std::runtime_error& e) {
-    GTEST_SKIP() << e.what();
-  }
+  DrawBitmap2(s.doc, image, 1.0, true);
   EXPECT_EQ(s.doc.ImageFrames(), 2);
   s.doc.CurrentView()->ClientAreaCamera().CameraStyle = TGLCameraStyle::csOrthogonal;
   DrawBitmap2(s.doc, image, 1.0, true);

@@ -12,6 +12,7 @@
 #include "tests/cad_document/ViewTestSupport.h"
 #include "tests/cad_entities/EntityTestSupport.h"
 #include "tests/cad_offscreen/MesaLeakSuppressions.h"
+#include "tests/cad_offscreen/OffscreenRequired.h"
 #include "tests/cad_offscreen/OffscreenSupport.h"
 #include "tests/cad_offscreen/PicturePng.h"
 
@@ -278,14 +279,10 @@ int Brightness(const TRGBAPicture& p, int x, int y) {
 }  // namespace
 
 TEST(TLensFlarePicture, GlowIsBrightestAtThePointAndHiddenBehindGeometry) {
-  TRGBAPicture flare, occluded, occluderOnly;
-  try {
-    flare = FlarePicture(true, false);
-    occluded = FlarePicture(true, true);
-    occluderOnly = FlarePicture(false, true);
-  } catch (const std::runtime_error& e) {
-    GTEST_SKIP() << e.what();
-  }
+  KORVANT_REQUIRE_OFFSCREEN_GL();
+  const TRGBAPicture flare = FlarePicture(true, false);
+  const TRGBAPicture occluded = FlarePicture(true, true);
+  const TRGBAPicture occluderOnly = FlarePicture(false, true);
   EXPECT_TRUE(testsupport::WritePicturePng(flare, KORVANT_CAD_PICTURES "/lens-flare.png"));
   EXPECT_TRUE(testsupport::WritePicturePng(occluded, KORVANT_CAD_PICTURES "/lens-flare-occluded.png"));
   // The glow's centre colour (1, 1, 0.8) at alpha 0.3 and more on black: clearly lit.

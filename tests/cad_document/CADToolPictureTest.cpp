@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "tests/cad_document/ToolTestSupport.h"
 #include "tests/cad_offscreen/MesaLeakSuppressions.h"
+#include "tests/cad_offscreen/OffscreenRequired.h"
 #include "tests/cad_offscreen/PicturePng.h"
 
 using namespace korvant;
@@ -31,7 +30,7 @@ struct TToolPicture : testsupport::TToolDocument {
     View().AddLightSource(std::make_unique<TGLLightSource>());
     Frame();
   }
-  // The view as it stands, overlays included; skips the test without Mesa.
+  // The view as it stands, overlays included.
   TRGBAPicture Shot(const char* aName) {
     TRGBAPicture p;
     p.Width = 320;
@@ -61,13 +60,9 @@ void ExpectColour(const TRGBAPicture& p, const TPoint& at, const std::array<int,
 constexpr std::array<int, 3> Green{0, 255, 0}, Blue{0, 0, 255}, Red{255, 0, 0}, Marker{128, 128, 255};
 
 TEST(CADToolPicture, ClickPicksAndDrawsTheSelectionColour) {
+  KORVANT_REQUIRE_OFFSCREEN_GL();
   TToolPicture s;
-  TRGBAPicture before;
-  try {
-    before = s.Shot("tool-before-pick");
-  } catch (const std::runtime_error& e) {
-    GTEST_SKIP() << e.what();
-  }
+  const TRGBAPicture before = s.Shot("tool-before-pick");
   const TPoint a = s.Pixel({20, 20, 0});
   const TPoint b = s.Pixel({80, 20, 0});
   ExpectColour(before, a, Green, "A");
@@ -83,13 +78,9 @@ TEST(CADToolPicture, ClickPicksAndDrawsTheSelectionColour) {
 }
 
 TEST(CADToolPicture, LeftDragOnEmptySpacePansByTheMouseDelta) {
+  KORVANT_REQUIRE_OFFSCREEN_GL();
   TToolPicture s;
-  TRGBAPicture before;
-  try {
-    before = s.Shot("tool-pan-before");
-  } catch (const std::runtime_error& e) {
-    GTEST_SKIP() << e.what();
-  }
+  const TRGBAPicture before = s.Shot("tool-pan-before");
   const TPoint a0 = s.Pixel({20, 20, 0});
   ExpectColour(before, a0, Green, "A before");
   s.doc.FangTool().SetSearchType(TCADSearch_Type::ftObject);
@@ -114,12 +105,9 @@ TEST(CADToolPicture, LeftDragOnEmptySpacePansByTheMouseDelta) {
 }
 
 TEST(CADToolPicture, SnapMarkerAtTheSnappedPoint) {
+  KORVANT_REQUIRE_OFFSCREEN_GL();
   TToolPicture s;
-  try {
-    s.Shot("tool-before-snap");
-  } catch (const std::runtime_error& e) {
-    GTEST_SKIP() << e.what();
-  }
+  s.Shot("tool-before-snap");
   s.doc.Globals().OSMode = 1;
   s.doc.FangTool().DrawStart();
   const TPoint corner = s.Pixel({40, 40, 0});

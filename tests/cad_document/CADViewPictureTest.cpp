@@ -7,6 +7,7 @@
 #include "cad/document/CADView.h"
 #include "cad/document/CADZoomRect.h"
 #include "tests/cad_offscreen/MesaLeakSuppressions.h"
+#include "tests/cad_offscreen/OffscreenRequired.h"
 #include "tests/cad_offscreen/OffscreenSupport.h"
 #include "tests/cad_offscreen/PicturePng.h"
 
@@ -23,6 +24,7 @@ void ExpectPixel(const TRGBAPicture& p, int x, int y, const std::array<int, 3>& 
 }  // namespace
 
 TEST(TCADViewPicture, AFrameWithTheRubberBandOverTheDrawing) {
+  KORVANT_REQUIRE_OFFSCREEN_GL();
   // 128 x 128 viewer over world X, Y [0, 128] (scale 100/128: one unit a pixel), a red square
   // [16, 48] x [16, 48] in the drawing and the band from pixel (64, 20) to (110, 100).
   TCAD_View view;
@@ -42,12 +44,7 @@ TEST(TCADViewPicture, AFrameWithTheRubberBandOverTheDrawing) {
   };
   view.OnAfterRender = [&](TRenderContextInfo& rci, bool, bool) { tool.RenderZoomrect(rci); };
 
-  TRGBAPicture picture;
-  try {
-    picture = RenderViewPicture(view, 128, 128);
-  } catch (const std::runtime_error& e) {
-    GTEST_SKIP() << e.what();
-  }
+  const TRGBAPicture picture = RenderViewPicture(view, 128, 128);
   EXPECT_TRUE(testsupport::WritePicturePng(picture, KORVANT_CAD_PICTURES "/view-rubber-band.png"));
   // The square: world (32, 32) is pixel (32, 127 - 32) from the top.
   ExpectPixel(picture, 32, 95, {255, 0, 0}, "square");

@@ -4,23 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <stdexcept>
 
 #include "cad/CADCamera.h"
 #include "cad/GLSceneBuffer.h"
 #include "cad/offscreen/OffscreenTarget.h"
+#include "tests/cad_offscreen/OffscreenRequired.h"
 #include "tests/cad_offscreen/OffscreenSupport.h"
 
 using namespace korvant;
 using korvant::testsupport::TSquare;
 
 TEST(ContextGLFlareCalls, DepthDistanceTextureLimitAndOcclusionQueries) {
-  std::unique_ptr<TOffscreenTarget> target;
-  try {
-    target = std::make_unique<TOffscreenTarget>(64, 64);
-  } catch (const std::runtime_error& e) {
-    GTEST_SKIP() << e.what();
-  }
+  KORVANT_REQUIRE_OFFSCREEN_GL();
+  auto target = std::make_unique<TOffscreenTarget>(64, 64);
   target->MakeCurrent();
   IGLFacade& gl = target->GL();
   TRenderContextInfo rci(gl);

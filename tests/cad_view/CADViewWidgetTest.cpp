@@ -11,6 +11,7 @@
 
 #include "cad/offscreen/DocumentPictures.h"
 #include "cad/view/CADViewWidget.h"
+#include "tests/cad_offscreen/OffscreenRequired.h"
 #include "tests/cad_view/QtTestSupport.h"
 
 using namespace korvant;
@@ -151,12 +152,8 @@ TEST(TCADViewWidgetGL, FramesOnScreenAndOffScreenSideBySide) {
   DWStopDrawingEvent().Reset();
 
   // A report picture made while the widget lives draws in its own context ...
-  TRGBAPicture picture;
-  try {
-    picture = RenderViewPicture(w.View(), 64, 64);
-  } catch (const std::runtime_error& e) {
-    GTEST_SKIP() << e.what();
-  }
+  KORVANT_REQUIRE_OFFSCREEN_GL();
+  const TRGBAPicture picture = RenderViewPicture(w.View(), 64, 64);
   EXPECT_EQ(picture.Pixel(32, 32)[0], 255);
   EXPECT_EQ(picture.Pixel(32, 32)[1], 0);
   EXPECT_EQ(picture.Pixel(2, 2)[1], 255);

@@ -112,14 +112,21 @@ TEST_F(ReportPdfTest, PagesTextsFontsOutlineAndThumbnails) {
   const std::string page2 = Normalised(RunPdfTool("pdftotext", {"-f", "2", "-l", "2", "-enc", "UTF-8", "{pdf}", "-"}, pdf));
   ExpectInOrder(page2, {"Project header", "Second page text", "Page 2 of 2"}, 2);
 
-  // Every font embedded; Arial and Times New Roman came from Liberation, the arrow from DejaVu.
+  // Every font embedded; Arial and Times New Roman came from Liberation. Liberation Sans has no
+  // glyph for ⇒: it comes from a further family, whichever sans-serif font the machine's
+  // font configuration picks for them. Without that fallback the page would show it as
+  // Liberation's empty box and no further font would be embedded.
   const std::string fonts = RunPdfTool("pdffonts", {"{pdf}"}, pdf);
   const auto lines = QString::fromStdString(fonts).split('\n', Qt::SkipEmptyParts);
   ASSERT_GE(lines.size(), 3);
   const qsizetype emb = lines[0].indexOf("emb");
-  for (qsizetype i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i].mid(emb, 3), "yes") << lines[i].toStdString();
-  for (const char* family : {"LiberationSans", "LiberationSerif", "DejaVuSans"})
-    EXPECT_NE(fonts.find(family), std::string::npos) << fonts;
+  int others = 0;
+  for (qsizetype i = 2; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].mid(emb, 3), "yes") << lines[i].toStdString();
+    if (!lines[i].contains("Liberation")) ++others;
+  }
+  for (const char* family : {"LiberationSans", "LiberationSerif"}) EXPECT_NE(fonts.find(family), std::string::npos) << fonts;
+  EXPECT_GE(others, 1) << "no fallback font for the symbols:\n" << fonts;
 
   RunPdfTool("qpdf", {"--check", "{pdf}"}, pdf);
 

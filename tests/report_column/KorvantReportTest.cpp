@@ -2,6 +2,7 @@
 // page-1 notice, hostile page patterns, numbers that cannot be shown, and a failing build.
 #include <gtest/gtest.h>
 
+#include <QImage>
 
 #include <cmath>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <stdexcept>
 
 #include "ReportColumnTestSupport.h"
+#include "tests/report_graphic/GoldenImage.h"
 
 namespace korvant {
 namespace {
@@ -179,11 +181,59 @@ TEST_F(KorvantReport, FailingBuildLeavesTheBufferEmptyAndReachesTheCaller) {
   EXPECT_EQ(PdfPageCount(report.Print()), 4);
 }
 
+// Where the PDF's text layer puts a word on a page: its box in points from the top left.
+QRectF WordBox(const QByteArray& aPdf, int aPage, const std::string& aWord) {
+  const std::string boxes =
+      RunPdfTool("pdftotext", {"-bbox", "-f", QString::number(aPage), "-l", QString::number(aPage), "{pdf}", "-"}, aPdf);
+  const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">)re" + aWord +
+                        "</word>");
+  std::smatch m;
+  if (!std::regex_search(boxes, m, word)) return {};
+  const auto at = [&m](int i) { return QString::fromStdString(m[i].str()).toDouble(); };
+  return QRectF(QPointF(at(1), at(2)), QPointF(at(3), at(4)));
+}
+
+// The pixels darker than mid-grey inside a box given in points, on a page drawn at 60 dpi.
+int DarkPixels(const QImage& aPage, const QRectF& aPoints) {
+  const double scale = 60.0 / 72.0;
+  const QRect box = QRectF(aPoints.topLeft() * scale, aPoints.bottomRight() * scale).toAlignedRect() & aPage.rect();
+  int dark = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x)
+      if (qGray(aPage.pixel(x, y)) < 128) ++dark;
+  return dark;
+}
+
+// The pages drawn as pictures show their words where the PDF places them, and nothing in the
+// page's left margin (the first 10 mm: the content starts further in).
 TEST_F(KorvantReport, PagesAsPictures) {
   TFrameTestReport report;
   PrepareReport(report);
   report.FBody = [](TFrameTestReport& r) { r.SetCalculationIncomplete(); };
-  EXPECT_TRUE(SavePdfPages(report.Print(), "frame"));
+  const QByteArray pdf = report.Print();
+  ASSERT_TRUE(SavePdfPages(pdf, "frame"));
+  const QString folder = QString(KORVANT_TEST_OUTPUT) + "/report_column/frame-";
+  struct Probe {
+    int Page;
+    const char* Word;
+  };
+  for (const Probe& p : {Probe{1, "KORVANT"}, Probe{1, "prove"}, Probe{2, "optional"}, Probe{3, "System"},
+                         Probe{4, "Installation"}, Probe{4, "4"}}) {
+    SCOPED_TRACE(std::to_string(p.Page) + " " + p.Word);
+    const QImage page(folder + QString::number(p.Page) + ".png");
+    ASSERT_EQ(page.size(), QSize(496, 702));  // A4 at 60 dpi
+    const QRectF box = WordBox(pdf, p.Page, p.Word);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_GT(DarkPixels(page, box), 3);
+    EXPECT_EQ(DarkPixels(page, QRectF(0, 0, 28, 842)), 0);  // 10 mm = 28 pt
+  }
+  // The title page, with the notice, against its reference picture (drawn at 40 dpi: small).
+  const QString reference = QString(KORVANT_TEST_OUTPUT) + "/report_column/frame-title-40dpi";
+  ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "40", "-f", "1", "-l", "1", "-singlefile", "-png",
+                                           QString(KORVANT_TEST_OUTPUT) + "/report_column/frame.pdf", reference}),
+            0);
+  EXPECT_TRUE(testsupport::MatchesGolden(QImage(reference + ".png"), KORVANT_REPORT_COLUMN_GOLDEN,
+                                         std::string(KORVANT_TEST_OUTPUT) + "/report_column", "report-title-page"));
 }
 
 }  // namespace

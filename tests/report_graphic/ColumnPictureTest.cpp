@@ -2,11 +2,21 @@
 // gradient, something drawn; each is written as PNG for the developer to look at. And the
 // user's path: a sample project opened by the data module builds and rebuilds after a change.
 #include "design/datamodule/CustomDataModule.h"
+#include "tests/report_graphic/GoldenImage.h"
 #include "tests/report_graphic/GraphicTestSupport.h"
 
 namespace korvant::graphictest {
 
 namespace {
+std::unique_ptr<TColumnScene> RectangularScene4() { return RectangularScene(4); }
+
+// The scene with a column reinforcement result of four stirrup legs.
+std::unique_ptr<TColumnScene> Reinforced(std::unique_ptr<TColumnScene> aScene) {
+  aScene->Reinforcement = TReinforcementResult{};
+  aScene->Reinforcement->Column_nsw = 4;
+  return aScene;
+}
+
 int Differs(const QImage& aImage, QRgb aColor) {
   int count = 0;
   for (int y = 0; y < aImage.height(); ++y)
@@ -31,23 +41,38 @@ TEST(ColumnPicture, ScenesRenderOverTheBackdrop) {
                         {"column-circle", [] { return CircularScene(); }},
                         {"column-base-column", [] { return BaseColumnScene(); }}};
   for (const Case& c : cases) {
-    auto scene = c.make();
-    scene->Reinforcement = TReinforcementResult{};
-    scene->Reinforcement->Column_nsw = 4;
-    TGraphicFixture f(std::move(scene));
+    TGraphicFixture f(Reinforced(c.make()));
     f.Graphic->Rebuild_ResetView_ZoomAll();
     QImage image(640, 480, QImage::Format_RGBA8888);
     f.Graphic->DrawToBitmap(image, 1.0);
-    ASSERT_EQ(image.width(), 640);
-    ASSERT_EQ(image.height(), 480);
+    // The drawing replaces the image by the rendered picture: of the asked size.
+    ASSERT_EQ(image.size(), QSize(640, 480));
     image.save(QString::fromStdString((PictureFolder() / (std::string(c.name) + ".png")).string()));
     // Light blue at the bottom edge, white at the top (corners, away from the scene).
     ExpectNear(image.pixel(2, 479), 210, 215, 242, c.name);
     ExpectNear(image.pixel(637, 0), 255, 255, 255, c.name);
     // The scene covers a good part of the picture.
-    QImage backdrop(640, 480, QImage::Format_RGBA8888);
     EXPECT_GT(Differs(image, image.pixel(637, 0)), 640 * 480 / 5) << c.name;
   }
+}
+
+// The connection off-screen, as the program shows it (dimensions included) and as the report's
+// plan sketch, compared with reference pictures drawn by Mesa's software renderer (see
+// GoldenImage.h for the tolerance and for rewriting them after an intended change).
+TEST(ColumnPicture, MatchesTheReferencePictures) {
+  const std::filesystem::path golden = KORVANT_GRAPHIC_GOLDEN;
+  for (const auto& [name, make] : {std::pair{"column-4-shoes", &RectangularScene4}, std::pair{"column-circle", &CircularScene}}) {
+    TGraphicFixture f(Reinforced(make()));
+    f.Graphic->Rebuild_ResetView_ZoomAll();
+    QImage image(320, 240, QImage::Format_RGBA8888);
+    f.Graphic->DrawToBitmap(image, 1.0);
+    EXPECT_TRUE(testsupport::MatchesGolden(image, golden, PictureFolder(), name));
+  }
+  TGraphicFixture f(RectangularScene(4));
+  f.Graphic->Rebuild_ResetView_ZoomAll();
+  QImage plan(240, 240, QImage::Format_RGBA8888);
+  f.Graphic->DrawToBitmap_ViewGrafikFromTop(true, plan);
+  EXPECT_TRUE(testsupport::MatchesGolden(plan, golden, PictureFolder(), "column-plan"));
 }
 
 TEST(ColumnPicture, PlanFromTheTopRestoresTheSceneFlags) {
@@ -56,6 +81,7 @@ TEST(ColumnPicture, PlanFromTheTopRestoresTheSceneFlags) {
   QImage image(400, 400, QImage::Format_RGBA8888);
   f.Graphic->DrawToBitmap_ViewGrafikFromTop(true, image);
   image.save(QString::fromStdString((PictureFolder() / "column-plan.png").string()));
+  EXPECT_EQ(image.size(), QSize(400, 400));
   EXPECT_EQ(image.width(), 400);
   EXPECT_TRUE(f.Graphic->ShowBase());
   EXPECT_FALSE(f.Graphic->IsPrintOut());

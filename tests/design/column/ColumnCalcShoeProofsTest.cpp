@@ -340,14 +340,11 @@ TEST(ColumnShoeHeadedStuds, PunchingTakesTheLargestCompression) {
   Access::CalcPunching(*bench.Run, compressed);
   const auto* punching = compressed.ColumnShoeProofs.GetProof<TNachweisBetonDurchstanzen>();
   EXPECT_EQ(ShoeTestKn(punching->FFEdg), -35.0);
+  // The bench's base leaves a cone below the heads: the resistance is positive, the proof is led.
   const double frd = ShoeTestKn(punching->FFRd);
-  if (frd > 0) {
-    EXPECT_NEAR(punching->FUtilisation, 35.0 / frd * 100, 1e-9);
-    EXPECT_TRUE(punching->FNachweisGefuehrt);
-  } else {
-    EXPECT_EQ(punching->FUtilisation, cShoeTestInf);
-    EXPECT_FALSE(punching->FNachweisGefuehrt);
-  }
+  ASSERT_GT(frd, 0.0);
+  EXPECT_NEAR(punching->FUtilisation, 35.0 / frd * 100, 1e-9);
+  EXPECT_TRUE(punching->FNachweisGefuehrt);
 }
 
 // β_N = β_V = 0.6: A = 1.2 / 1.2 = 1.0, B = 2 · 0.6^1.5 = 0.9295; A wins: Form2, 100 %.
@@ -370,8 +367,8 @@ TEST(ColumnShoeHeadedStuds, InteractionOfTensionAndShearConcreteProofs) {
     EXPECT_NEAR(interaction->FUtilisation, r.Utilisation, 1e-9) << r.N << "/" << r.V;
     EXPECT_EQ(interaction->FNachweisForm, r.Form);
     EXPECT_EQ(interaction->FUtilisationN, r.N);
+    EXPECT_EQ(interaction->FUtilisationV, r.V);
   }
-  EXPECT_NEAR(2 * std::pow(0.6, 1.5), 0.9295, 1e-4);
 }
 
 // β_N of the interaction is the largest ratio of the concrete modes in tension, pull-out among

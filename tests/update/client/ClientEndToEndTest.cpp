@@ -31,7 +31,7 @@ class TClientEndToEndTest : public DaemonFeedFixture {
     folders.ExecutableFile = fs::path(install) / "Update" / "KORVANT.Update";
     return folders;
   }
-  bool Pump(const std::function<bool()>& aDone) { return PumpUntil(aDone, std::chrono::seconds(60)); }
+  bool Pump(const std::function<bool()>& aDone) { return PumpUntil(aDone, cEventLimit); }
 
   TPlatformFoldersScope clientFolders;
   fs::path dummy;
@@ -68,7 +68,12 @@ TEST_F(TClientEndToEndTest, CheckDownloadAndInstallWhileAWatchedProgramRuns) {
   controller->FileCheck_Start();
   ASSERT_TRUE(Pump([&] { return interop.State().CanDownload(); })) << DaemonLog();
   controller->DownloadOrInstall_Start();
-  ASSERT_TRUE(Pump([&] { return interop.State().CanInstall() && !interop.State().CanDownload(); })) << DaemonLog();
+  // The download's end, not "installable": the check already marks the files installable, and
+  // an install asked for while the download still runs is refused as busy.
+  ASSERT_TRUE(Pump([&] {
+    const TUpdateState& state = interop.State();
+    return state.Download().IsFinished() && state.CanInstall() && !state.CanDownload();
+  })) << DaemonLog();
 
   dummyPid = ::fork();
   if (dummyPid == 0) {

@@ -139,11 +139,13 @@ class TFakeUi final : public IUpdateClientUi {
 
 // Writes the widget as "<aName>.png" into the test output's picture folder, once its layouts
 // settled as they would before a paint.
-inline void SaveClientPicture(QWidget& aWidget, const std::string& aName) {
+inline QImage SaveClientPicture(QWidget& aWidget, const std::string& aName) {
   QCoreApplication::processEvents();
   const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "update_client_pictures";
   std::filesystem::create_directories(folder);
-  ASSERT_TRUE(aWidget.grab().save(QString::fromStdString((folder / (aName + ".png")).string()))) << aName;
+  const QImage picture = aWidget.grab().toImage();
+  EXPECT_TRUE(picture.save(QString::fromStdString((folder / (aName + ".png")).string()))) << aName;
+  return picture;
 }
 
 // A translation as the provider answers it: the text of a key, the fallback without it.

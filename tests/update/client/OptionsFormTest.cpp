@@ -195,9 +195,27 @@ TEST_F(TOptionsFormTest, BothPagesAreGrabbed) {
   manual.Manual_Auth = true, manual.Manual_Username = "anna", manual.Manual_Password = "geheim";
   TUpdateSettings::SaveProxySettings(manual);
   auto& f = Open();
-  SaveClientPicture(f, "options_settings");
+  const QImage settings = SaveClientPicture(f, "options_settings");
   f.Pages()->setCurrentIndex(1);
-  SaveClientPicture(f, "options_proxy");
+  const QImage proxy = SaveClientPicture(f, "options_proxy");
+  ASSERT_EQ(proxy.size(), f.size() * f.devicePixelRatio());
+  // Inside a field, 3 pixels clear of its frame: the pixels darker than mid-grey (the text's).
+  const auto darkIn = [&f](const QImage& aPicture, const QWidget* aField) {
+    const QRect inner = QRect(aField->mapTo(&f, QPoint(0, 0)), aField->size()).adjusted(3, 3, -3, -3);
+    int dark = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+      for (int x = inner.left(); x <= inner.right(); ++x)
+        if (qGray(aPicture.pixel(x, y)) < 128) ++dark;
+    return dark;
+  };
+  // The proxy page shows the stored address and user as text (a dozen and four letters); the
+  // settings page's picture has no such field where they lie.
+  EXPECT_GT(darkIn(proxy, f.ProxyAddress()), 30);
+  EXPECT_GT(darkIn(proxy, f.ProxyUser()), 10);
+  EXPECT_NE(darkIn(settings, f.ProxyAddress()), darkIn(proxy, f.ProxyAddress()));
+  // The same field emptied: its text was what made those pixels dark.
+  f.ProxyAddress()->clear();
+  EXPECT_LT(darkIn(SaveClientPicture(f, "options_proxy_no_address"), f.ProxyAddress()), 20);  // at most a cursor
 }
 
 }  // namespace

@@ -41,16 +41,25 @@ TEST_F(UpdateLog, LinesErrorsAndFiles) {
 }
 
 TEST_F(UpdateLog, WritesNothingWithoutInitAndNeverRaises) {
+  const auto entries = [this] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(temp.Root)) names.push_back(fs::relative(e.path(), temp.Root).string());
+    return names;
+  };
   Log_Write("nobody listens");
   Log_Error("nor here");
   Log_Files("nor here");
   EXPECT_TRUE(Log_ServiceLogFile().empty());
-  // A log folder that turned into a file: the line is lost, the caller goes on.
+  EXPECT_EQ(entries(), std::vector<std::string>{});
+  // A log folder that turned into a file: the line is lost, the caller goes on, and the file is
+  // left as it was, with nothing written beside it.
   WriteAll(temp.Root / "Log", "a file, not a folder");
   Log_InitIn(temp.Root / "Log");
   EXPECT_NO_THROW(Log_Write("lost"));
   EXPECT_NO_THROW(Log_Error("lost"));
   EXPECT_NO_THROW(Log_Files("lost"));
+  EXPECT_EQ(ReadAll(temp.Root / "Log"), "a file, not a folder");
+  EXPECT_EQ(entries(), std::vector<std::string>{"Log"});
 }
 
 TEST_F(UpdateLog, TrimmedAtStartOnlyWhenOverTenMebibytes) {

@@ -174,7 +174,7 @@ TEST_F(DaemonHardeningFixture, StalePidFilesAreNotTrusted) {
   EXPECT_FALSE(admin.Stop());
   EXPECT_FALSE(admin.IsRunning());
   ASSERT_TRUE(admin.Start()) << admin.LastErrorMessageFull();
-  WaitForServiceSocket();
+  ASSERT_TRUE(WaitForServiceSocket()) << DaemonLog();
   node.SetDefaultRecipient(UpdateConfig().Mailslot_ServerName_Service());
   ASSERT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State) << DaemonLog();
   const pid_t daemon = Pid();
@@ -199,11 +199,11 @@ TEST_F(DaemonHardeningFixture, OneDaemonAtATimeAndOnlyWithItsSocket) {
   ASSERT_TRUE(WaitState(SERVICE_RUNNING));
   int status = 0;
   pid_t ended = 0;
-  for (int i = 0; i < 400 && ended == 0; ++i) {
+  WaitFor([&] {
     for (const int child : {first, second})
       if (ended == 0 && ::waitpid(child, &status, WNOHANG) == child) ended = child;
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
+    return ended != 0;
+  });
   ASSERT_TRUE(ended == first || ended == second);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
   EXPECT_EQ(Pid(), ended == first ? second : first);
@@ -232,8 +232,7 @@ TEST_F(DaemonHardeningFixture, RepliesResumeAfterAnUndeliverableOne) {
   const std::string clientSocket = MailslotSocketPath(UpdateConfig().Mailslot_ServerName_Client());
   fs::rename(clientSocket, clientSocket + ".away");
   node.Send(MSG_Start_FileCheck);
-  for (int i = 0; i < 600 && DaemonLog().find("\tUpdateDownloadable") == std::string::npos; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  WaitFor([&] { return DaemonLog().find("\tUpdateDownloadable") != std::string::npos; });
   ASSERT_NE(DaemonLog().find("\tUpdateDownloadable"), std::string::npos) << DaemonLog();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   fs::rename(clientSocket + ".away", clientSocket);
@@ -407,16 +406,17 @@ TEST_F(DaemonHardeningFixture, NoCredentialsInLogs) {
   node.Send(MSG_Start_FileCheck);
   const auto gather = [&](std::int32_t aEnd) {
     std::vector<TIPCMessage> received;
-    for (int i = 0; i < 1200; ++i) {
-      node.GetMessages(received);
-      for (const TIPCMessage& m : received) {
-        replies += TUpdateUtils::GetStringFromBuffer(m.Data) + "\n";
-        if (m.MessageType == aEnd) return true;
-      }
-      received.clear();
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return WaitFor(
+        [&] {
+          node.GetMessages(received);
+          for (const TIPCMessage& m : received) {
+            replies += TUpdateUtils::GetStringFromBuffer(m.Data) + "\n";
+            if (m.MessageType == aEnd) return true;
+          }
+          received.clear();
+          return false;
+        },
+        cEventLimit, std::chrono::milliseconds(50));
   };
   ASSERT_TRUE(gather(MSG_UpdateDownloadable)) << DaemonLog();
   node.Send(MSG_Start_DownloadForeground);
@@ -785,7 +785,7 @@ TEST_F(DaemonHardeningFixture, StoredJobIsAdoptedNotRunBesideANewOne) {
       if (get.first == aPath) return true;
     return false;
   };
-  for (int i = 0; i < 600 && !asked(slow); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  WaitFor([&] { return asked(slow); });
   ASSERT_TRUE(asked(slow)) << DaemonLog();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ::kill(Pid(), SIGKILL);
@@ -800,7 +800,8 @@ TEST_F(DaemonHardeningFixture, StoredJobIsAdoptedNotRunBesideANewOne) {
     const std::size_t resumed = log.find("Download_ResumedDownloadDone");
     return resumed != std::string::npos && log.find("-TdmUpdateServiceController.DoOnFileCHeck_Done", resumed) != std::string::npos;
   };
-  for (int i = 0; i < 400 && !checkedAfterResume(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Only then is the daemon idle again: a check asked for before would find it still busy.
+  ASSERT_TRUE(WaitFor(checkedAfterResume)) << DaemonLog();
   EXPECT_NE(DaemonLog().find("\tStored job adopted: "), std::string::npos) << DaemonLog();
   EXPECT_EQ(RunAsFarAsItGoes(), MSG_Complete_Install) << DaemonLog();
   TTree expected = cNewFiles;

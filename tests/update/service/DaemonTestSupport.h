@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <functional>
 #include <thread>
 
 #include "ServiceTestSupport.h"
@@ -15,6 +17,21 @@
 #include "update/helper/ServiceInfo.h"
 
 namespace korvant {
+
+// How long an end-to-end wait may take at most: far above what a loaded two-core machine under
+// the sanitizers needs, since a passing test never waits it out (each wait ends with its event).
+inline constexpr std::chrono::seconds cEventLimit{180};
+
+// Looks every aStep whether aDone holds, for at most aLimit; answers aDone's last answer.
+inline bool WaitFor(const std::function<bool()>& aDone, std::chrono::milliseconds aLimit = cEventLimit,
+                    std::chrono::milliseconds aStep = std::chrono::milliseconds(20)) {
+  const auto end = std::chrono::steady_clock::now() + aLimit;
+  while (!aDone()) {
+    if (std::chrono::steady_clock::now() > end) return aDone();
+    std::this_thread::sleep_for(aStep);
+  }
+  return true;
+}
 
 class DaemonFixture : public ServiceFixture {
  protected:
@@ -40,27 +57,27 @@ class DaemonFixture : public ServiceFixture {
     admin.SetWaitLimit(std::chrono::seconds(30));
     return admin;
   }
-  // Asks for the state; true when the daemon answered within a few seconds.
-  bool Answers() {
+  // Asks for the state; true when the daemon answered within aLimit.
+  bool Answers(std::chrono::milliseconds aLimit = cEventLimit) {
     TUpdateIPCNode client(UpdateConfig().Mailslot_ServerName_Client(), false);
     client.SetDefaultRecipient(UpdateConfig().Mailslot_ServerName_Service());
     client.Send(MSG_Query_State);
     std::vector<TIPCMessage> received;
-    for (int i = 0; i < 100; ++i) {
-      client.GetMessages(received);
-      for (const TIPCMessage& m : received)
-        if (m.MessageType == MSG_State) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return WaitFor(
+        [&] {
+          client.GetMessages(received);
+          for (const TIPCMessage& m : received)
+            if (m.MessageType == MSG_State) return true;
+          received.clear();
+          return false;
+        },
+        aLimit, std::chrono::milliseconds(50));
   }
   bool WaitState(int aCode) {
-    for (int i = 0; i < 200; ++i) {
+    return WaitFor([&] {
       const auto record = ReadServiceState(name);
-      if ((record ? record->StateCode : SERVICE_STOPPED) == aCode) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+      return (record ? record->StateCode : SERVICE_STOPPED) == aCode;
+    });
   }
   pid_t Pid() {
     const auto record = ReadServiceState(name);

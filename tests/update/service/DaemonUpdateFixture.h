@@ -84,18 +84,17 @@ class DaemonFeedFixture : public DaemonFixture {
     UpdateConfig().SetUpdateVersion(TFileVersion::Create(1, 0, 0, 0));
   }
   // The service's start returns once the daemon runs; it binds its socket a moment later, and a
-  // datagram sent before that is lost. Waits (at most 6 s) until the socket is there.
-  static void WaitForServiceSocket() {
+  // datagram sent before that is lost. True once the socket is there.
+  static bool WaitForServiceSocket() {
     const std::string socket = MailslotSocketPath(UpdateConfig().Mailslot_ServerName_Service());
-    for (int i = 0; i < 300 && !std::filesystem::exists(socket); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return WaitFor([&] { return std::filesystem::exists(socket); });
   }
   // Installs and starts the daemon and waits for its socket.
   void StartService() {
     TServiceAdmin admin = Admin();
     ASSERT_TRUE(admin.Install());
     ASSERT_TRUE(admin.Start()) << admin.LastErrorMessageFull();
-    WaitForServiceSocket();
+    ASSERT_TRUE(WaitForServiceSocket()) << DaemonLog();
   }
   std::string DaemonLogPath() const { return UpdateConfig().Paths().UpdateLogDir + "update.service.log"; }
   std::string DaemonLog() const { return ReadAll(DaemonLogPath()); }
@@ -118,23 +117,25 @@ class DaemonUpdateFixture : public DaemonFeedFixture {
     settings.AllowDownload = TSettings_AllowDownload::adOnRequest;
     node.SendText(MSG_Set_Settings, settings.SaveToJson(false));
   }
-  // Sends aCommand and gathers the replies until one of aEnds arrives (bounded); repeated
-  // progress reports count once.
+  // Sends aCommand and gathers the replies until one of aEnds arrives (at most cEventLimit);
+  // repeated progress reports count once.
   std::vector<std::int32_t> Command(std::int32_t aCommand, const std::vector<std::int32_t>& aEnds) {
     std::vector<std::int32_t> replies;
     node.Send(aCommand);
     std::vector<TIPCMessage> received;
-    for (int i = 0; i < 1200; ++i) {
-      node.GetMessages(received);
-      for (const TIPCMessage& m : received) {
-        if (m.MessageType == MSG_Progress && !replies.empty() && replies.back() == MSG_Progress) continue;
-        replies.push_back(m.MessageType);
-        if (std::find(aEnds.begin(), aEnds.end(), m.MessageType) != aEnds.end()) return replies;
-      }
-      received.clear();
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    replies.push_back(0);  // no end within a minute
+    const bool ended = WaitFor(
+        [&] {
+          node.GetMessages(received);
+          for (const TIPCMessage& m : received) {
+            if (m.MessageType == MSG_Progress && !replies.empty() && replies.back() == MSG_Progress) continue;
+            replies.push_back(m.MessageType);
+            if (std::find(aEnds.begin(), aEnds.end(), m.MessageType) != aEnds.end()) return true;
+          }
+          received.clear();
+          return false;
+        },
+        cEventLimit, std::chrono::milliseconds(50));
+    if (!ended) replies.push_back(0);  // no end within the limit
     return replies;
   }
   // Runs check, download and install as far as each step lets it and returns the last reply.

@@ -56,8 +56,8 @@ TEST_F(DaemonUpdateFixture, KilledDuringTheDownload) {
   EXPECT_EQ(Command(MSG_Start_FileCheck, {MSG_UpdateDownloadable}).back(), MSG_UpdateDownloadable) << DaemonLog();
   const int requests = server.Requests();
   node.Send(MSG_Start_DownloadForeground);
-  for (int i = 0; i < 1200 && server.LastRange().empty() && server.Requests() <= requests + 1; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  WaitFor([&] { return !server.LastRange().empty() || server.Requests() > requests + 1; }, cEventLimit,
+          std::chrono::milliseconds(10));
   ASSERT_GT(server.Requests(), requests) << DaemonLog();
   ::kill(Pid(), SIGKILL);
   ASSERT_TRUE(WaitState(SERVICE_STOPPED));

@@ -21,7 +21,8 @@ TEST_F(DaemonFixture, StartPauseContinueStop) {
   const pid_t pid = Pid();
   ::kill(pid, SIGUSR1);
   ASSERT_TRUE(WaitState(SERVICE_PAUSED));
-  EXPECT_FALSE(Answers());
+  // Silence is looked for a few seconds only: any answer in that time is the fault.
+  EXPECT_FALSE(Answers(std::chrono::seconds(5)));
   ::kill(pid, SIGUSR2);
   ASSERT_TRUE(WaitState(SERVICE_RUNNING));
   EXPECT_TRUE(Answers());
@@ -89,8 +90,7 @@ TEST_F(DaemonFixture, ReplacedThroughTheHelper) {
   fs::create_directories(fs::path(fresh).parent_path());
   fs::copy_file(KORVANT_UPDATE_SERVICE_EXE, fresh);
   ASSERT_GT(TUpdateUtils::SpawnDetached({helper, "-service", name, exe, fresh}), 0);
-  for (int i = 0; i < 400 && (Pid() == before || Pid() == 0 || fs::exists(fresh)); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  WaitFor([&] { return Pid() != before && Pid() != 0 && !fs::exists(fresh); });
   ASSERT_TRUE(WaitState(SERVICE_RUNNING));
   EXPECT_NE(Pid(), before);
   EXPECT_FALSE(fs::exists(fresh));
