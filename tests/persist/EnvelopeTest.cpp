@@ -364,8 +364,9 @@ TEST_F(Envelope, TreeMemoryIsBoundedByTheTextSize) {
   // The budget: 16 MiB and 16 bytes per byte, at most 768 MiB.
   EXPECT_EQ(JsonTreeBudget(1000), (std::size_t{16} << 20) + 16'000);
   EXPECT_EQ(JsonTreeBudget(std::size_t{100} << 20), cMaxJsonTreeBytes);
-  // The same counting of a text within it.
-  const std::string fine = R"({"FForceX":{"FValue":12.5,"FUnit":"fu_kN"},"FList":[1,2,3],"FName":"a name longer than fifteen"})";
+  // The same counting of text of the program's kind stays well within it.
+  const std::string fine = DenseJson(
+      R"({"FForceX":{"FValue":12.5,"FUnit":"fu_kN"},"FList":[16,20,25],"FName":"a name longer than fifteen"})", 2000);
   const TJsonParseOutcome outcome = ParseJsonText(fine, {}, nullptr);
   ASSERT_NE(outcome.Root, nullptr);
   EXPECT_GT(outcome.TreeBytes, fine.size());
