@@ -102,14 +102,19 @@ bool TGLLibMaterial::Blended() const {
 }
 
 TGLLibMaterial& TGLMaterialLibrary::Add(const std::string& aName) {
-  FMaterials.push_back(std::make_unique<TGLLibMaterial>(aName));
-  return *FMaterials.back();
+  return Add(std::make_unique<TGLLibMaterial>(aName));
+}
+
+TGLLibMaterial& TGLMaterialLibrary::Add(std::unique_ptr<TGLLibMaterial> aMaterial) {
+  FMaterials.push_back(std::move(aMaterial));
+  TGLLibMaterial& added = *FMaterials.back();
+  FByName.emplace(added.Name, &added);
+  return added;
 }
 
 TGLLibMaterial* TGLMaterialLibrary::LibMaterialByName(const std::string& aName) const {
-  for (const auto& m : FMaterials)
-    if (m->Name == aName) return m.get();
-  return nullptr;
+  const auto it = FByName.find(aName);
+  return it == FByName.end() ? nullptr : it->second;
 }
 
 }  // namespace korvant

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cad/GLQJXObjects.h"
@@ -66,13 +67,17 @@ class TGLLibMaterial {
 class TGLMaterialLibrary {
  public:
   TGLLibMaterial& Add(const std::string& aName);
-  // nullptr when there is none of that name (names compare exactly).
+  // Takes over a material made elsewhere.
+  TGLLibMaterial& Add(std::unique_ptr<TGLLibMaterial> aMaterial);
+  // nullptr when there is none of that name (names compare exactly); the first of equal names.
   TGLLibMaterial* LibMaterialByName(const std::string& aName) const;
   int Count() const { return static_cast<int>(FMaterials.size()); }
   TGLLibMaterial& Items(int aIndex) const { return *FMaterials.at(static_cast<std::size_t>(aIndex)); }
 
  private:
   std::vector<std::unique_ptr<TGLLibMaterial>> FMaterials;
+  // The first material of each name: a model naming thousands of materials looks each up at once.
+  std::unordered_map<std::string, TGLLibMaterial*> FByName;
 };
 
 }  // namespace korvant

@@ -74,6 +74,10 @@ void TDbColumnShoeFire::Load(const TDBQuery& q) {
   FFactorScrew = q.FieldByName("FactorScrew").AsFloat();
 }
 
+std::string TDbProvider::RowErrorText(const std::string& aTableName, int aRow, const std::string& aWhat) {
+  return "Table '" + aTableName + "', row " + std::to_string(aRow) + ": " + aWhat;
+}
+
 bool TDbProvider::LoadFromSqLite(const std::string& aDbFileName) {
   FLastError.clear();
   try {

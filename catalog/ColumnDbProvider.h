@@ -161,19 +161,29 @@ class TDbProvider {
   virtual void LoadTables(TDuebelDB& aDB) = 0;
   virtual void AfterLoad() = 0;
 
-  // Appends every row of `aTableName` as a record of T, in the order the database returns.
+  // Appends every row of `aTableName` as a record of T, in the order the database returns. A
+  // value that does not read raises EDuebelDBError naming the table, the row (counted from 1 in
+  // that order) and the field.
   template <typename T>
   static void LoadTable(TDuebelDB& aDB, TDbCustomList<T>& aList, const std::string& aTableName) {
     TDBQuery& query = aDB.GetQuery("SELECT " + aTableName + ".* FROM " + aTableName);
     const TQueryRelease release(aDB, &query);
+    int row = 0;
     for (TDBCursor rows(query); !rows.Eof(); rows.Next()) {
       auto record = std::make_unique<T>();
-      record->Load(query);
+      ++row;
+      try {
+        record->Load(query);
+      } catch (const EDuebelDBError& e) {
+        throw EDuebelDBError(RowErrorText(aTableName, row, e.what()));
+      }
       aList.Add(std::move(record));
     }
   }
 
  private:
+  static std::string RowErrorText(const std::string& aTableName, int aRow, const std::string& aWhat);
+
   std::string FLastError;
 };
 

@@ -96,7 +96,20 @@ sqlite3_stmt* TDBField::Stmt() const {
 
 bool TDBField::IsNull() const { return sqlite3_column_type(Stmt(), FIndex) == SQLITE_NULL; }
 
-std::int64_t TDBField::AsLargeInt() const { return sqlite3_column_int64(Stmt(), FIndex); }
+// SQLite reads a text as the number its longest numeric beginning makes ('abc' as 0, '1,5' as 1):
+// a text that is not wholly a number is refused instead.
+void TDBField::CheckNumericText() const {
+  sqlite3_stmt* stmt = Stmt();
+  if (sqlite3_column_type(stmt, FIndex) != SQLITE_TEXT) return;
+  const std::string text = AsString();
+  if (!TryStrToFloat(text, TFormatSettings::English()))
+    throw EDuebelDBError("Field '" + FName + "': the text '" + text + "' is not a number");
+}
+
+std::int64_t TDBField::AsLargeInt() const {
+  CheckNumericText();
+  return sqlite3_column_int64(Stmt(), FIndex);
+}
 
 std::int32_t TDBField::AsInteger() const {
   const std::int64_t value = AsLargeInt();
@@ -106,7 +119,10 @@ std::int32_t TDBField::AsInteger() const {
   return static_cast<std::int32_t>(value);
 }
 
-double TDBField::AsFloat() const { return sqlite3_column_double(Stmt(), FIndex); }
+double TDBField::AsFloat() const {
+  CheckNumericText();
+  return sqlite3_column_double(Stmt(), FIndex);
+}
 
 std::string TDBField::AsString() const {
   sqlite3_stmt* stmt = Stmt();

@@ -86,7 +86,8 @@ class TDBField {
   int Index() const { return FIndex; }
 
   bool IsNull() const;
-  // A whole number; NULL reads as 0. A value outside 32 bits is an error, not a silent cut.
+  // A whole number; NULL reads as 0. A value outside 32 bits is an error, not a silent cut. A
+  // text that is not a number ('abc') raises EDuebelDBError naming the field, for the numbers too.
   std::int32_t AsInteger() const;
   std::int64_t AsLargeInt() const;
   // NULL reads as 0.0.
@@ -103,6 +104,7 @@ class TDBField {
 
  private:
   sqlite3_stmt* Stmt() const;
+  void CheckNumericText() const;
   const TDBQuery* FQuery;
   int FIndex;
   std::string FName;

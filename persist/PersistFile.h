@@ -19,6 +19,17 @@ inline constexpr std::array<std::uint8_t, 4> cCompressedMarker = {0xDC, 0x7F, 0x
 // Inflated content larger than this is refused: a tiny damaged or hostile file must not be able
 // to exhaust memory.
 inline constexpr std::size_t cMaxInflatedSize = std::size_t{256} * 1024 * 1024;
+// Below that, a stored file inflates to at most this many times its compressed size (plus 1 MiB,
+// so that small files are not held to the ratio): a project of many like positions compresses
+// some 150 times, zlib at most about 1030 times (a file of one repeated byte).
+inline constexpr std::size_t cMaxInflateRatio = 512;
+
+// The most a compressed stream of aCompressedSize bytes may inflate to when loaded.
+constexpr std::size_t MaxInflatedSizeFor(std::size_t aCompressedSize) {
+  const std::size_t floor = std::size_t{1} << 20;
+  return aCompressedSize >= (cMaxInflatedSize - floor) / cMaxInflateRatio ? cMaxInflatedSize
+                                                                          : floor + cMaxInflateRatio * aCompressedSize;
+}
 
 class EPersistFileError : public std::runtime_error {
  public:

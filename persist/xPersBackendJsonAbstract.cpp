@@ -404,15 +404,36 @@ std::string StripExceptionId(std::string_view aWhat) {
   return std::string(aWhat);
 }
 
-// Builds the tree straight from the parser's events.
+// What the tree's allocations are counted as: each node with the allocator's own bytes, each
+// child's entry in its container, texts beyond the string's inline buffer, and every buffer of the
+// list the children wait in until their container closes.
+constexpr std::size_t cAllocationOverhead = 16;
+constexpr std::size_t cInlineTextSize = 15;
+constexpr std::size_t cChildEntryBytes = sizeof(TPersistValueEntry) + sizeof(void*);
+template <class TNode>
+constexpr std::size_t cNodeBytes = sizeof(TNode) + cAllocationOverhead;
+
+std::size_t HeapTextBytes(const std::string& aText) {
+  return aText.size() > cInlineTextSize ? aText.size() + 1 + cAllocationOverhead : 0;
+}
+
+// Builds the tree straight from the parser's events, within the tree budget of the text.
 class TTreeBuilder {
  public:
-  TTreeBuilder(const TJsonParseRules& aRules, TPersistValueContext* aPersist) : fRules(aRules), fPersist(aPersist) {}
+  TTreeBuilder(const TJsonParseRules& aRules, TPersistValueContext* aPersist, std::size_t aTextSize)
+      : fRules(aRules), fPersist(aPersist), fTextSize(aTextSize), fBudget(JsonTreeBudget(aTextSize)) {}
 
   std::unique_ptr<TPersistValue> TakeRoot() { return std::move(fRoot); }
+  std::size_t TreeBytes() const { return fTreeBytes; }
 
-  bool null() { return Add(std::make_unique<TPersistValue_Null>(fPersist)); }
-  bool boolean(bool v) { return Add(std::make_unique<TPersistValue_Boolean>(fPersist, v)); }
+  bool null() {
+    Charge(cNodeBytes<TPersistValue_Null>);
+    return Add(std::make_unique<TPersistValue_Null>(fPersist));
+  }
+  bool boolean(bool v) {
+    Charge(cNodeBytes<TPersistValue_Boolean>);
+    return Add(std::make_unique<TPersistValue_Boolean>(fPersist, v));
+  }
   bool number_integer(std::int64_t v) { return AddNumber(static_cast<double>(v)); }
   bool number_unsigned(std::uint64_t v) {
     if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) && fRules.SkipUnsigned64) {
@@ -425,14 +446,24 @@ class TTreeBuilder {
   // Every JSON string is text, also one beginning with "data:;base64,": a string member must
   // read back what it saved (a pasted data URL in the remarks), and a binary member decodes the
   // text itself (TPersist::ToBytesDirect), so binary data written as such still loads.
-  bool string(std::string& v) { return Add(std::make_unique<TPersistValue_String>(fPersist, std::move(v))); }
+  bool string(std::string& v) {
+    Charge(cNodeBytes<TPersistValue_String> + HeapTextBytes(v));
+    return Add(std::make_unique<TPersistValue_String>(fPersist, std::move(v)));
+  }
   bool binary(std::vector<std::uint8_t>&) { return true; }  // not produced by JSON text
   bool key(std::string& k) {
+    Charge(HeapTextBytes(k), false);
     fPendingKey = std::move(k);
     return true;
   }
-  bool start_object(std::size_t) { return Open(std::make_unique<TPersistValue_Object>(fPersist)); }
-  bool start_array(std::size_t) { return Open(std::make_unique<TPersistValue_Array>(fPersist)); }
+  bool start_object(std::size_t) {
+    Charge(cNodeBytes<TPersistValue_Object>);
+    return Open(std::make_unique<TPersistValue_Object>(fPersist));
+  }
+  bool start_array(std::size_t) {
+    Charge(cNodeBytes<TPersistValue_Array>);
+    return Open(std::make_unique<TPersistValue_Array>(fPersist));
+  }
   bool end_object() { return Close(); }
   bool end_array() { return Close(); }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
@@ -453,7 +484,21 @@ class TTreeBuilder {
     throw EJsonParseError(fmt::format("xPersistence: JSON number out of range: {}", aText));
   }
 
-  bool AddNumber(double v) { return Add(std::make_unique<TPersistValue_Number>(fPersist, v)); }
+  bool AddNumber(double v) {
+    Charge(cNodeBytes<TPersistValue_Number>);
+    return Add(std::make_unique<TPersistValue_Number>(fPersist, v));
+  }
+
+  // Counts bytes the tree is about to take (with aNode, the node's entry in its container) before
+  // they are taken.
+  void Charge(std::size_t aBytes, bool aNode = true) {
+    fTreeBytes += aBytes + (aNode && !fStack.empty() ? cChildEntryBytes : 0);
+    if (fTreeBytes > fBudget)
+      throw EJsonParseError(fmt::format(
+          "xPersistence: the JSON text of {} bytes would make a tree of more than {} MiB (at most {} bytes per "
+          "byte of text and {} MiB in all); the file is damaged or no file of this program",
+          fTextSize, fBudget >> 20, cJsonTreeBytesPerTextByte, cMaxJsonTreeBytes >> 20));
+  }
 
   // The children of the open containers wait in one shared list and move into their container
   // when it closes, so each container is sized once instead of growing child by child.
@@ -461,7 +506,15 @@ class TTreeBuilder {
     TPersistValue* raw = aValue.get();
     if (fStack.empty()) {
       fRoot = std::move(aValue);
-    } else if (fStack.back().Container->Kind() == TPersistValueKind::Object) {
+      return raw;
+    }
+    if (fPending.size() == fPending.capacity()) {
+      // The list's next buffer is taken while the old one still holds every waiting child.
+      const std::size_t grown = std::max<std::size_t>(16, fPending.capacity() * 2);
+      Charge(grown * sizeof(TPersistValueEntry) + cAllocationOverhead, false);
+      fPending.reserve(grown);
+    }
+    if (fStack.back().Container->Kind() == TPersistValueKind::Object) {
       fPending.push_back({std::move(fPendingKey), std::move(aValue)});
     } else {
       fPending.push_back({std::string(), std::move(aValue)});
@@ -508,6 +561,9 @@ class TTreeBuilder {
 
   const TJsonParseRules& fRules;
   TPersistValueContext* fPersist;
+  std::size_t fTextSize;
+  std::size_t fBudget;
+  std::size_t fTreeBytes = 0;
   std::unique_ptr<TPersistValue> fRoot;
   std::vector<TOpenContainer> fStack;
   std::vector<TPersistValueEntry> fPending;
@@ -575,7 +631,7 @@ TJsonParseOutcome ParseJsonText(std::string_view aText, const TJsonParseRules& a
     if (aText.starts_with(cBom))  // the lexer would skip a second one as well
       return SyntaxOutcome("xPersistence: JSON parse error at byte 4: unexpected byte-order mark");
   }
-  TTreeBuilder builder(aRules, aPersist);
+  TTreeBuilder builder(aRules, aPersist, aText.size());
   try {
     const std::optional<std::string> escaped = EscapeRawControls(aText);
     const std::string_view input = escaped ? std::string_view(*escaped) : aText;
@@ -589,6 +645,7 @@ TJsonParseOutcome ParseJsonText(std::string_view aText, const TJsonParseRules& a
   }
   TJsonParseOutcome outcome;
   outcome.Root = builder.TakeRoot();
+  outcome.TreeBytes = builder.TreeBytes();
   return outcome;
 }
 
@@ -645,7 +702,8 @@ bool TPersist_Json_Abstract::LoadAttempts(std::string_view aFromPosition, std::s
   bool syntax = false;
   if (HasCompressedMarker(aFromPosition)) {
     try {
-      const std::string text = InflateZlib(aFromPosition.substr(cCompressedMarker.size()));
+      const std::string_view stream = aFromPosition.substr(cCompressedMarker.size());
+      const std::string text = InflateZlib(stream, MaxInflatedSizeFor(stream.size()));
       if (!IsValidUtf8(text)) {
         firstError = "xPersistence: the compressed text is not valid UTF-8";
       } else {
@@ -683,7 +741,16 @@ bool TPersist_Json_Abstract::PersistObject_LoadFromStream(std::istream* aStream,
   std::streamoff start = aStream->tellg();
   if (start < 0) start = 0;
   aStream->seekg(0, std::ios::beg);
-  const std::string whole((std::istreambuf_iterator<char>(*aStream)), std::istreambuf_iterator<char>());
+  // In blocks, sized once where the stream knows its end: character by character the copy costs
+  // a tenth of the whole load.
+  std::string whole;
+  std::streambuf& buffer = *aStream->rdbuf();
+  const std::streamoff end = buffer.pubseekoff(0, std::ios::end, std::ios::in);
+  buffer.pubseekpos(0, std::ios::in);
+  if (end > 0) whole.reserve(static_cast<std::size_t>(end));
+  std::array<char, 64 * 1024> block;
+  for (std::streamsize n; (n = buffer.sgetn(block.data(), block.size())) > 0;)
+    whole.append(block.data(), static_cast<std::size_t>(n));
   if (aStream->bad()) return Fail(aError, "xPersistence: reading the stream failed");
   const std::string_view view(whole);
   const std::size_t offset = std::min(static_cast<std::size_t>(start), whole.size());

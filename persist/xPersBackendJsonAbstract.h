@@ -35,6 +35,22 @@ class EJsonParseError : public EPersistJsonError {
 // Deeper nesting is refused when parsing, so hostile input cannot exhaust the stack.
 inline constexpr std::size_t cMaxJsonNesting = 512;
 
+// The memory a parsed tree may take, counted as the nodes, container entries, heap texts and
+// parser buffers it allocates: at most cJsonTreeBytesPerTextByte per byte of its text (plus
+// cJsonTreeBaseBytes), and never more than cMaxJsonTreeBytes. Text of densely packed empty
+// containers or one-digit numbers would otherwise build 40 to 60 bytes of tree per byte
+// (gigabytes from a file that compresses to a few hundred kilobytes); the program's own files
+// take about 8 (benchmarked by korvant_bench_json_memory).
+inline constexpr std::size_t cJsonTreeBytesPerTextByte = 16;
+inline constexpr std::size_t cJsonTreeBaseBytes = std::size_t{16} << 20;
+inline constexpr std::size_t cMaxJsonTreeBytes = std::size_t{768} << 20;
+
+constexpr std::size_t JsonTreeBudget(std::size_t aTextSize) {
+  return aTextSize >= (cMaxJsonTreeBytes - cJsonTreeBaseBytes) / cJsonTreeBytesPerTextByte
+             ? cMaxJsonTreeBytes
+             : cJsonTreeBaseBytes + cJsonTreeBytesPerTextByte * aTextSize;
+}
+
 // How tolerant a backend's parser is.
 struct TJsonParseRules {
   // A UTF-8 byte-order mark in front of the text is skipped (when something follows it).
@@ -54,6 +70,8 @@ struct TJsonParseOutcome {
   std::unique_ptr<TPersistValue> Root;
   std::string Error;
   bool SyntaxError = false;
+  // The tree's memory as counted against JsonTreeBudget.
+  std::size_t TreeBytes = 0;
 };
 
 // Parses exactly one JSON value (white space around it allowed) into a tree whose nodes belong
@@ -61,7 +79,8 @@ struct TJsonParseOutcome {
 // every string becomes a string node (also one beginning with "data:;base64,", which a binary
 // member decodes when it loads), numbers become doubles; a number
 // just beyond the double range (up to the 15-digit text of the largest double) reads as the
-// largest finite double of its sign. Never throws for bad content.
+// largest finite double of its sign. A tree that would exceed JsonTreeBudget of the text is a
+// syntax error naming the budget. Never throws for bad content.
 TJsonParseOutcome ParseJsonText(std::string_view aText, const TJsonParseRules& aRules,
                                 TPersistValueContext* aPersist);
 

@@ -5,7 +5,7 @@ namespace korvant {
 TJsonParseRules TPersist_Json_Jdo::ParseRules() const {
   TJsonParseRules rules;
   rules.ObjectOrArrayStart = true;
-  rules.SkipUnsigned64 = true;
+  rules.SkipUnsigned64 = !fKeepUnsigned64;
   rules.SyntaxErrorEndsLoad = true;
   return rules;
 }

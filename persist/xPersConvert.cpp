@@ -54,10 +54,12 @@ std::int32_t TextToColor(const std::string& text) {
   return static_cast<std::int32_t>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
 }
 
-// A double truncated toward zero into [lo, hi]; false outside or for NaN.
-bool TruncateInto(double value, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+// A double truncated toward zero into [lo, hi]; false outside or for NaN, and with aWholeOnly
+// also for a number with a fraction (0.4 is no count of anything, and must not load as 0).
+bool TruncateInto(double value, std::int64_t lo, std::int64_t hi, std::int64_t& out, bool aWholeOnly) {
   if (!std::isfinite(value)) return false;
   const double t = std::trunc(value);
+  if (aWholeOnly && t != value) return false;
   if (t < static_cast<double>(lo) || t >= static_cast<double>(hi) + 1.0) return false;
   out = t >= 9.2233720368547758e18 ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(t);
   return out >= lo && out <= hi;
@@ -250,7 +252,7 @@ bool TPersist::ToIntegerDirect(const TPersistValue* aSource, const TOrdinalType&
     return true;
   }
   if (const auto* n = NodeAs<TPersistValue_Number>(aSource))
-    return TruncateInto(n->Value(), aType.MinValue(), aType.MaxValue(), aValue);
+    return TruncateInto(n->Value(), aType.MinValue(), aType.MaxValue(), aValue, fOptions->Validation_ValueFitsMember);
   if (NodeAs<TPersistValue_Null>(aSource)) {
     if (fOptions->Diag_NumberConvertError)
       throw EConvertError("TPersist.ToIntegerDirect: null could not be converted to Integer" + Path_Print());
@@ -258,14 +260,16 @@ bool TPersist::ToIntegerDirect(const TPersistValue* aSource, const TOrdinalType&
     return true;
   }
   if (text && fOptions->AllowLoadFromUntyped)
-    return TruncateInto(TUtils::String_ToDouble(text->Value(), this), aType.MinValue(), aType.MaxValue(), aValue);
+    return TruncateInto(TUtils::String_ToDouble(text->Value(), this), aType.MinValue(), aType.MaxValue(), aValue,
+                        fOptions->Validation_ValueFitsMember);
   return false;
 }
 
 bool TPersist::ToInt64Direct(const TPersistValue* aSource, std::int64_t& aValue) {
   constexpr auto lo = std::numeric_limits<std::int64_t>::min();
   constexpr auto hi = std::numeric_limits<std::int64_t>::max();
-  if (const auto* n = NodeAs<TPersistValue_Number>(aSource)) return TruncateInto(n->Value(), lo, hi, aValue);
+  if (const auto* n = NodeAs<TPersistValue_Number>(aSource))
+    return TruncateInto(n->Value(), lo, hi, aValue, fOptions->Validation_ValueFitsMember);
   if (NodeAs<TPersistValue_Null>(aSource)) {
     if (fOptions->Diag_NumberConvertError)
       throw EConvertError("TPersist.ToInt64Direct: null could not be converted to Int64" + Path_Print());
@@ -273,7 +277,7 @@ bool TPersist::ToInt64Direct(const TPersistValue* aSource, std::int64_t& aValue)
     return true;
   }
   if (const auto* s = NodeAs<TPersistValue_String>(aSource); s && fOptions->AllowLoadFromUntyped)
-    return TruncateInto(TUtils::String_ToDouble(s->Value(), this), lo, hi, aValue);
+    return TruncateInto(TUtils::String_ToDouble(s->Value(), this), lo, hi, aValue, fOptions->Validation_ValueFitsMember);
   return false;
 }
 
@@ -345,7 +349,7 @@ bool TPersist::ToEnumerationDirect(const TPersistValue* aSource, const TEnumerat
   if (const auto* n = NodeAs<TPersistValue_Number>(aSource)) {
     std::int64_t value = 0;
     if (!TruncateInto(n->Value(), std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
-                      value))
+                      value, fOptions->Validation_ValueFitsMember))
       return invalid(-1);
     ordinal = value;
   } else if (text && fOptions->AllowLoadFromUntyped) {
@@ -452,7 +456,7 @@ bool TPersist::ToBytesDirect(const TPersistValue* aSource, std::vector<std::uint
     for (const auto& item : *a) {
       const auto* n = NodeAs<TPersistValue_Number>(item.get());
       std::int64_t b = 0;
-      if (!n || !TruncateInto(n->Value(), 0, 255, b)) return false;
+      if (!n || !TruncateInto(n->Value(), 0, 255, b, fOptions->Validation_ValueFitsMember)) return false;
       bytes.push_back(static_cast<std::uint8_t>(b));
     }
     aValue = std::move(bytes);

@@ -191,9 +191,9 @@ class TPersistOptions {
   bool Diag_SuspiciousConstructorChain;
   bool Validation_AllFieldsOrPropsRequired;
   bool Validation_NoUnusedData;
-  // A present value that does not fit its member (a text for a number, a number for an object)
-  // raises instead of leaving the member as it was: for files whose content must come back
-  // exactly as saved.
+  // A present value that does not fit its member (a text for a number, a number for an object,
+  // a number with a fraction for a whole number) raises instead of leaving the member as it was
+  // or cutting the fraction off: for files whose content must come back exactly as saved.
   bool Validation_ValueFitsMember;
 
   // The process-wide defaults that every new context starts from. Reads and changes are

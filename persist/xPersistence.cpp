@@ -119,7 +119,8 @@ std::string LoadJsonStringFromBytes(std::string_view aBytes, std::size_t aPositi
   std::string text;
   if (aBytes.size() >= 5 && aPosition + 4 <= aBytes.size() && HasCompressedMarker(aBytes.substr(aPosition))) {
     try {
-      text = StrictUtf8(InflateZlib(aBytes.substr(aPosition + 4)));
+      const std::string_view stream = aBytes.substr(aPosition + 4);
+      text = StrictUtf8(InflateZlib(stream, MaxInflatedSizeFor(stream.size())));
     } catch (const EPersistFileError&) {
       text.clear();
     }

@@ -88,7 +88,8 @@ bool TKorvantParameterProject::LoadFromFile(const std::string& aFileName, std::s
   persist.CollectUnusedData(&unused);
   std::unique_ptr<TPersistValue_Object> root;
   std::string error;
-  if (!TPersist_Json_Jdo().PersistObject_LoadFromFile(aFileName, &persist, root, &error) || !root) {
+  // Integers beyond 64 bits stay in the tree, so that the member they were meant for refuses them.
+  if (!TPersist_Json_Jdo(true).PersistObject_LoadFromFile(aFileName, &persist, root, &error) || !root) {
     if (error.empty()) error = fmt::format("The project file \"{}\" does not exist.", aFileName);
     return Refuse(aError, fmt::format("The project file \"{}\" could not be read: {}", aFileName, error));
   }

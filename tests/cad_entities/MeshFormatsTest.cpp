@@ -215,11 +215,19 @@ TEST(GLSMStream, DamagedStreamsAreRefusedWithAMessage) {
   const auto group = [](std::int32_t aMode, std::vector<std::int32_t> aIndices) {
     return TBytes().Int(0).Begin().Str("TCADFGVertexIndexList").Int(0).Str("").Int(0).Ints(std::move(aIndices)).Int(aMode).End();
   };
+  // A group of normal and texture-coordinate indices; mode 4 is quads.
+  const auto indexedGroup = [](std::int32_t aMode, std::vector<std::int32_t> aNormals, std::vector<std::int32_t> aTexCoords) {
+    return TBytes().Int(0).Begin().Str("TCADFGVertexNormalTexIndexList").Int(0).Str("").Int(0).Ints({0, 1, 2, 0})
+        .Int(aMode).Int(0).Ints(std::move(aNormals)).Ints(std::move(aTexCoords)).End();
+  };
+  const TBytes meshTail = TBytes().Int(2).Int(1).Raw(0).Int(0).Int(2).Int(1);
   struct TCase {
     std::string Bytes;
     const char* Expected;
   };
   const std::vector<TCase> cases = {
+      {mesh(TBytes{indexedGroup(4, {}, {}).B + meshTail.B}), "in quads mode"},
+      {mesh(TBytes{indexedGroup(4, {0, 0, 0, 0}, {}).B + meshTail.B}), "in quads mode"},
       {mesh(TBytes().Int(0).Begin().End().Int(0).Int(5)), "rendering options of 5 bytes"},
       {mesh(group(9, {0, 1, 2})), "face-group mode 9"},
       {mesh(TBytes().Int(0).Begin().End().Int(7)), "mesh mode 7"},

@@ -3,6 +3,10 @@
 // model's folder, textures decoded and bounded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
+#include <jpeglib.h>
 #include <png.h>
 
 #include "MeshTestSupport.h"
@@ -47,6 +51,34 @@ std::string SmallPng(int aWidth, int aHeight, std::array<std::uint8_t, 4> aColou
   std::string bytes(size, '\0');
   png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
   bytes.resize(size);
+  return bytes;
+}
+
+// A grey JPEG of the size, made by libjpeg.
+std::string SmallJpeg(int aWidth, int aHeight) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr error{};
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(aWidth);
+  info.image_height = static_cast<JDIMENSION>(aHeight);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(static_cast<std::size_t>(aWidth) * 3);
+  for (int x = 0; x < aWidth * 3; ++x) row[static_cast<std::size_t>(x)] = static_cast<unsigned char>(x * 7);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::string bytes(reinterpret_cast<const char*>(buffer), size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
   return bytes;
 }
 
@@ -99,7 +131,8 @@ TEST(OBJReader, GroupsFollowNamesAndMaterials) {
   f.Write("lib.mtl", "newmtl M1\nKd 1 0 0\nnewmtl M2\nKd 0 1 0\n");
   const std::string body = "v 0 0 0\nv 1 0 0\nv 0 1 0\nmtllib lib.mtl\ng A\nusemtl M1\nf 1 2 3\nusemtl M2\nf 1 2 3\n";
   f.LoadObj(body);
-  EXPECT_EQ(GroupNames(f.Mesh()), (std::vector<std::string>{"A", "A-M1", "A-M1-M2"}));
+  // Each name is made once from the group of the g line and the material.
+  EXPECT_EQ(GroupNames(f.Mesh()), (std::vector<std::string>{"A", "A-M1", "A-M2"}));
   // Without a library every material name is empty and the faces stay in groups named A (a new
   // one after USEMTL, as A already has a polygon).
   f.Form->SetMaterialInfo({});
@@ -108,6 +141,18 @@ TEST(OBJReader, GroupsFollowNamesAndMaterials) {
 
   f.LoadObj("v 0 0 0\nv 1 0 0\nv 0 1 0\ng A\nf 1 2 3\ng B\nf 1 2 3\ng A\nf 1 2 3\n");
   EXPECT_EQ(GroupNames(f.Mesh()), (std::vector<std::string>{"A", "B", "A"}));
+
+  // Switching materials back and forth a thousand times: every name stays the group's name with
+  // one material (a name that grew with every switch would take memory by the square).
+  f.Form->SetMaterialInfo({&f.Doc.FMaterials, nullptr});
+  std::string switches = "v 0 0 0\nv 1 0 0\nv 0 1 0\nmtllib lib.mtl\ng A\n";
+  for (int i = 0; i < 1000; ++i) switches += i % 2 == 0 ? "usemtl M1\nf 1 2 3\n" : "usemtl M2\nf 1 2 3\n";
+  f.LoadObj(switches);
+  const std::vector<std::string> names = GroupNames(f.Mesh());  // sorted by material
+  ASSERT_EQ(names.size(), 1001u);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "A"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "A-M1"), 500);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "A-M2"), 500);
   // A strip group, then a face: the face starts a polygon group of its own.
   f.LoadObj("v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nt 1 2 3\nq 4\nf 1 2 3\n");
   ASSERT_EQ(f.Mesh().FaceGroups().Count(), 2);
@@ -130,6 +175,12 @@ TEST(OBJReader, ErrorsNameTheirLineCountingEveryLine) {
       {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf -4 1 2\n", "The reference -4 lies before the first of the 3 vertices read so far.", 4},
       {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/5 2 3\n", "The reference 5 lies beyond the 0 texture coordinates of the file.", 4},
       {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf /1/ 2 3\n", "The face vertex '/1/' has no vertex index.", 4},
+      // Coordinates that are no finite numbers, used or not.
+      {"v 0 0 0\nv nan 0 0\n", "'nan' is not a valid floating-point constant.", 2},
+      {"v 0 0 0\nv 0 -inf 0\n", "'-inf' is not a valid floating-point constant.", 2},
+      {"vn 0 0 INFINITY\n", "'INFINITY' is not a valid floating-point constant.", 1},
+      {"v 0 0 0\n\nvt NaN 0\n", "'NaN' is not a valid floating-point constant.", 3},
+      {"v 1e39 0 0\n", "'1e39' is not a valid floating-point constant.", 1},
   };
   for (const TCase& c : cases) EXPECT_EQ(ObjError(f, c.Text), std::make_pair(c.Message, c.Line)) << c.Text;
   // Forward references are legal.
@@ -169,10 +220,33 @@ TEST(OBJReader, MaterialProperties) {
   EXPECT_EQ(lib.LibMaterialByName("comma")->FrontProperties.Diffuse().Color(), (TVectorf{0, 8, 0, 1}));
   EXPECT_EQ(lib.LibMaterialByName("lower")->FrontProperties.Diffuse().Color(), (TVectorf{0, 0, 1, 1}));
 
+  // MTL numbers that are no finite numbers read as the property's absence.
+  f.Write("n.mtl", "newmtl odd\nKd nan inf 1\nd nan\n");
+  f.LoadObj("v 0 0 0\nv 1 0 0\nv 0 1 0\nmtllib n.mtl\nusemtl odd\nf 1 2 3\n");
+  EXPECT_EQ(lib.LibMaterialByName("odd")->FrontProperties.Diffuse().Color(), (TVectorf{0, 0, 1, 1}));
+
   // A material already in the library is not read again.
   f.Write("m.mtl", "newmtl glass\nKd 0 0 1\n");
   f.LoadObj("v 0 0 0\nv 1 0 0\nv 0 1 0\nmtllib m.mtl\nusemtl glass\nf 1 2 3\n");
   EXPECT_EQ(glass.FrontProperties.Diffuse().Color(), (TVectorf{1, 0, 0, 0.5f}));
+}
+
+TEST(OBJReader, ARefusedFileAddsNoMaterial) {
+  TFreeFormFixture f;
+  f.Write("lib.mtl", "newmtl old\nKd 1 0 0\nnewmtl M1\nKd 0 1 0\n");
+  const std::string head = "v 0 0 0\nv 1 0 0\nv 0 1 0\nmtllib lib.mtl\nusemtl old\nf 1 2 3\n";
+  f.LoadObj(head);
+  ASSERT_EQ(f.Doc.FMaterials.Count(), 1);
+  for (const std::string& tail : {std::string("usemtl M1\nf 1 2 3\nbogus\n"), std::string("usemtl M1\nf 1 2 9\n"),
+                                  std::string("usemtl M1\nv nan 0 0\n")}) {
+    EXPECT_THROW(f.LoadObj(head + tail), EGLOBJFileError) << tail;
+    EXPECT_EQ(f.Doc.FMaterials.Count(), 1) << tail;
+    EXPECT_EQ(f.Doc.FMaterials.LibMaterialByName("M1"), nullptr) << tail;
+  }
+  // The mended file then reads its colours from the library as it is now.
+  f.Write("lib.mtl", "newmtl M1\nKd 0 0 1\n");
+  f.LoadObj(head + "usemtl M1\nf 1 2 3\n");
+  EXPECT_EQ(f.Doc.FMaterials.LibMaterialByName("M1")->FrontProperties.Diffuse().Color(), (TVectorf{0, 0, 1, 1}));
 }
 
 TEST(OBJReader, FilesOutsideTheModelFolderAreNotOpened) {
@@ -230,10 +304,53 @@ TEST(OBJReader, TexturesAreFoundIgnoringCaseAndBounded) {
     DecodeTextureImage(png, "huge.png");
     ADD_FAILURE();
   } catch (const ETextureError& e) {
-    EXPECT_STREQ(e.what(), "The texture \"huge.png\" has 100000 × 100000 pixels; at most 8192 × 8192 are read.");
+    EXPECT_STREQ(e.what(), "The texture \"huge.png\" has 100000 × 100000 pixels; at most 4096 × 4096 are read.");
+  }
+  // A JPEG one pixel wider than the bound is refused by its header.
+  EXPECT_THROW(DecodeTextureImage(SmallJpeg(4097, 1), "wide.jpg"), ETextureError);
+  // A JPEG cut anywhere after its header is refused, not completed in grey.
+  const std::string jpeg = SmallJpeg(64, 64);
+  ASSERT_EQ(DecodeTextureImage(jpeg, "whole.jpg")->Width, 64);
+  for (const std::size_t cut : {jpeg.size() / 2, jpeg.size() - 2}) {
+    try {
+      DecodeTextureImage(jpeg.substr(0, cut), "cut.jpg");
+      ADD_FAILURE() << cut;
+    } catch (const ETextureError& e) {
+      EXPECT_NE(std::string(e.what()).find("damaged JPEG"), std::string::npos) << e.what();
+    }
   }
   EXPECT_THROW(DecodeTextureImage("GIF89a", "x.gif"), ETextureError);
   EXPECT_THROW(DecodeTextureImage(std::string("\xFF\xD8\xFF\xE0", 4), "cut.jpg"), ETextureError);
+}
+
+TEST(OBJReader, EveryFileBesideTheModelIsReadOncePerLoad) {
+  TFreeFormFixture f;
+  // Twelve materials of one library, all with the same texture: one decoded image for all.
+  std::string mtl, obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nmtllib m.mtl\n";
+  for (int i = 0; i < 12; ++i) {
+    mtl += "newmtl T" + std::to_string(i) + "\nKd 0 0 " + std::to_string(i) + "\nmap_Kd tex.png\n";
+    obj += "usemtl T" + std::to_string(i) + "\nf 1 2 3\n";
+  }
+  f.Write("tex.png", SmallPng(2, 2, {0, 255, 0, 255}));
+  f.Write("m.mtl", mtl);
+  f.LoadObj(obj);
+  const TGLMaterialLibrary& lib = f.Doc.FMaterials;
+  ASSERT_EQ(lib.Count(), 12);
+  for (int i = 0; i < 12; ++i) {
+    const TGLLibMaterial& m = lib.Items(i);
+    EXPECT_EQ(m.FrontProperties.Diffuse().Color(), (TVectorf{0, 0, static_cast<float>(i), 1})) << i;
+    ASSERT_TRUE(m.Texture.Enabled);
+    EXPECT_EQ(m.Texture.Image.get(), lib.Items(0).Texture.Image.get()) << i;
+  }
+  // A damaged texture of several materials is refused (or, ignored, leaves them untextured).
+  f.Doc.FMaterials = TGLMaterialLibrary();
+  f.Write("tex.png", SmallJpeg(16, 16).substr(0, 200));
+  EXPECT_THROW(f.LoadObj(obj), ETextureError);
+  EXPECT_EQ(f.Doc.FMaterials.Count(), 0);
+  f.Form->IgnoreMissingTextures = true;
+  f.LoadObj(obj);
+  ASSERT_EQ(f.Doc.FMaterials.Count(), 12);
+  EXPECT_FALSE(f.Doc.FMaterials.Items(11).Texture.Enabled);
 }
 
 TEST(OBJReader, ObjAndMtlRoundTripThroughGLSM) {

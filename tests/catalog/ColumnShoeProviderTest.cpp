@@ -116,6 +116,13 @@ TEST(ColumnShoeProvider, BadCatalogueFailsWithItsCause) {
       {kTables + kShoe24 + "DROP TABLE ColumnShoeFire;", "no such table: ColumnShoeFire", 1, 0},
       {kTables + kShoe24 + "ALTER TABLE ColumnShoe DROP COLUMN Height;", "Field 'Height' not found", 0, 0},
       {"CREATE TABLE Other (x INTEGER);", "no such table: ColumnShoe", 0, 0},
+      // A text where a number belongs is refused naming table, row and column, never read as 0.
+      {kTables + kShoe24 + "INSERT INTO ColumnShoe (id, Name, ThreadSize) VALUES (25, 'CS 25', 'abc');",
+       "Table 'ColumnShoe', row 2: Field 'ThreadSize': the text 'abc' is not a number", 1, 0},
+      {kTables + kShoe24 + "INSERT INTO ColumnShoe (id, Name, Height) VALUES (26, 'CS 26', '1,5');",
+       "Table 'ColumnShoe', row 2: Field 'Height': the text '1,5' is not a number", 1, 0},
+      {kTables + kShoe24 + "INSERT INTO ColumnShoeFire VALUES (1, 24, 300, 1, 1, 1, 1), (2, 'x24', 300, 1, 1, 1, 1);",
+       "Table 'ColumnShoeFire', row 2: Field 'ColumnShoe_Id': the text 'x24' is not a number", 1, 1},
   };
   for (const Case& c : cases) {
     TempDb file(c.sql);

@@ -299,6 +299,80 @@ TEST_F(Envelope, ZlibBombIsRefused) {
   EXPECT_THROW(InflateZlib(ZlibOfZeros(cap + 1), cap), EPersistFileError);
 }
 
+// JSON that packs as many nodes into as few bytes as it can: an object whose array holds the
+// item aCount times.
+std::string DenseJson(const std::string& aItem, std::size_t aCount) {
+  std::string text = R"({"a":[)";
+  text.reserve(aCount * (aItem.size() + 1) + 16);
+  for (std::size_t k = 0; k < aCount; ++k) {
+    if (k > 0) text += ',';
+    text += aItem;
+  }
+  return text + "]}";
+}
+
+TEST_F(Envelope, CompressedTextInflatesToABoundedMultipleOfItsSize) {
+  // 6 MB of empty arrays compress to some 6 KB, which may inflate to 1 MiB + 512 times that.
+  const std::string bomb = DenseJson("[]", 2'000'000);
+  const std::string stored = DeflateZlib(bomb);
+  ASSERT_LT(stored.size(), std::size_t{10000});
+  for (const TPersist_Json_Abstract* backend : {static_cast<const TPersist_Json_Abstract*>(&cJson),
+                                                static_cast<const TPersist_Json_Abstract*>(&cJdo)}) {
+    const TLoad load = LoadFile(*backend, Write("bomb.kvl", cMarker + stored));
+    EXPECT_FALSE(load.ok);
+    EXPECT_NE(load.error.find("inflates to more than " + std::to_string(MaxInflatedSizeFor(stored.size()))),
+              std::string::npos)
+        << load.error;
+  }
+  EXPECT_EQ(MaxInflatedSizeFor(1000), (std::size_t{1} << 20) + 512'000);
+  EXPECT_EQ(MaxInflatedSizeFor(std::size_t{1} << 20), cMaxInflatedSize);
+  // A text that compresses as the program's files do loads.
+  std::string project = R"({"Positions":[)";
+  for (int k = 0; k < 20000; ++k)
+    project += (k > 0 ? "," : "") + std::string(R"({"Name":"Pos )") + std::to_string(k) + R"(","N":)" +
+               std::to_string(-350.25 * k) + "}";
+  project += "]}";
+  EXPECT_TRUE(LoadFile(cJdo, Write("fine.kvl", cMarker + DeflateZlib(project))).ok);
+}
+
+TEST_F(Envelope, TreeMemoryIsBoundedByTheTextSize) {
+  // Each case builds far more tree per byte than the budget allows once past its base: 2 MB of
+  // text would take 70 to 120 MB.
+  const struct {
+    const char* Name;
+    std::string Item;
+  } cases[] = {{"empty arrays", "[]"}, {"empty objects", "{}"}, {"digits", "0"}, {"empty texts", R"("")"},
+               {"objects of one key", R"({"":0})"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string text = DenseJson(c.Item, (std::size_t{2} << 20) / (c.Item.size() + 1));
+    const TJsonParseOutcome outcome = ParseJsonText(text, {}, nullptr);
+    EXPECT_EQ(outcome.Root, nullptr);
+    EXPECT_TRUE(outcome.SyntaxError);
+    EXPECT_NE(outcome.Error.find("would make a tree of more than"), std::string::npos) << outcome.Error;
+  }
+  // Both backends refuse it so (project, settings and language files alike).
+  const std::string text = DenseJson("[]", 700'000);
+  for (const TPersist_Json_Abstract* backend : {static_cast<const TPersist_Json_Abstract*>(&cJson),
+                                                static_cast<const TPersist_Json_Abstract*>(&cJdo)}) {
+    std::string error;
+    std::unique_ptr<TPersistValue_Object> root;
+    EXPECT_FALSE(backend->PersistObject_LoadFromJsonString(text, nullptr, root, &error));
+    EXPECT_EQ(root, nullptr);
+    EXPECT_NE(error.find("would make a tree of more than"), std::string::npos) << error;
+  }
+  // The budget: 16 MiB and 16 bytes per byte, at most 768 MiB.
+  EXPECT_EQ(JsonTreeBudget(1000), (std::size_t{16} << 20) + 16'000);
+  EXPECT_EQ(JsonTreeBudget(std::size_t{100} << 20), cMaxJsonTreeBytes);
+  // The same counting of text of the program's kind stays well within it.
+  const std::string fine = DenseJson(
+      R"({"FForceX":{"FValue":12.5,"FUnit":"fu_kN"},"FList":[16,20,25],"FName":"a name longer than fifteen"})", 2000);
+  const TJsonParseOutcome outcome = ParseJsonText(fine, {}, nullptr);
+  ASSERT_NE(outcome.Root, nullptr);
+  EXPECT_GT(outcome.TreeBytes, fine.size());
+  EXPECT_LT(outcome.TreeBytes, cJsonTreeBytesPerTextByte * fine.size());
+}
+
 TEST_F(Envelope, AtomicSaveReplacesAndLeavesNoTemporaryFiles) {
   const fs::path file = Write("target.json", "old");
   SaveBytesToFileAtomic(file, "new content");

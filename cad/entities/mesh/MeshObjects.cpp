@@ -640,6 +640,10 @@ void TCADFGVertexIndexList::CheckIndices(const TMeshObject& aMesh) const {
 
 void TCADFGVertexNormalTexIndexList::CheckIndices(const TMeshObject& aMesh) const {
   TCADFGVertexIndexList::CheckIndices(aMesh);
+  // Such a group draws vertex by vertex in triangles or strips; quads it cannot draw, so a stream
+  // that holds them is refused here rather than failing at every draw.
+  if (Mode == TFaceGroupMeshMode::fgmmQuads)
+    throw EMeshFilerError("A face group with normal and texture-coordinate indices is in quads mode, which it cannot draw.");
   if (!NormalIndices.empty() && NormalIndices.Count() < VertexIndices.Count())
     throw EMeshFilerError("A face group has fewer normal indices than vertex indices.");
   if (!TexCoordIndices.empty() && TexCoordIndices.Count() < VertexIndices.Count())

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 #include "cad/entities/mesh/MeshFileFormats.h"
@@ -52,7 +53,11 @@ void JpegErrorExit(j_common_ptr aInfo) {
   std::longjmp(error->Jump, 1);
 }
 
-void JpegSilence(j_common_ptr, int) {}
+// Warnings are silent, except the end of the data before the image's end: libjpeg would complete
+// the image in grey (decoding every missing row), and a cut file is damage.
+void JpegWarning(j_common_ptr aInfo, int aLevel) {
+  if (aLevel < 0 && aInfo->err->msg_code == JWRN_JPEG_EOF) JpegErrorExit(aInfo);
+}
 
 // Plain C state only between setjmp and longjmp: no destructor is skipped.
 bool DecodeJpegInto(const unsigned char* aData, unsigned long aSize, TGLTextureImage& aImage, TJpegError& aError,
@@ -60,7 +65,7 @@ bool DecodeJpegInto(const unsigned char* aData, unsigned long aSize, TGLTextureI
   jpeg_decompress_struct info;
   info.err = jpeg_std_error(&aError.Manager);
   aError.Manager.error_exit = JpegErrorExit;
-  aError.Manager.emit_message = JpegSilence;
+  aError.Manager.emit_message = JpegWarning;
   aError.Message[0] = 0;
   if (setjmp(aError.Jump) != 0) {
     jpeg_destroy_decompress(&info);

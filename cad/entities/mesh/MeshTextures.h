@@ -11,8 +11,9 @@
 
 namespace korvant {
 
-// Wider or higher textures are refused.
-inline constexpr int MaxTextureSide = 8192;
+// Wider or higher textures are refused: 4096 × 4096 RGBA pixels take 64 MiB, more than any
+// product model's texture needs.
+inline constexpr int MaxTextureSide = 4096;
 
 // A texture that is missing, too large, of an unknown kind or damaged.
 class ETextureError : public std::runtime_error {
@@ -20,7 +21,8 @@ class ETextureError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Decodes a PNG or JPEG image (told apart by their signatures); aName names it in messages.
+// Decodes a PNG or JPEG image (told apart by their signatures); aName names it in messages. A
+// truncated image is refused, not completed in grey.
 std::shared_ptr<const TGLTextureImage> DecodeTextureImage(std::string_view aBytes, const std::string& aName);
 // Reads and decodes a texture file (at most the mesh file size limit).
 std::shared_ptr<const TGLTextureImage> LoadTextureImage(const std::string& aFileName);

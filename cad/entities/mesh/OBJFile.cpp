@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -51,12 +52,14 @@ std::string_view CutToken(std::string_view& aText) {
   return word;
 }
 
-// A number of the whole word ("." as separator, exponent, a leading "+" allowed).
+// A finite number of the whole word ("." as separator, exponent, a leading "+" allowed). "nan"
+// and "inf" are no coordinates: one such vertex, drawn or not, would make the model's extents
+// meaningless.
 bool ParseObjFloat(std::string_view aWord, float& aValue) {
   if (!aWord.empty() && aWord.front() == '+') aWord.remove_prefix(1);
   if (aWord.empty()) return false;
   const auto result = std::from_chars(aWord.data(), aWord.data() + aWord.size(), aValue);
-  return result.ec == std::errc() && result.ptr == aWord.data() + aWord.size();
+  return result.ec == std::errc() && result.ptr == aWord.data() + aWord.size() && std::isfinite(aValue);
 }
 
 // The whole word as an integer, 0 when it is empty or no integer.
@@ -81,11 +84,8 @@ const char* ReferenceKindName(int aKind) {
 // The state of one OBJ load.
 class TOBJReader {
  public:
-  TOBJReader(TGLOBJVectorFile& aFile, TMeshObject& aMesh) : FFile(aFile), FMesh(aMesh) {
-    FOwner = dynamic_cast<TFreeForm_*>(aFile.Owner());
-    const fs::path resource(aFile.ResourceName);
-    FModelFolder = resource.has_parent_path() ? resource.parent_path().string() : std::string(".");
-  }
+  TOBJReader(TMeshObject& aMesh, TOBJMaterialReader& aMaterials)
+      : FMesh(aMesh), FMaterials(aMaterials) {}
 
   void Read(std::string_view aText) {
     std::size_t pos = 0;
@@ -133,15 +133,18 @@ class TOBJReader {
     } else if (is("F")) {
       ReadFace(rest);
     } else if (is("G")) {
-      const std::string name = Latin1ToUtf8(CutToken(rest));
-      SelectFaceGroup(name, FMaterialName);
+      FGroupName = Latin1ToUtf8(CutToken(rest));
+      SelectFaceGroup(FGroupName, FMaterialName);
     } else if (is("VP") || is("O") || is("S")) {
     } else if (is("MTLLIB")) {
       FMaterialLibrary = Latin1ToUtf8(CutToken(rest));
     } else if (is("USEMTL")) {
       const std::string material = Latin1ToUtf8(CutToken(rest));
-      FMaterialName = ObtainOBJMaterial(FOwner, FModelFolder, FMaterialLibrary, material);
-      SelectFaceGroup(FCurrent != nullptr ? FCurrent->Name : std::string(), FMaterialName);
+      FMaterialName = FMaterials.Obtain(FMaterialLibrary, material);
+      // The group of the last g line with this material: its name is made from the two once,
+      // however often the material changes (a name built on the current group's name would grow
+      // by a suffix with every switch).
+      SelectFaceGroup(FGroupName, FMaterialName);
     } else if (is("T")) {
       auto& group = TOBJFGVertexNormalTexIndexList::CreateOwned(FMesh.FaceGroups());
       group.SetOBJMode(TOBJFGMode::objfgmmTriangleStrip);
@@ -273,13 +276,12 @@ class TOBJReader {
     }
   }
 
-  TGLOBJVectorFile& FFile;
   TMeshObject& FMesh;
-  TFreeForm_* FOwner = nullptr;
-  std::string FModelFolder;
+  TOBJMaterialReader& FMaterials;
   int FLineNo = 0;
   std::string FLine;
   TOBJFGVertexNormalTexIndexList* FCurrent = nullptr;
+  std::string FGroupName;  // of the last g line
   std::string FMaterialName;
   std::string FMaterialLibrary;
   std::map<std::string, TOBJFGVertexNormalTexIndexList*> FNames;
@@ -311,8 +313,12 @@ void TGLOBJVectorFile::LoadFromStream(TUniMemoryStream& aStream) {
   aStream.SetPosition(aStream.Size());
   TMeshObject& mesh = TMeshObject::CreateOwned(TargetList());
   mesh.Mode = TMeshObjectMode::momFaceGroups;
-  TOBJReader reader(*this, mesh);
+  const fs::path resource(ResourceName);
+  TOBJMaterialReader materials(dynamic_cast<TFreeForm_*>(Owner()),
+                               resource.has_parent_path() ? resource.parent_path().string() : std::string("."));
+  TOBJReader reader(mesh, materials);
   reader.Read(text);
+  materials.Commit();
 }
 
 // ---- OBJ face group ----
@@ -503,24 +509,34 @@ std::string ConfinedModelFile(const std::string& aFolder, const std::string& aNa
 
 void TGLMTLFile::SetText(std::string_view aText) {
   FLines.clear();
+  FBlocks.clear();
   std::size_t pos = 0;
   while (pos <= aText.size()) {
     std::size_t end = pos;
     while (end < aText.size() && aText[end] != '\n' && aText[end] != '\r') ++end;
     std::string line = Trim(aText.substr(pos, end - pos));
     if (const std::size_t tab = line.find('\t'); tab != std::string::npos) line[tab] = ' ';
-    if (!line.empty() && line[0] != '#' && line[0] != '$') FLines.push_back(UpperCaseAscii(line));
+    if (!line.empty() && line[0] != '#' && line[0] != '$') {
+      FLines.push_back(UpperCaseAscii(line));
+      if (FLines.back().compare(0, 7, "NEWMTL ") == 0) FBlocks.emplace(FLines.back().substr(7), FLines.size() - 1);
+    }
     if (end >= aText.size()) break;
     pos = end + 1;
   }
 }
 
+const std::string* TGLMTLFile::BlockStart(const std::string& aMaterialName, std::size_t& aLine) const {
+  const auto it = FBlocks.find(UpperCaseAscii(aMaterialName));
+  if (it == FBlocks.end()) return nullptr;
+  aLine = it->second;
+  return &FLines[aLine];
+}
+
 std::string TGLMTLFile::MaterialStringProperty(const std::string& aMaterialName, const std::string& aPropertyName) const {
-  const std::string block = "NEWMTL " + UpperCaseAscii(aMaterialName);
-  const auto start = std::find_if(FLines.begin(), FLines.end(), [&](const std::string& l) { return SameTextAscii(l, block); });
-  if (start == FLines.end()) return {};
+  std::size_t line = 0;
+  if (BlockStart(aMaterialName, line) == nullptr) return {};
   const std::string key = UpperCaseAscii(aPropertyName) + " ";
-  for (auto it = start + 1; it != FLines.end(); ++it) {
+  for (auto it = FLines.begin() + static_cast<std::ptrdiff_t>(line) + 1; it != FLines.end(); ++it) {
     if (it->compare(0, 7, "NEWMTL ") == 0) return {};
     if (it->compare(0, key.size(), key) == 0) return it->substr(key.size());
   }
@@ -573,59 +589,108 @@ int MtlInteger(const std::string& aText, int aDefault) {
 
 }  // namespace
 
-std::string ObtainOBJMaterial(TFreeForm_* aOwner, const std::string& aModelFolder, const std::string& aLibraryFile,
-                              const std::string& aMaterialName) {
-  if (aOwner == nullptr || aOwner->MaterialInfo().MaterialLibrary == nullptr) return {};
-  TGLMaterialLibrary& library = *aOwner->MaterialInfo().MaterialLibrary;
-  if (library.LibMaterialByName(aMaterialName) != nullptr) return aMaterialName;
-  TGLLibMaterial& material = library.Add(aMaterialName);
-  const std::string mtlPath = ConfinedModelFile(aModelFolder, aLibraryFile, false);
-  if (mtlPath.empty()) return aMaterialName;
+struct TOBJMaterialReader::TLibrary {
+  std::string Path;
+  TGLMTLFile File;
+};
+
+TOBJMaterialReader::TOBJMaterialReader(TFreeForm_* aOwner, std::string aModelFolder)
+    : FOwner(aOwner), FModelFolder(std::move(aModelFolder)) {}
+
+TOBJMaterialReader::~TOBJMaterialReader() = default;
+
+std::string TOBJMaterialReader::Obtain(const std::string& aLibraryFile, const std::string& aMaterialName) {
+  if (FOwner == nullptr || FOwner->MaterialInfo().MaterialLibrary == nullptr) return {};
+  if (FOwner->MaterialInfo().MaterialLibrary->LibMaterialByName(aMaterialName) != nullptr ||
+      FReadByName.contains(aMaterialName))
+    return aMaterialName;
+  FRead.push_back(std::make_unique<TGLLibMaterial>(aMaterialName));
+  TGLLibMaterial& material = *FRead.back();
+  FReadByName.emplace(aMaterialName, &material);
+  if (const TLibrary* library = Library(aLibraryFile)) Read(*library, material);
+  return aMaterialName;
+}
+
+void TOBJMaterialReader::Commit() {
+  if (FOwner == nullptr || FOwner->MaterialInfo().MaterialLibrary == nullptr) return;
+  TGLMaterialLibrary& library = *FOwner->MaterialInfo().MaterialLibrary;
+  for (auto& material : FRead) library.Add(std::move(material));
+  FRead.clear();
+  FReadByName.clear();
+}
+
+// Null for a library outside the model's folder or one that cannot be read: its materials keep
+// their defaults.
+const TOBJMaterialReader::TLibrary* TOBJMaterialReader::Library(const std::string& aLibraryFile) {
+  const auto known = FLibraries.find(aLibraryFile);
+  if (known != FLibraries.end()) return known->second.get();
+  std::unique_ptr<TLibrary>& library = FLibraries[aLibraryFile];
+  const std::string mtlPath = ConfinedModelFile(FModelFolder, aLibraryFile, false);
+  if (mtlPath.empty()) return nullptr;
   TUniMemoryStream stream;
   try {
     stream = ReadWholeFile(mtlPath);
   } catch (const std::runtime_error&) {
-    return aMaterialName;  // an unreadable library leaves the defaults
+    return nullptr;
   }
-  TGLMTLFile mtl;
+  library = std::make_unique<TLibrary>();
+  library->Path = mtlPath;
   // Latin-1 like the OBJ text, so that names compare in one encoding.
-  mtl.SetText(Latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(stream.Bytes().data()), stream.Size())));
-  auto& front = material.FrontProperties;
-  front.Ambient().SetColor(mtl.MaterialVectorProperty(aMaterialName, "Ka", {0.2f, 0.2f, 0.2f, 1.0f}));
-  front.Diffuse().SetColor(mtl.MaterialVectorProperty(aMaterialName, "Kd", {0.8f, 0.8f, 0.8f, 1.0f}));
-  const float alpha = MtlNumber(mtl.MaterialStringProperty(aMaterialName, "d"), 1.0f);
+  library->File.SetText(Latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(stream.Bytes().data()), stream.Size())));
+  return library.get();
+}
+
+// A file that does not decode is not tried again for the next material naming it.
+std::shared_ptr<const TGLTextureImage> TOBJMaterialReader::Texture(const std::string& aPath) {
+  if (const auto failed = FTextureErrors.find(aPath); failed != FTextureErrors.end()) throw ETextureError(failed->second);
+  std::shared_ptr<const TGLTextureImage>& image = FTextures[aPath];
+  if (image != nullptr) return image;
+  try {
+    image = LoadTextureImage(aPath);
+  } catch (const ETextureError& e) {
+    FTextureErrors.emplace(aPath, e.what());
+    throw;
+  }
+  return image;
+}
+
+void TOBJMaterialReader::Read(const TLibrary& aLibrary, TGLLibMaterial& aMaterial) {
+  const TGLMTLFile& mtl = aLibrary.File;
+  const std::string& name = aMaterial.Name;
+  auto& front = aMaterial.FrontProperties;
+  front.Ambient().SetColor(mtl.MaterialVectorProperty(name, "Ka", {0.2f, 0.2f, 0.2f, 1.0f}));
+  front.Diffuse().SetColor(mtl.MaterialVectorProperty(name, "Kd", {0.8f, 0.8f, 0.8f, 1.0f}));
+  const float alpha = MtlNumber(mtl.MaterialStringProperty(name, "d"), 1.0f);
   front.Diffuse().SetAlpha(alpha);
-  if (alpha < 1.0f) material.BlendingMode = TBlendingMode::bmTransparency;
-  switch (MtlInteger(mtl.MaterialStringProperty(aMaterialName, "illum"), 1)) {
+  if (alpha < 1.0f) aMaterial.BlendingMode = TBlendingMode::bmTransparency;
+  switch (MtlInteger(mtl.MaterialStringProperty(name, "illum"), 1)) {
     case 0:
-      material.NoLighting = true;
+      aMaterial.NoLighting = true;
       break;
     case 1:
       break;
     case 2:
-      front.Specular().SetColor(mtl.MaterialVectorProperty(aMaterialName, "Ks", {0.0f, 0.0f, 0.0f, 0.0f}));
+      front.Specular().SetColor(mtl.MaterialVectorProperty(name, "Ks", {0.0f, 0.0f, 0.0f, 0.0f}));
       break;
     default:
-      material.NoLighting = true;
+      aMaterial.NoLighting = true;
       front.Diffuse().SetColor({0.8f, 0.8f, 0.8f, 1.0f});
       break;
   }
-  front.SetShininess(static_cast<std::uint8_t>(MtlInteger(mtl.MaterialStringProperty(aMaterialName, "Ns"), 1)));
-  const std::string textureName = mtl.MaterialStringProperty(aMaterialName, "map_Kd");
-  if (!textureName.empty()) {
-    try {
-      const std::string mtlFolder = fs::path(mtlPath).parent_path().string();
-      const std::string texturePath = ConfinedModelFile(mtlFolder, textureName, true);
-      // The library lies inside the model's folder, so the texture found inside its folder does too.
-      if (texturePath.empty())
-        throw ETextureError("The texture \"" + textureName + "\" was not found beside the material library.");
-      material.Texture.Image = LoadTextureImage(texturePath);
-      material.Texture.Enabled = true;
-    } catch (const ETextureError&) {
-      if (!aOwner->IgnoreMissingTextures) throw;
-    }
+  front.SetShininess(static_cast<std::uint8_t>(MtlInteger(mtl.MaterialStringProperty(name, "Ns"), 1)));
+  const std::string textureName = mtl.MaterialStringProperty(name, "map_Kd");
+  if (textureName.empty()) return;
+  try {
+    const std::string mtlFolder = fs::path(aLibrary.Path).parent_path().string();
+    const std::string texturePath = ConfinedModelFile(mtlFolder, textureName, true);
+    // The library lies inside the model's folder, so the texture found inside its folder does too.
+    if (texturePath.empty())
+      throw ETextureError("The texture \"" + textureName + "\" was not found beside the material library.");
+    aMaterial.Texture.Image = Texture(texturePath);
+    aMaterial.Texture.Enabled = true;
+  } catch (const ETextureError&) {
+    if (!FOwner->IgnoreMissingTextures) throw;
   }
-  return aMaterialName;
 }
 
 }  // namespace korvant

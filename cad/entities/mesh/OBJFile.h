@@ -4,10 +4,14 @@
 // anything draws, and files the model names are opened only inside the model's folder.
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "cad/GLMaterials.h"
 #include "cad/entities/mesh/MeshFileFormats.h"
 
 namespace korvant {
@@ -83,14 +87,43 @@ class TGLMTLFile {
                                   const TVectorf& aDefault) const;
 
  private:
+  // The line of each material's block (the first "NEWMTL" line of its upper-case name).
+  const std::string* BlockStart(const std::string& aMaterialName, std::size_t& aLine) const;
+
   std::vector<std::string> FLines;
+  std::unordered_map<std::string, std::size_t> FBlocks;
 };
 
-// The material of a USEMTL line: read once per name and load into the free form's material library
-// from the MTL file aLibraryFile; the name the face groups use (empty without a library). The file
-// must lie inside aModelFolder.
-std::string ObtainOBJMaterial(TFreeForm_* aOwner, const std::string& aModelFolder, const std::string& aLibraryFile,
-                              const std::string& aMaterialName);
+// The materials of one OBJ load. A USEMTL line's material is read from the MTL file the model
+// names (which must lie inside the model's folder) unless the free form's library already has
+// it. Each MTL file is read and parsed once per load and each texture file decoded once; the
+// materials read join the free form's library only by Commit, once the whole file has loaded, so
+// that a refused file adds nothing.
+class TOBJMaterialReader {
+ public:
+  TOBJMaterialReader(TFreeForm_* aOwner, std::string aModelFolder);
+  TOBJMaterialReader(const TOBJMaterialReader&) = delete;
+  TOBJMaterialReader& operator=(const TOBJMaterialReader&) = delete;
+  ~TOBJMaterialReader();
+
+  // The name the face groups use (empty without a library).
+  std::string Obtain(const std::string& aLibraryFile, const std::string& aMaterialName);
+  void Commit();
+
+ private:
+  struct TLibrary;
+  const TLibrary* Library(const std::string& aLibraryFile);
+  void Read(const TLibrary& aLibrary, TGLLibMaterial& aMaterial);
+  std::shared_ptr<const TGLTextureImage> Texture(const std::string& aPath);
+
+  TFreeForm_* FOwner;
+  std::string FModelFolder;
+  std::map<std::string, std::unique_ptr<TLibrary>> FLibraries;
+  std::map<std::string, std::shared_ptr<const TGLTextureImage>> FTextures;
+  std::map<std::string, std::string> FTextureErrors;
+  std::vector<std::unique_ptr<TGLLibMaterial>> FRead;
+  std::unordered_map<std::string, TGLLibMaterial*> FReadByName;
+};
 
 // The file a name in a model's file refers to, when it lies inside aFolder (no absolute path, no
 // "..", its canonical path below the folder's); aIgnoreCase matches each part of the name against

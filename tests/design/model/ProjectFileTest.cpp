@@ -18,6 +18,7 @@
 #include "persist/PersistFile.h"
 #include "persist/PersistObjectFile.h"
 #include "persist/TempFolder.h"
+#include "persist/xPersBackendJsonAbstract.h"
 #include "persist/ZlibTestData.h"
 
 namespace korvant {
@@ -312,6 +313,68 @@ TEST_F(ProjectFile, RefusalsSayWhy) {
   EXPECT_NE(Refusal(project, Write("c.kvl", head + R"("FCurrentPositionIndex":3})")).find("outside"),
             std::string::npos);
   EXPECT_NE(Refusal(project, File("none.kvl")).find("does not exist"), std::string::npos);
+}
+
+// The bounds on loading hold the program's own projects with room to spare: 400 positions with a
+// load each, different from each other as real ones are, inflate less than half the ratio a
+// compressed file may and build less than two thirds of the tree a text may.
+TEST_F(ProjectFile, AProjectOfManyPositionsLiesWellWithinTheLoadingBounds) {
+  TColumnParameterProject project;
+  project.Init();
+  project.FName = "Hall 7, precast columns";
+  project.FPositions.Clear();
+  for (int p = 0; p < 400; ++p) {
+    TAnchorParameterPosition* position = project.FPositions.New(nullptr);
+    position->FName = "Position " + std::to_string(p + 1);
+    position->FCount = 1 + p % 4;
+    position->FLoad.FValuesFinal.New(TLoadingType::static_quasiStatic, TLoadType::design, 10.0 + p, 5.0, -800.0 - p,
+                                     12.5, 40.0 + p, 3.0, 1.0);
+  }
+  const std::string text = Json(project);
+  const std::string stored = DeflateZlib(text);
+  EXPECT_LT(text.size() / stored.size(), cMaxInflateRatio / 2) << text.size() << " of " << stored.size();
+  const TJsonParseOutcome outcome = ParseJsonText(text, {}, nullptr);
+  ASSERT_NE(outcome.Root, nullptr);
+  EXPECT_LT(outcome.TreeBytes / text.size(), cJsonTreeBytesPerTextByte * 2 / 3) << outcome.TreeBytes << " for " << text.size();
+  project.SaveToFile(File("many.kvl").string());
+  TColumnParameterProject loaded;
+  std::string error;
+  ASSERT_TRUE(loaded.LoadFromFile(File("many.kvl").string(), &error)) << error;
+  EXPECT_EQ(loaded.FPositions.Count(), 400);
+}
+
+// A number that its whole-number member cannot hold exactly is refused with the member's key,
+// never cut to another value: 2^63 and 2^64 lie beyond the 64-bit integers, 2^31 beyond the
+// index's 32 bits, and a fraction is no index at all.
+TEST_F(ProjectFile, NumbersAWholeNumberCannotHoldAreRefusedNamingTheKey) {
+  const std::string head = R"({"AppName":"Column","AppVersion":"1.0.0.0",)";
+  const std::string position = R"("FPositions":{"@Items":[{"FCount":)";
+  const std::string type = R"(,"@Type":"Anchor.Parameter.Position.TAnchorParameterPosition"}]}})";
+  const struct {
+    std::string Text;
+    const char* Key;
+  } cases[] = {
+      {head + R"("FCurrentPositionIndex":9223372036854775808})", "FCurrentPositionIndex"},
+      {head + R"("FCurrentPositionIndex":18446744073709551615})", "FCurrentPositionIndex"},
+      {head + R"("FCurrentPositionIndex":18446744073709551616})", "FCurrentPositionIndex"},
+      {head + R"("FCurrentPositionIndex":2147483648})", "FCurrentPositionIndex"},
+      {head + R"("FCurrentPositionIndex":0.4})", "FCurrentPositionIndex"},
+      {head + R"("FCurrentPositionIndex":-0.5})", "FCurrentPositionIndex"},
+      {head + position + "2.5" + type, "FCount"},
+      {head + position + "9223372036854775809" + type, "FCount"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TColumnParameterProject project;
+    MakeOpenProject(project);
+    const std::string before = Json(project);
+    EXPECT_NE(Refusal(project, Write("n.kvl", c.Text)).find(c.Key), std::string::npos);
+    EXPECT_TRUE(Json(project) == before) << "the open project changed";
+  }
+  // A whole number written with a fraction of zero is the same number.
+  TColumnParameterProject project;
+  project.Init();
+  EXPECT_EQ(Refusal(project, Write("w.kvl", head + R"("FCurrentPositionIndex":0.0})")), "");
 }
 
 }  // namespace
