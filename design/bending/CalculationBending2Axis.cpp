@@ -128,8 +128,14 @@ bending::TIterationResult TCalculationBending2Axis::Calc(const TCalcParameter& a
   if (!solver->CalcWithExactSlopes(cExactSlopeDampingValues) ||
       TConverterBendingResults::Utilisation(*solver) > kExactSlopeUtilisationLimit) {
     // Loads just inside the bars' tension limit stall the searches at the steel law's kink; the
-    // bars alone solve them where no concrete is compressed, the whole section where some is.
-    if (!solver->Calc() && !solver->CalcBarsAlone() && !solver->CalcWholeSection()) return bending::irError;
+    // whole section's energy minimum solves them. Up to the limit above it is the same
+    // equilibrium the full search would find, at a fraction of its cost; beyond it (and where it
+    // finds nothing) the full search gives the answer of record, then the bars alone where no
+    // concrete is compressed.
+    const bool direct = solver->CalcWholeSection() &&
+                        TConverterBendingResults::Utilisation(*solver) <= kExactSlopeUtilisationLimit;
+    if (!direct && !solver->Calc() && !solver->CalcBarsAlone() && !solver->CalcWholeSection())
+      return bending::irError;
   }
   TConverterBendingResults::ConvertResults(*solver, aCalcResult);
   return bending::irOK;
