@@ -22,6 +22,10 @@ constexpr double cCurveThreshold = 100.0;
 constexpr double cCurveThresholdMxy = 101.0;
 // The fixed distance of the curve points in normal force, kN.
 constexpr double cCurveNEdStep = 100.0;
+// The refinement of a point ends where the carried and the failing value lie this close: a share
+// of the value, and for values near zero an absolute floor (kNm or kN).
+constexpr double cCurveRefinement = 0.001;
+constexpr double cCurveRefinementFloor = 1e-3;
 
 }  // namespace
 
@@ -62,6 +66,10 @@ void TCurveRunMemo::UseSection(const TCalcParameter& aParameter) {
   if (FHasSection && SameSection(FSection, aParameter)) return;
   FRuns.clear();
   FSection.Assign(aParameter);
+  // The concrete's Assign leaves the strain shift and eps_cu2 to the section's state, but the
+  // memo compares them: it keeps them too, or a section under fire would never match again.
+  FSection.Concrete().DeltaEpsilonStart = aParameter.Concrete().DeltaEpsilonStart;
+  FSection.Concrete().epsiloncu2 = aParameter.Concrete().epsiloncu2;
   FSection.Load() = TParameterLoad{};
   FHasSection = true;
 }
@@ -178,9 +186,11 @@ double TInteractionCurveTracer::SteppingCompression(double aThreshold) {
 double TInteractionCurveTracer::SteppingTension(double aFromNEd, double aThreshold) {
   SetMoment(0.0);
   FNEd = aFromNEd;
+  FTensionHeld = aFromNEd;
   double step = 0.0;
   for (;;) {
     const double u = Run();
+    if (u <= aThreshold) FTensionHeld = FNEd;
     step = CurveStep(u, aThreshold);
     FNEd -= step;
     if (u > aThreshold) break;
@@ -194,12 +204,16 @@ double TInteractionCurveTracer::Sweep(double aNEd, double aThreshold, TResultPoi
   double held = aNEd;
   FNEd = aNEd;
   for (;;) {
+    // The largest moment seen carried at this force and the smallest seen failing.
+    TBracket bracket;
     SetMoment(moment);
     double u = Run();
+    bracket.Note(moment, u, aThreshold);
     while (u < aThreshold) {
       moment += CurveStep(u, aThreshold);
       SetMoment(moment);
       u = Run();
+      bracket.Note(moment, u, aThreshold);
     }
     while (u > aThreshold) {
       const double step = CurveStep(u, aThreshold);
@@ -207,21 +221,76 @@ double TInteractionCurveTracer::Sweep(double aNEd, double aThreshold, TResultPoi
       moment -= step;
       SetMoment(moment);
       u = Run();
+      bracket.Note(moment, u, aThreshold);
     }
-    aPoints.Add(FNEd == 0.0 ? 0.0 : -FNEd, moment);
+    const double point = RefinedMoment(bracket, moment, aThreshold);
+    aPoints.Add(FNEd == 0.0 ? 0.0 : -FNEd, point);
     held = FNEd;
     FNEd = NextCurveNEd(FNEd);
+    // The next force starts from the moment the stepping found, as it always did.
     SetMoment(0.0);
     if (Run() > aThreshold) return held;
   }
 }
 
+void TInteractionCurveTracer::TBracket::Note(double aValue, double aU, double aThreshold) {
+  if (aU <= aThreshold) {
+    if (!Held || aValue > *Held) Held = aValue;
+  } else if (!Failed || aValue < *Failed) {
+    Failed = aValue;
+  }
+}
+
+// The stepping leaves a moment up to one step (10 kNm) below the threshold, or above it where it
+// stopped because the moment was smaller than the step. The point is bisected between the largest
+// moment carried and the smallest failing one until they lie within cCurveRefinement of each
+// other, and the carried end is the point: every point is a load the section carries, within
+// 0.1 % of the moment at the threshold. Where this force was carried at zero moment (every force
+// after the first: the sweep goes on only then), zero is a carried end.
+double TInteractionCurveTracer::RefinedMoment(TBracket aBracket, double aSteppedMoment, double aThreshold) {
+  if (!aBracket.Held && aBracket.Failed) {
+    SetMoment(0.0);
+    aBracket.Note(0.0, Run(), aThreshold);
+  }
+  if (!aBracket.Held) return aSteppedMoment;
+  if (!aBracket.Failed) return *aBracket.Held;
+  double lo = *aBracket.Held, hi = *aBracket.Failed;
+  for (int halving = 0; halving < cCurveMaxHalvings && hi - lo > CurveTolerance(lo); ++halving) {
+    const double mid = 0.5 * (lo + hi);
+    SetMoment(mid);
+    (Run() <= aThreshold ? lo : hi) = mid;
+  }
+  return lo;
+}
+
+// The same for the axial capacity at zero moment: between a force carried and one failing, down
+// to the threshold's own limit (the bands and steps of the capacity searches end beyond it).
+double TInteractionCurveTracer::RefinedAxial(double aHeldNEd, double aFailedNEd, double aThreshold) {
+  SetMoment(0.0);
+  FNEd = aHeldNEd;
+  if (Run() > aThreshold) {
+    FNEd = aFailedNEd;
+    return aFailedNEd;
+  }
+  double held = aHeldNEd, failed = aFailedNEd;
+  for (int halving = 0; halving < cCurveMaxHalvings && std::abs(failed - held) > CurveTolerance(std::max(std::abs(held), std::abs(failed)));
+       ++halving) {
+    FNEd = 0.5 * (held + failed);
+    (Run() <= aThreshold ? held : failed) = FNEd;
+  }
+  FNEd = held;
+  return held;
+}
+
+double CurveTolerance(double aValue) { return std::max(cCurveRefinement * aValue, cCurveRefinementFloor); }
+
 void TInteractionCurveTracer::TraceMx(TResultPointList& aPoints) {
   FCos = 1.0;
   FSin = 0.0;
   try {
-    Sweep(DoublingCapacity(1.0), cCurveThreshold, aPoints);
-    const double tension = DoublingCapacity(-1.0);
+    const double held = Sweep(DoublingCapacity(1.0), cCurveThreshold, aPoints);
+    const double band = DoublingCapacity(-1.0);
+    const double tension = RefinedAxial(held, band, cCurveThreshold);
     aPoints.Add(-tension, 0.0);
   } catch (const TBudgetSpent&) {
   }
@@ -232,7 +301,8 @@ void TInteractionCurveTracer::TraceMy(TResultPointList& aPoints) {
   FSin = 1.0;
   try {
     const double held = Sweep(SteppingCompression(cCurveThreshold), cCurveThreshold, aPoints);
-    const double tension = SteppingTension(held, cCurveThreshold);
+    const double stepped = SteppingTension(held, cCurveThreshold);
+    const double tension = RefinedAxial(FTensionHeld, stepped, cCurveThreshold);
     aPoints.Add(-tension, 0.0);
   } catch (const TBudgetSpent&) {
   }
@@ -243,7 +313,8 @@ void TInteractionCurveTracer::TraceMxy(double aThetaRad, TResultPointList& aPoin
   FSin = std::sin(aThetaRad);
   try {
     const double held = Sweep(SteppingCompression(cCurveThresholdMxy), cCurveThresholdMxy, aPoints);
-    const double tension = SteppingTension(held, cCurveThresholdMxy);
+    const double stepped = SteppingTension(held, cCurveThresholdMxy);
+    const double tension = RefinedAxial(FTensionHeld, stepped, cCurveThresholdMxy);
     aPoints.Add(-tension, 0.0);
   } catch (const TBudgetSpent&) {
   }

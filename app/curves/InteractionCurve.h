@@ -64,6 +64,9 @@ class TBendingSolver2Axis final : public IBendingSolver {
   bending::TIterationResult Calc(const TCalcParameter& aParameter, TCalcBendingResult& aResult) const override;
 };
 
+// The distance (kNm or kN) below which a point's refinement stops: 0.1 % of aValue, at least
+// 0.001.
+double CurveTolerance(double aValue);
 // The step of a moment or normal-force search at utilisation aU (per cent) towards aThreshold:
 // the distance |aU - aThreshold|, limited to 2 .. 10.
 double CurveStep(double aU, double aThreshold);
@@ -123,9 +126,10 @@ class TInteractionCurveTracer {
   TInteractionCurveTracer(const IBendingSolver& aSolver, TCalcParameter& aParameter, int aRunBudget = cCurveRunBudget,
                           TCurveRunMemo* aMemo = nullptr);
 
-  // N-Mx: capacities by doubling and bisection into the band 100.8 .. 101, moments at 100.
+  // N-Mx: capacities by doubling and bisection into the band 100.8 .. 101, moments at 100; the
+  // tension end bisected on to 100.
   void TraceMx(TResultPointList& aPoints);
-  // N-My: capacities by stepping, threshold 100.
+  // N-My: capacities by stepping, threshold 100; the tension end bisected on to it.
   void TraceMy(TResultPointList& aPoints);
   // N-Mxy along the direction aThetaRad (of Mx towards My), threshold 101 throughout.
   void TraceMxy(double aThetaRad, TResultPointList& aPoints);
@@ -136,6 +140,12 @@ class TInteractionCurveTracer {
 
  private:
   struct TBudgetSpent {};
+  // The moments of one sweep's runs at one force that bracket the threshold.
+  struct TBracket {
+    std::optional<double> Held;    // the largest with u <= threshold
+    std::optional<double> Failed;  // the smallest with u > threshold
+    void Note(double aValue, double aU, double aThreshold);
+  };
 
   double Run();
   double Solve() const;
@@ -144,8 +154,12 @@ class TInteractionCurveTracer {
   double SteppingCompression(double aThreshold);
   double SteppingTension(double aFromNEd, double aThreshold);
   // Sweeps the moment from aNEd down to the last normal force the section holds at zero
-  // moment; returns that last normal force.
+  // moment; returns that last normal force. Each point found by the steps is then bisected onto
+  // the threshold; the steps themselves and the next force's start stay as they are.
   double Sweep(double aNEd, double aThreshold, TResultPointList& aPoints);
+  double RefinedMoment(TBracket aBracket, double aSteppedMoment, double aThreshold);
+  // The tension end: bisected between a force carried at zero moment and one failing there.
+  double RefinedAxial(double aHeldNEd, double aFailedNEd, double aThreshold);
 
   const IBendingSolver& FSolver;
   TCalcParameter& FParameter;
@@ -154,6 +168,7 @@ class TInteractionCurveTracer {
   int FRuns = 0;
   bool FBudgetSpent = false;
   double FNEd = 0.0;  // compression positive
+  double FTensionHeld = 0.0;  // the last force the stepping tension search saw carried
   double FCos = 1.0;  // the moment direction: Mx = M cos, My = M sin
   double FSin = 0.0;
 };

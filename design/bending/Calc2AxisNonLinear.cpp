@@ -366,30 +366,102 @@ namespace {
 // The bars' system is solved this much tighter than the convergence test asks, so that the whole
 // section's forces, summed with the concrete, still pass it.
 constexpr double kBarsAloneTightening = 1e-3;
-constexpr int kBarsAloneSteps = 100;
+// The whole section's system is solved to this share of the convergence tolerances.
+constexpr double kWholeSectionTightening = 0.1;
+constexpr int kEnergySteps = 100;
 // Halvings of the line search of one step.
-constexpr int kBarsAloneHalvings = 60;
-// A small share of the elastic stiffness keeps the step's matrix regular where the bars' tangent
-// stiffness vanishes (every bar yielded on the horizontal branch).
-constexpr double kBarsAloneElasticShare = 1e-6;
+constexpr int kEnergyHalvings = 60;
+// A small share of the elastic stiffness keeps the step's matrix regular where the tangent
+// stiffness vanishes (every bar yielded on the horizontal branch, the concrete on its constant one
+// or stretched).
+constexpr double kEnergyElasticShare = 1e-6;
 // Iterates that strain a bar beyond this multiple of its ultimate strain run off to a load the
-// bars cannot carry.
-constexpr double kBarsAloneRunaway = 100.0;
+// section cannot carry.
+constexpr double kEnergyRunaway = 100.0;
 
-// The bars' forces (N, Mx, My) sorted as the plane's parameters they belong to: the force times x,
-// y and 1, that is (-My, Mx, N); with the tangent and the elastic stiffness in the same order.
-struct TBarsAloneForces {
+// Forces (N, Mx, My) sorted as the plane's parameters they belong to: the force times x, y and 1,
+// that is (-My, Mx, N); with the tangent and the elastic stiffness in the same order.
+struct TEnergyForces {
   double G[3] = {};
   double Tangent[3][3] = {};
   double Elastic[3][3] = {};
   double LargestStrainShare = 0.0;  // the largest |eps| / eps_ud of the bars
 };
 
+// Solves M d = r by Cramer's rule; false where M is singular.
+bool EnergySolve(const double (&m)[3][3], const double (&r)[3], double (&d)[3]) {
+  const double det = NewtonDet(m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1], m[2][2]);
+  if (!(std::fabs(det) > 0.0) || !std::isfinite(det)) return false;
+  d[0] = NewtonDet(r[0], m[0][1], m[0][2], r[1], m[1][1], m[1][2], r[2], m[2][1], m[2][2]) / det;
+  d[1] = NewtonDet(m[0][0], r[0], m[0][2], m[1][0], r[1], m[1][2], m[2][0], r[2], m[2][2]) / det;
+  d[2] = NewtonDet(m[0][0], m[0][1], r[0], m[1][0], m[1][1], r[1], m[2][0], m[2][1], r[2]) / det;
+  return std::isfinite(d[0] + d[1] + d[2]);
+}
+
+// The forces of a section are the gradient of its strain energy over the plane's parameters, a
+// convex function where every law's stress rises with its strain: the plane sought minimises the
+// energy less the load's work. Newton steps on the tangent stiffness, each followed along its line
+// to where the work stops decreasing, reach that plane from the zero plane for any load the laws
+// can carry. aForces gives the forces at a plane, with the stiffnesses when asked. False when the
+// steps run off or stop moving before the residual falls to aTightening of its tolerances.
+template <class TForcesAt>
+bool MinimiseEnergy(const TForcesAt& aForces, const double (&aTarget)[3], double aTightening, double (&aPlane)[3],
+                    TEnergyForces& aNow) {
+  // The residual (target - G) in units of its convergence tolerance.
+  auto residualShare = [&](const TEnergyForces& f) {
+    return std::max({std::fabs(aTarget[2] - f.G[2]) / kNewtonToleranceN,
+                     std::fabs(aTarget[1] - f.G[1]) / kNewtonToleranceM,
+                     std::fabs(aTarget[0] - f.G[0]) / kNewtonToleranceM});
+  };
+  aPlane[0] = aPlane[1] = aPlane[2] = 0.0;
+  aNow = aForces(aPlane, true);
+  for (int step = 0; step < kEnergySteps; ++step) {
+    if (residualShare(aNow) <= aTightening) return true;
+    double m[3][3];
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) m[i][j] = aNow.Tangent[i][j] + kEnergyElasticShare * aNow.Elastic[i][j];
+    const double r[3] = {aTarget[0] - aNow.G[0], aTarget[1] - aNow.G[1], aTarget[2] - aNow.G[2]};
+    double d[3];
+    // Points on one line (or one bar) leave the matrices singular: no plane is fixed by them.
+    if (!EnergySolve(m, r, d)) return false;
+    double start = -(r[0] * d[0] + r[1] * d[1] + r[2] * d[2]);
+    // Where a bar displaces more concrete stiffness than it adds, the tangent may not be positive;
+    // the elastic stiffness always is and gives a step along which the work decreases.
+    if (!(start < 0.0)) {
+      if (!EnergySolve(aNow.Elastic, r, d)) return false;
+      start = -(r[0] * d[0] + r[1] * d[1] + r[2] * d[2]);
+      if (!(start < 0.0)) return false;
+    }
+    // Along the line the work's slope is -(target - G(s)) · d, rising with s (convexity) from
+    // -r · d < 0. The full step stands where the slope is still not positive there; otherwise the
+    // slope's zero is bracketed and halved down to a tenth of its value at the start.
+    auto slopeAt = [&](double aS) {
+      const double trial[3] = {aPlane[0] + aS * d[0], aPlane[1] + aS * d[1], aPlane[2] + aS * d[2]};
+      const TEnergyForces f = aForces(trial, false);
+      return -((aTarget[0] - f.G[0]) * d[0] + (aTarget[1] - f.G[1]) * d[1] + (aTarget[2] - f.G[2]) * d[2]);
+    };
+    double s = 1.0;
+    if (slopeAt(s) > 0.0) {
+      double low = 0.0, high = 1.0;
+      for (int k = 0; k < kEnergyHalvings; ++k) {
+        s = 0.5 * (low + high);
+        const double slope = slopeAt(s);
+        if (std::fabs(slope) <= 0.1 * std::fabs(start)) break;
+        (slope < 0.0 ? low : high) = s;
+      }
+    }
+    for (int i = 0; i < 3; ++i) aPlane[i] += s * d[i];
+    if (!std::isfinite(aPlane[0] + aPlane[1] + aPlane[2])) return false;
+    aNow = aForces(aPlane, true);
+    if (aNow.LargestStrainShare > kEnergyRunaway) return false;
+  }
+  return residualShare(aNow) <= aTightening;
+}
+
 }  // namespace
 
-bool TCalc2AxisNonLinear::CalcBarsAlone() {
-  TakeBars();
-  if (FBars.empty()) return false;
+bool TCalc2AxisNonLinear::StrainLawsRise() const {
+  if (FBars.empty() && FPlattenPoints->Count() == 0) return false;
   for (const TBar& bar : FBars) {
     const TSteelMaterial& steel = *bar.Steel;
     // The system is well posed for a steel law that never softens.
@@ -397,9 +469,15 @@ bool TCalc2AxisNonLinear::CalcBarsAlone() {
         !(bar.CrossSection > 0.0))
       return false;
   }
+  return true;
+}
+
+bool TCalc2AxisNonLinear::CalcBarsAlone() {
+  TakeBars();
+  if (FBars.empty() || !StrainLawsRise()) return false;
   const double target[3] = {-KraftInput.My, KraftInput.Mx, KraftInput.N};
   auto forces = [&](const double (&aPlane)[3], bool aStiffness) {
-    TBarsAloneForces r;
+    TEnergyForces r;
     for (const TBar& bar : FBars) {
       const double q[3] = {bar.Position.x, bar.Position.y, 1.0};
       const double eps = aPlane[0] * q[0] + aPlane[1] * q[1] + aPlane[2];
@@ -418,64 +496,87 @@ bool TCalc2AxisNonLinear::CalcBarsAlone() {
     }
     return r;
   };
-  // The residual (target - G) in units of its convergence tolerance.
-  auto residualShare = [&](const TBarsAloneForces& aForces) {
-    return std::max({std::fabs(target[2] - aForces.G[2]) / kNewtonToleranceN,
-                     std::fabs(target[1] - aForces.G[1]) / kNewtonToleranceM,
-                     std::fabs(target[0] - aForces.G[0]) / kNewtonToleranceM});
-  };
-
-  // The bars' forces are the gradient of their strain energy over the plane's parameters, a
-  // convex function: the plane sought minimises the energy less the load's work. Newton steps on
-  // the tangent stiffness, each followed along its line to where the work stops decreasing.
-  double plane[3] = {0.0, 0.0, 0.0};
-  TBarsAloneForces now = forces(plane, true);
-  for (int step = 0; step < kBarsAloneSteps && residualShare(now) > kBarsAloneTightening; ++step) {
-    double m[3][3];
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) m[i][j] = now.Tangent[i][j] + kBarsAloneElasticShare * now.Elastic[i][j];
-    const double r[3] = {target[0] - now.G[0], target[1] - now.G[1], target[2] - now.G[2]};
-    const double det = NewtonDet(m[0][0], m[0][1], m[0][2], m[1][0], m[1][1], m[1][2], m[2][0], m[2][1], m[2][2]);
-    // Bars on one line (or one bar) leave the matrix singular: no plane is fixed by them.
-    if (!(std::fabs(det) > 0.0) || !std::isfinite(det)) return false;
-    const double d[3] = {
-        NewtonDet(r[0], m[0][1], m[0][2], r[1], m[1][1], m[1][2], r[2], m[2][1], m[2][2]) / det,
-        NewtonDet(m[0][0], r[0], m[0][2], m[1][0], r[1], m[1][2], m[2][0], r[2], m[2][2]) / det,
-        NewtonDet(m[0][0], m[0][1], r[0], m[1][0], m[1][1], r[1], m[2][0], m[2][1], r[2]) / det};
-    // Along the line the work's slope is -(target - G(s)) · d, rising with s (convexity) from
-    // -r · d < 0. The full step stands where the slope is still not positive there; otherwise the
-    // slope's zero is bracketed and halved down to a tenth of its value at the start.
-    auto slopeAt = [&](double aS, TBarsAloneForces& aForces) {
-      const double trial[3] = {plane[0] + aS * d[0], plane[1] + aS * d[1], plane[2] + aS * d[2]};
-      aForces = forces(trial, false);
-      return -((target[0] - aForces.G[0]) * d[0] + (target[1] - aForces.G[1]) * d[1] +
-               (target[2] - aForces.G[2]) * d[2]);
-    };
-    const double start = -(r[0] * d[0] + r[1] * d[1] + r[2] * d[2]);
-    if (!(start < 0.0)) break;
-    TBarsAloneForces trial;
-    double s = 1.0;
-    if (slopeAt(s, trial) > 0.0) {
-      double low = 0.0, high = 1.0;
-      for (int k = 0; k < kBarsAloneHalvings; ++k) {
-        s = 0.5 * (low + high);
-        const double slope = slopeAt(s, trial);
-        if (std::fabs(slope) <= 0.1 * std::fabs(start)) break;
-        (slope < 0.0 ? low : high) = s;
-      }
-    }
-    for (int i = 0; i < 3; ++i) plane[i] += s * d[i];
-    if (!std::isfinite(plane[0] + plane[1] + plane[2])) return false;
-    now = forces(plane, true);
-    if (now.LargestStrainShare > kBarsAloneRunaway) return false;
-  }
+  double plane[3];
+  TEnergyForces now;
+  // A run that stops early may still stand close enough: the checks below decide.
+  MinimiseEnergy(forces, target, kBarsAloneTightening, plane, now);
 
   // The plane must carry the load on the whole section as the searches evaluate it: no concrete
   // compressed anywhere (a linear strain is least at a corner), no bar beyond its ultimate strain,
   // and the total forces within the tolerances.
-  if (now.LargestStrainShare > 1.0) return false;
+  if (now.LargestStrainShare > 1.0 || !std::isfinite(plane[0] + plane[1] + plane[2])) return false;
   for (const TPoint2D& corner : *FPlattenPoints)
     if (FConcrete->IsCompressed(plane[0] * corner.x + plane[1] * corner.y + plane[2])) return false;
+  const TBendingResults2D state = Evaluate(plane[0], plane[1], plane[2]);
+  if (!IsConverged(state)) return false;
+  FKraftResults = state;
+  return true;
+}
+
+bool TCalc2AxisNonLinear::CalcWholeSection() {
+  TakeBars();
+  if (!StrainLawsRise()) return false;
+  const double target[3] = {-KraftInput.My, KraftInput.Mx, KraftInput.N};
+  // The elastic stiffness: the bars' modulus and the concrete's initial slope over the whole
+  // outline (the regularising share only needs it positive and of the section's size).
+  double elastic[3][3] = {};
+  for (const TBar& bar : FBars) {
+    const double q[3] = {bar.Position.x, bar.Position.y, 1.0};
+    const double ke = bar.Steel->EModul * bar.CrossSection;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) elastic[i][j] += ke * q[i] * q[j];
+  }
+  if (FPlattenPoints->Count() > 0) {
+    const TMomentValues m = FPlattenPoints->AllMomentValues(TPoint2D());
+    const double w = 2.0 * FConcrete->SpannungsFaktorFcd / FConcrete->SpannungKonstantAb;
+    const double c[3][3] = {{m.INTx2y0, m.INTx1y1, m.INTx1y0}, {m.INTx1y1, m.INTx0y2, m.INTx0y1},
+                            {m.INTx1y0, m.INTx0y1, m.INTx0y0}};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) elastic[i][j] += w * c[i][j];
+  }
+  auto sorted = [](const TBendingResult2D& aForce, double (&aG)[3]) {
+    aG[0] = -aForce.My;
+    aG[1] = aForce.Mx;
+    aG[2] = aForce.N;
+  };
+  auto forces = [&](const double (&aPlane)[3], bool aStiffness) {
+    TEnergyForces r;
+    for (const TBar& bar : FBars)
+      r.LargestStrainShare = std::max(r.LargestStrainShare, std::fabs(aPlane[0] * bar.Position.x +
+                                                                      aPlane[1] * bar.Position.y + aPlane[2]) /
+                                                                bar.Steel->EpsMax);
+    if (!aStiffness) {
+      sorted(Evaluate(aPlane[0], aPlane[1], aPlane[2]).SummeResult, r.G);
+      return r;
+    }
+    std::copy(&elastic[0][0], &elastic[0][0] + 9, &r.Elastic[0][0]);
+    double columns[3][3];
+    if (FConcrete->HasExactSlopes(aPlane[0], aPlane[1], aPlane[2])) {
+      TBendingSlopes slopes;
+      sorted(Evaluate(aPlane[0], aPlane[1], aPlane[2], &slopes).SummeResult, r.G);
+      sorted(slopes.A, columns[0]);
+      sorted(slopes.B, columns[1]);
+      sorted(slopes.C, columns[2]);
+    } else {
+      const TBendingResults2D here = Evaluate(aPlane[0], aPlane[1], aPlane[2]);
+      sorted(here.SummeResult, r.G);
+      for (int j = 0; j < 3; ++j) {
+        double moved[3] = {aPlane[0], aPlane[1], aPlane[2]};
+        moved[j] += kNewtonDelta;
+        sorted((1.0 / kNewtonDelta) * (Evaluate(moved[0], moved[1], moved[2]).SummeResult - here.SummeResult),
+               columns[j]);
+      }
+    }
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) r.Tangent[i][j] = columns[j][i];
+    return r;
+  };
+  double plane[3];
+  TEnergyForces now;
+  // No limit on the bars' strain here, as in the searches: on a hardening line the stress, and
+  // with it the utilisation, passes f_yd long before the ultimate strain, and a horizontal branch
+  // needs no strain limit (EN 1992-1-1, 3.2.7 (2) b).
+  if (!MinimiseEnergy(forces, target, kWholeSectionTightening, plane, now)) return false;
   const TBendingResults2D state = Evaluate(plane[0], plane[1], plane[2]);
   if (!IsConverged(state)) return false;
   FKraftResults = state;

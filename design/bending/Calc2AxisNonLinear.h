@@ -31,6 +31,16 @@ class TCalc2AxisNonLinear {
   // bar is strained beyond its ultimate strain; that state is then in KraftResults. False
   // otherwise (a load outside the resistance domain stays unsolved), KraftResults untouched.
   bool CalcBarsAlone();
+  // For a load neither the searches nor the bars alone solve: the whole section, concrete
+  // included, by the same minimisation of its strain energy as CalcBarsAlone (both laws' stresses
+  // rise with the strain, so the energy is convex and its one minimum is the plane sought). Near
+  // the tension limit with a moment, the searches' steps from the zero plane overshoot onto planes
+  // where the tension bars sit on their flat branch and the compression zone is a sliver; the
+  // force surface there is nearly flat in two directions and the steps swing or stall, although
+  // the section carries the load. True when the plane found passes the convergence test; that
+  // state is then in KraftResults. False otherwise (no plane carries the load), KraftResults
+  // untouched.
+  bool CalcWholeSection();
   // Not const: the evaluation cuts the outline into the solver's zone buffers.
   TBendingResults2D CalcKraftUndMoment(double aA, double aB, double aC);
   // The same with the slopes of its total forces with respect to A, B and C; only where
@@ -69,6 +79,8 @@ class TCalc2AxisNonLinear {
     const TSteelMaterial* Steel;
   };
   void TakeBars();
+  // Whether the taken bars' laws never soften, so that the section's energy is convex.
+  bool StrainLawsRise() const;
   // CalcKraftUndMoment on the bars taken last; with aSlopes, also the slopes of SummeResult
   // (only where the concrete law has them in closed form).
   TBendingResults2D Evaluate(double aA, double aB, double aC, TBendingSlopes* aSlopes = nullptr);

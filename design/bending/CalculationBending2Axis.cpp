@@ -52,13 +52,17 @@ double TConverterBendingResults::ConcreteUtilisation(const bending::TCalc2AxisNo
   // Only a compressed extreme fibre uses the concrete: where the most compressive strain is a
   // stretch (tension, uplift), the steel decides and the concrete counts nothing.
   double result = std::max(0.0, -lo) / concrete.ecu2() * 100.0;
-  if (hi <= 0.0) {
-    // Pivot C of EN 1992-1-1 Figure 6.1: at (1 - eps_c2/eps_cu2) of the depth from the most
-    // compressed fibre the strain may not pass eps_c2. The strain is linear across the depth.
+  if (hi + concrete.EpsShift <= 0.0) {
+    // Pivot C of EN 1992-1-1 Figure 6.1: where the whole section is compressed, at
+    // (1 - eps_c2/eps_cu2) of the depth from the most compressed fibre the strain may not pass
+    // eps_c2. The strain is linear across the depth. Both the test and the limit are taken in the
+    // law's own strain: under the fire shift (negative) the concrete is compressed up to a small
+    // stretch, so a section whose least compressed corner is stretched by less than the shift is
+    // still fully compressed. A pivot strain that is a stretch uses nothing.
     const double epsC2 = concrete.SpannungKonstantAb;
     const double epsCu2 = concrete.ecu2() - concrete.EpsShift;
     const double pivot = lo + (1.0 - epsC2 / epsCu2) * (hi - lo);
-    result = std::max(result, std::fabs(pivot / (epsC2 + concrete.EpsShift)) * 100.0);
+    result = std::max(result, std::max(0.0, -pivot) / (epsC2 + concrete.EpsShift) * 100.0);
   }
   return result;
 }
@@ -124,8 +128,14 @@ bending::TIterationResult TCalculationBending2Axis::Calc(const TCalcParameter& a
   if (!solver->CalcWithExactSlopes(cExactSlopeDampingValues) ||
       TConverterBendingResults::Utilisation(*solver) > kExactSlopeUtilisationLimit) {
     // Loads just inside the bars' tension limit stall the searches at the steel law's kink; the
-    // bars alone solve them where no concrete is compressed.
-    if (!solver->Calc() && !solver->CalcBarsAlone()) return bending::irError;
+    // whole section's energy minimum solves them. Up to the limit above it is the same
+    // equilibrium the full search would find, at a fraction of its cost; beyond it (and where it
+    // finds nothing) the full search gives the answer of record, then the bars alone where no
+    // concrete is compressed.
+    const bool direct = solver->CalcWholeSection() &&
+                        TConverterBendingResults::Utilisation(*solver) <= kExactSlopeUtilisationLimit;
+    if (!direct && !solver->Calc() && !solver->CalcBarsAlone() && !solver->CalcWholeSection())
+      return bending::irError;
   }
   TConverterBendingResults::ConvertResults(*solver, aCalcResult);
   return bending::irOK;

@@ -19,7 +19,8 @@ class TConverterBendingResults {
  public:
   static void ConvertResults(bending::TCalc2AxisNonLinear& aSource, TCalcBendingResult& aTarget);
   // Per cent: the most compressive strain of the outline against eps_cu2 (0 where that strain is
-  // not negative); a fully compressed section is also limited to eps_c2 at the pivot point.
+  // not negative); a section fully compressed in the law's own strain (the fire shift included)
+  // is also limited to eps_c2 at the pivot point, where only a shortening counts.
   static double ConcreteUtilisation(const bending::TCalc2AxisNonLinear& aSource);
   // The utilisation ConvertResults would give (to within rounding), without writing anything.
   static double Utilisation(const bending::TCalc2AxisNonLinear& aSource);

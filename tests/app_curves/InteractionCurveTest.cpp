@@ -3,11 +3,13 @@
 // section against its axial capacity worked by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,23 +126,24 @@ TEST(InteractionCurveRules, MaxMAndPointAtZero) {
 }
 
 // C = 1000, T = 300, Mmax = 200 kN(m): s = 350, h = 650, u = 100 (|n - 350| / 650 + M / 200).
-//   N-Mx compression end in the band 100.8 .. 101: n - 350 in [655.2, 656.5], n in [1005.2, 1006.5];
-//   its tension end: 350 - n in [655.2, 656.5], N = -n in [305.2, 306.5].
-//   N-My (threshold 100, steps of at most 10) ends at the first failing force:
-//   n in (1000, 1010] and N in (300, 310]; N-Mxy (threshold 101, 1006.5 and 306.5): n in
-//   (1006.5, 1016.5], N in (306.5, 316.5].
+//   N-Mx compression end in the band 100.8 .. 101: n - 350 in [655.2, 656.5], n in [1005.2, 1006.5].
+//   N-My (threshold 100, steps of at most 10) starts at the first failing force: n in
+//   (1000, 1010]; N-Mxy (threshold 101, n = 1006.5 there): n in (1006.5, 1016.5].
+//   The tension ends are bisected on to the threshold's own limit, within 0.1 %: at 100 %
+//   350 - n = 650, N = -n = 300; at 101 % 350 - n = 656.5, N = 306.5 (the band and the steps
+//   ended up to 6.5 and 10 kN beyond).
 //   The moment at N = 0: 200 (1 - 350/650) = 92.31 kNm at 100 %, 200 (1.01 - 350/650) = 94.31
-//   at 101 %. A sweep ends at or below it, and its last decrease is at most 10 kNm, so each
-//   moment lies within 10 kNm below the capacity.
+//   at 101 %. Each point between the ends is bisected on to the capacity: carried, and within
+//   0.1 % of it (the steps alone left it up to 10 kNm below).
 TEST(InteractionCurveFake, CapacitiesWorkedByHandLieInTheBand) {
   const TDiamondSection section(1000.0, 300.0, 200.0);
   struct TFakeCurveCase {
     TCurveKind Kind;
     double CompressionLo, CompressionHi, TensionLo, TensionHi, Threshold, M0;
   };
-  for (const TFakeCurveCase& c : {TFakeCurveCase{ckMx, 1005.2, 1006.5, 305.2, 306.5, 100.0, 92.31},
-                                  {ckMy, 1000.0, 1010.0, 300.0, 310.0, 100.0, 92.31},
-                                  {ckMxy, 1006.5, 1016.5, 306.5, 316.5, 101.0, 94.31}}) {
+  for (const TFakeCurveCase& c : {TFakeCurveCase{ckMx, 1005.2, 1006.5, 299.7, 300.0, 100.0, 92.31},
+                                  {ckMy, 1000.0, 1010.0, 299.7, 300.0, 100.0, 92.31},
+                                  {ckMxy, 1006.5, 1016.5, 306.2, 306.5, 101.0, 94.31}}) {
     SCOPED_TRACE(int(c.Kind));
     int runs = 0;
     bool spent = true;
@@ -165,18 +168,15 @@ TEST(InteractionCurveFake, CapacitiesWorkedByHandLieInTheBand) {
       } else {
         EXPECT_NEAR(rise, 100.0, 1e-9);
       }
-      // Each moment is within one step below the section's capacity; above it only where the
-      // sweep stopped because the moment was smaller than the step (next to the ends).
-      const double u = section.U(n, points[i].FM);
-      if (u > c.Threshold) {
-        EXPECT_LT(points[i].FM, CurveStep(u, c.Threshold));
-      }
-      EXPECT_GT(points[i].FM, section.Capacity(n, c.Threshold) - 10.0);
+      // Each moment is carried and lies within 0.1 % below the section's capacity.
+      const double capacity = std::max(0.0, section.Capacity(n, c.Threshold));
+      EXPECT_LE(section.U(n, points[i].FM), c.Threshold + 1e-9);
+      EXPECT_GE(points[i].FM, capacity - std::max(0.001 * capacity, 0.001));
     }
     const TResultPoint* m0 = points.GetM0();
     ASSERT_NE(m0, nullptr);
     EXPECT_LE(m0->FM, c.M0 + 0.01);
-    EXPECT_GT(m0->FM, c.M0 - 10.0);
+    EXPECT_GT(m0->FM, c.M0 * 0.999 - 0.01);
     ASSERT_NE(points.MaxM(), nullptr);
     // The largest moment lies near n = s = 350 (Mmax 200 at the threshold 100).
     EXPECT_NEAR(-points.MaxM()->FN, 350.0, 100.0);
@@ -261,7 +261,8 @@ TEST(InteractionCurveFake, EverySearchEndsWithinItsBudget) {
       if (c.Mode == TDiamondSection::FailsAbove) {
         ASSERT_FALSE(points.Empty());
         EXPECT_NEAR(points[0].FN, -600.0, 10.0);
-        EXPECT_GT(points[points.Count() - 1].FN, 300.0);
+        // The tension end at the threshold's limit: N = 300 at 100 %, 306.5 at 101 % (above).
+        EXPECT_NEAR(points[points.Count() - 1].FN, kind == ckMxy ? 306.5 : 300.0, 0.31);
       }
     }
   }
@@ -311,9 +312,9 @@ TEST(InteractionCurveFake, RememberedRunsGiveTheSameCurve) {
   without.TraceMxy(1.1, plain);
 
   // The compression capacity is stepped at zero moment in both directions: those runs are
-  // remembered, and only they.
+  // remembered, and only they (about two fifths of the runs, with the points' bisections).
   EXPECT_EQ(remembered.Runs(), without.Runs());
-  EXPECT_LT(counting.Calls, remembered.Runs() / 2);
+  EXPECT_LT(counting.Calls, remembered.Runs() * 3 / 5);
   ASSERT_EQ(second.Count(), plain.Count());
   for (std::size_t i = 0; i < plain.Count(); ++i) {
     EXPECT_EQ(second[i].FN, plain[i].FN);
@@ -343,6 +344,34 @@ TEST(InteractionCurveFake, RememberedRunsGiveTheSameCurve) {
   EXPECT_FALSE(TCurveRunMemo::SameSection(parameter, moved));
   memo.UseSection(moved);
   EXPECT_EQ(memo.Count(), 0u);
+}
+
+// The memo keeps every value it compares. The concrete's own Assign leaves the strain shift (and
+// by the parameter's rule eps_cu2) to the section's state; a memo that copied the section with it
+// alone held a shift of 0 and forgot its runs at every curve of a section under fire (shift
+// -0.743 per mille, the German annex). Each section below is used twice with a run in between:
+// the run must still be there.
+TEST(InteractionCurveFake, MemoKeepsTheSectionUnderFire) {
+  struct TMemoSectionCase {
+    const char* Name;
+    double Shift;
+    double EpsCu2;
+  };
+  for (const TMemoSectionCase& c : {TMemoSectionCase{"cold", 0.0, 0.0035},
+                                    {"under fire", -0.000743, 0.0035},
+                                    {"other eps_cu2", 0.0, 0.0031}}) {
+    SCOPED_TRACE(c.Name);
+    TCalcParameter parameter;
+    parameter.Concrete().fck = 30.0;
+    parameter.Concrete().DeltaEpsilonStart = c.Shift;
+    parameter.Concrete().epsiloncu2 = c.EpsCu2;
+    TCurveRunMemo memo;
+    memo.UseSection(parameter);
+    memo.Store(parameter.Load(), 42.0);
+    memo.UseSection(parameter);
+    ASSERT_EQ(memo.Count(), 1u);
+    EXPECT_EQ(memo.Find(parameter.Load()), std::optional<double>(42.0));
+  }
 }
 
 // The 400 x 400 mm column, C30/37 with alpha_cc 0.85 (the German annex), 4 bars of 20 mm at
