@@ -21,6 +21,12 @@ namespace {
 std::atomic<std::size_t> gLive{0};
 std::atomic<std::size_t> gPeak{0};
 
+}  // namespace
+
+// Left out under AddressSanitizer, which owns the allocation functions there.
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+
 void* Allocate(std::size_t aSize) {
   void* p = std::malloc(aSize == 0 ? 1 : aSize);
   if (p == nullptr) throw std::bad_alloc();
@@ -39,8 +45,6 @@ void Release(void* p) noexcept {
 
 }  // namespace
 
-// Left out under AddressSanitizer, which owns the allocation functions there.
-#if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t aSize) { return Allocate(aSize); }
 void* operator new[](std::size_t aSize) { return Allocate(aSize); }
 void operator delete(void* p) noexcept { Release(p); }
