@@ -139,10 +139,17 @@ struct TAnchorStepBench : TColumnRunBench {
     for (const auto& proof : aCase.ColumnShoeProofs) names.push_back(proof->ClassName());
     return names;
   }
+  // The case reports a calculation error that goes on to say where (the load case) and what;
+  // the bare text is never enough.
   static bool HasErrorText(const TCustomColumnCalcResult& aCase) {
-    for (const auto& item : aCase.LocalPlausibilities.FItems)
-      if (item->FText == ColumnCalculationErrorText()) return true;
-    return false;
+    const std::string bare = ColumnCalculationErrorText();
+    bool found = false;
+    for (const auto& item : aCase.LocalPlausibilities.FItems) {
+      EXPECT_NE(item->FText, bare);
+      found = found || (item->FText.rfind(bare + " ", 0) == 0 && item->FText.find("„" + aCase.Loads.FName + "“") !=
+                                                                      std::string::npos);
+    }
+    return found;
   }
 };
 
@@ -296,9 +303,16 @@ TEST(ColumnAnchorSteps, NonFiniteProofFailsTheStepAndIsNotCopied) {
   bench.Script.NaNProof = true;
   TColumnCalcResultS2 finalCase;
   bench.Attach(finalCase, {.N = 20});
+  finalCase.Loads.FName = "Final 3";
   bench.Object->ExecuteS2();
   EXPECT_FALSE(bench.Object->HasResult);
-  EXPECT_TRUE(TAnchorStepBench::HasErrorText(finalCase));
+  // The message names the proof (pull-out, the one without a value) and the load case, in the
+  // built-in German of these texts.
+  EXPECT_TRUE(designtest::HasMessageText(
+      finalCase.LocalPlausibilities,
+      "Der Nachweis „Herausziehen“ im Lastfall „Final 3“ kann nicht erbracht werden: Seine Ausnutzung lässt sich "
+      "nicht berechnen."));
+  EXPECT_FALSE(designtest::HasMessageText(finalCase.LocalPlausibilities, ColumnCalculationErrorText()));
   EXPECT_EQ(TAnchorStepBench::Kinds(finalCase),
             (std::vector<std::string>{"TNachweisBetonausbruchZug", "TNachweisLokalerBetonausbruch"}));
 }
