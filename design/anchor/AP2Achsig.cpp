@@ -136,6 +136,7 @@ bool TAP::CalcNulllinie(const TPolygon& P) {
   const TPoint2D S = P.Schwerpunkt();
   if (IsZero(A, cAPSolveEps) && IsZero(FDuebelFlaeche, cAPSolveEps)) {
     FNulllinie.Clear();
+    FFehler = TAPFehler::KeinQuerschnitt;
     return false;
   }
   const double total = A + FDuebelFlaeche;
@@ -168,6 +169,7 @@ bool TAP::CalcNulllinie(const TPolygon& P) {
     const bool m1 = !IsZero(M1, cAPSolveEps), m2 = !IsZero(M2, cAPSolveEps);
     const bool i1 = !IsZero(I1, cAPSolveEps), i2 = !IsZero(I2, cAPSolveEps);
     result = !((m1 && !i1) || (m2 && !i2));
+    if (!result) FFehler = TAPFehler::KeineSteifigkeit;
     const double bp = (m1 && i1) ? -100.0 * M1 / I1 : 0.0;
     const double ap = (m2 && i2) ? -100.0 * M2 / I2 : 0.0;
     a = ap * c - bp * s;
@@ -196,6 +198,7 @@ double TAP::MaxKraftAenderung(std::vector<double>& aPrev) const {
 
 int TAP::iterate(TZustand Zustand) {
   int result = -1;
+  FFehler = TAPFehler::Keiner;
   CalcDuebelFlaechen();
   CalcDuebelQuerschnitt(true);
   CalcAllPoints();
@@ -221,6 +224,7 @@ int TAP::iterate(TZustand Zustand) {
       } while (!(i > cAPMaxPasses || change < cAPIterationEps));
     }
     if (i <= cAPMaxPasses) result = 0;
+    else if (FFehler == TAPFehler::Keiner) FFehler = TAPFehler::KeineKonvergenz;
   }
   CalcDuebelKraefte();
   return result;

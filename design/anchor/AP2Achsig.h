@@ -25,6 +25,14 @@ using TDuebelreclist = std::vector<TDuebelrec>;
 // Zustand1: the whole effective outline acts (uncracked); Zustand2: the compression zone only.
 enum class TZustand { Zustand1, Zustand2 };
 
+// Why the last iterate found no solution.
+enum class TAPFehler {
+  Keiner,            // solved
+  KeinQuerschnitt,   // neither a bearing area nor an anchor
+  KeineSteifigkeit,  // a moment about an axis the section has no stiffness about
+  KeineKonvergenz    // the compression zone did not settle within the passes
+};
+
 class TAP {
  public:
   TAP();
@@ -56,6 +64,8 @@ class TAP {
 
   // 0 = solved, -1 = no solution; the anchor forces are written from the last plane either way.
   int iterate(TZustand Zustand);
+  // The reason of the last iterate's −1; Keiner after a solution.
+  TAPFehler Fehler() const { return FFehler; }
   // 0 for an anchor in compression when IgnorePressure.
   double Duebelkraft(int i, bool IgnorePressure) const;
   double PlattenSpannung(double x, double y) const { return FNulllinie.Value(x, y); }
@@ -86,6 +96,7 @@ class TAP {
   void CalcAllPoints();
   // The plate outline counter-clockwise, so the holes subtract and the centroid is defined.
   TPolygon OrientedPlate() const;
+  // Sets FFehler when the section cannot carry the loads.
   bool CalcNulllinie(const TPolygon& P);
   void CalcDuebelKraefte();
   double MaxKraftAenderung(std::vector<double>& aPrev) const;
@@ -98,6 +109,7 @@ class TAP {
   int FKreisSegmente = 32;
   TPoint2D FExzentizitaet;
   TGerade FNulllinie;
+  TAPFehler FFehler = TAPFehler::Keiner;
   TPolygon FPlattenPoints;
   TPolygon FAllPoints;
   TPolygon FInPoints;

@@ -38,6 +38,7 @@ bool NotInNumbers(const std::vector<int>& aNumbers, int aIndex) {
 void TFreieDuebelCalc::InitPosition(const TCalcParameterForces& CalcParameterForces, double aDuebelKerndurchmesser) {
   FPlausibilities.ClearAll();
   FSchraubAnkerZuVieleDuebel = false;
+  FZugkraftFehler = TZugkraftFehler::Keiner;
   FCalcAsSchraubAnker = CalcParameterForces.FAbweichungQuerkraftUnguenstigsteDuebel;
   InitEinheiten(CalcParameterForces);
   InitGeometrie(CalcParameterForces);
@@ -113,14 +114,14 @@ void TFreieDuebelCalc::InitAP(const TCalcParameterForces& aParameter, double aKe
   FAP.ClearDuebel();
   if (IsZero(aKerndurchmesser)) {
     FPlausibilities.Include(TDuebelPlausibilityType::ptAnchorKerndurchmesser);
-    FPlausibilities.Include(TDuebelPlausibilityType::ptCalcSchnittkraftZug);
+    ZugkraftNichtMoeglich(TZugkraftFehler::Kerndurchmesser);
   }
   for (const auto& p : geometry.FAnchorGroup.FPoints)
     FAP.AddDuebel(p->Fx * FScaleToCM, p->Fy * FScaleToCM, aKerndurchmesser * FScaleToCM);
   // Without both moduli there is no modular ratio: no tension force can be given.
   const double ratio = aParameter.FEs / aParameter.FEcm;
   if (std::isfinite(ratio) && ratio > 0) FAP.SetEsdurchEb(ratio);
-  else FPlausibilities.Include(TDuebelPlausibilityType::ptCalcSchnittkraftZug);
+  else ZugkraftNichtMoeglich(TZugkraftFehler::Steifigkeitsverhaeltnis);
   FAP.SetExzentizitaet_cm({FLastangriffspunkt[0] / 10.0, FLastangriffspunkt[1] / 10.0});
   FAP.SetDuebelCanDruck(aParameter.FDuebelCanDruck);
   const TDblRect rect = geometry.FMember.GetMemberRect(geometry.FMember.FBevelWidth);
@@ -128,6 +129,11 @@ void TFreieDuebelCalc::InitAP(const TCalcParameterForces& aParameter, double aKe
       {rect.Left * FScaleToCM, rect.Top * FScaleToCM, rect.Right * FScaleToCM, rect.Bottom * FScaleToCM});
   FHebelQuerkraft =
       (geometry.FAnchorPlate.FHeight / 2.0 + geometry.FAnchorPlate.FEccentricityUp) * FScaleToMM / 1000.0;
+}
+
+void TFreieDuebelCalc::ZugkraftNichtMoeglich(TZugkraftFehler aFehler) {
+  FPlausibilities.Include(TDuebelPlausibilityType::ptCalcSchnittkraftZug);
+  if (FZugkraftFehler == TZugkraftFehler::Keiner) FZugkraftFehler = aFehler;
 }
 
 std::array<double, 2> TFreieDuebelCalc::Drehen(double a, double b) const {
@@ -185,7 +191,14 @@ void TFreieDuebelCalc::CalcZugkraefte(const TLastKombination& aKombi, TSchnittkr
   FAP.SetMy(My);
   FAP.SetMz(Mz);
   if (FAP.iterate(TZustand::Zustand2) != 0) {
-    FPlausibilities.Include(TDuebelPlausibilityType::ptCalcSchnittkraftZug);
+    switch (FAP.Fehler()) {
+      case TAPFehler::KeinQuerschnitt: ZugkraftNichtMoeglich(TZugkraftFehler::KeinQuerschnitt); break;
+      case TAPFehler::KeineSteifigkeit:
+        ZugkraftNichtMoeglich(FAP.AllPoints().IsEmpty() ? TZugkraftFehler::KeineSteifigkeitOhnePlatte
+                                                        : TZugkraftFehler::KeineSteifigkeit);
+        break;
+      default: ZugkraftNichtMoeglich(TZugkraftFehler::KeineKonvergenz); break;
+    }
     return;
   }
   for (int i = 0; i < aList.Count(); ++i) aList[i].FN = FAP.Duebelkraft(i, false);

@@ -22,6 +22,17 @@ namespace korvant {
 
 using TDuebelPlausibilityTypes = TSet<TDuebelPlausibilityType>;
 
+// Why the tension forces of the design loads could not be given: the first cause met.
+enum class TZugkraftFehler {
+  Keiner,
+  Kerndurchmesser,           // the anchor has no core diameter, so no steel area
+  Steifigkeitsverhaeltnis,   // no modular ratio Es/Ecm from the moduli
+  KeinQuerschnitt,           // neither a bearing area nor an anchor
+  KeineSteifigkeit,          // a moment about an axis the section has no stiffness about
+  KeineSteifigkeitOhnePlatte,  // the same, with the anchors alone (the plate does not bear)
+  KeineKonvergenz            // the compression zone did not settle
+};
+
 class TFreieDuebelCalc {
  public:
   // Anchor groups beyond this size are not searched for their most unfavourable shear subset:
@@ -41,6 +52,8 @@ class TFreieDuebelCalc {
   bool HasPlausibilities(TDuebelPlausibilityType aType) const { return FPlausibilities.Contains(aType); }
   // The shear of some combination could not be searched: too many anchors for the subsets.
   bool SchraubAnkerZuVieleDuebel() const { return FSchraubAnkerZuVieleDuebel; }
+  // The cause of ptCalcSchnittkraftZug; Keiner while it is not set.
+  TZugkraftFehler ZugkraftFehler() const { return FZugkraftFehler; }
 
   const TFreieDuebelAnordnung& DefaultKombi() const { return FDefaultKombi; }
   const std::vector<std::unique_ptr<TFreieDuebelEdge>>& Raender() const { return FRaender; }
@@ -60,6 +73,8 @@ class TFreieDuebelCalc {
   void InitEinheiten(const TCalcParameterForces& aParameter);
   void InitGeometrie(const TCalcParameterForces& aParameter);
   void InitAP(const TCalcParameterForces& aParameter, double aKerndurchmesser);
+  // Sets ptCalcSchnittkraftZug and keeps the first cause.
+  void ZugkraftNichtMoeglich(TZugkraftFehler aFehler);
   // (a, b) given in the axes of the profile, turned into the axes of the plate.
   std::array<double, 2> Drehen(double a, double b) const;
   TPoint2D Lastangriffspunkt() const { return {FLastangriffspunkt[0], FLastangriffspunkt[1]}; }
@@ -98,6 +113,7 @@ class TFreieDuebelCalc {
   double FWinkelSin = 0;
   TDuebelPlausibilityTypes FPlausibilities;
   bool FSchraubAnkerZuVieleDuebel = false;
+  TZugkraftFehler FZugkraftFehler = TZugkraftFehler::Keiner;
 };
 
 }  // namespace korvant

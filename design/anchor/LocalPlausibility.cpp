@@ -111,7 +111,9 @@ void TCustomLocalPlausibilities::CheckAfterCalcForces(TDuebelPlausibilityList& a
 }
 
 void TCustomLocalPlausibilities::DoCheckAfterCalcForces(TDuebelPlausibilityList& aList) {
+  // An item the force calculation already gave a text (with the reason) keeps it.
   for (const auto& item : aList.FItems) {
+    if (!item->FText.empty()) continue;
     switch (item->FType) {
       case TDuebelPlausibilityType::ptAnchorKerndurchmesser: item->FText = PlausibilityText(60283); break;
       case TDuebelPlausibilityType::ptCalcSchnittkraftZug: item->FText = PlausibilityText(60284); break;

@@ -98,14 +98,16 @@ void TEN1992_4LocalPlausibilitiesEx::CheckFireFactor() {
 }
 
 void TEN1992_4LocalPlausibilitiesEx::CheckShoeSpacing(double s, double aGeo, double aEta) {
-  // The message names the approved minimum also when the geometric one is undercut.
-  auto text = [&] {
-    return Format(GetResText("TResColumn.ColumnShoeSpacingTooSmall"), {ShoeLengthText(s), ShoeLengthText(aEta)});
+  // The message names the limit that is undercut: the geometric minimum for the error (the
+  // shoes do not fit), the approved one for the warning; a spacing that meets the limit named
+  // in the text must not be the reason for an error.
+  auto text = [&](double aLimit) {
+    return Format(GetResText("TResColumn.ColumnShoeSpacingTooSmall"), {ShoeLengthText(s), ShoeLengthText(aLimit)});
   };
   if (s < aGeo - cShoeTolerance)
-    FList->AddError(text());
+    FList->AddError(text(aGeo));
   else if (s < aEta - cShoeTolerance)
-    FList->AddWarning(text());
+    FList->AddWarning(text(aEta));
 }
 
 void TEN1992_4LocalPlausibilitiesEx::CheckShoeSpacings() {

@@ -13,6 +13,7 @@
 #include "design/anchor/CalcForces.h"
 #include "design/anchor/CalcParameterEN1992_4.h"
 #include "design/results/CalcResult.h"
+#include "design/column/ColumnAnchorStepMessages.h"
 #include "design/column/ColumnCalcAnchorParameters.h"
 #include "design/column/ColumnCalcUtils.h"
 #include "design/anchor/LocalPlausibility.h"
@@ -111,10 +112,10 @@ void TCustomColumnCalcEN1992::Execute(F aRun) {
   try {
     BuildAnchorResult(result);
     aRun(result);
-  } catch (const std::exception&) {
-    // The run goes on with the next case; this one reports the failure.
+  } catch (const std::exception& e) {
+    // The run goes on with the next case; this one reports the failure and what it was.
     HasResult = false;
-    if (Item) Item->LocalPlausibilities.AddError(ColumnCalculationErrorText());
+    if (Item) Item->LocalPlausibilities.AddError(AnchorStepErrorText(Item->Loads.FName, e.what()));
   }
 }
 
@@ -193,6 +194,36 @@ bool TCustomColumnCalcEN1992::CopyJointForcesToAnchors(TDuebelResult& aAnchorRes
   return true;
 }
 
+bool TCustomColumnCalcEN1992::TakeJointForcesWhereNothingPulls(const TCalcParameterForces& aParamForces,
+                                                               TDuebelResult& aAnchorResult) const {
+  if (!Item) return false;
+  TDuebelPlausibilityList& list = aAnchorResult.FPlausibilityList;
+  auto isTension = [](const auto& aItem) {
+    return aItem->FType == TDuebelPlausibilityType::ptCalcSchnittkraftZug ||
+           aItem->FType == TDuebelPlausibilityType::ptCalcSchnittkraftZug_Sus;
+  };
+  // Any other failure, or inputs that give no anchor stiffness at all, still stop the design.
+  for (const auto& item : list.FItems)
+    if (!isTension(item) && item->FSeverity >= TSeverityType::Error) return false;
+  const double ratio = aParamForces.FEs / aParamForces.FEcm;
+  if (!(std::isfinite(ratio) && ratio > 0)) return false;
+  // The joint's bending carries the loads with the bolts and the concrete under the column; the
+  // plate model only distributes the tension, and where no bolt pulls there is none to give.
+  const TSteelResultList& steel = Item->BendingResultJoint.SteelResults();
+  if (steel.empty()) return false;
+  for (const auto& bolt : steel)
+    if (!(std::isfinite(bolt->Force) && bolt->Force <= 0)) return false;
+  if (!CopyJointForcesToAnchors(aAnchorResult)) return false;
+  for (int k = 0; k < aAnchorResult.FLastkombinationen.Count(); ++k) {
+    const TLastfallResultList& results = aAnchorResult.FLastkombinationen[k].FLastfallResultList;
+    for (int r = 0; r < results.Count(); ++r)
+      if (TSchnittkraefte* set = results[r].SchnittkraefteDefault())
+        for (int i = 0; i < set->Count(); ++i) (*set)[i].FN_sus = (*set)[i].FN;
+  }
+  std::erase_if(list.FItems, isTension);
+  return true;
+}
+
 void TCustomColumnCalcEN1992::CheckBeforeAnchorCalc(const TCalcParameterEN1992_4& aParamEN, TResult& aResult) const {
   TEN1992_4LocalPlausibilitiesEx checks(aParamEN, nullptr, CheckInputs);
   for (int i = 0; i < aResult.FDuebelResultList.Count(); ++i) checks.CheckBeforCalc(aResult.FDuebelResultList[i]);
@@ -205,13 +236,18 @@ void TCustomColumnCalcEN1992::CheckAfterAnchorCalc(const TCalcParameterEN1992_4&
 }
 
 void TCustomColumnCalcEN1992::ConcludeAnchorStep(TDuebelResult& aAnchorResult) {
-  // A proof without a finite utilisation or resistance is no result the shoe can sign.
+  // A proof without a finite utilisation or resistance is no result the shoe can sign; the
+  // message names it, the load case and what failed.
   if (const TLastfallResult* decisive = DecisiveLastfallResult(aAnchorResult))
     for (const TCustomNachweis* proof : decisive->FNachweise.Items())
-      if (!IsFiniteProof(*proof)) HasResult = false;
+      if (!IsFiniteProof(*proof)) {
+        HasResult = false;
+        aAnchorResult.FPlausibilityList.AddError(AnchorProofFailureText(*proof, LoadCaseName()));
+      }
   if (aAnchorResult.FPlausibilityList.HasError()) HasResult = false;
   if (!HasResult && !aAnchorResult.FPlausibilityList.HasError())
-    aAnchorResult.FPlausibilityList.AddError(ColumnCalculationErrorText());
+    aAnchorResult.FPlausibilityList.AddError(
+        AnchorStepErrorText(LoadCaseName(), GetResText("TResColumn.AnchorStepNoResult", "Die Bemessung hat kein Ergebnis geliefert.")));
 }
 
 void TCustomColumnCalcEN1992::CopyTensionProofs(const TDuebelResult& aAnchorResult) const {
@@ -278,11 +314,14 @@ void TCustomColumnCalcEN1992::RunTensionAnchorCalc(TResult& aResult) {
     TDuebelResult& anchorResult = aResult.FDuebelResultList[i];
     if (anchorResult.FPlausibilityList.HasError()) continue;
     HasResult = CalcAnchorForces(paramForces, anchorResult);
+    if (!HasResult) HasResult = TakeJointForcesWhereNothingPulls(paramForces, anchorResult);
     if (HasResult && !CopyJointForcesToAnchors(anchorResult)) {
       // The distribution's anchors are not the joint's bolts: no forces to design with.
       HasResult = false;
       if (!anchorResult.FPlausibilityList.HasError())
-        anchorResult.FPlausibilityList.AddError(ColumnCalculationErrorText());
+        anchorResult.FPlausibilityList.AddError(
+            AnchorStepErrorText(LoadCaseName(), GetResText("TResColumn.AnchorStepBoltsDiffer",
+                                                      "Die Kraftverteilung umfasst andere Dübel als die Bolzen der Fuge.")));
       continue;
     }
     TCustomLocalPlausibilitiesEU(paramForces, nullptr).CheckAfterCalcForces(anchorResult.FPlausibilityList);

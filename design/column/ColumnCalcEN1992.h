@@ -104,6 +104,11 @@ class TCustomColumnCalcEN1992 {
   // The joint's bolt forces onto the anchors of every load-case result; false (nothing copied)
   // when the counts differ.
   bool CopyJointForcesToAnchors(TDuebelResult& aAnchorResult) const;
+  // After a force calculation that failed only for the tension forces: when no bolt of the
+  // joint pulls, its forces are the anchors' (design and sustained), the tension messages go
+  // and the design goes on (true). False leaves everything as it was.
+  bool TakeJointForcesWhereNothingPulls(const TCalcParameterForces& aParamForces,
+                                        TDuebelResult& aAnchorResult) const;
   // The locked steps.
   bool CalcAnchorForces(const TCalcParameterForces& aParamForces, TDuebelResult& aAnchorResult);
   bool CalcAnchorDesign(TCalcParameterEN1992_4& aParamEN, TDuebelResult& aAnchorResult);
@@ -115,6 +120,7 @@ class TCustomColumnCalcEN1992 {
   // HasResult false for a design whose decisive result holds a proof without a finite value;
   // the fallback text when nothing else explains a failure.
   void ConcludeAnchorStep(TDuebelResult& aAnchorResult);
+  std::string LoadCaseName() const { return Item ? Item->Loads.FName : std::string(); }
   void CopyTensionProofs(const TDuebelResult& aAnchorResult) const;
   void CopyShearProofs(const TDuebelResult& aAnchorResult) const;
   // Removes, last to first, the anchors whose hole the case's shear does not load.

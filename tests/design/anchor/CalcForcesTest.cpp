@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "design/anchor/CalcForces.h"
 
@@ -171,6 +173,56 @@ TEST(CalcForces, FailuresAreReportedInTheirOrder) {
     f.AddLoad(10, 0, 0, 0, 0, 0);
     EXPECT_FALSE(f.Calc());
     EXPECT_EQ(Codes(f.result), (std::vector<TDuebelPlausibilityType>{TDuebelPlausibilityType::ptCalcSchnittkraftZug}));
+  }
+}
+
+// The tension message says which input keeps the forces from being given (the built-in German of
+// the texts, no language loaded here). Each row breaks one input of the 300 × 300 plate with four
+// anchors:
+// - core diameter 0: no steel area;
+// - E_cm = 0: no ratio E_s/E_cm;
+// - stand-off mounting with the anchors at (±100, 0): the plate does not bear, the two anchors on
+//   the x axis have I_xx = Σ A·y² = 0 (no own inertia without a plate), and M_y = 1 kNm acts about
+//   that axis: no stiffness against it;
+// - stand-off mounting without anchors: no section at all.
+TEST(CalcForces, TensionFailureNamesItsCause) {
+  const std::string head = "Berechnung der Zugkräfte nicht möglich. ";
+  enum TAnchors { Square, OneLine, None };
+  struct {
+    const char* Input;
+    double Core, Ecm;
+    bool StandOff;
+    TAnchors Anchors;
+    double N, My;
+    std::string Reason;
+  } const rows[] = {
+      {"core 0", 0, 30000, false, Square, 10, 0, "Der Dübel hat keinen Kerndurchmesser und damit keine Stahlfläche."},
+      {"Ecm 0", 10, 0, false, Square, 10, 0,
+       "Aus den Elastizitätsmoduln ergibt sich kein Verhältnis Es/Ecm: der E-Modul des Betons fehlt."},
+      {"one line", 10, 30000, true, OneLine, -10, 1,
+       "Die Platte liegt nicht auf dem Beton auf, die Dübel tragen die Lasten allein; Dübel auf einer Linie können "
+       "kein Moment um diese Linie aufnehmen."},
+      {"nothing", 10, 30000, true, None, 10, 0,
+       "Es gibt weder eine Auflagerfläche unter der Platte noch einen Dübel, der die Lasten aufnimmt."},
+  };
+  for (const auto& row : rows) {
+    TForcesFixture f(100, row.Core);
+    f.parameter.FEcm = row.Ecm;
+    if (row.StandOff) f.SetStandOff();
+    f.parameter.FDuebelCanDruck = true;
+    auto& points = f.parameter.FGeometry.FAnchorGroup.FPoints;
+    if (row.Anchors != Square) points.clear();
+    if (row.Anchors == OneLine)
+      for (double x : {-100.0, 100.0}) points.NewPoint(x, 0, false, 0);
+    f.AddLoad(row.N, 0, 0, 0, row.My, 0);
+    EXPECT_FALSE(f.Calc()) << row.Input;
+    int tension = 0;
+    for (const auto& item : f.result.FPlausibilityList.FItems) {
+      if (item->FType != TDuebelPlausibilityType::ptCalcSchnittkraftZug) continue;
+      ++tension;
+      EXPECT_EQ(item->FText, head + row.Reason) << row.Input;
+    }
+    EXPECT_EQ(tension, 1) << row.Input;
   }
 }
 

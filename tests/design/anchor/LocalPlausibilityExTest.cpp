@@ -100,8 +100,10 @@ TEST(LocalPlausibilityEx, SpacingAgainstTheShoeSetsWithHalfAMillimetre) {
     for (const auto& [severity, text] : found) {
       errors += severity == TSeverityType::Error;
       warnings += severity == TSeverityType::Warning;
-      // The message names the spacing and the approved minimum.
-      EXPECT_EQ(text, ShoeSpacingText(Millimetres(row.s).AsString(true, true, false), "150 mm"));
+      // The message names the spacing and the limit it undercuts: the geometric minimum for the
+      // error, the approved one for the warning.
+      EXPECT_EQ(text, ShoeSpacingText(Millimetres(row.s).AsString(true, true, false),
+                                      severity == TSeverityType::Error ? "100 mm" : "150 mm"));
     }
     EXPECT_EQ(errors, row.Errors) << row.s;
     EXPECT_EQ(warnings, row.Warnings) << row.s;

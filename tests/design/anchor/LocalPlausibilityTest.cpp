@@ -747,12 +747,15 @@ TEST(LocalPlausibility, ForceCalculationMessagesGetTheirCurrentTexts) {
   list.AddItem(TSeverityType::Error, "", {}, LocalCode::ptCalcSchnittkraftZug);
   list.AddItem(TSeverityType::Error, "", {}, LocalCode::ptAnchorKerndurchmesser);
   list.AddItem(TSeverityType::Error, "other", {}, LocalCode::ptAnchorSr);
+  // The force calculation already said why: that text stays.
+  list.AddItem(TSeverityType::Error, "tension with its reason", {}, LocalCode::ptCalcSchnittkraftZug);
   TCalcParameterForces input;
   TCustomLocalPlausibilitiesEU checks(input, nullptr);
   checks.CheckAfterCalcForces(list);
   EXPECT_EQ(list[0].FText, "Berechnung der Zugkräfte nicht möglich.");
   EXPECT_EQ(list[1].FText, "Dübel benötigt Kerndurchmesser.");
   EXPECT_EQ(list[2].FText, "other");
+  EXPECT_EQ(list[3].FText, "tension with its reason");
   EXPECT_EQ(checks.List(), &list);
 }
 

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "design/column/ColumnAnchorStepMessages.h"
+
 #include "catalog/DBBaseClasses.h"
 #include "design/anchor/CalcDuebelEN1992_4.h"
 #include "design/anchor/CalcParameterEN1992_4.h"
+#include "design/column/ColumnAnchorStepMessages.h"
 #include "design/results/CalcResult.h"
 #include "tests/design/ColumnCalcTestAccess.h"
 #include "tests/design/LanguageScope.h"
@@ -28,6 +31,8 @@ struct TFakeScript {
   int ConeCalls = 0;
   int AnchorsPerSet = -1;  // −1: as many as the parameter has points
   bool DesignResult = true, ConeResult = true, NaNProof = false;
+  // A code the force calculation fails with (as an Error with a text); ptNone: it succeeds.
+  TDuebelPlausibilityType ForcesFailure = TDuebelPlausibilityType::ptNone;
   enum class TThrow { None, Forces, Design, Cone } Throw = TThrow::None;
 };
 
@@ -69,7 +74,9 @@ class TFakeAnchorCalcs : public TColumnAnchorCalcs {
       set->Clear();
       for (int i = 0; i < count; ++i) set->Add()->FDuebelIndex = i + 1;
     }
-    return true;
+    if (FScript.ForcesFailure == TDuebelPlausibilityType::ptNone) return true;
+    aResult.FPlausibilityList.AddError("forces failed", FScript.ForcesFailure);
+    return false;
   }
   bool CalcDesign(TCalcParameterEN1992_4& aParameter, TCalcDuebelEN1992_4_Mech&, TDuebelResult& aResult) override {
     if (FScript.Throw == TFakeScript::TThrow::Design) throw std::runtime_error("design");
@@ -139,10 +146,17 @@ struct TAnchorStepBench : TColumnRunBench {
     for (const auto& proof : aCase.ColumnShoeProofs) names.push_back(proof->ClassName());
     return names;
   }
+  // The case reports a calculation error that goes on to say where (the load case) and what;
+  // the bare text is never enough.
   static bool HasErrorText(const TCustomColumnCalcResult& aCase) {
-    for (const auto& item : aCase.LocalPlausibilities.FItems)
-      if (item->FText == ColumnCalculationErrorText()) return true;
-    return false;
+    const std::string bare = ColumnCalculationErrorText();
+    bool found = false;
+    for (const auto& item : aCase.LocalPlausibilities.FItems) {
+      EXPECT_NE(item->FText, bare);
+      found = found || (item->FText.rfind(bare + " ", 0) == 0 && item->FText.find("„" + aCase.Loads.FName + "“") !=
+                                                                      std::string::npos);
+    }
+    return found;
   }
 };
 
@@ -289,6 +303,73 @@ TEST(ColumnAnchorSteps, UnequalAnchorAndBoltCountsCopyNothingAndFail) {
   EXPECT_EQ(set[3].FN, -40);
 }
 
+// A force calculation that fails for the tension only (the plate model cannot distribute it) does
+// not stop the design when no bolt of the joint pulls: the joint's forces are the anchors'
+// forces, design and sustained alike. A pulling bolt, or any other failure, still stops it.
+TEST(ColumnAnchorSteps, TensionFailureOfACompressedJointTakesTheJointForces) {
+  using P = TDuebelPlausibilityType;
+  struct {
+    std::vector<double> Bolts;  // joint forces, kN
+    P Failure;
+    bool Designed;
+  } const rows[] = {
+      {{-10, -20, -30, -40}, P::ptCalcSchnittkraftZug, true},
+      {{-10, -20, -30, -40}, P::ptCalcSchnittkraftZug_Sus, true},
+      {{0, -20, -30, -40}, P::ptCalcSchnittkraftZug, true},
+      {{10, -20, -30, -40}, P::ptCalcSchnittkraftZug, false},
+      {{-10, -20, -30, -40}, P::ptCalcSchnittkraftQuer, false},
+      {{-10, -20, -30, -40}, P::ptAnchorKerndurchmesser, false},
+  };
+  for (const auto& row : rows) {
+    TAnchorStepBench bench;
+    bench.Script.ForcesFailure = row.Failure;
+    TColumnCalcResultS2 finalCase;
+    bench.Attach(finalCase, {.N = -100});
+    auto& steel = finalCase.BendingResultJoint.SteelResults();
+    for (std::size_t i = 0; i < steel.size(); ++i) steel[i]->Force = row.Bolts[i];
+    TResult result;
+    bench.Object->BuildAnchorResult(result);
+    bench.Object->RunTensionAnchorCalc(result);
+    const TDuebelResult& anchorResult = result.FDuebelResultList[0];
+    EXPECT_EQ(bench.Script.DesignPoints.size(), row.Designed ? 1u : 0u) << static_cast<int>(row.Failure);
+    EXPECT_EQ(anchorResult.FPlausibilityList.HasType(row.Failure), !row.Designed);
+    if (!row.Designed) continue;
+    EXPECT_TRUE(bench.Object->HasResult);
+    const TSchnittkraefte& set = *anchorResult.FLastkombinationen[0].FLastfallResultList[0].SchnittkraefteDefault();
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(set[i].FN, row.Bolts[static_cast<std::size_t>(i)]);
+      EXPECT_EQ(set[i].FN_sus, row.Bolts[static_cast<std::size_t>(i)]);
+    }
+  }
+}
+
+// The message of a proof without a value names the proof, the load case and what failed, in
+// the built-in German here. A bolt whose tension reaches N_Rd,s = 50 kN (β_N,s = 1) has no
+// bending resistance left under shear; a zero resistance and a missing utilisation say so.
+TEST(ColumnAnchorSteps, ProofWithoutValueIsNamedWithItsLoadCase) {
+  designtest::TLanguageScope untranslated("{}");
+  TNachweisStahlversagenVHEN1992_4_Mech leverArm;
+  leverArm.FBetaN_s = 1;
+  leverArm.FNsd = 50;
+  leverArm.FNrds = 50;
+  leverArm.FEta = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(AnchorProofFailureText(leverArm, "Final 2"),
+            "Der Nachweis „Stahlversagen mit Hebelarm“ im Lastfall „Final 2“ kann nicht erbracht werden: Die Zugkraft "
+            "des Bolzens, 50 kN, erreicht seinen Stahlwiderstand 50 kN, sodass für die Querkraft mit Hebelarm kein "
+            "Biegewiderstand bleibt. Die Zugkraft der Bolzen verringern oder einen tragfähigeren Stützenschuh wählen.");
+  TNachweisStahlversagenVHEN1992_4_Mech zero;
+  zero.FBetaN_s = 0.5;
+  zero.FEta = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(AnchorProofFailureText(zero, "S1"),
+            "Der Nachweis „Stahlversagen mit Hebelarm“ im Lastfall „S1“ kann nicht erbracht werden: Sein "
+            "Bemessungswiderstand ist null.");
+  TNachweisPryoutGruppeEN1992_4_Mech pryOut;
+  pryOut.FEta = std::nan("");
+  EXPECT_EQ(AnchorProofFailureText(pryOut, "S1"),
+            "Der Nachweis „Betonausbruch auf der lastabgewandten Seite“ im Lastfall „S1“ kann nicht erbracht werden: "
+            "Seine Ausnutzung lässt sich nicht berechnen.");
+}
+
 // A design that reports success but leaves a proof without a finite value has no result, and
 // that proof is not copied.
 TEST(ColumnAnchorSteps, NonFiniteProofFailsTheStepAndIsNotCopied) {
@@ -296,9 +377,16 @@ TEST(ColumnAnchorSteps, NonFiniteProofFailsTheStepAndIsNotCopied) {
   bench.Script.NaNProof = true;
   TColumnCalcResultS2 finalCase;
   bench.Attach(finalCase, {.N = 20});
+  finalCase.Loads.FName = "Final 3";
   bench.Object->ExecuteS2();
   EXPECT_FALSE(bench.Object->HasResult);
-  EXPECT_TRUE(TAnchorStepBench::HasErrorText(finalCase));
+  // The message names the proof (pull-out, the one without a value) and the load case, in the
+  // built-in German of these texts.
+  EXPECT_TRUE(designtest::HasMessageText(
+      finalCase.LocalPlausibilities,
+      "Der Nachweis „Herausziehen“ im Lastfall „Final 3“ kann nicht erbracht werden: Seine Ausnutzung lässt sich "
+      "nicht berechnen."));
+  EXPECT_FALSE(designtest::HasMessageText(finalCase.LocalPlausibilities, ColumnCalculationErrorText()));
   EXPECT_EQ(TAnchorStepBench::Kinds(finalCase),
             (std::vector<std::string>{"TNachweisBetonausbruchZug", "TNachweisLokalerBetonausbruch"}));
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ const char* const cDriverTexts = R"({"TResColumn": {
   "ProofBendingDesignJoint": "joint",
   "ProofBendingDesignColumn": "column",
   "DesignStandardNotSupported": "standard not supported",
-  "CalculationError": "anchor step failed"}})";
+  "CalculationError": "anchor step failed",
+  "AnchorStepError": "in %s: %s"}})";
 
 template <class T>
 void DriverAddProof(TNachweisList& aList, double aEta) {
@@ -233,12 +235,22 @@ TEST(ColumnCalcDriver, MessagesOfTheAnchorStepsStandInTheCaseAndTheItem) {
   bench.SetFamily("KORVANT HB", TKrafteinleitungType::Kopfbolzen);
   bench.ThrowInDesign = true;
   bench.Calculate();
-  for (const auto& c : bench.Item().ColumnResultListS1) EXPECT_TRUE(designtest::HasMessageText(c->LocalPlausibilities, "anchor step failed"));
-  EXPECT_TRUE(designtest::HasMessageText(bench.Item().ColumnResultListS2.at(0)->LocalPlausibilities, "anchor step failed"));
+  // Each case's message names its load case and what went wrong (the fake design throws "design").
+  auto text = [](const TCustomColumnCalcResult& c) { return "anchor step failed in " + c.Loads.FName + ": design"; };
+  std::set<std::string> texts;
+  for (const auto& c : bench.Item().ColumnResultListS1) {
+    EXPECT_TRUE(designtest::HasMessageText(c->LocalPlausibilities, text(*c)));
+    texts.insert(text(*c));
+  }
+  const auto& finalCase = *bench.Item().ColumnResultListS2.at(0);
+  EXPECT_TRUE(designtest::HasMessageText(finalCase.LocalPlausibilities, text(finalCase)));
+  texts.insert(text(finalCase));
   // The same message of several cases stands once in the item.
-  int count = 0;
-  for (const auto& item : bench.Item().LocalPlausibilities.FItems) count += item->FText == "anchor step failed";
-  EXPECT_EQ(count, 1);
+  for (const std::string& t : texts) {
+    int count = 0;
+    for (const auto& item : bench.Item().LocalPlausibilities.FItems) count += item->FText == t;
+    EXPECT_EQ(count, 1) << t;
+  }
   EXPECT_FALSE(TColumnCalcTestAccess::HasCalc(*bench.Run));
 }
 

@@ -12,6 +12,7 @@
 // stress area 353 mm², core diameter 20.319 mm; the shoe's ResistanceSteel 138.7 kN
 // (353 · 550 / 1.4), the headed bolt's N_Rk,s 185.3 kN with γ_Ms,N 1.4, so N_Rd,s = 132.357 kN.
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -429,6 +430,92 @@ TEST(ColumnEndToEnd, HostilePositionsLeaveNoNaN) {
   EXPECT_TRUE(run.Result().ResultList.empty());
   EXPECT_TRUE(run.Result().GlobalPlausibilities.HasErrorOrHigher());
   run.ExpectNoNaN();
+}
+
+// ---- a design that stops says why ----
+
+// Every final load of the position times aFactor.
+void EndToEndScaleFinalLoads(TAnchorParameterPosition& aPosition, double aFactor) {
+  for (auto& load : aPosition.FLoad.FValuesFinal) {
+    for (TForceRecord* f : {&load->FForceX, &load->FForceY, &load->FForceZ})
+      *f = TForceRecord(f->GetValueIn(TForceUnit::fu_kN) * aFactor, TForceUnit::fu_kN);
+    for (TMomentRecord* m : {&load->FMomentX, &load->FMomentY, &load->FMomentZ})
+      *m = TMomentRecord(m->GetValueIn(TMomentUnit::mu_kNm) * aFactor, TMomentUnit::mu_kNm);
+  }
+}
+
+std::vector<std::string> EndToEndErrors(const TDuebelPlausibilityList& aList) {
+  std::vector<std::string> texts;
+  for (const auto& item : aList.FItems)
+    if (item->FSeverity >= TSeverityType::Error) texts.push_back(item->FText);
+  return texts;
+}
+
+// circle-two-shoes-compressed.kvl: a circular column (radius 275 mm) on two KORVANT CS 16 shoes,
+// their bolts at (±215, 0) mm, levelled on C20/25 grout, final load N = −932.81 kN with
+// Mx = −2.08 kNm. The grout is weaker than C30/37, so the anchor design treats the bolts as
+// standing off the concrete: the plate model has the two bolts alone, on one line, and a moment
+// about that line, which it cannot distribute. The joint itself is compressed throughout
+// (e = 2.08 / 932.81 = 2.2 mm from the centre), no bolt pulls: the anchors take the joint's
+// forces, there is no tension to give, and the design goes on.
+TEST(ColumnEndToEnd, CompressedJointOnTwoShoesTakesItsJointForces) {
+  TColumnEndToEnd run("circle-two-shoes-compressed.kvl");
+  ASSERT_EQ(run.Result().ResultList.Count(), 1);
+  ASSERT_EQ(run.Item().ColumnResultListS2.Count(), 1);
+  const TColumnCalcResultS2& c = *run.Item().ColumnResultListS2.at(0);
+  for (const auto& bolt : c.BendingResultJoint.SteelResults()) EXPECT_LE(bolt->Force, 0.0);
+  EXPECT_LE(c.TotalUtilisation(), 35.0);
+  EXPECT_EQ(EndToEndErrors(run.Item().LocalPlausibilities), std::vector<std::string>{});
+  run.ExpectNoNaN();
+}
+
+// joint-at-limit.kvl: four KORVANT CS 24 shoes on TRM/A2 M24 bars, final load Vx = 75.31 kN,
+// N = 151.8 kN (tension), Mx = −115.41 kNm. With every load ×1.1 the joint's bolts yield: the
+// bolt proof stands at exactly 100 % (N_Rd,s = 185.3 / 1.4 = 132.357 kN, sample catalogue,
+// catalog/sample/sample_anchor_bars.sql, M24), which the gate lets through. The anchor design's
+// steel failure with lever arm then has no bending resistance left: β_N,s = N_Ed / N_Rd,s = 1,
+// M_Rk,s = (1 − β_N,s) · M⁰_Rk,s = 0, utilisation ∞. The message names that proof, the load
+// case and the reason; the bare calculation error never stands alone.
+TEST(ColumnEndToEnd, BoltsAtTheirLimitNameTheProofThatCannotBeMet) {
+  TColumnEndToEnd run("joint-at-limit.kvl");
+  const std::string leverArmText =
+      "The proof \"Steel failure with lever arm\" of load case \"Final 1\" cannot be met: the tension of the bolt, "
+      "132.36 kN, reaches its steel resistance 132.36 kN, so no bending resistance is left for the shear with lever "
+      "arm. Reduce the tension of the bolts or choose a stronger column shoe.";
+  ASSERT_EQ(run.Result().ResultList.Count(), 1);
+  // As given (bolts at 92 %), the bending resistance is not used up.
+  EXPECT_FALSE(designtest::HasMessageText(run.Item().LocalPlausibilities, leverArmText));
+
+  EndToEndScaleFinalLoads(run.Position(), 1.1);
+  run.Rerun();
+  ASSERT_EQ(run.Result().ResultList.Count(), 1);
+  const TColumnCalcResultS2& c = *run.Item().ColumnResultListS2.at(0);
+  EXPECT_NEAR(EndToEndBolts(c).FUtilisation, 100.0, 1e-6);
+  EXPECT_TRUE(designtest::HasMessageText(c.LocalPlausibilities, leverArmText));
+  EXPECT_TRUE(designtest::HasMessageText(run.Item().LocalPlausibilities, leverArmText));
+  for (const std::string& text : EndToEndErrors(run.Item().LocalPlausibilities))
+    EXPECT_NE(text, "An error occurred within the calculation!");
+  run.ExpectNoNaN();
+}
+
+// shoe-spacing-geometric.kvl: eight KORVANT CS 16 shoes, three on each side of the 450 × 450 mm
+// column: bolts at 225 − 60 = 165 mm from the centre (minimum edge distance 60 mm), spacing
+// 165 mm. Rows of three take the shoe's third set (sample catalogue, shoe 1): approved 96 mm,
+// geometric 180 mm. 165 < 180 − 0.5: the error, naming the geometric minimum it undercuts.
+TEST(ColumnEndToEnd, ShoeSpacingErrorNamesTheGeometricMinimum) {
+  TColumnEndToEnd run("shoe-spacing-geometric.kvl");
+  std::vector<std::string> spacing;
+  auto collect = [&](const TDuebelPlausibilityList& aList) {
+    for (const auto& item : aList.FItems)
+      if (item->FText.rfind("The spacing of the column shoes", 0) == 0) {
+        EXPECT_EQ(item->FSeverity, TSeverityType::Error);
+        spacing.push_back(item->FText);
+      }
+  };
+  collect(run.Result().GlobalPlausibilities);
+  if (run.Result().ResultList.Count() > 0) collect(run.Item().LocalPlausibilities);
+  EXPECT_EQ(spacing, std::vector<std::string>{
+                         "The spacing of the column shoes 165 mm is smaller than the minimum spacing 180 mm."});
 }
 
 }  // namespace
