@@ -374,5 +374,31 @@ TEST(ColumnReportUserPath, BondedRodRefusal) {
   ExpectOnlyNumbers(text);
 }
 
+// ---- designs that stop or go on for the true reason, as the report prints them ----
+
+// A circular column on two shoes under about -933 kN: no bolt pulls, the anchors take the joint's
+// forces and the report prints the design with its overviews, without a tension message.
+TEST(ColumnReportUserPath, CompressedJointOnTwoShoesReports) {
+  TReportUserPath run("circle-two-shoes-compressed.kvl");
+  const TColumnCalcResultItem* item = run.Dm->CurrentColumnResult();
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->LocalPlausibilities.HasErrorOrHigher());
+  const std::string text = JoinedPages(run.Print("two-shoes-compressed"));
+  EXPECT_EQ(text.find(cUserPathNotice), std::string::npos);
+  EXPECT_NE(text.find("Overview of the design"), std::string::npos);
+  EXPECT_EQ(text.find("tension forces of the anchors cannot be calculated"), std::string::npos);
+  ExpectOnlyNumbers(text);
+}
+
+// Eight shoes at 165 mm, below the geometric minimum of 180 mm: an error of the run, so page 1
+// says the report proves nothing (the message itself stands in the program's Messages panel).
+TEST(ColumnReportUserPath, ShoeSpacingErrorMarksTheReportUnproven) {
+  TReportUserPath run("shoe-spacing-geometric.kvl");
+  const std::vector<std::string> pages = run.Print("shoe-spacing");
+  ASSERT_FALSE(pages.empty());
+  EXPECT_NE(pages[0].find(cUserPathNotice), std::string::npos) << pages[0];
+  ExpectOnlyNumbers(JoinedPages(pages));
+}
+
 }  // namespace
 }  // namespace korvant

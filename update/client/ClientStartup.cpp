@@ -78,13 +78,13 @@ TStartupOutcome CheckInstances(const std::vector<std::string>& aArgv, TSingleIns
                                const TStartupHooks& aHooks) {
   const std::vector<std::string> parameters(aArgv.size() > 1 ? aArgv.begin() + 1 : aArgv.end(), aArgv.end());
   std::uint16_t level = 0;
-  const bool levelRead = aHooks.IntegrityLevel ? aHooks.IntegrityLevel(level)
-                                               : TUacUtils::GetCurrentProcessIntegrityLevel(level);
+  const bool levelRead = aHooks.PrivilegeLevel ? aHooks.PrivilegeLevel(level)
+                                               : TUacUtils::GetPrivilegeLevel(level);
   if (!IsUacRestart(parameters) && TUacUtils::IsUacEnabled() && levelRead && level == TUacUtils::cHighLevel) {
     std::vector<std::string> argv = aArgv;
     argv.push_back("-uacrestart");
     const bool restarted = aHooks.RestartWithoutRoot ? aHooks.RestartWithoutRoot(argv)
-                                                     : TUacUtils::CreateProcessWithMediumIntegrityLevel(argv);
+                                                     : TUacUtils::StartAsInvokingUser(argv);
     // Never go on as root: a failed restart ends this process too, and says so.
     return restarted ? TStartupOutcome::ExitSuccess : TStartupOutcome::ExitFailure;
   }

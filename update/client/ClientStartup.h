@@ -57,7 +57,7 @@ enum class TStartupOutcome { Run, ExitSuccess, ExitFailure };
 
 // What CheckInstances needs of the platform; the defaults are the real ones.
 struct TStartupHooks {
-  std::function<bool(std::uint16_t&)> IntegrityLevel;
+  std::function<bool(std::uint16_t&)> PrivilegeLevel;
   std::function<bool(const std::vector<std::string>&)> RestartWithoutRoot;
 };
 

@@ -27,12 +27,12 @@ extern "C" char** environ;
 
 }  // namespace
 
-bool TUacUtils::GetCurrentProcessIntegrityLevel(std::uint16_t& aLevel) {
+bool TUacUtils::GetPrivilegeLevel(std::uint16_t& aLevel) {
   aLevel = geteuid() == 0 ? cHighLevel : cMediumLevel;
   return true;
 }
 
-bool TUacUtils::CreateProcessWithMediumIntegrityLevel(const std::vector<std::string>& aArgv) {
+bool TUacUtils::StartAsInvokingUser(const std::vector<std::string>& aArgv) {
   if (aArgv.empty() || aArgv[0].empty()) return false;
   unsigned uid = 0;
   if (!ParseId(std::getenv("SUDO_UID"), uid) && !ParseId(std::getenv("PKEXEC_UID"), uid)) return false;

@@ -19,13 +19,16 @@ class TUacUtils {
 
   // Always on: root is always the elevated case.
   static bool IsUacEnabled() { return true; }
-  static bool GetCurrentProcessIntegrityLevel(std::uint16_t& aLevel);
+  // The process's privilege as the client's start-up compares it: cHighLevel for root, else
+  // cMediumLevel (GetCurrentProcessIntegrityLevel on Windows).
+  static bool GetPrivilegeLevel(std::uint16_t& aLevel);
   // Starts aArgv (aArgv[0] the program) as the invoking user of SUDO_UID/SUDO_GID or
   // PKEXEC_UID: supplementary groups, gid and uid of that user (each call checked; a later
   // setuid(0) that succeeds ends the child too), HOME and XDG_RUNTIME_DIR of that user. True
   // only when the program was executed; false without an invoking user (or one that is root)
   // and when any step fails, in which case the child ends before exec.
-  static bool CreateProcessWithMediumIntegrityLevel(const std::vector<std::string>& aArgv);
+  // (CreateProcessWithMediumIntegrityLevel on Windows.)
+  static bool StartAsInvokingUser(const std::vector<std::string>& aArgv);
 };
 
 }  // namespace korvant

@@ -1,5 +1,7 @@
 #include "update/client/UpdateMainForm.h"
 
+#include <iostream>
+
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QImage>
@@ -271,7 +273,10 @@ void TUpdateMainForm::Clicked(QWidget* aSender, void (TUpdateClientController::*
   aSender->setEnabled(false);
   try {
     (fController.*aCommand)();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    // The command failed before the service could answer: the buttons come back, and the reason
+    // goes to the error stream, which the desktop session keeps in the user's journal.
+    std::cerr << "KORVANT.Update: " << e.what() << '\n';
     EnableButtons();
   }
 }

@@ -24,7 +24,7 @@ class TInvokingUser : public TEnvironmentScope {
 
 TEST(PrivilegeDrop, RootIsTheElevatedLevel) {
   std::uint16_t level = 0;
-  ASSERT_TRUE(TUacUtils::GetCurrentProcessIntegrityLevel(level));
+  ASSERT_TRUE(TUacUtils::GetPrivilegeLevel(level));
   EXPECT_EQ(level, geteuid() == 0 ? 0x3000 : 0x2000);
   EXPECT_TRUE(TUacUtils::IsUacEnabled());
 }
@@ -43,7 +43,7 @@ TEST(PrivilegeDrop, TheRestartRunsAsTheInvokingUserForGood) {
       out.string() + "'";
   setenv("SUDO_UID", "65534", 1);
   setenv("SUDO_GID", "65534", 1);
-  ASSERT_TRUE(TUacUtils::CreateProcessWithMediumIntegrityLevel({"/bin/sh", "-c", script, "sh", "-started", "-uacrestart"}));
+  ASSERT_TRUE(TUacUtils::StartAsInvokingUser({"/bin/sh", "-c", script, "sh", "-started", "-uacrestart"}));
   for (int i = 0; i < 200 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const std::string ids = ReadAll(out);
   EXPECT_NE(ids.find("Uid:\t65534\t65534\t65534\t65534"), std::string::npos) << ids;
@@ -57,16 +57,16 @@ TEST(PrivilegeDrop, TheRestartRunsAsTheInvokingUserForGood) {
   fs::create_directory(locked);
   fs::permissions(locked, fs::perms::owner_all);
   fs::copy_file("/bin/true", locked / "true");
-  EXPECT_FALSE(TUacUtils::CreateProcessWithMediumIntegrityLevel({(locked / "true").string()}));
+  EXPECT_FALSE(TUacUtils::StartAsInvokingUser({(locked / "true").string()}));
 }
 
 TEST(PrivilegeDrop, WithoutAnInvokingUserNothingStartsAndTheStartFails) {
   const TInvokingUser user;
-  EXPECT_FALSE(TUacUtils::CreateProcessWithMediumIntegrityLevel({"/bin/true"}));
+  EXPECT_FALSE(TUacUtils::StartAsInvokingUser({"/bin/true"}));
   setenv("SUDO_UID", "0", 1);  // root invoking root: nothing to drop to
-  EXPECT_FALSE(TUacUtils::CreateProcessWithMediumIntegrityLevel({"/bin/true"}));
+  EXPECT_FALSE(TUacUtils::StartAsInvokingUser({"/bin/true"}));
   setenv("SUDO_UID", "12x", 1);
-  EXPECT_FALSE(TUacUtils::CreateProcessWithMediumIntegrityLevel({"/bin/true"}));
+  EXPECT_FALSE(TUacUtils::StartAsInvokingUser({"/bin/true"}));
 
   // Elevated start: the restart is asked for with "-uacrestart" appended; its failure is the
   // client's failure, never a client running as root.
