@@ -21,6 +21,7 @@
 #include "app/shell/ColumnMainForm.h"
 #include "app/shell/ColumnParts.h"
 #include "bench/BenchOffscreen.h"
+#include "bench/BenchSampleWindow.h"
 #include "bench/ColumnBenchPosition.h"
 #include "design/column/ColumnCalc.h"
 #include "design/datamodule/CustomDataModule.h"
@@ -88,20 +89,15 @@ void ReportPageSampleToFirstPage(benchmark::State& state, const std::string& aPr
   {
     korvant::TPlatformFoldersScope folders(korvant::TPlatformFolders::BelowRoot(root));
     InstallPlaceholderModels(korvant::TKorvantUtils::CommonPath());
-    const std::string project = std::string(KORVANT_DESIGN_DATA) + "/" + aProject;
-    korvant::Tdm dm({"KORVANT.Plinthos", project}, KORVANT_SAMPLE_DB);
-    if (dm.CurrentPosition() == nullptr) {
+    TBenchSampleWindow sample(aProject);
+    if (!sample.Opened()) {
       state.SkipWithError("the sample project did not open");
       return;
     }
-    auto window = std::make_unique<korvant::TfrmColumnMain>(dm, std::vector<std::string>{project});
-    window->resize(1280, 820);
-    window->show();
-    QApplication::processEvents();
+    korvant::Tdm& dm = sample.Dm();
+    korvant::TfrmColumnMain* window = &sample.Window();
     if (!dm.ReportEnabled()) {
       state.SkipWithError("the program offers no report for this sample (a proof fails)");
-      window.reset();
-      dm.SetProjectChanged(false);
       return;
     }
     korvant::TColumnParameterReport& options = dm.Report();
@@ -124,8 +120,6 @@ void ReportPageSampleToFirstPage(benchmark::State& state, const std::string& aPr
       benchmark::DoNotOptimize(first.constBits());
     }
     state.counters["pages"] = page.PageCount();
-    window.reset();
-    dm.SetProjectChanged(false);
   }
   std::filesystem::remove_all(root);
 }

@@ -30,6 +30,7 @@
 #include "cad/RenderContext.h"
 #include "cad/offscreen/OffscreenTarget.h"
 #include "bench/BenchOffscreen.h"
+#include "bench/BenchSampleWindow.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "design/model/LengthValues.h"
 #include "persist/KorvantUtils.h"
@@ -47,17 +48,13 @@ void RunWindowEdit(benchmark::State& state, const std::function<void(korvant::Td
   {
     korvant::TPlatformFoldersScope folders(korvant::TPlatformFolders::BelowRoot(root));
     InstallPlaceholderModels(korvant::TKorvantUtils::CommonPath());
-    const std::string project = std::string(KORVANT_DESIGN_DATA) + "/column_headed_studs.kvl";
-    korvant::Tdm dm({"KORVANT.Plinthos", project}, KORVANT_SAMPLE_DB);
-    if (dm.CurrentPosition() == nullptr) {
+    TBenchSampleWindow sample("column_headed_studs.kvl");
+    if (!sample.Opened()) {
       state.SkipWithError("the sample project did not open");
       return;
     }
-    auto window = std::make_unique<korvant::TfrmColumnMain>(dm, std::vector<std::string>{project});
-    window->resize(1280, 820);
-    window->show();
-    // The start's rebuild and zoom of the 3-D view come queued after the show.
-    QApplication::processEvents();
+    korvant::Tdm& dm = sample.Dm();
+    korvant::TfrmColumnMain* window = &sample.Window();
     auto& part = dynamic_cast<korvant::TColumnGraphicPart&>(window->Graphic());
     korvant::TColumnGraphic& graphic = part.Graphic();
     korvant::TCAD_View& view = graphic.View();
@@ -99,8 +96,6 @@ void RunWindowEdit(benchmark::State& state, const std::function<void(korvant::Td
     // The context's display and glyph lists go with it, as when the window's context goes.
     if (view.OnContextGoing) view.OnContextGoing(target->GL());
     target.reset();
-    dm.SetProjectChanged(false);
-    window.reset();
   }
   std::filesystem::remove_all(root);
 }
