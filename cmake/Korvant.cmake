@@ -148,6 +148,19 @@ endfunction()
 # Qt's off-screen platform, or with DISPLAY Qt's X11 platform on a virtual X server (xvfb-run,
 # Mesa's software GL through GLX), when xvfb-run is installed.
 find_program(KORVANT_XVFB_RUN xvfb-run)
+# korvant_xvfb_run(<var>) sets <var> to the xvfb-run command of one test entry. "-a" takes the
+# first free display number by a lock-file test that two servers starting at the same moment both
+# pass; the later one fails to start and fails its test. Each entry searches from a range of its
+# own, so tests that run side by side never race for a number.
+function(korvant_xvfb_run out)
+  get_property(next GLOBAL PROPERTY KORVANT_XVFB_NEXT)
+  if(NOT next)
+    set(next 200)
+  endif()
+  math(EXPR after "${next} + 20")
+  set_property(GLOBAL PROPERTY KORVANT_XVFB_NEXT ${after})
+  set(${out} ${KORVANT_XVFB_RUN} -a -n ${next} PARENT_SCOPE)
+endfunction()
 function(korvant_tests folder library)
   cmake_parse_arguments(ARG "DISPLAY" "LABEL;SHARDS" "" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -171,7 +184,6 @@ function(korvant_tests folder library)
   set(command $<TARGET_FILE:${binary}>)
   set(environment QT_QPA_PLATFORM=offscreen)
   if(ARG_DISPLAY AND KORVANT_XVFB_RUN)
-    set(command ${KORVANT_XVFB_RUN} -a -s "-screen 0 1024x768x24" ${command})
     # Under GLX, Mesa's software driver draws on the calling thread and keeps no shader-cache
     # thread: at exit no driver thread is still starting or ending while the leak checker stops
     # the process's threads (under load that made the leak check itself fail after every case
@@ -190,7 +202,12 @@ function(korvant_tests folder library)
       math(EXPR zero_based "${index} - 1")
       list(APPEND shard_environment GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${zero_based})
     endif()
-    add_test(NAME ${name} COMMAND ${command} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+    set(shard_command ${command})
+    if(ARG_DISPLAY AND KORVANT_XVFB_RUN)
+      korvant_xvfb_run(xvfb)
+      set(shard_command ${xvfb} -s "-screen 0 1024x768x24" $<TARGET_FILE:${binary}>)
+    endif()
+    add_test(NAME ${name} COMMAND ${shard_command} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
     # Shards belong to the long binaries: they start first, also without timings of an earlier run.
     set_tests_properties(${name} PROPERTIES LABELS ${label} ENVIRONMENT "${shard_environment}" COST ${shards})
   endforeach()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cad/GLFacade.h"
+#include "cad/offscreen/WindowContextPause.h"
 
 namespace korvant {
 
@@ -33,6 +34,7 @@ class TOffscreenTarget {
   int FHeight;
   static const TLibrary& Library();
   const TLibrary* FLib;
+  TWindowContextPause FWindowContext;  // before the context below: bound again after it is gone
   std::vector<std::uint8_t> FBuffer;  // the context renders into it
   void* FContext = nullptr;
   std::unique_ptr<IGLFacade> FGL;

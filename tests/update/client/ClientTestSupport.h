@@ -64,9 +64,10 @@ inline QCoreApplication& TestApp() {
   return *QCoreApplication::instance();
 }
 
-// Runs the main thread's queued calls until aDone holds or aLimit has passed.
+// Runs the main thread's queued calls until aDone holds or aLimit has passed. The limit only
+// ends a wait that has failed: it is long, so that a loaded machine does not fail a test.
 inline bool PumpUntil(const std::function<bool()>& aDone,
-                      std::chrono::milliseconds aLimit = std::chrono::milliseconds(5000)) {
+                      std::chrono::milliseconds aLimit = std::chrono::milliseconds(60000)) {
   TestApp();
   const auto end = std::chrono::steady_clock::now() + aLimit;
   while (!aDone()) {

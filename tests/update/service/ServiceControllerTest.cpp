@@ -146,7 +146,7 @@ class ControllerFixture : public ServiceFixture {
   std::vector<TReply> Replies(std::size_t aCount) {
     std::vector<TReply> replies;
     std::vector<TIPCMessage> received;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     auto quiet = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
     while (std::chrono::steady_clock::now() < end) {
       received.clear();
