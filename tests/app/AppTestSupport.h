@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/QtThreadPoolsAtExit.h"
 #include "app/shell/ColumnMainForm.h"
 #include "app/framework/CustomForm.h"
 #include "app/framework/DialogSeam.h"

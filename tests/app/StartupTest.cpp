@@ -125,7 +125,8 @@ TEST_F(TStartup, UpdateClientGetsStartedAndClosedAsItsOwnArguments) {
   EXPECT_EQ(Program.Run({}), 0);
   for (const char* parameter : {"-started", "-closed"}) {
     const std::filesystem::path file = record.string() + "-" + parameter;
-    for (int i = 0; i < 200 && !std::filesystem::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    // A long limit: the started script may be slow on a loaded machine.
+    for (int i = 0; i < 2400 && !std::filesystem::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
     std::ifstream in(file);
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content, std::string("1|") + parameter + "|");

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "support/QtThreadPoolsAtExit.h"
 #include "cad/RenderContext.h"
 
 namespace korvant::testsupport {

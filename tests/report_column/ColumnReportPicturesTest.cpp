@@ -3,6 +3,7 @@
 // load cases; the pictures are written to test-output/report_column for the developer to look at.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
@@ -41,6 +42,72 @@ struct TPictureFixture {
   std::unique_ptr<TColumnReportGraphics> Pictures;
 };
 
+// Probes of a picture: a pixel near a place (within aReach pixels) that satisfies a colour test.
+using TColourTest = bool (*)(QRgb);
+bool Dark(QRgb c) { return qGray(c) < 110; }
+bool White(QRgb c) { return c == qRgb(255, 255, 255); }
+bool Red(QRgb c) { return qRed(c) > 120 && qGreen(c) < 60 && qBlue(c) < 60; }
+bool Green(QRgb c) { return qGreen(c) > 120 && qRed(c) < 60 && qBlue(c) < 60; }
+bool Near(const QImage& aImage, QPointF aAt, TColourTest aTest, int aReach = 2) {
+  for (int dy = -aReach; dy <= aReach; ++dy)
+    for (int dx = -aReach; dx <= aReach; ++dx) {
+      const QPoint p(int(std::lround(aAt.x())) + dx, int(std::lround(aAt.y())) + dy);
+      if (aImage.rect().contains(p) && aTest(aImage.pixel(p))) return true;
+    }
+  return false;
+}
+bool AllNear(const QImage& aImage, QPointF aAt, TColourTest aTest, int aReach) {
+  for (int dy = -aReach; dy <= aReach; ++dy)
+    for (int dx = -aReach; dx <= aReach; ++dx)
+      if (!aTest(aImage.pixel(int(std::lround(aAt.x())) + dx, int(std::lround(aAt.y())) + dy))) return false;
+  return true;
+}
+// The first pixel from aFrom in steps of aStep (whole pixels) that passes aTest; the start if none.
+QPoint FirstFrom(const QImage& aImage, QPoint aFrom, QPoint aStep, TColourTest aTest) {
+  for (QPoint p = aFrom + aStep; aImage.rect().contains(p); p += aStep)
+    if (aTest(aImage.pixel(p))) return p;
+  return aFrom;
+}
+// The bounding box of the pixels that are not white.
+QRect DrawnBox(const QImage& aImage) {
+  QRect box;
+  for (int y = 0; y < aImage.height(); ++y)
+    for (int x = 0; x < aImage.width(); ++x)
+      if (!White(aImage.pixel(x, y))) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// A top view's scale and origin in the picture: world (x, y) in mm lands at Centre + Scale·(x, −y).
+struct TPlanMapping {
+  QPointF Centre;
+  double Scale;
+  QPointF At(double x, double y) const { return Centre + QPointF(Scale * x, -Scale * y); }
+};
+// From the drawn extent of a column picture, whose outline is its widest line: aWidth mm across.
+TPlanMapping MappingFromExtent(const QImage& aImage, double aWidth) {
+  const QRect box = DrawnBox(aImage);
+  return {QRectF(box).center(), (box.width() - 1) / aWidth};
+}
+
+// The numbered circles of the holes (radius = half the product size) sit at the holes; between
+// them the column is empty; the dashed x axis (red) and y axis (green) start at the origin.
+void ExpectHoleNumbersAndAxes(const QImage& aImage, const TPlanMapping& aMap, const std::vector<TPoint2D>& aHoles,
+                              double aRadius, const std::string& aName) {
+  for (const TPoint2D& h : aHoles) {
+    for (const auto& [dx, dy] : {std::pair{aRadius, 0.0}, {-aRadius, 0.0}, {0.0, aRadius}, {0.0, -aRadius}})
+      EXPECT_TRUE(Near(aImage, aMap.At(h.x + dx, h.y + dy), Dark)) << aName << ": ring of the hole at " << h.x << ", " << h.y;
+  }
+  // Dashes: some of a 30 px stretch of each axis has its colour.
+  const QPointF xAxis = aMap.At(40, 0), yAxis = aMap.At(0, 40);
+  bool red = false, green = false;
+  for (int i = -15; i <= 15; ++i) {
+    red = red || Near(aImage, xAxis + QPointF(i, 0), Red, 1);
+    green = green || Near(aImage, yAxis + QPointF(0, i), Green, 1);
+  }
+  EXPECT_TRUE(red) << aName << ": x axis";
+  EXPECT_TRUE(green) << aName << ": y axis";
+}
+
 int NonWhitePixels(const QImage& aImage) {
   int count = 0;
   for (int y = 0; y < aImage.height(); ++y)
@@ -72,12 +139,17 @@ std::vector<TPlacedText> Texts(TCAD_Document& aDoc) {
 }
 
 TEST(ColumnReportPictures, PicturesAre1024SquareAndShowTheColumn) {
+  // The rectangular scene: a 400 × 400 column, holes at (±130, ±130); the circular one: Ø 500,
+  // holes at 150 on the axes. The product size is 24 mm: hole circles of radius 12.
   struct TCase {
     const char* name;
     std::unique_ptr<TColumnScene> (*make)();
+    double width;
+    std::vector<TPoint2D> holes;
   };
-  const TCase cases[] = {{"rectangular-4", [] { return graphictest::RectangularScene(4); }},
-                         {"circle", [] { return graphictest::CircularScene(); }}};
+  const TCase cases[] = {
+      {"rectangular-4", [] { return graphictest::RectangularScene(4); }, 400, {{130, 130}, {-130, 130}, {-130, -130}, {130, -130}}},
+      {"circle", [] { return graphictest::CircularScene(); }, 500, {{150, 0}, {0, 150}, {-150, 0}, {0, -150}}}};
   for (const TCase& c : cases) {
     auto scene = c.make();
     scene->Reinforcement = TReinforcementResult{};
@@ -90,11 +162,58 @@ TEST(ColumnReportPictures, PicturesAre1024SquareAndShowTheColumn) {
       const std::string name = std::string("picture-") + c.name + "-" + what;
       ASSERT_EQ(image.size(), QSize(1024, 1024)) << name;
       EXPECT_EQ(image.depth(), 24) << name;
-      // White around the drawing (no backdrop), and the drawing covers more than a few strokes.
+      // White around the drawing (no backdrop).
       EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255)) << name;
-      EXPECT_GT(NonWhitePixels(image), 1024 * 10) << name;
       SavePicture(image, name);
     }
+    const QImage& joint = pictures[0].second;
+    const QImage& column = pictures[1].second;
+    const QImage& shoes = pictures[2].second;
+
+    // The column picture holds the outline and what lies inside: its drawn extent is the outline,
+    // centred on the picture and filling it but for the pictures' small margin.
+    const TPlanMapping map = MappingFromExtent(column, c.width);
+    EXPECT_NEAR(map.Centre.x(), 511.5, 2) << c.name;
+    EXPECT_NEAR(map.Centre.y(), 511.5, 2) << c.name;
+    EXPECT_GT(map.Scale * c.width, 0.97 * 1024) << c.name;
+    EXPECT_LT(map.Scale * c.width, 0.995 * 1024) << c.name;
+    ExpectHoleNumbersAndAxes(column, map, c.holes, 12, std::string(c.name) + " column");
+    EXPECT_TRUE(AllNear(column, map.At(-0.25 * c.width, -0.25 * c.width + 40), White, 3)) << c.name << ": empty inside";
+
+    // The joint plan adds chains of dimensions outside, so its scale is its own: the outline is the
+    // first dark line right and left of the origin, on a row above the x axis and its letter.
+    if (std::string(c.name) == "rectangular-4") {
+      const QPoint row(512, 512 - 60);
+      const int right = FirstFrom(joint, row + QPoint(4, 0), {1, 0}, Dark).x();
+      const int left = FirstFrom(joint, row - QPoint(4, 0), {-1, 0}, Dark).x();
+      const TPlanMapping plan{QPointF((left + right) / 2.0, 512), (right - left) / 400.0};
+      EXPECT_GT(plan.Scale, 0.5) << "the plan's outline was found";
+      for (const TPoint2D& h : c.holes)
+        EXPECT_TRUE(Near(joint, plan.At(h.x + 12, h.y), Dark)) << "joint: hole at " << h.x << ", " << h.y;
+      // The top chain's extension lines rise from the outline at x = ±130 (and ±200); between
+      // them, above the outline, nothing.
+      const double above = -40 / plan.Scale;  // 40 px above the outline's top edge
+      for (const double x : {-130.0, 130.0})
+        EXPECT_TRUE(Near(joint, plan.At(x, 200 - above), Dark)) << "joint: extension line at x = " << x;
+      EXPECT_TRUE(AllNear(joint, plan.At(0, 200 - above), White, 3)) << "joint: nothing between the extension lines";
+    }
+
+    // The shoes picture stands on the scene's backdrop; the scene is symmetric about both axes, so
+    // the first line met from the centre lies as far to the right as to the left, up as down.
+    const QColor backdrop = shoes.pixelColor(512, 512);
+    EXPECT_NE(backdrop, QColor(Qt::white)) << c.name << ": shoes on the backdrop";
+    const auto other = [&shoes](QPoint aFrom, QPoint aStep) {
+      const QRgb centre = shoes.pixel(aFrom);
+      for (QPoint p = aFrom + aStep; shoes.rect().contains(p); p += aStep)
+        if (shoes.pixel(p) != centre) return p;
+      return aFrom;
+    };
+    const QPoint middle(512, 512);
+    const int r = other(middle, {1, 0}).x() - 512, l = 512 - other(middle, {-1, 0}).x();
+    const int u = 512 - other(middle, {0, -1}).y(), d = other(middle, {0, 1}).y() - 512;
+    EXPECT_GT(r, 0) << c.name << ": a line around the centre";
+    EXPECT_NEAR(r, l, 2) << c.name;
+    EXPECT_NEAR(u, d, 2) << c.name;
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "support/QtThreadPoolsAtExit.h"
 #include "cad/view/CADViewWidget.h"
 #include "report/graphic/qt/QtViewHost.h"
 #include "tests/design/LanguageScope.h"

@@ -16,6 +16,9 @@ const char* cFeedManifest = R"({"name":"KORVANT","channels":[{"name":"Release","
 class TChannelHelperTest : public TClientRootFixture {
  protected:
   TChannelHelperTest() {
+    // The asynchronous load hands its answer to the application's thread; without an application
+    // it has nowhere to go, so the application exists before any load starts.
+    TestApp();
     fServer.Get("/feed/meta.json", [this](const httplib::Request&, httplib::Response& aResponse) {
       ++requests;
       aResponse.status = status;

@@ -139,9 +139,8 @@ TEST_F(TClientConfigTest, RunningProgramsAreFoundByTheirExactPath) {
       _exit(127);
     }
     children.push_back(pid);
+    ASSERT_TRUE(WaitUntilRunning(pid, exe));
   }
-  // Let the children reach exec.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
   TAppInfoList list;
   list.New("Dummy", program.string());

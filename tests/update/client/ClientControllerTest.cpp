@@ -114,14 +114,14 @@ TEST_F(TClientControllerTest, InstallWaitsForWatchedPrograms) {
     execl(program.c_str(), program.c_str(), "30", static_cast<char*>(nullptr));
     _exit(127);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(WaitUntilRunning(child, program));
   auto& c = Start({"-user"});
   Deliver(MSG_State, R"({"fCanInstall": true})");
 
   ui.closeApps = {TCloseAppsResult::carCancel};
   c.DownloadOrInstall_Start();
   ASSERT_EQ(ui.closeAppsShown, (std::vector<std::size_t>{1}));
-  EXPECT_FALSE(ServiceGot(MSG_Start_Install));
+  EXPECT_FALSE(ServiceGotSoFar(MSG_Start_Install));
 
   // The dummy ends while the dialog is open; its OK leads to a fresh check and the install.
   ui.closeAppsShown.clear();

@@ -105,7 +105,7 @@ TEST_F(TClientSupportTest, AutoDetectSendsOnlyAChangedRecord) {
   setenv("http_proxy", "moved.lan:3128", 1);
   EXPECT_TRUE(controller->Proxy_AutoDetect());
   unsetenv("http_proxy");
-  const std::vector<std::string> sent = ReceivedTexts(MSG_Set_ProxySettings);
+  const std::vector<std::string> sent = ReceivedTexts(MSG_Set_ProxySettings, 1);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(TProxySettings::Create(sent[0]).GetAutoProxyServer(), "moved.lan:3128");
 }

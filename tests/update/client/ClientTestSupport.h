@@ -5,15 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <QApplication>
 #include <cstdlib>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 #include <thread>
 
+#include "support/QtThreadPoolsAtExit.h"
 #include "../common/UpdateTestSupport.h"
 #include "update/client/ClientConfig.h"
 
@@ -62,6 +66,18 @@ inline QCoreApplication& TestApp() {
     return *app;
   }
   return *QCoreApplication::instance();
+}
+
+// Waits until the process aPid runs aProgram: a forked child has reached its exec. The limit
+// only ends a wait that has failed.
+inline bool WaitUntilRunning(pid_t aPid, const std::filesystem::path& aProgram) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const std::filesystem::path exe = "/proc/" + std::to_string(aPid) + "/exe";
+  for (std::error_code ec; std::filesystem::read_symlink(exe, ec) != aProgram; ec.clear()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 // Runs the main thread's queued calls until aDone holds or aLimit has passed. The limit only

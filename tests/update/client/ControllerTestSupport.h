@@ -219,23 +219,36 @@ class TClientControllerTest : public TClientRootFixture {
     Deliver(MSG_Progress, "{\"CurrentAction\": \"" + aAction + "\", \"FilesDone\": " + std::to_string(aFilesDone) +
                               ", \"FilesTotal\": " + std::to_string(aFilesTotal) + "}");
   }
-  // The command types the service received so far.
+  // The command types the service received so far, after a short settling time: enough to show
+  // a command that should not have been sent, never a wait for one that should.
   std::vector<std::int32_t> Received() {
-    std::vector<TIPCMessage> messages;
     PumpUntil([] { return false; }, std::chrono::milliseconds(100));
-    service->GetMessages(messages);
-    for (const TIPCMessage& m : messages) received.push_back(m.MessageType), receivedMessages.push_back(m);
+    Collect();
     return received;
   }
-  // The texts of every command of that type the service received so far, oldest first.
-  std::vector<std::string> ReceivedTexts(std::int32_t aType) {
+  // Waits until the service has received aCount commands of that type (a long limit, for a
+  // loaded machine), then settles as Received() does so that a surplus command shows too.
+  void WaitForReceived(std::int32_t aType, std::size_t aCount) {
+    PumpUntil([&] { return Collect(), CountReceived(aType) >= aCount; });
     Received();
+  }
+  // The texts of every command of that type the service received so far, oldest first; with
+  // aAtLeast, after waiting for that many.
+  std::vector<std::string> ReceivedTexts(std::int32_t aType, std::size_t aAtLeast = 0) {
+    if (aAtLeast > 0) WaitForReceived(aType, aAtLeast);
+    else Received();
     std::vector<std::string> texts;
     for (const TIPCMessage& m : receivedMessages)
       if (m.MessageType == aType) texts.push_back(TUpdateUtils::GetStringFromBuffer(m.Data));
     return texts;
   }
+  // Whether the command comes (waited for with the long limit).
   bool ServiceGot(std::int32_t aType) {
+    WaitForReceived(aType, 1);
+    return CountReceived(aType) > 0;
+  }
+  // Whether the command came within the settling time: for commands that must not be sent.
+  bool ServiceGotSoFar(std::int32_t aType) {
     const auto all = Received();
     return std::find(all.begin(), all.end(), aType) != all.end();
   }
@@ -248,6 +261,18 @@ class TClientControllerTest : public TClientRootFixture {
   std::unique_ptr<TUpdateClientController> controller;
   std::vector<std::int32_t> received;
   std::vector<TIPCMessage> receivedMessages;
+
+ private:
+  void Collect() {
+    std::vector<TIPCMessage> messages;
+    service->GetMessages(messages);
+    for (const TIPCMessage& m : messages) received.push_back(m.MessageType), receivedMessages.push_back(m);
+  }
+  std::size_t CountReceived(std::int32_t aType) const {
+    return static_cast<std::size_t>(std::count(received.begin(), received.end(), aType));
+  }
+
+ protected:
   std::vector<std::vector<std::string>> spawned;
   std::vector<std::string> opened;
   bool openSucceeds = true;

@@ -82,7 +82,8 @@ TEST_F(TCloseAppsTest, ListShrinksAsProgramsEndAndOkFollowsTheLast) {
            "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" + second.string() + " %f\nIcon=" +
                iconFile.string() + "\n");
   const pid_t a = Run(first), b = Run(second);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(WaitUntilRunning(a, first));
+  ASSERT_TRUE(WaitUntilRunning(b, second));
   TAppInfoList list;
   list.New("KORVANT Plinthos", first.string());
   list.New("KORVANT Viewer", second.string());

@@ -99,7 +99,7 @@ TEST_F(TEnglishPicturesTest, EveryWindowInEnglish) {
     execl(program.c_str(), program.c_str(), "30", static_cast<char*>(nullptr));
     _exit(127);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(WaitUntilRunning(child, program));
   TAppInfoList list;
   list.New("KORVANT Plinthos", program.string());
   TUpdateCloseAppsForm closeApps;

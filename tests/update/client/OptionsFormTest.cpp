@@ -29,13 +29,18 @@ class TOptionsFormTest : public TClientControllerTest {
   TUpdateOptionsForm& Open(std::vector<std::string> aParameters = {"-closed"}) {
     Start(std::move(aParameters));
     controller->ShowOptions();
-    Received();
+    // What the start sent arrives before a marker sent now (one socket, in order): once the
+    // marker is in, forgetting everything leaves only what the window sends.
+    controller->Interop().Set_UpdateChannel("marker");
+    WaitForReceived(MSG_Set_UpdateChannel, 1);
     received.clear(), receivedMessages.clear();
     return *form;
   }
-  std::vector<TProxySettings> SentProxies() {
+  // The proxies sent so far; with aAtLeast, after waiting for that many.
+  std::vector<TProxySettings> SentProxies(std::size_t aAtLeast = 0) {
     std::vector<TProxySettings> proxies;
-    for (const std::string& text : ReceivedTexts(MSG_Set_ProxySettings)) proxies.push_back(TProxySettings::Create(text));
+    for (const std::string& text : ReceivedTexts(MSG_Set_ProxySettings, aAtLeast))
+      proxies.push_back(TProxySettings::Create(text));
     return proxies;
   }
   static std::vector<std::string> Items(const QComboBox* aCombo) {
@@ -72,7 +77,8 @@ TEST_F(TOptionsFormTest, ListsFollowTheSettingsAndManualSearchStillSavesTheFrequ
   f.TrayVisible()->setCurrentIndex(4);
   f.btnOKClick();
   EXPECT_FALSE(f.isVisible());
-  const std::vector<std::string> sent = ReceivedTexts(MSG_Set_Settings);
+  // The proxy, when sent, goes before the settings on the same connection.
+  const std::vector<std::string> sent = ReceivedTexts(MSG_Set_Settings, 1);
   ASSERT_EQ(sent.size(), 1u);
   TUpdateSettings expected = stored;
   expected.TrayVisible = TSettings_TrayVisible::tvNever;
@@ -141,6 +147,7 @@ TEST_F(TOptionsFormTest, OkSendsTheProxyOnlyWhenTheRecordFromTheControlsDiffers)
     EXPECT_EQ(f.ProxyPassword()->echoMode(), QLineEdit::Password);
     if (c.edit) c.edit(f);
     f.btnOKClick();
+    EXPECT_EQ(ReceivedTexts(MSG_Set_Settings, 1).size(), 1u);
     const std::vector<TProxySettings> sent = SentProxies();
     if (c.sent) {
       ASSERT_EQ(sent.size(), 1u);
@@ -148,7 +155,6 @@ TEST_F(TOptionsFormTest, OkSendsTheProxyOnlyWhenTheRecordFromTheControlsDiffers)
     } else {
       EXPECT_TRUE(sent.empty());
     }
-    EXPECT_EQ(ReceivedTexts(MSG_Set_Settings).size(), 1u);
     controller.reset();
     service.reset();
     unsetenv("http_proxy");
@@ -164,8 +170,8 @@ TEST_F(TOptionsFormTest, UnreadableProxyFileSendsNoProxy) {
   EXPECT_FALSE(f.ProxyKnown());
   EXPECT_FALSE(f.ProxyManual()->isEnabled());
   f.btnOKClick();
+  EXPECT_EQ(ReceivedTexts(MSG_Set_Settings, 1).size(), 1u);
   EXPECT_TRUE(SentProxies().empty());
-  EXPECT_EQ(ReceivedTexts(MSG_Set_Settings).size(), 1u);
   // Proxy detection at start and after a lost connection holds back too.
   EXPECT_FALSE(controller->Proxy_AutoDetect());
   EXPECT_TRUE(SentProxies().empty());
@@ -186,7 +192,7 @@ TEST_F(TOptionsFormTest, OpenedFromTheMainWindowItHidesAndRestoresIt) {
   form->close();  // the close box hides without saving
   EXPECT_FALSE(form->isVisible());
   EXPECT_FALSE(ui.mainWindow->visible);
-  EXPECT_FALSE(ServiceGot(MSG_Set_Settings));
+  EXPECT_FALSE(ServiceGotSoFar(MSG_Set_Settings));
 }
 
 TEST_F(TOptionsFormTest, BothPagesAreGrabbed) {

@@ -44,7 +44,8 @@ TEST(PrivilegeDrop, TheRestartRunsAsTheInvokingUserForGood) {
   setenv("SUDO_UID", "65534", 1);
   setenv("SUDO_GID", "65534", 1);
   ASSERT_TRUE(TUacUtils::StartAsInvokingUser({"/bin/sh", "-c", script, "sh", "-started", "-uacrestart"}));
-  for (int i = 0; i < 200 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // A long limit: the started shell may be slow on a loaded machine.
+  for (int i = 0; i < 6000 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const std::string ids = ReadAll(out);
   EXPECT_NE(ids.find("Uid:\t65534\t65534\t65534\t65534"), std::string::npos) << ids;
   EXPECT_NE(ids.find("Gid:\t65534\t65534\t65534\t65534"), std::string::npos) << ids;

@@ -1,7 +1,10 @@
 // The proxy lookup from the environment and the taking apart of proxy lists.
 #include <httplib.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 #include "ClientTestSupport.h"
@@ -93,7 +96,9 @@ TEST(ProxyLookup, TheEnvironmentGivesTheLists) {
 // A proxy auto-config file, served on the loopback address and named through libproxy's
 // environment configuration ("pac+<url>" in http_proxy), decides the proxy: its answer, not the
 // address the file is served from.
-TEST(ProxyLookup, APacFileNamedInTheEnvironmentDecides) {
+// The lookup through a PAC file served on the loopback, with its checks; the process ends here,
+// with 0 when every check held.
+[[noreturn]] void LookUpThroughAPacFileAndEnd() {
   const TProxyEnvironment environment;
   httplib::Server server;
   std::atomic<int> asked{0};
@@ -111,13 +116,24 @@ TEST(ProxyLookup, APacFileNamedInTheEnvironmentDecides) {
   const int code = GetProxyForUrlEx("http://update.example/channels/meta.json", data, name, text);
   server.stop();
   serving.join();
-  EXPECT_EQ(code, 0) << name;
-  EXPECT_GE(asked.load(), 1);
   std::string address;
   int proxyPort = 0;
   TProxyData::SplitProxyAddress(data.GetExplicitProxyServerByProtocol("http"), address, proxyPort);
-  EXPECT_EQ(address, "127.0.0.9");
-  EXPECT_EQ(proxyPort, 3128);
+  const bool held = code == 0 && asked.load() >= 1 && address == "127.0.0.9" && proxyPort == 3128;
+  if (!held)
+    std::fprintf(stderr, "code %d (%s), PAC file asked %d times, proxy \"%s\" port %d\n", code, name.c_str(),
+                 asked.load(), address.c_str(), proxyPort);
+  std::fflush(stderr);
+  _exit(held ? 0 : 1);
+}
+
+// libproxy runs the PAC script in a JavaScript engine whose helper threads end by themselves a
+// few seconds after their last work; one ending just while the leak checker stops the threads at
+// the binary's exit makes the checker itself fail. The lookup therefore runs in a child process,
+// which ends without the exit-time check; the parent sees its result.
+TEST(ProxyLookup, APacFileNamedInTheEnvironmentDecides) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(LookUpThroughAPacFileAndEnd(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ProxyLookup, ErrorCodesHaveTheirNames) {
