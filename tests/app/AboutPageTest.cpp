@@ -1,6 +1,7 @@
 // The About page: the licence file by language (and nothing without it), the links opened only
 // in their safe forms, the version line after a language switch, the logos, and a picture of the
 // page.
+#include <QColor>
 #include <QLabel>
 #include <QUrl>
 

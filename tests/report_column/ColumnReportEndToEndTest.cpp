@@ -18,6 +18,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "ReportColumnTestSupport.h"

@@ -1,8 +1,12 @@
 // Product models: loaded once per graphic into a block named after the file, only plain names
 // inside the Common folder; hostile names, damaged files and unknown formats load nothing and the
 // scene builds; the build's models have the sizes of their catalogue rows.
+#include <QColor>
+
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "cad/entities/mesh/FreeForm.h"
 #include "design/datamodule/CustomDataModule.h"

@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <filesystem>
