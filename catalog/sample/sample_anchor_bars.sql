@@ -33,18 +33,24 @@
 -- Family and group (Krafteinleitung_ID = ordinal + 1: 5 Verbundanker)
 ----------------------------------------------------------------------------------
 
-INSERT INTO Familie (ID, Name, IsVerbund, IsInnengewinde, Krafteinleitung_ID, DisplayName, OnlyForTestversion, Bild_ID) VALUES
- (3, 'TRM/A2', 0, 0, 5, 'TRM/A2 anchor bars for column shoes', 0, 1);
+-- The family's own product (11) and installation (12) pictures; the build replaces their data
+-- with pictures of the family's model (report/graphic/models/).
+INSERT INTO Bild (ID, Name, Data, Data_Klein, BildTyp_ID, Material_ID) VALUES
+ (11, 'TRM/A2 anchor bar', X'89504E470D0A1A0A0000000D49484452000000080000000808020000004B6D29DC000000154944415478DA6390C3011880B801030C0609AC0000F2903FD9F4D631640000000049454E44AE426082', X'89504E470D0A1A0A0000000D4948445200000001000000010802000000907753DE0000000C4944415478DA63686868000003040181752E01BC0000000049454E44AE426082', 1, 6),
+ (12, 'TRM/A2 installation', X'89504E470D0A1A0A0000000D49484452000000080000000808020000004B6D29DC000000154944415478DA6390C3011880B801030C0609AC0000F2903FD9F4D631640000000049454E44AE426082', X'89504E470D0A1A0A0000000D4948445200000001000000010802000000907753DE0000000C4944415478DA63686868000003040181752E01BC0000000049454E44AE426082', 2, NULL);
 
-INSERT INTO Familie_Bild (ID, Bild_ID, Familie_ID) VALUES (3, 3, 3);
+INSERT INTO Familie (ID, Name, IsVerbund, IsInnengewinde, Krafteinleitung_ID, DisplayName, OnlyForTestversion, Bild_ID) VALUES
+ (3, 'TRM/A2', 0, 0, 5, 'TRM/A2 anchor bars for column shoes', 0, 11);
+
+INSERT INTO Familie_Bild (ID, Bild_ID, Familie_ID) VALUES (3, 12, 3);
 
 INSERT INTO Familie_Produktpalette (ID, Familie_ID, Produktpalette_ID, Sortorder, UseForAutoCalculation) VALUES
  (6, 3, 1, 3, 1), (7, 3, 2, 3, 1);
 
 INSERT INTO Gruppe (ID, Name, Familie_ID, IsSupervisor, DisplayName, OnlyForTestversion, Bild_ID) VALUES
- (3, 'TRM/A2', 3, 0, 'TRM/A2 B500', 0, 1);
+ (3, 'TRM/A2', 3, 0, 'TRM/A2 B500', 0, 11);
 
-INSERT INTO Gruppe_Bild (ID, Bild_ID, Gruppe_ID) VALUES (3, 3, 3);
+INSERT INTO Gruppe_Bild (ID, Bild_ID, Gruppe_ID) VALUES (3, 12, 3);
 
 -- The torque wrenches of the headed bolts serve the anchor bars too.
 INSERT INTO Artikel_Familie (ID, Artikel_ID, Familie_ID) VALUES (5, 6, 3), (6, 8, 3);

@@ -350,7 +350,7 @@ FROM anchor_param WHERE cast_in ORDER BY id;
 ----------------------------------------------------------------------------------
 
 CREATE TEMP TABLE anchor_article AS
-SELECT s.fam, s.n, s.d, s.hef, s.head_t, s.plate, s.washer_d, s.washer_t,
+SELECT s.fam, s.n, s.d, s.hef, s.head_t, s.dh, s.plate, s.washer_d, s.washer_t,
   CASE s.fam WHEN 'HB' THEN 1000 ELSE 2000 END + 10 * s.n + j.j AS art,
   s.plate + 50 * j.j AS tfix,
   round(1.6 * s.d + 10) + s.head_t AS msu
@@ -367,7 +367,8 @@ FROM anchor_article ORDER BY art;
 
 INSERT INTO DuebelArtikel (DuebelArtikelID, Artikel_ID, tfix, l, MSU, DuebelKopfform_ID, AnforderungErfuelltAb, dh,
   DurchmesserUScheibe, HoeheUScheibe)
-SELECT art, art, tfix, l, msu, 1, 0, 0, washer_d, washer_t FROM anchor_article ORDER BY art;
+-- dh: the head's diameter of the headed bolts (none for the rods).
+SELECT art, art, tfix, l, msu, 1, 0, dh, washer_d, washer_t FROM anchor_article ORDER BY art;
 
 INSERT INTO AnschlussgewindeDurchmesser (ID, DuebelArtikelID, Durchmesser)
 SELECT art, art, 'M' || CAST(d AS INTEGER) FROM anchor_article ORDER BY art;

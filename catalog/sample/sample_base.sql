@@ -80,7 +80,10 @@ INSERT INTO Land_StandardSprachfamilie (ID, Sprachfamilie_ID, Land_ID) VALUES
  (1, 10, 1), (2, 10, 2), (3, 45, 3), (4, 41, 4);
 
 ----------------------------------------------------------------------------------
--- Pictures (BildTyp_ID = ordinal of the picture type + 1; Material_ID = Material.ID)
+-- Pictures (BildTyp_ID = ordinal of the picture type + 1; Material_ID = Material.ID). The
+-- data here are 8 x 8 stand-ins: the build replaces the pictures of the anchor families (their
+-- product and installation pictures, those of their groups too) with pictures of the family's
+-- product model, drawn off screen (report/graphic/models/).
 ----------------------------------------------------------------------------------
 
 INSERT INTO Bild (ID, Name, Data, Data_Klein, BildTyp_ID, Material_ID) VALUES

@@ -14,6 +14,9 @@
 --     (typical values of column-shoe fire assessments, 200 to 620 °C); FactorAnchor =
 --     k_s(theta) of hot-rolled reinforcing steel (EN 1992-1-2 Table 3.2a, class N),
 --     FactorScrew = k_b(theta) of bolts (EN 1993-1-2 Annex D), interpolated linearly.
+--   * ModelFile: the OBJ mesh of the shoe in Common/, drawn at build time from this row
+--     (report/graphic/models/): base plate of Thickness with the bolt's hole, side and back
+--     plates up to Height over Width, the anchor bars up to FrontBarTop.
 -- ThreadSize, lengths and dimensions in mm.
 
 CREATE TEMP TABLE shoe_param (n INTEGER, d REAL, As_ REAL, height REAL, thickness REAL, width REAL,
@@ -32,13 +35,13 @@ INSERT INTO ColumnShoe (id, Name, RefNo, RefNoInsertCorner, RefNoInsertSide, Ref
   StirrupPos1_2, OverlapLength, ResistanceSteel, MinEdgeDistance, MinSpacing1ETA, MinSpacing1Geo, MinSpacing2ETA,
   MinSpacing2Geo, MinSpacing3ETA, MinSpacing3Geo, MinJointHeight, StdJointHeight, Thickness, Height,
   FrontBarDiameter, FrontBarTop, FrontBarEdgeDistance, FrontBarCornerDistance, FrontBarRadialDistance,
-  RearBarDiameter, RearBarBottom, RearBarDistance)
+  RearBarDiameter, RearBarBottom, RearBarDistance, Width)
 SELECT n, printf('KORVANT CS %d', d), printf('KV-CS-%d', d), printf('KV-CS-%d-IC', d), printf('KV-CS-%d-IS', d),
-  printf('KV-CS-%d-B', d), printf('KV-CS-%d.ifc', d), d,
+  printf('KV-CS-%d-B', d), printf('KV-CS-%d.obj', d), d,
   40 + 10 * n, 50 * front_bar, round(As_ * 550 / 1.4 / 1000.0, 1), min_edge,
   5 * d, width + 10, 5 * d, width + 30, 6 * d, 2 * width, min_joint, 50, thickness, height,
   front_bar, height - 20, 40 + front_bar / 2, 50 + front_bar, 4 * front_bar,
-  rear_bar, thickness + 10, 40 + rear_bar
+  rear_bar, thickness + 10, 40 + rear_bar, width
 FROM shoe_param ORDER BY n;
 
 -- Steel temperature (°C) by fire class and smallest column dimension (mm).

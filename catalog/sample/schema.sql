@@ -372,7 +372,10 @@ CREATE TABLE ColumnShoe (
   MinSpacing3ETA REAL, MinSpacing3Geo REAL, MinJointHeight REAL, StdJointHeight REAL,
   Thickness REAL, Height REAL,
   FrontBarDiameter REAL, FrontBarTop REAL, FrontBarEdgeDistance REAL, FrontBarCornerDistance REAL,
-  FrontBarRadialDistance REAL, RearBarDiameter REAL, RearBarBottom REAL, RearBarDistance REAL);
+  FrontBarRadialDistance REAL, RearBarDiameter REAL, RearBarBottom REAL, RearBarDistance REAL,
+  -- The shoe's outer width across its side plates (mm): read only by the build step that draws the
+  -- product models; the design program's reader passes it by.
+  Width REAL);
 -- FireClass: ordinal of None, R30, R60, R90, R120, R180, R240 (0 to 6).
 CREATE TABLE ColumnShoeFire (
   id INTEGER,

@@ -1,7 +1,6 @@
 #include "report/column/KorvantReportDataModule.h"
 
-#include <QFont>
-#include <QPainter>
+#include <QImage>
 
 namespace korvant {
 
@@ -37,21 +36,8 @@ TReportLine* BandLine(TReportBand& aBand, const std::string& aName, TReportUnits
 }  // namespace
 
 const QImage& TdmKorvantReport::Logo() {
-  static const QImage logo = [] {
-    QImage image(265, 36, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(QRect(0, 4, 28, 28), QColor(0, 84, 147));
-    painter.fillRect(QRect(7, 11, 14, 14), Qt::white);
-    QFont font("Arial");
-    font.setPixelSize(24);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(QColor(0, 84, 147));
-    painter.drawText(QRect(36, 0, 229, 36), Qt::AlignLeft | Qt::AlignVCenter, "KORVANT");
-    return image;
-  }();
+  // The suite's mark, rendered from its SVG when the program was built.
+  static const QImage logo(QStringLiteral(":/korvantreport/KorvantMark-144.png"));
   return logo;
 }
 
@@ -121,7 +107,6 @@ std::string TdmKorvantReport::lblPageGetText(const TReportPageInfo& aPage) const
 const QByteArray& TdmKorvantReport::Print() {
   FPDFStream.clear();
   try {
-    // Drawn on first use: text needs the running GUI application.
     if (imgLogo->Empty()) imgLogo->Picture = Logo();
     FLastLayout = PrintReportToPdf(FReport, FPDFStream, FPdfOptions);
   } catch (...) {

@@ -21,7 +21,7 @@ class TdmKorvantReport {
   TReportDocument& Report() { return FReport; }
   const QByteArray& PDFStream() const { return FPDFStream; }
   const TReportPdfOptions& PdfOptions() const { return FPdfOptions; }
-  // The header's 265 × 36 logo.
+  // The header's logo: the suite's mark (144 × 144), shown centred in the logo's box.
   static const QImage& Logo();
 
   // The page label's text: "TResCommon.PageOf" with page number and count.

@@ -68,7 +68,9 @@ std::string TColumnGraphic::GetAnchorModelFileName(const TCustomDuebel* aAnchor)
   point.DecimalSeparator = '.';
   point.ThousandSeparator = ',';
   const std::string diameter = FormatGeneral(eu->DurchmesserAsFloat(), point);
-  std::string name = ReplaceFirst(eu->Familie()->Name(), "/", "_" + diameter + "_");
+  const std::string& family = eu->Familie()->Name();
+  std::string name = family.find('/') != std::string::npos ? ReplaceFirst(family, "/", "_" + diameter + "_")
+                                                            : family + "_" + diameter;
   name = ReplaceFirst(name, "-", "_");
   return name + ".obj";
 }

@@ -19,9 +19,10 @@ class TColumnGraphic : public TCustomAnchorGraphic {
   void NotifyChange(std::int32_t aTag) override;
   // The plan picture: built for print, seen from the top, zoomed by 1.1 into aBitmap's size.
   void DrawToBitmap_ViewGrafikFromTop(bool aVisibleConcrete, QImage& aBitmap);
-  // "<family with the first '/' as _<d>_ and the first '-' as '_'>.obj"; empty for an anchor that
-  // is no European anchor or has no family. The diameter is written with '.' always, as the
-  // installed model files are named.
+  // "<family with the first '/' as _<d>_ and the first '-' as '_'>.obj"; a family name without
+  // '/' gets "_<d>" at its end instead, so that every size has a model of its own. Empty for an
+  // anchor that is no European anchor or has no family. The diameter is written with '.' always,
+  // as the installed model files are named.
   static std::string GetAnchorModelFileName(const TCustomDuebel* aAnchor);
 
   std::string GetConcreteMaterial() const override;

@@ -7,22 +7,21 @@
 #include "cad/entities/mesh/MeshFileFormats.h"
 #include "cad/entities/mesh/OBJFile.h"
 #include "core/CustomUnitsRecords.h"
+#include "core/FormatText.h"
 #include "core/WinColors.h"
 #include "persist/KorvantUtils.h"
 #include "persist/TranslationProvider.h"
 
 namespace korvant {
 
+namespace {
+const char* const cModelFormatUnknown =
+    "The product model %s is not drawn: no reader of this program knows its format (%s).";
+}  // namespace
+
 std::string DimensionLengthText(double aMillimetres) {
   return TLengthRecord::ConvertedValueAsString(aMillimetres, TLengthUnit::lu_mm, TLengthRecord::GetGlobalUnit(), false,
                                                true);
-}
-
-std::string MeshFileOfModel(const std::string& aModelName) {
-  const std::filesystem::path name(aModelName);
-  if (!name.has_extension()) return aModelName;
-  if (MeshFormatRegistry().FindExt(name.extension().string().substr(1)) != nullptr) return aModelName;
-  return name.stem().string() + ".obj";
 }
 
 TKorvantGraphic::TKorvantGraphic(std::unique_ptr<IViewHost> aHost)
@@ -134,7 +133,15 @@ TFreeForm_* TKorvantGraphic::LoadModelBlock(const std::string& aFileName) {
     return nullptr;
   TCAD_BlockList& blocks = Document().Blockliste();
   if (blocks.GetBlockByName(aFileName) != nullptr) return nullptr;
-  const std::string path = ConfinedModelFile(TKorvantUtils::CommonPath(), MeshFileOfModel(aFileName), false);
+  // A model of a format that no reader knows draws nothing; the catalogue entry is at fault, so
+  // say which one rather than draw some other file in its place.
+  const std::string extension = std::filesystem::path(aFileName).extension().string();
+  if (extension.size() < 2 || MeshFormatRegistry().FindExt(extension.substr(1)) == nullptr) {
+    FModelMessages.push_back(Format(GetResText("TResCommon.ModelFormatUnknown", cModelFormatUnknown),
+                                    {aFileName, extension.empty() ? std::string("-") : extension}));
+    return nullptr;
+  }
+  const std::string path = ConfinedModelFile(TKorvantUtils::CommonPath(), aFileName, false);
   std::error_code ec;
   if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return nullptr;
   // Read into a free form of its own first, so that a damaged file leaves no empty block behind.

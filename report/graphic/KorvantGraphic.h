@@ -27,7 +27,8 @@ class TKorvantGraphic : public TCustomGraphic {
   TCoordinateAxes& CoordinateAxes() { return *FCoordinateAxes; }
   TdmKorvantGraphic& DataModule() { return *FDataModule; }
   TUniversalCADObject* MainConstruction() const { return FMainConstruction; }
-  // Why product models did not load (file and reader message), in load order.
+  // Why product models did not load (file and reader message, or a format no reader knows), in
+  // load order.
   const std::vector<std::string>& ModelMessages() const { return FModelMessages; }
   // The backdrop and the axis cross before the scene.
   void DocumentBeforeRender(TRenderContextInfo& rci, bool RenderSelf, bool RenderChildren);
@@ -54,7 +55,8 @@ class TKorvantGraphic : public TCustomGraphic {
   // degrees about +Z; nullptr when no such block is loaded.
   TInsert_* NewBlockInsert(const std::string& aBlockName, const TPoint3D& aPosition, double aRotation);
   // The model file of the Common folder as a block named after it; nullptr when it does not
-  // exist, is no plain name inside that folder, does not read, or is loaded already.
+  // exist, is no plain name inside that folder, does not read, or is loaded already. A name of a
+  // format no mesh reader knows loads nothing and says so in the model messages.
   TFreeForm_* LoadModelBlock(const std::string& aFileName);
   // Extension lines, dimension line and text of the distance between P1 and P2 (nothing for
   // equal points), set off along aDirection.
@@ -72,11 +74,6 @@ class TKorvantGraphic : public TCustomGraphic {
   std::vector<std::string> FModelMessages;
 };
 
-
-// The mesh file that stands for a product model: the name itself when the CAD reads its format,
-// else the OBJ of the same stem (the catalogue names the shoes' models as IFC files, which the CAD
-// does not read; their meshes are installed beside them as OBJ). The block keeps the model's name.
-std::string MeshFileOfModel(const std::string& aModelName);
 
 // A measured length as the engineer reads it: display unit, no unit, shortest form.
 std::string DimensionLengthText(double aMillimetres);

@@ -1,6 +1,11 @@
 // The About page: the licence file by language (and nothing without it), the links opened only
-// in their safe forms, the version line after a language switch, and a picture of the page.
+// in their safe forms, the version line after a language switch, the logos, and a picture of the
+// page.
+#include <QColor>
+#include <QLabel>
 #include <QUrl>
+
+#include <cstdlib>
 
 #include <fstream>
 #include <vector>
@@ -107,6 +112,34 @@ TEST(AboutPage, VersionLineFollowsTheLanguage) {
   host.show();
   QApplication::processEvents();
   EXPECT_TRUE(host.grab().toImage().save(QString::fromStdString((TestOutput() / "about-page.png").string())));
+}
+
+// Both logos show the suite's mark (report/graphic/glyphs/KorvantMark.svg, 64 units square,
+// rendered at 64 px: one unit a pixel) where the page places them: the column's blue #1f5fa8 left
+// of the K (19.5, 30) and below it (32, 47), the base plate's #174a85 at (32, 55); the corner
+// (2, 20) is no mark.
+TEST(AboutPage, LogosShowTheSuitesMark) {
+  TAboutFixture f;
+  QWidget host;
+  f.Page.PlaceIn(&host);
+  host.resize(700, 360);
+  host.show();
+  QApplication::processEvents();
+  const QImage picture = host.grab().toImage();
+  const auto near = [](QRgb aPixel, QColor aColor) {
+    return std::abs(qRed(aPixel) - aColor.red()) <= 3 && std::abs(qGreen(aPixel) - aColor.green()) <= 3 &&
+           std::abs(qBlue(aPixel) - aColor.blue()) <= 3;
+  };
+  for (QLabel* logo : {f.Page.imgKorvantLogo, f.Page.imgQJXLogo}) {
+    SCOPED_TRACE(logo->objectName().toStdString());
+    ASSERT_TRUE(logo->isVisible());
+    ASSERT_EQ(logo->size(), QSize(64, 64));
+    const auto at = [&](int x, int y) { return picture.pixel(logo->mapTo(&host, QPoint(x, y))); };
+    EXPECT_TRUE(near(at(19, 30), QColor(0x1f, 0x5f, 0xa8))) << std::hex << at(19, 30);
+    EXPECT_TRUE(near(at(32, 47), QColor(0x1f, 0x5f, 0xa8))) << std::hex << at(32, 47);
+    EXPECT_TRUE(near(at(32, 55), QColor(0x17, 0x4a, 0x85))) << std::hex << at(32, 55);
+    EXPECT_FALSE(near(at(2, 20), QColor(0x1f, 0x5f, 0xa8)));
+  }
 }
 
 }  // namespace

@@ -145,9 +145,8 @@ TEST_F(TInstalledTree, EachSampleShowsItsShoesFromTheInstalledModels) {
       if (shoe == nullptr) return 1;
       auto& view = dynamic_cast<TColumnGraphicPart&>(aWindow.Graphic());
       TCAD_Document& document = view.Graphic().Document();
-      // The model read from the installed Common/ (the catalogue names its IFC, the mesh is the
-      // OBJ of the same stem).
-      const fs::path model = Tree / "Common" / fs::path(shoe->ModelFile()).replace_extension(".obj");
+      // The model read from the installed Common/ under the catalogue's name.
+      const fs::path model = Tree / "Common" / shoe->ModelFile();
       const std::optional<TPoint3D> probe = ModelProbePoint(model);
       EXPECT_TRUE(probe.has_value()) << model;
       EXPECT_NE(document.Blockliste().GetBlockByName(shoe->ModelFile()), nullptr) << shoe->ModelFile();

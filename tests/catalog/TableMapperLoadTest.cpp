@@ -57,7 +57,7 @@ TEST(TableMapperLoad, SampleLoadsEveryBaseTable) {
       {"Familien", m.Familien()->Count(), 3},
       {"Gruppen", m.Gruppen()->Count(), 3},
       {"AllProfiles", m.AllProfiles()->Count(), 4},
-      {"Bilder", m.Bilder()->Count(), 10},
+      {"Bilder", m.Bilder()->Count(), 12},  // ten of the base, two of the anchor bars
       {"Dokumente", m.Dokumente()->Count(), 4},
       {"BaseMaterials", m.BaseMaterials()->Count(), 2},
       {"Ankerstangen", m.Ankerstangen()->Count(), 1},

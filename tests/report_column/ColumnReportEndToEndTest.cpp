@@ -18,6 +18,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "ReportColumnTestSupport.h"
@@ -398,6 +399,64 @@ TEST(ColumnReportUserPath, ShoeSpacingErrorMarksTheReportUnproven) {
   ASSERT_FALSE(pages.empty());
   EXPECT_NE(pages[0].find(cUserPathNotice), std::string::npos) << pages[0];
   ExpectOnlyNumbers(JoinedPages(pages));
+}
+
+}  // namespace
+}  // namespace korvant
+
+namespace korvant {
+namespace {
+
+// The picture in the last column of the parts list's row whose name starts with aRow, below a
+// container (subreports and table cells included); null when there is none.
+QImage PartsListPictureOf(const TReportContainer& aContainer, const std::string& aRow) {
+  for (std::size_t i = 0; i < aContainer.ObjectCount(); ++i) {
+    const TReportComponent* c = aContainer.Objects(i);
+    QImage found;
+    if (const auto* grid = dynamic_cast<const TReportTableGrid*>(c); grid != nullptr && grid->ColCount() == 5) {
+      for (std::size_t r = 0; r < grid->RowCount() && found.isNull(); ++r) {
+        const TReportTableCell& name = grid->Rows(r).Cells(0);
+        bool named = false;
+        for (std::size_t k = 0; k < name.ObjectCount(); ++k)
+          if (const auto* memo = dynamic_cast<const TReportMemo*>(name.Objects(k)))
+            named = named || memo->Lines.rfind(aRow, 0) == 0;
+        const TReportTableCell& picture = grid->Rows(r).Cells(4);
+        for (std::size_t k = 0; named && k < picture.ObjectCount(); ++k)
+          if (const auto* image = dynamic_cast<const TReportImage*>(picture.Objects(k)))
+            if (const auto* raster = std::get_if<QImage>(&image->Picture)) found = *raster;
+      }
+    } else if (const auto* sub = dynamic_cast<const TReportSubReport*>(c)) {
+      found = PartsListPictureOf(sub->DetailBand(), aRow);
+    } else if (const auto* region = dynamic_cast<const TReportContainer*>(c)) {
+      found = PartsListPictureOf(*region, aRow);
+    }
+    if (!found.isNull()) return found;
+  }
+  return {};
+}
+
+// The parts list shows the foundation anchor's picture from the sample catalogue: the family's
+// installation picture, which the build draws from the family's product model (240 × 240 px, the
+// model zoomed to fill it) in place of the SQL's 8 × 8 stand-in, which the cell stretched into a
+// black square. The anchor stands on its axis
+// through the middle of the picture: the middle shows the models' colour (index 152, a blue
+// with no red), the corner the light backdrop.
+TEST(ColumnReportUserPath, PartsListShowsTheProductPictures) {
+  for (const char* project : {"column_headed_studs.kvl", "column_anchor_bars.kvl"}) {
+    SCOPED_TRACE(project);
+    TReportUserPath path(project);
+    path.Print(std::string("parts-") + project);
+    const QImage picture = PartsListPictureOf(path.Report->DataModule().Report().Detail(), "Foundation anchor");
+    ASSERT_FALSE(picture.isNull());
+    picture.save(QString(KORVANT_TEST_OUTPUT) + "/report_column/parts-anchor-" + project + ".png");
+    // The report trims the picture's white rows at the top (the backdrop is white up there).
+    ASSERT_EQ(picture.width(), 240);
+    ASSERT_GT(picture.height(), 220);
+    const QRgb middle = picture.pixel(120, picture.height() / 2);
+    EXPECT_LT(qRed(middle), 90) << std::hex << middle;
+    EXPECT_GT(qBlue(middle), qRed(middle) + 50) << std::hex << middle;
+    EXPECT_GT(qRed(picture.pixel(3, 3)), 200) << std::hex << picture.pixel(3, 3);
+  }
 }
 
 }  // namespace

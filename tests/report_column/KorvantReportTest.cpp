@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <regex>
@@ -234,6 +235,41 @@ TEST_F(KorvantReport, PagesAsPictures) {
             0);
   EXPECT_TRUE(testsupport::MatchesGolden(QImage(reference + ".png"), KORVANT_REPORT_COLUMN_GOLDEN,
                                          std::string(KORVANT_TEST_OUTPUT) + "/report_column", "report-title-page"));
+}
+
+// The logo is the suite's mark (report/graphic/glyphs/KorvantMark.svg, 64 units square), centred
+// in the header's logo box: the box starts 114.885 mm right of the 15 mm left margin, is 70.115 mm
+// wide and 9.525 mm high at the 10 mm top margin; the mark, 9.525 mm square, starts at
+// 15 + 114.885 + (70.115 - 9.525) / 2 = 160.18 mm. Probed on page 2 (the header's logo) and page 1
+// (the body's, at the top of the first page) at 150 dpi: the column's blue #1f5fa8 left of the K
+// (19.5, 30) and below it (32, 47), the base plate's #174a85 at (32, 55); left of the mark
+// (-10, 30) the page is white.
+TEST_F(KorvantReport, LogoIsTheSuitesMark) {
+  TFrameTestReport report;
+  PrepareReport(report);
+  report.FBody = [](TFrameTestReport& r) { r.SetCalculationIncomplete(); };
+  const QByteArray pdf = report.Print();
+  ASSERT_TRUE(SavePdfPages(pdf, "logo"));
+  const QString out = QString(KORVANT_TEST_OUTPUT) + "/report_column/logo-150dpi";
+  ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "150", "-f", "1", "-l", "2", "-png",
+                                           QString(KORVANT_TEST_OUTPUT) + "/report_column/logo.pdf", out}),
+            0);
+  constexpr double pixelsPerMm = 150 / 25.4, unit = 9.525 / 64;
+  const auto pixelAt = [&](const QImage& aPage, double u, double v) {
+    return aPage.pixel(static_cast<int>((160.18 + u * unit) * pixelsPerMm), static_cast<int>((10 + v * unit) * pixelsPerMm));
+  };
+  const auto near = [](QRgb aPixel, int r, int g, int b) {
+    return std::abs(qRed(aPixel) - r) <= 12 && std::abs(qGreen(aPixel) - g) <= 12 && std::abs(qBlue(aPixel) - b) <= 12;
+  };
+  for (const char* page : {"-1.png", "-2.png"}) {
+    SCOPED_TRACE(page);
+    const QImage image(out + page);
+    ASSERT_EQ(image.size(), QSize(1240, 1755));  // A4 at 150 dpi
+    EXPECT_TRUE(near(pixelAt(image, 19.5, 30), 0x1f, 0x5f, 0xa8)) << std::hex << pixelAt(image, 19.5, 30);
+    EXPECT_TRUE(near(pixelAt(image, 32, 47), 0x1f, 0x5f, 0xa8)) << std::hex << pixelAt(image, 32, 47);
+    EXPECT_TRUE(near(pixelAt(image, 32, 55), 0x17, 0x4a, 0x85)) << std::hex << pixelAt(image, 32, 55);
+    EXPECT_TRUE(near(pixelAt(image, -10, 30), 255, 255, 255)) << std::hex << pixelAt(image, -10, 30);
+  }
 }
 
 }  // namespace

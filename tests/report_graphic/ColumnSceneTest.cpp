@@ -227,6 +227,12 @@ TEST(ColumnScene, AnchorModelFileNames) {
     scene.Anchor->Durchmesser = "12,5";
     EXPECT_EQ(TColumnGraphic::GetAnchorModelFileName(scene.Anchor.get()), "AB_12.5_C_D.obj");
   }
+  // A family without '/' names no size by the rule above: the size goes to the end, so that
+  // the sample catalogue's "KORVANT HB" M16 and M24 get models of their own.
+  SetAnchorFamily(scene, "KORVANT HB", TKrafteinleitungType::Kopfbolzen, "M24");
+  EXPECT_EQ(TColumnGraphic::GetAnchorModelFileName(scene.Anchor.get()), "KORVANT HB_24.obj");
+  SetAnchorFamily(scene, "TRM-X", TKrafteinleitungType::Kopfbolzen, "M16");
+  EXPECT_EQ(TColumnGraphic::GetAnchorModelFileName(scene.Anchor.get()), "TRM_X_16.obj");
   EXPECT_EQ(TColumnGraphic::GetAnchorModelFileName(nullptr), "");
 }
 

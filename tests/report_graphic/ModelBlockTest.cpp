@@ -1,5 +1,15 @@
 // Product models: loaded once per graphic into a block named after the file, only plain names
-// inside the Common folder; hostile names and damaged files load nothing and the scene builds.
+// inside the Common folder; hostile names, damaged files and unknown formats load nothing and the
+// scene builds; the build's models have the sizes of their catalogue rows.
+#include <QColor>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "cad/entities/mesh/FreeForm.h"
+#include "design/datamodule/CustomDataModule.h"
 #include "tests/report_graphic/GraphicTestSupport.h"
 
 namespace korvant::graphictest {
@@ -57,19 +67,18 @@ TEST(ModelBlocks, LoadedOnceConfinedToCommonAndDamagedFilesSkipped) {
 }
 
 TEST(ModelBlocks, ShoesAndAnchorsStandOnTheirBolts) {
-  // The catalogue names the shoe's model as an IFC file; its mesh is the OBJ of the same stem.
   TModelFolder models({{"KV-CS-24.obj", ModelBox}, {"AB_24_C_D.obj", ModelBox}});
   auto scene = RectangularScene(4);
-  scene->Shoe = SceneShoe("KV-CS-24.ifc");
+  scene->Shoe = SceneShoe("KV-CS-24.obj");
   TSceneInputs inputs(scene.get());
   inputs.Shoes = {scene->Shoe.get()};
   inputs.Anchors = {scene->Anchor.get()};
   TTestColumnGraphic g(std::make_unique<TFakeViewHost>(), inputs);
-  ASSERT_NE(g.Document().Blockliste().GetBlockByName("KV-CS-24.ifc"), nullptr);
+  ASSERT_NE(g.Document().Blockliste().GetBlockByName("KV-CS-24.obj"), nullptr);
   g.Rebuild();
   std::vector<TInsert_*> shoes, anchors;
   for (TInsert_* i : EntitiesOf<TInsert_>(g.Document()))
-    (i->BlockName() == "KV-CS-24.ifc" ? shoes : anchors).push_back(i);
+    (i->BlockName() == "KV-CS-24.obj" ? shoes : anchors).push_back(i);
   ASSERT_EQ(shoes.size(), 4u);
   ASSERT_EQ(anchors.size(), 4u);
   for (TInsert_* a : anchors) EXPECT_EQ(a->BlockName(), "AB_24_C_D.obj");
@@ -93,6 +102,173 @@ TEST(ModelBlocks, ShoesAndAnchorsStandOnTheirBolts) {
   g.AddConstruction("Main", "Test", false, 9999);
   EXPECT_EQ(g.NewBlockInsert("missing.obj", {0, 0, 0}, 0), nullptr);
   EXPECT_EQ(g.NewBlockInsert("", {0, 0, 0}, 0), nullptr);
+}
+
+// A catalogue entry naming a model in a format no reader knows: nothing drawn in its place (not
+// even the OBJ of the same stem that lies beside it), and the model messages say which entry and
+// which format.
+TEST(ModelBlocks, AModelOfAnUnknownFormatDrawsNothingAndSaysSo) {
+  TModelFolder models({{"KV-CS-24.obj", ModelBox}, {"KV-CS-24.ifc", ModelBox}, {"AB_24_C_D.obj", ModelBox}});
+  auto scene = RectangularScene(4);
+  scene->Shoe = SceneShoe("KV-CS-24.ifc");
+  TSceneInputs inputs(scene.get());
+  inputs.Shoes = {scene->Shoe.get()};
+  inputs.Anchors = {scene->Anchor.get()};
+  TTestColumnGraphic g(std::make_unique<TFakeViewHost>(), inputs);
+  EXPECT_EQ(g.Document().Blockliste().GetBlockByName("KV-CS-24.ifc"), nullptr);
+  EXPECT_EQ(g.Document().Blockliste().GetBlockByName("KV-CS-24.obj"), nullptr);
+  ASSERT_EQ(g.ModelMessages().size(), 1u);
+  EXPECT_EQ(g.ModelMessages()[0],
+            "The product model KV-CS-24.ifc is not drawn: no reader of this program knows its format (.ifc).");
+  g.Rebuild();
+  std::size_t shoes = 0, anchors = 0;
+  for (TInsert_* i : EntitiesOf<TInsert_>(g.Document())) (i->BlockName() == "AB_24_C_D.obj" ? anchors : shoes)++;
+  EXPECT_EQ(shoes, 0u);
+  EXPECT_EQ(anchors, 4u);
+  // A name without an extension is no known format either; a known one in capitals is.
+  EXPECT_EQ(g.LoadModelBlock("KV-CS-24"), nullptr);
+  EXPECT_EQ(g.ModelMessages().size(), 2u);
+  std::filesystem::copy_file(models.Common / "KV-CS-24.obj", models.Common / "KV-CS-30.OBJ");
+  EXPECT_NE(g.LoadModelBlock("KV-CS-30.OBJ"), nullptr);
+  EXPECT_EQ(g.ModelMessages().size(), 2u);
+}
+
+namespace {
+// The build's product models, copied into the Common folder of a test installation.
+struct TBuiltModels {
+  TBuiltModels() {
+    std::filesystem::create_directories(Common);
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KORVANT_SAMPLE_DB).parent_path()))
+      if (entry.path().extension() == ".obj") std::filesystem::copy_file(entry.path(), Common / entry.path().filename());
+  }
+  TTempFolder Folder{"korvant-built-models"};
+  TPlatformFoldersScope Scope{TPlatformFolders::BelowRoot(Folder.Root)};
+  const std::filesystem::path Common = TKorvantUtils::CommonPath();
+};
+
+struct TBox {
+  std::array<double, 3> Min{1e300, 1e300, 1e300}, Max{-1e300, -1e300, -1e300};
+};
+
+// The extent of a loaded model block's triangles, as the graphic read it.
+TBox BlockBox(TTestColumnGraphic& g, const std::string& aName) {
+  TBox box;
+  TCAD_Block* block = g.Document().Blockliste().GetBlockByName(aName);
+  if (block == nullptr || block->EntityList().Count() != 1) return box;
+  const auto* form = dynamic_cast<const TFreeForm_*>(block->EntityList().GetItem(0));
+  if (form == nullptr) return box;
+  for (const TAffineVector& v : form->MeshObjects().ExtractTriangles())
+    for (std::size_t i = 0; i < 3; ++i) {
+      box.Min[i] = std::min(box.Min[i], static_cast<double>(v[i]));
+      box.Max[i] = std::max(box.Max[i], static_cast<double>(v[i]));
+    }
+  return box;
+}
+}  // namespace
+
+// The generated models of the sample catalogue, read by the graphic as the program reads them,
+// have the sizes of their catalogue rows. Hand values from catalog/sample/*.sql (local frame:
+// z = 0 under the shoe, on top of the base for an anchor; -y into the column):
+// - shoe KV-CS-24 (shoe_param n = 3: width 120, thickness 30, height 150, front bar 16, rear bar
+//   14): anchor bars outside the side plates, x = ±(120/2 + 16) = ±76; from the rear bars, which
+//   lie RearBarDistance = 40 + 14 = 54 behind the bolt, less half a bar: y = -(54 - 7) = -47, to
+//   the face, y = 120/2 = 60; z = 0 … 150. Its anchor bars end at FrontBarTop = 150 - 20 = 130.
+// - shoe KV-CS-16 (n = 1: 90, 20, 110, 12, 10): x = ±(45 + 12) = ±57, y = -(50 - 5) = -45 … 45,
+//   z = 0 … 110; bars to 110 - 20 = 90.
+// - headed bolt KORVANT HB M24 (size_param: hef 410, head 19 thick, dh 60, plate 30): first
+//   article tfix = 30 + 50 = 80, MSU = round(1.6 · 24 + 10) + 19 = 67, l = 410 + 80 + 67 = 557;
+//   hnom = 410 + 19 = 429; the head ±30, z = -429 … 557 - 429 = 128.
+// - bonded rod KORVANT VR M16 (hef 200, plate 20): tfix 70, MSU round(35.6) = 36, l = 306;
+//   threaded ±8 from z = -200 up to 306 - 200 = 106.
+// - anchor bars TRM/A2 M24 (sample_anchor_bars.sql: hef 410, plate 30): tfix 80, MSU 48,
+//   l = 538; thread ±12 from 538 - 410 = 128 down to one diameter below the base top, -24 (the
+//   bars below are the graphic's).
+TEST(ModelBlocks, GeneratedModelsHaveTheSizesOfTheirCatalogueRows) {
+  TBuiltModels models;
+  TSceneInputs inputs(nullptr);
+  TTestColumnGraphic g(std::make_unique<TFakeViewHost>(), inputs);
+  struct TCase {
+    const char* Name;
+    TBox Expected;
+  };
+  const TCase cases[] = {
+      {"KV-CS-24.obj", {{-76, -47, 0}, {76, 60, 150}}},
+      {"KV-CS-16.obj", {{-57, -45, 0}, {57, 45, 110}}},
+      {"KORVANT HB_24.obj", {{-30, -30, -429}, {30, 30, 128}}},
+      {"KORVANT VR_16.obj", {{-8, -8, -200}, {8, 8, 106}}},
+      {"TRM_24_A2.obj", {{-12, -12, -24}, {12, 12, 128}}},
+  };
+  for (const TCase& c : cases) {
+    ASSERT_NE(g.LoadModelBlock(c.Name), nullptr) << c.Name;
+    const TBox box = BlockBox(g, c.Name);
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(box.Min[i], c.Expected.Min[i], 1e-3) << c.Name << " axis " << i;
+      EXPECT_NEAR(box.Max[i], c.Expected.Max[i], 1e-3) << c.Name << " axis " << i;
+    }
+  }
+  // The anchor bars' tops: the highest point outside the side plates.
+  const auto barTop = [&g](const char* aName, double aOutside) {
+    double top = -1e300;
+    const auto* form = dynamic_cast<const TFreeForm_*>(g.Document().Blockliste().GetBlockByName(aName)->EntityList().GetItem(0));
+    for (const TAffineVector& v : form->MeshObjects().ExtractTriangles())
+      if (std::abs(v[0]) > aOutside + 1e-3) top = std::max(top, static_cast<double>(v[2]));
+    return top;
+  };
+  EXPECT_NEAR(barTop("KV-CS-24.obj", 60), 130, 1e-3);
+  EXPECT_NEAR(barTop("KV-CS-16.obj", 45), 90, 1e-3);
+  // Every model of the sample catalogue is there and reads.
+  EXPECT_TRUE(g.ModelMessages().empty());
+}
+
+// The sample with four shoes (column_headed_studs.kvl: KORVANT CS 24 at the corners) drawn off
+// screen with the build's models, at the size and camera of the graphic's own view: each shoe's
+// anchor bars show the models' colour (index 152, a blue with no red) at their place, the middle
+// of each bar: local (±(120/2 + 16/2), (-47 + 60)/2, (30 + 130)/2) = (±68, 6.5, 80) turned and
+// moved by the shoe's insert. The bars stand 20 mm outside a box of the shoe's base plate width.
+TEST(ModelBlocks, TheSampleDrawsItsShoesWhereTheyStand) {
+  TBuiltModels models;
+  Tdm dm({"KORVANT.Plinthos", std::string(KORVANT_DESIGN_DATA) + "/column_headed_studs.kvl"}, KORVANT_SAMPLE_DB);
+  ASSERT_NE(dm.CurrentPosition(), nullptr) << dm.StartupMessage();
+  dm.NotifyChange(0);
+  ASSERT_NE(dm.CurrentColumnShoe(), nullptr);
+  ASSERT_EQ(dm.CurrentColumnShoe()->ModelFile(), "KV-CS-24.obj");
+  TDataModuleInputs inputs(dm);
+  auto host = std::make_unique<TFakeViewHost>();
+  host->W = 800;
+  host->H = 600;
+  TTestColumnGraphic g(std::move(host), inputs);
+  ZoomAllOverDrawnFrames(g);
+  {
+    // One more frame: the view's projection is then the one the picture below is drawn with.
+    RecordingGL gl;
+    gl.SetRecording(false);
+    TRenderContextInfo rci(gl);
+    g.View().Render(rci);
+    GraphicFontManager()->DropContext(&gl);
+  }
+  const QImage image = PictureToImage(g.RenderPicture(800, 600, 1.0, false));
+  image.save(QString::fromStdString((PictureFolder() / "sample-4-shoes-models.png").string()));
+  std::vector<TInsert_*> shoes;
+  for (TInsert_* i : EntitiesOf<TInsert_>(g.Document()))
+    if (i->BlockName() == "KV-CS-24.obj") shoes.push_back(i);
+  ASSERT_EQ(shoes.size(), 4u);
+  const auto shoeColoured = [](QRgb aPixel) { return qRed(aPixel) < 90 && qBlue(aPixel) > qRed(aPixel) + 50; };
+  int bars = 0, coloured = 0;
+  std::string others;
+  for (TInsert_* shoe : shoes)
+    for (const double x : {-68.0, 68.0}) {
+      const TPoint3D world = TPoint3D{x, 6.5, 80}.Transform(shoe->OCS_WCS());
+      const TPoint p = g.View().CAD_to_Screen(world, nullptr);
+      ASSERT_TRUE(image.rect().contains(p.X, p.Y)) << p.X << " " << p.Y;
+      ++bars;
+      const QRgb pixel = image.pixel(p.X, p.Y);
+      if (shoeColoured(pixel))
+        ++coloured;
+      else
+        others += " (" + std::to_string(p.X) + ", " + std::to_string(p.Y) + "): " + QColor(pixel).name().toStdString();
+    }
+  // A bar may hide behind a dimension text or a corner bar of the column; most show.
+  EXPECT_GE(coloured, bars - 2) << coloured << " of " << bars << others;
 }
 
 }  // namespace korvant::graphictest

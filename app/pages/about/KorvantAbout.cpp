@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -45,6 +46,20 @@ QLabel* AboutLabel(QWidget* aParent, bool aBold = false) {
   return label;
 }
 
+// A logo: the suite's mark, rendered from its SVG at build time, at 64 px (sharp on a screen of
+// twice the density too).
+QLabel* AboutLogo(QWidget* aParent, const char* aName) {
+  auto* label = new QLabel(aParent);
+  label->setObjectName(aName);
+  const qreal ratio = aParent->devicePixelRatioF();
+  QPixmap mark(ratio > 1.0 ? QStringLiteral(":/korvantabout/KorvantMark-128.png")
+                           : QStringLiteral(":/korvantabout/KorvantMark-64.png"));
+  mark.setDevicePixelRatio(ratio > 1.0 ? 2.0 : 1.0);
+  label->setPixmap(mark);
+  label->setFixedSize(64, 64);
+  return label;
+}
+
 }  // namespace
 
 TfrmKorvantAbout::TfrmKorvantAbout(std::function<std::string()> aTitle) : FTitle(std::move(aTitle)) {
@@ -62,6 +77,8 @@ TfrmKorvantAbout::TfrmKorvantAbout(std::function<std::string()> aTitle) : FTitle
   auto* lgKorvant = new QGroupBox(lcMain());
   lgKorvant->setObjectName("lgKorvant");
   auto* maker = new QVBoxLayout(lgKorvant);
+  imgKorvantLogo = AboutLogo(lgKorvant, "imgKorvantLogo");
+  maker->addWidget(imgKorvantLogo);
   lblKorvantName = AboutLabel(lgKorvant, true);
   lblKorvantAddress = AboutLabel(lgKorvant);
   lblKorvantEMail = link(lgKorvant, "lblKorvantEMail");
@@ -72,6 +89,8 @@ TfrmKorvantAbout::TfrmKorvantAbout(std::function<std::string()> aTitle) : FTitle
   auto* lgQJX = new QGroupBox(lcMain());
   lgQJX->setObjectName("lgQJX");
   auto* developer = new QVBoxLayout(lgQJX);
+  imgQJXLogo = AboutLogo(lgQJX, "imgQJXLogo");
+  developer->addWidget(imgQJXLogo);
   lblDeveloper = AboutLabel(lgQJX, true);
   lblQJXName = AboutLabel(lgQJX, true);
   lblQJXAddress = AboutLabel(lgQJX);

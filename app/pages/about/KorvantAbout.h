@@ -1,6 +1,6 @@
 #pragma once
-// The backstage About page: the maker and the developer with their addresses (e-mail and web as
-// link labels), the program's title and version, and the licence agreement. The page opens
+// The backstage About page: the maker and the developer with their logos and addresses (e-mail
+// and web as link labels), the program's title and version, and the licence agreement. The page opens
 // links itself and only in safe forms: a mail link as one percent-encoded "mailto:" address, a
 // web link only as an absolute http(s) address, and the licence only as one of its two files
 // in the Common folder.
@@ -36,6 +36,9 @@ class TfrmKorvantAbout : public TfrmCustom {
   // Opens a URL with the desktop; tests record instead.
   std::function<void(const QUrl&)> OpenUrl;
 
+  // The maker's and the developer's logos: the suite's mark.
+  QLabel* imgKorvantLogo;
+  QLabel* imgQJXLogo;
   QLabel* lblVersion;
   TQJXLinkLabel* lblKorvantEMail;
   TQJXLinkLabel* lblKorvantWeb;
