@@ -54,7 +54,7 @@ class DaemonFixture : public ServiceFixture {
   }
   TServiceAdmin Admin() {
     TServiceAdmin admin(name, exe);
-    admin.SetWaitLimit(std::chrono::seconds(30));
+    admin.SetWaitLimit(std::chrono::seconds(120));
     return admin;
   }
   // Asks for the state; true when the daemon answered within aLimit.

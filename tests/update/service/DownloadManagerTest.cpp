@@ -55,7 +55,7 @@ class DownloadManagerFixture : public EngineFixture {
   }
 
   // The events arrive on the service's loop, run here by the test.
-  bool RunUntilEnded() { return loop.RunUntil([&] { return Ended(); }, std::chrono::seconds(30)); }
+  bool RunUntilEnded() { return loop.RunUntil([&] { return Ended(); }, std::chrono::seconds(120)); }
 
   TServiceEventLoop loop;
   TUpdateFileList files;

@@ -27,8 +27,9 @@ inline std::string EngineBody(std::size_t aSize, unsigned aSeed = 1) {
   return body;
 }
 
-// Polls aDone until it answers true; false after aLimit (a hang, not a speed measurement).
-inline bool WaitUntil(const std::function<bool()>& aDone, std::chrono::seconds aLimit = std::chrono::seconds(30)) {
+// Polls aDone until it answers true; false after aLimit (a hang, not a speed measurement: long, so
+// that a loaded machine does not fail a test).
+inline bool WaitUntil(const std::function<bool()>& aDone, std::chrono::seconds aLimit = std::chrono::seconds(120)) {
   const auto end = std::chrono::steady_clock::now() + aLimit;
   while (!aDone()) {
     if (std::chrono::steady_clock::now() > end) return false;

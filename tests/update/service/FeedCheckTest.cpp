@@ -53,7 +53,7 @@ class FeedCheckFixture : public ServiceFixture {
     manager.SetOnDone([&](TFileManager&) { ++ended; });
     manager.SetOnError([&](TFileManager&) { ended += 100; });
     ASSERT_TRUE(manager.CheckFiles());
-    ASSERT_TRUE(loop.RunUntil([&] { return ended > 0; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(loop.RunUntil([&] { return ended > 0; }, std::chrono::seconds(120)));
     ASSERT_EQ(ended, 1);
     downloads = files;
   }

@@ -54,7 +54,7 @@ class FileCheckFixture : public ServiceFixture {
     module->FileName = aFile;
   }
   bool WaitForEnd() {
-    return loop.RunUntil([&] { return done + errors > 0; }, std::chrono::seconds(20));
+    return loop.RunUntil([&] { return done + errors > 0; }, std::chrono::seconds(120));
   }
 
   std::string install;
@@ -175,7 +175,7 @@ TEST_F(FileCheckFixture, HostileFeedsLeaveTheTreeUnchanged) {
       EXPECT_FALSE(m.CheckFiles()) << c.what;
     } else {
       ASSERT_TRUE(m.CheckFiles()) << c.what;
-      ASSERT_TRUE(loop.RunUntil([&] { return ended + failed > 0; }, std::chrono::seconds(20)));
+      ASSERT_TRUE(loop.RunUntil([&] { return ended + failed > 0; }, std::chrono::seconds(120)));
       EXPECT_EQ(failed, 1) << c.what;
     }
     EXPECT_TRUE(list.empty()) << c.what;

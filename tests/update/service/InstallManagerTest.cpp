@@ -51,7 +51,7 @@ class InstallFixture : public ServiceFixture {
   bool Run() {
     EXPECT_TRUE(programs.CollectFiles());
     manager.Install();
-    return loop.RunUntil([&] { return done + errors > 0; }, std::chrono::seconds(20));
+    return loop.RunUntil([&] { return done + errors > 0; }, std::chrono::seconds(120));
   }
   std::string Installed(const std::string& aRelative) const { return ReadAll(fs::path(install) / aRelative); }
 

@@ -123,7 +123,7 @@ class ManagerFixture : public ServiceFixture {
     return std::string(aName) + " " + (a ? "1" : "0") + (b ? "1" : "0") + (c ? "1" : "0");
   }
   bool WaitIdle(TUpdateManager& aManager, std::size_t aEvents) {
-    return loop.RunUntil([&] { return !aManager.IsBusy() && events.size() >= aEvents; }, std::chrono::seconds(40));
+    return loop.RunUntil([&] { return !aManager.IsBusy() && events.size() >= aEvents; }, std::chrono::seconds(120));
   }
 
   std::string install;
@@ -319,7 +319,7 @@ TEST_F(ManagerFixture, ClientReplacedAfterItClosed) {
   ASSERT_TRUE(manager->Download_Start());
   ASSERT_TRUE(WaitIdle(*manager, 2));
   ASSERT_TRUE(manager->Install_Start());
-  ASSERT_TRUE(loop.RunUntil([&] { return events.size() >= 4; }, std::chrono::seconds(20))) << ::testing::PrintToString(events);
+  ASSERT_TRUE(loop.RunUntil([&] { return events.size() >= 4; }, std::chrono::seconds(120))) << ::testing::PrintToString(events);
   EXPECT_EQ(events[2], "install ok");
   EXPECT_EQ(events[3], "client " + clientName);
   // Still busy while the client runs.
