@@ -66,7 +66,7 @@ class TAnchorDetailWriter {
 template <class T>
 const T* ShownAnchorProof(const TNachweisListColumnShoe& aProofs) {
   const T* p = aProofs.GetProof<T>();
-  return p != nullptr && TAnchorProofSummaryChapter::ProofShown(p->FUtilisation) ? p : nullptr;
+  return p != nullptr && TAnchorProofChapter::ProofShown(p->FUtilisation) ? p : nullptr;
 }
 
 // The cells of the two cone blocks, in tension and in compression.

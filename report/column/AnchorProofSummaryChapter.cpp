@@ -36,7 +36,7 @@ class TAnchorSummaryTable {
   // A proof's row when it is shown; a missing action or resistance leaves its cell empty.
   void ProofRow(const TCustomNachweisColumnShoe* aProof, const std::string& aName, const TForceRecord* aAction,
                 const TForceRecord* aResistance, bool aHint) {
-    if (aProof == nullptr || !TAnchorProofSummaryChapter::ProofShown(aProof->FUtilisation)) return;
+    if (aProof == nullptr || !TAnchorProofChapter::ProofShown(aProof->FUtilisation)) return;
     TReportTableRow& row = NewRow(aName);
     if (aAction != nullptr) Label(row.Cells(1), FReport.Numbers().Value(*aAction));
     if (aResistance != nullptr) Label(row.Cells(2), FReport.Numbers().Value(*aResistance));
@@ -83,7 +83,7 @@ class TAnchorSummaryTable {
 
 }  // namespace
 
-bool TAnchorProofSummaryChapter::ProofShown(double aUtilisation) {
+bool TAnchorProofChapter::ProofShown(double aUtilisation) {
   return aUtilisation > 0 || std::isnan(aUtilisation);
 }
 

@@ -160,60 +160,65 @@ class TLoadCaseProofsChapter : public TColumnReportChapter {
   std::vector<int> FSelected;
 };
 
+// A section of one load case's proofs: it reads the load case's result besides the inputs.
+class TLoadCaseChapter : public TColumnReportChapter {
+ public:
+  TLoadCaseChapter(TKorvantReport& aReport, const TColumnReportInputs& aInputs, const TCustomColumnCalcResult& aResult)
+      : TColumnReportChapter(aReport, aInputs), FResult(aResult) {}
+
+ protected:
+  const TCustomColumnCalcResult& FResult;
+};
+
 // The mounting state's bolts: steel proof of every bolt, shear transfer by friction and the
 // interaction proof of the decisive bolt, each when its proof is there.
-class TBoltProofsChapter : public TColumnReportChapter {
+class TBoltProofsChapter : public TLoadCaseChapter {
  public:
-  TBoltProofsChapter(TKorvantReport& aReport, const TColumnReportInputs& aInputs,
-                     const TCustomColumnCalcResult& aResult)
-      : TColumnReportChapter(aReport, aInputs), FResult(aResult) {}
+  using TLoadCaseChapter::TLoadCaseChapter;
   void Write() override;
 
  private:
   void AddSteelTable(const TNachweisBolzen& aProof);
   void AddShearTransfer(const TNachweisQuerkraftUebertragung& aProof);
   void AddInteraction(const TNachweisBolzenItem& aDecisive);
-
-  const TCustomColumnCalcResult& FResult;
 };
 
-// The anchorage proofs of one load case in a table; the mounting state adds the shear and
-// combined groups on a page of its own.
-class TAnchorProofSummaryChapter : public TColumnReportChapter {
+// The anchorage proofs of one load case, in the mounting state (tension, shear and combined
+// groups) or the final state (tension only).
+class TAnchorProofChapter : public TLoadCaseChapter {
  public:
-  TAnchorProofSummaryChapter(TKorvantReport& aReport, const TColumnReportInputs& aInputs,
-                             const TCustomColumnCalcResult& aResult, bool aMounting)
-      : TColumnReportChapter(aReport, aInputs), FResult(aResult), FMounting(aMounting) {}
-  void Write() override;
+  TAnchorProofChapter(TKorvantReport& aReport, const TColumnReportInputs& aInputs,
+                      const TCustomColumnCalcResult& aResult, bool aMounting)
+      : TLoadCaseChapter(aReport, aInputs, aResult), FMounting(aMounting) {}
   // Whether a proof gets its summary row and detail block: it carries load, or its utilisation
   // is no number (shown, so that a failed calculation is never hidden).
   static bool ProofShown(double aUtilisation);
 
- private:
-  const TCustomColumnCalcResult& FResult;
+ protected:
   bool FMounting;
 };
 
-// The detail block of every anchorage proof of one load case that carries load.
-class TAnchorProofDetailsChapter : public TColumnReportChapter {
+// The proofs in a table; the mounting state's table stands on a page of its own.
+class TAnchorProofSummaryChapter : public TAnchorProofChapter {
  public:
-  TAnchorProofDetailsChapter(TKorvantReport& aReport, const TColumnReportInputs& aInputs,
-                             const TCustomColumnCalcResult& aResult, bool aMounting)
-      : TColumnReportChapter(aReport, aInputs), FResult(aResult), FMounting(aMounting) {}
+  using TAnchorProofChapter::TAnchorProofChapter;
   void Write() override;
+};
 
- private:
-  const TCustomColumnCalcResult& FResult;
-  bool FMounting;
+// The detail block of every proof that carries load.
+class TAnchorProofDetailsChapter : public TAnchorProofChapter {
+ public:
+  using TAnchorProofChapter::TAnchorProofChapter;
+  void Write() override;
 };
 
 // The joint designed in bending as a reinforced-concrete section with the bolts as its
 // reinforcement: final state (ultimate forces, mortar warning) or fire.
-class TJointBendingChapter : public TColumnReportChapter {
+class TJointBendingChapter : public TLoadCaseChapter {
  public:
   TJointBendingChapter(TKorvantReport& aReport, const TColumnReportInputs& aInputs,
                        const TCustomColumnCalcResult& aResult, bool aFire)
-      : TColumnReportChapter(aReport, aInputs), FResult(aResult), FFire(aFire) {}
+      : TLoadCaseChapter(aReport, aInputs, aResult), FFire(aFire) {}
   void Write() override;
 
  private:
@@ -226,7 +231,6 @@ class TJointBendingChapter : public TColumnReportChapter {
   void AddShearTransfer(const TCalcBendingResult& aCompression);
   void AddBolts();
 
-  const TCustomColumnCalcResult& FResult;
   bool FFire;
 };
 
