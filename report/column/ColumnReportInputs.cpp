@@ -1,39 +1,41 @@
-// What the column report's chapters read of the catalogue and the calculation, and how they
-// show lengths.
+// What the column report's chapters read of the data module: the current position and result,
+// the catalogue's shoe and anchor, and the values derived from them.
+#include "report/column/ColumnReportInputs.h"
+
 #include "catalog/Duebel_EN1992_4Mechanical.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "design/model/AnchorParameterPosition.h"
-#include "design/model/LengthValues.h"
 #include "design/results/ColumnCalcResult.h"
-#include "report/column/ColumnReport.h"
 
 namespace korvant {
 
-const TDbColumnShoe* TColumnReport::CurrentColumnShoe() const { return Dm().CurrentColumnShoe(); }
+bool TColumnReportInputs::ProofsReportable() const {
+  return Item != nullptr && Position != nullptr && !Item->LocalPlausibilities.HasErrorOrHigher() &&
+         Item->IsReportRequired(*Position);
+}
 
-const TDuebel_EN1992_4Mechanical* TColumnReport::CurrentAnchor() const { return Dm().CurrentAnchor(); }
+TColumnReportInputs TColumnReportInputs::FromDataModule(const Tdm& aDm) {
+  TColumnReportInputs inputs;
+  inputs.Position = aDm.CurrentPosition();
+  inputs.Item = aDm.CurrentColumnResult();
+  inputs.Shoe = aDm.CurrentColumnShoe();
+  inputs.Anchor = aDm.CurrentAnchor();
+  inputs.OverlapLength = aDm.GetSelectedOverlapLength();
+  inputs.AnchorLength = aDm.GetSelectedAnchorLength();
+  if (inputs.Position != nullptr) {
+    inputs.Az_x = inputs.Position->Calcaz_x();
+    inputs.Az_y = inputs.Position->Calcaz_y();
+  }
+  inputs.FireFactor = aDm.GetFireFactor();
+  inputs.FireFactorE = aDm.GetFireFactorE();
+  if (inputs.Item != nullptr && inputs.Position != nullptr)
+    inputs.Reinforcement = inputs.Item->GetReinforcementResult(*inputs.Position, inputs.Anchor);
+  return inputs;
+}
 
-TLengthRecord TColumnReport::SelectedOverlapLength() const { return Dm().GetSelectedOverlapLength(); }
-
-TLengthRecord TColumnReport::SelectedAnchorLength() const { return Dm().GetSelectedAnchorLength(); }
-
-const TDuebelArtikel* TColumnReport::FirstArticle(const TDuebel_EN1992_4Mechanical* aAnchor) {
+const TDuebelArtikel* FirstArticle(const TDuebel_EN1992_4Mechanical* aAnchor) {
   if (aAnchor == nullptr || !aAnchor->DuebelArtikel || aAnchor->DuebelArtikel->IsEmpty()) return nullptr;
   return aAnchor->DuebelArtikel->First();
 }
-
-TLengthRecord TColumnReport::Calcaz_x() const { return Position() ? Position()->Calcaz_x() : Millimetres(0); }
-
-TLengthRecord TColumnReport::Calcaz_y() const { return Position() ? Position()->Calcaz_y() : Millimetres(0); }
-
-double TColumnReport::FireFactor() const { return Dm().GetFireFactor(); }
-
-QImage TColumnReport::DrawSystemView(int aWidth, int aHeight) {
-  return FPictures ? FPictures->DrawImage_SystemView(aWidth, aHeight) : QImage();
-}
-
-QImage TColumnReport::CreateImage_Joint() { return FPictures ? FPictures->CreateImage_Joint() : QImage(); }
-
-std::string TColumnReport::LengthMm(double aMillimetres) { return Length(Millimetres(aMillimetres)); }
 
 }  // namespace korvant

@@ -33,6 +33,7 @@ class TReportBuilderWizard : public TReportBuilder {
   TReportStretchable* CurrentShifter() const { return FCurrentShifter; }
   void SetCurrentShifter(TReportStretchable* aShifter) { FCurrentShifter = aShifter; }
   int DefaultFontSize() const { return FDefaultFontSize; }
+  void SetDefaultFontSize(int aSize) { FDefaultFontSize = aSize; }
   const std::string& DefaultFontName() const { return FDefaultFontName; }
 
  protected:

@@ -8,6 +8,7 @@
 #include <limits>
 #include <regex>
 
+#include "ChapterFrame.h"
 #include "ReportColumnTestSupport.h"
 #include "ReportTreeText.h"
 #include "core/FormatSettings.h"
@@ -39,19 +40,12 @@ std::string Joined(const std::vector<std::string>& aLines) {
 
 // ---- the report: only the anchorage steps of one load case
 
-class TAnchorProofsReport : public TColumnReport {
- public:
-  using TColumnReport::TColumnReport;
+// What the frame writes: the summary and the detail blocks of one load case.
+struct TAnchorProofsBody {
   const TCustomColumnCalcResult* Result = nullptr;
   bool Mounting = true;
   bool Summary = true;
   bool Details = true;
-
- protected:
-  void CreateContent() override {
-    if (Summary) Mounting ? AddAnchorProofSummaryMounting(*Result) : AddAnchorProofSummaryFinal(*Result);
-    if (Details) Mounting ? AddAnchorProofDetailsMounting(*Result) : AddAnchorProofDetailsFinal(*Result);
-  }
 };
 
 // Every anchorage proof with values that read easily; all carry load and hold.
@@ -185,10 +179,15 @@ class AnchorProofs : public ::testing::Test {
     Report.reset();
     Dm.reset();
     Dm = std::make_unique<Tdm>(std::vector<std::string>{}, KORVANT_SAMPLE_DB);
-    Report = std::make_unique<TAnchorProofsReport>(*Dm);
+    Report = std::make_unique<TChapterFrame>(*Dm);
+    Report->Logo = false;
     Report->Texts().SetLookup(LanguageLookup("en-GB"));
     FixReportFooter(*Report);
-    Report->Result = &Result;
+    Parts = TAnchorProofsBody{&Result};
+    Report->Body = [this](TChapterFrame& r) {
+      if (Parts.Summary) r.Write<TAnchorProofSummaryChapter>(*Parts.Result, Parts.Mounting);
+      if (Parts.Details) r.Write<TAnchorProofDetailsChapter>(*Parts.Result, Parts.Mounting);
+    };
     Result.ColumnShoeProofs.clear();
     Result.ColumnReinforcement.clear();
   }
@@ -203,7 +202,8 @@ class AnchorProofs : public ::testing::Test {
   }
 
   std::unique_ptr<Tdm> Dm;
-  std::unique_ptr<TAnchorProofsReport> Report;
+  std::unique_ptr<TChapterFrame> Report;
+  TAnchorProofsBody Parts;
   TColumnCalcResultS1 Result;
 };
 
@@ -211,7 +211,7 @@ class AnchorProofs : public ::testing::Test {
 
 TEST_F(AnchorProofs, SummaryRowsValuesAndStatus) {
   AddAllAnchorProofs(Result);
-  Report->Details = false;
+  Parts.Details = false;
   Proof<TNachweisHerausziehen>().FUtilisation = 150;  // no hint: plain "Not OK"
   Proof<TNachweisBetonausbruchZug>().FUtilisation = 87.3456;
   Proof<TNachweisBetonausbruchDruck>().FUtilisation = 100.01;  // a hint: the note on a second line
@@ -247,7 +247,7 @@ TEST_F(AnchorProofs, SummaryRowsValuesAndStatus) {
 
 TEST_F(AnchorProofs, SummaryFrame) {
   AddAllAnchorProofs(Result);
-  Report->Details = false;
+  Parts.Details = false;
   Report->Print();
   const TReportBand& band = Report->DataModule().Report().Detail();
   const TReportTableGrid* grid = nullptr;
@@ -324,8 +324,8 @@ TEST_F(AnchorProofs, SummaryGroupsFollowTheListQueries) {
     SCOPED_TRACE(c.name);
     SetUp();
     c.fill(Result);
-    Report->Mounting = c.mounting;
-    Report->Details = false;
+    Parts.Mounting = c.mounting;
+    Parts.Details = false;
     EXPECT_EQ(Joined(Body()), c.body);
     // The mounting state's table starts a page.
     const TReportBand& band = Report->DataModule().Report().Detail();
@@ -338,7 +338,7 @@ TEST_F(AnchorProofs, SummaryGroupsFollowTheListQueries) {
 
 TEST_F(AnchorProofs, DetailBlocksOfTheMountingState) {
   AddAllAnchorProofs(Result);
-  Report->Summary = false;
+  Parts.Summary = false;
   const std::vector<std::string> body = Body();
   EXPECT_EQ(Joined(body),
             "tension\n"
@@ -419,9 +419,9 @@ TEST_F(AnchorProofs, DetailBlocksOfTheMountingState) {
 
 TEST_F(AnchorProofs, DetailBlocksThatAreLeftOut) {
   AddAllAnchorProofs(Result);
-  Report->Summary = false;
+  Parts.Summary = false;
   // The final state shows the tension group only.
-  Report->Mounting = false;
+  Parts.Mounting = false;
   {
     const std::vector<std::string> body = Body();
     EXPECT_EQ(body.front(), "tension");
@@ -432,7 +432,7 @@ TEST_F(AnchorProofs, DetailBlocksThatAreLeftOut) {
   // A utilisation of 0 or below writes no block; the heading stays while its list query holds
   // (here through the steel proof, which has no block of its own). A decisive case missing
   // leaves its block out, so does a missing decisive edge case.
-  Report->Mounting = true;
+  Parts.Mounting = true;
   for (auto* p : std::initializer_list<TCustomNachweisColumnShoe*>{
            &Proof<TNachweisHerausziehen>(), &Proof<TNachweisBetonausbruchZug>(), &Proof<TNachweisBetonSpalten>(),
            &Proof<TNachweisLokalerBetonausbruch>(), &Proof<TNachweisBetonDurchstanzen>()})
@@ -455,7 +455,7 @@ TEST_F(AnchorProofs, AreasInTheDisplayUnit) {
   cone->FUtilisation = 50;
   cone->FAcN = TSurfaceRecord(360000, TSurfaceUnit::su_mm2);
   cone->FAcN0 = AreaCm2(3600);
-  Report->Summary = false;
+  Parts.Summary = false;
   EXPECT_EQ(Body().at(3), "A_c,N = 360000 mm² | A^0_c,N = 360000 mm² | ψ_s,N = 0.00");
   const TDisplayUnitScope<TSurfaceUnit> cm2(TSurfaceUnit::su_cm2);
   EXPECT_EQ(Body().at(3), "A_c,N = 3600 cm² | A^0_c,N = 3600 cm² | ψ_s,N = 0.00");

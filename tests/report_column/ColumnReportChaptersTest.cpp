@@ -17,6 +17,7 @@
 #include <regex>
 #include <stdexcept>
 
+#include "ChapterFrame.h"
 #include "ReportColumnTestSupport.h"
 #include "catalog/ColumnDbProvider.h"
 #include "catalog/CustomDuebel.h"
@@ -31,49 +32,6 @@
 
 namespace korvant {
 namespace {
-
-// A column report whose catalogue items, reinforcement summary, fire values and system view
-// the test sets; with a body set it writes only that after the logo.
-class TChapterReport : public TColumnReport {
- public:
-  using TColumnReport::AddBaseColumnChapter;
-  using TColumnReport::AddFireDesign;
-  using TColumnReport::AddFoundationChapter;
-  using TColumnReport::AddInstallation;
-  using TColumnReport::AddPartsList;
-  using TColumnReport::AddSystemData;
-  using TColumnReport::TColumnReport;
-
-  std::function<void(TChapterReport&)> Body;
-  const TDbColumnShoe* Shoe = nullptr;
-  const TDuebel_EN1992_4Mechanical* AnchorItem = nullptr;
-  TLengthRecord Overlap = Millimetres(0);
-  TLengthRecord AnchorLength = Millimetres(0);
-  TReinforcementResult Reinforcement;
-  double AzX = 0, AzY = 0, Mu = 0;
-  std::function<QImage(int, int)> SystemView;
-  std::vector<std::string> HeadStudChapters;
-
- protected:
-  void CreateContent() override {
-    if (!Body) return TColumnReport::CreateContent();
-    TKorvantReport::CreateContent();
-    Body(*this);
-  }
-  const TDbColumnShoe* CurrentColumnShoe() const override { return Shoe; }
-  const TDuebel_EN1992_4Mechanical* CurrentAnchor() const override { return AnchorItem; }
-  TLengthRecord SelectedOverlapLength() const override { return Overlap; }
-  TLengthRecord SelectedAnchorLength() const override { return AnchorLength; }
-  TReinforcementResult ReinforcementResult() const override { return Reinforcement; }
-  TLengthRecord Calcaz_x() const override { return Millimetres(AzX); }
-  TLengthRecord Calcaz_y() const override { return Millimetres(AzY); }
-  double FireFactor() const override { return Mu; }
-  QImage DrawSystemView(int aWidth, int aHeight) override {
-    return SystemView ? SystemView(aWidth, aHeight) : QImage();
-  }
-  void AddHeadStudReinforcementFoundation() override { HeadStudChapters.push_back("foundation"); }
-  void AddHeadStudReinforcementBaseColumn() override { HeadStudChapters.push_back("base column"); }
-};
 
 // A PNG of one colour, as the catalogue stores its pictures.
 std::vector<std::uint8_t> PngBytes(int aSize) {
@@ -130,16 +88,17 @@ class ReportChapters : public ::testing::Test {
   void SetUp() override {
     RequireGuiApplication();
     Dm = std::make_unique<Tdm>(std::vector<std::string>{}, KORVANT_SAMPLE_DB);
-    Report = std::make_unique<TChapterReport>(*Dm);
+    Report = std::make_unique<TChapterFrame>(*Dm);
     Report->Texts().SetLookup(LanguageLookup("en-GB"));
     Report->LoadResStrings();
     Report->SetCommonFolder(KORVANT_BUILD_COMMON);
     FixReportFooter(*Report);
     ASSERT_FALSE(Dm->ColumnDbProvider().ColumnShoes().IsEmpty());
-    Report->Shoe = Dm->ColumnDbProvider().ColumnShoes()[0];
-    Report->Overlap = Millimetres(Report->Shoe->OverlapLength());
-    Report->AnchorItem = &Catalogue.Anchor;
-    Report->AnchorLength = Millimetres(500);
+    Report->Inputs.Shoe = Dm->ColumnDbProvider().ColumnShoes()[0];
+    Report->Inputs.OverlapLength = Millimetres(Report->Inputs.Shoe->OverlapLength());
+    Report->Inputs.Anchor = &Catalogue.Anchor;
+    Report->Inputs.AnchorLength = Millimetres(500);
+    Report->Inputs.Position = Dm->CurrentPosition();
     Position().FCount = 1;
     Position().FDesignStandard = TDesignStandardType::EN1992_DEU;
     SetRectangle(400, 400, {{-150, -150}, {150, -150}, {150, 150}, {-150, 150}});
@@ -176,14 +135,14 @@ class ReportChapters : public ::testing::Test {
   }
 
   // The PDF text of a report that holds only aBody (and the logo).
-  std::string PrintBody(std::function<void(TChapterReport&)> aBody) {
+  std::string PrintBody(std::function<void(TChapterFrame&)> aBody) {
     Report->Body = std::move(aBody);
     return RunPdfTool("pdftotext", {"-layout", "{pdf}", "-"}, Report->Print());
   }
 
   std::unique_ptr<Tdm> Dm;
   TCatalogueAnchor Catalogue;
-  std::unique_ptr<TChapterReport> Report;
+  std::unique_ptr<TChapterFrame> Report;
 };
 
 // Every component below a container, depth first, with those in subreports and table cells.
@@ -212,7 +171,7 @@ bool CellHasPicture(const TReportTableCell& aCell) {
 }
 
 // The table of the last build whose first heading is aCaption.
-const TReportTableGrid* TableWithHeading(TChapterReport& aReport, const std::string& aCaption) {
+const TReportTableGrid* TableWithHeading(TChapterFrame& aReport, const std::string& aCaption) {
   const TReportTableGrid* found = nullptr;
   Walk(aReport.DataModule().Report().Detail(), [&](const TReportComponent& c) {
     const auto* grid = dynamic_cast<const TReportTableGrid*>(&c);
@@ -227,7 +186,7 @@ struct TPartRow {
   bool Picture = false;
   bool operator==(const TPartRow&) const = default;
 };
-std::map<std::string, TPartRow> PartRows(TChapterReport& aReport) {
+std::map<std::string, TPartRow> PartRows(TChapterFrame& aReport) {
   std::map<std::string, TPartRow> rows;
   const TReportTableGrid* grid = TableWithHeading(aReport, "Name");
   if (grid == nullptr) return rows;
@@ -241,7 +200,7 @@ std::map<std::string, TPartRow> PartRows(TChapterReport& aReport) {
 }
 
 TEST_F(ReportChapters, PartsListCountsForAllColumnsOfThePosition) {
-  const std::string shoe = Report->Shoe->Name();
+  const std::string shoe = Report->Inputs.Shoe->Name();
   struct TCase {
     const char* name;
     std::function<void(ReportChapters&)> setUp;
@@ -264,13 +223,13 @@ TEST_F(ReportChapters, PartsListCountsForAllColumnsOfThePosition) {
          t.SetRectangle(400, 400, {{0, -150}, {0, 150}});
        },
        "", "2", "2", "2", "l = "},
-      {"no column shoe", [](ReportChapters& t) { t.Report->Shoe = nullptr; }, "", "", "", "", "l = "},
+      {"no column shoe", [](ReportChapters& t) { t.Report->Inputs.Shoe = nullptr; }, "", "", "", "", "l = "},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     c.setUp(*this);
-    PrintBody([](TChapterReport& r) { r.AddPartsList(); });
+    PrintBody([](TChapterFrame& r) { r.Write<TPartsListChapter>(); });
     const auto rows = PartRows(*Report);
     auto count = [&](const char* aName) {
       auto row = rows.find(aName);
@@ -290,32 +249,32 @@ TEST_F(ReportChapters, PartsListCountsForAllColumnsOfThePosition) {
     EXPECT_EQ(rows.at("Positioning template").Dimension.substr(0, 4), c.templateDimension);
     EXPECT_TRUE(rows.at("Positioning template").Picture);
     if (c.shoes.empty()) continue;
-    EXPECT_EQ(rows.at("Moulding insert, side").Reference, Report->Shoe->RefNoInsertSide());
+    EXPECT_EQ(rows.at("Moulding insert, side").Reference, Report->Inputs.Shoe->RefNoInsertSide());
     EXPECT_TRUE(rows.at("Retaining bush").Picture) << "RetainingBush_Sketch.jpg from Common/";
   }
   // The template's dimensions: l, b and h for a rectangle, d and h for a circle.
   SetUp();
-  PrintBody([](TChapterReport& r) { r.AddPartsList(); });
+  PrintBody([](TChapterFrame& r) { r.Write<TPartsListChapter>(); });
   EXPECT_EQ(PartRows(*Report).at("Positioning template").Dimension, "l = 400 mm\nb = 400 mm\nh = 15 mm");
   SetCircle(350, 4);
-  PrintBody([](TChapterReport& r) { r.AddPartsList(); });
+  PrintBody([](TChapterFrame& r) { r.Write<TPartsListChapter>(); });
   EXPECT_EQ(PartRows(*Report).at("Positioning template").Dimension, "d = 350 mm\nh = 15 mm");
 }
 
 TEST_F(ReportChapters, PartsListRowsOfTheCatalogue) {
-  const std::string text = PrintBody([](TChapterReport& r) { r.AddPartsList(); });
+  const std::string text = PrintBody([](TChapterFrame& r) { r.Write<TPartsListChapter>(); });
   auto rows = PartRows(*Report);
   // Catalogue lengths: the standard references.
-  EXPECT_EQ(rows.at("Column shoe"),
-            (TPartRow{"4", "Lap = " + Report->Overlap.AsString(true, true, false), Report->Shoe->RefNo(), true}));
+  EXPECT_EQ(rows.at("Column shoe"), (TPartRow{"4", "Lap = " + Report->Inputs.OverlapLength.AsString(true, true, false),
+                                              Report->Inputs.Shoe->RefNo(), true}));
   EXPECT_EQ(rows.at("Connecting bolt"), (TPartRow{"4", "L = 60 mm", "KV-B-24", true}));
   EXPECT_EQ(rows.at("Foundation anchor"), (TPartRow{"4", "L = 500 mm", "KV-VA-24-500", false}));
   EXPECT_NE(text.find("Parts list"), std::string::npos) << text;
 
   // Lengths that are no catalogue lengths are made on request.
-  Report->AnchorLength = Millimetres(480);
-  Report->Overlap = Millimetres(Report->Shoe->OverlapLength() + 50);
-  PrintBody([](TChapterReport& r) { r.AddPartsList(); });
+  Report->Inputs.AnchorLength = Millimetres(480);
+  Report->Inputs.OverlapLength = Millimetres(Report->Inputs.Shoe->OverlapLength() + 50);
+  PrintBody([](TChapterFrame& r) { r.Write<TPartsListChapter>(); });
   rows = PartRows(*Report);
   EXPECT_EQ(rows.at("Foundation anchor").Dimension, "L = 480 mm\n(no standard length)");
   EXPECT_EQ(rows.at("Foundation anchor").Reference, "on request");
@@ -324,7 +283,7 @@ TEST_F(ReportChapters, PartsListRowsOfTheCatalogue) {
 
   // An anchor without articles has neither a bolt nor an anchor row.
   Catalogue.Anchor.DuebelArtikel->Clear();
-  PrintBody([](TChapterReport& r) { r.AddPartsList(); });
+  PrintBody([](TChapterFrame& r) { r.Write<TPartsListChapter>(); });
   rows = PartRows(*Report);
   EXPECT_FALSE(rows.count("Connecting bolt"));
   EXPECT_FALSE(rows.count("Foundation anchor"));
@@ -347,7 +306,7 @@ std::size_t Occurrences(const std::string& aText, const std::string& aNeedle) {
 }
 
 TEST_F(ReportChapters, SystemDataOfTheInput) {
-  auto systemData = [](TChapterReport& r) { r.AddSystemData(); };
+  auto systemData = [](TChapterFrame& r) { r.Write<TSystemDataChapter>(); };
   TAnchorParameterBase& base = Position().FBase;
   // A foundation without edges in both directions.
   for (std::size_t i = 0; i < base.FOutline.size(); ++i) base.FOutline[i]->FIsEdge = false;
@@ -368,7 +327,7 @@ TEST_F(ReportChapters, SystemDataOfTheInput) {
   Catalogue.Family.Krafteinleitung = TKrafteinleitungType::Kopfbolzen;
   base.FReinforcement.FStirrupType = TStirrupType::opened;
   SetCircle(450, 4);
-  Report->SetShoeApproval("ETA-12/3456");
+  Report->Inputs.ShoeApproval = "ETA-12/3456";
   {
     const std::string text = PrintBody(systemData);
     EXPECT_EQ(text.find("DIN EN 1992-1-1/NA"), std::string::npos) << text;
@@ -385,7 +344,7 @@ TEST_F(ReportChapters, SystemDataOfTheInput) {
     EXPECT_EQ(text.find("yst ="), std::string::npos);
   }
   // Without an anchor: no document row, an empty anchor row.
-  Report->AnchorItem = nullptr;
+  Report->Inputs.Anchor = nullptr;
   {
     const std::string text = PrintBody(systemData);
     EXPECT_EQ(text.find("ETA-99/0001"), std::string::npos);
@@ -393,21 +352,18 @@ TEST_F(ReportChapters, SystemDataOfTheInput) {
   }
 }
 
-TEST_F(ReportChapters, SystemViewShowsNoLoadsAndGivesTheLoadCasesBack) {
-  TAnchorParameterLoad& load = Position().FLoad;
-  load.FCurrentLoadMountingIndex = 2;
-  load.FCurrentLoadFinalIndex = 1;
+TEST_F(ReportChapters, SystemViewFillsThePageBelowTheAxes) {
   std::vector<int> seen;
-  Report->SystemView = [&](int aWidth, int aHeight) {
-    seen = {load.FCurrentLoadMountingIndex, load.FCurrentLoadFinalIndex, aWidth, aHeight};
+  Report->Inputs.SystemView = [&](int aWidth, int aHeight) {
+    seen = {aWidth, aHeight};
     QImage view(aWidth, aHeight, QImage::Format_RGB32);
     view.fill(Qt::white);
     view.setPixel(10, 10, qRgb(0, 0, 0));
     return view;
   };
-  PrintBody([](TChapterReport& r) { r.AddSystemData(); });
+  PrintBody([](TChapterFrame& r) { r.Write<TSystemDataChapter>(); });
   // 185 mm by 236 mm at one pixel per 0.1 mm, with the axes over it.
-  EXPECT_EQ(seen, (std::vector<int>{-1, -1, 1850, 2360}));
+  EXPECT_EQ(seen, (std::vector<int>{1850, 2360}));
   std::vector<TReportUnits> heights;
   Walk(Report->DataModule().Report().Detail(), [&](const TReportComponent& c) {
     if (const auto* image = dynamic_cast<const TReportImage*>(&c); image && !image->Empty())
@@ -416,19 +372,55 @@ TEST_F(ReportChapters, SystemViewShowsNoLoadsAndGivesTheLoadCasesBack) {
   EXPECT_EQ(heights.size(), 3u);  // logo, view, axes
   EXPECT_NE(std::find(heights.begin(), heights.end(), 236000), heights.end());
   EXPECT_NE(std::find(heights.begin(), heights.end(), -1), heights.end());
+
+  Report->Inputs.SystemView = [](int, int) -> QImage { throw std::runtime_error("no GL context"); };
+  Report->Body = [](TChapterFrame& r) { r.Write<TSystemDataChapter>(); };
+  EXPECT_THROW(Report->Print(), std::runtime_error);
+  EXPECT_TRUE(Report->PDFStream().isEmpty());
+}
+
+// Pictures that note the position's current load cases while the system view draws.
+class TLoadCaseWitness : public IColumnReportPictures {
+ public:
+  explicit TLoadCaseWitness(const TAnchorParameterLoad& aLoad) : FLoad(aLoad) {}
+  QImage DrawImage_Shoes() override { return {}; }
+  QImage DrawImage_Column() override { return {}; }
+  QImage DrawImage_SystemView(int aWidth, int aHeight) override {
+    Seen = {FLoad.FCurrentLoadMountingIndex, FLoad.FCurrentLoadFinalIndex};
+    if (Fail) throw std::runtime_error("no GL context");
+    QImage view(aWidth, aHeight, QImage::Format_RGB32);
+    view.fill(Qt::white);
+    return view;
+  }
+  std::vector<int> Seen;
+  bool Fail = false;
+
+ private:
+  const TAnchorParameterLoad& FLoad;
+};
+
+TEST_F(ReportChapters, SystemViewShowsNoLoadsAndGivesTheLoadCasesBack) {
+  TAnchorParameterLoad& load = Position().FLoad;
+  load.FCurrentLoadMountingIndex = 2;
+  load.FCurrentLoadFinalIndex = 1;
+  TLoadCaseWitness pictures(load);
+  TColumnReport report(*Dm);
+  report.Texts().SetLookup(LanguageLookup("en-GB"));
+  report.SetCommonFolder(KORVANT_BUILD_COMMON);
+  FixReportFooter(report);
+  report.SetPictures(&pictures);
+  EXPECT_FALSE(report.Print().isEmpty());
+  EXPECT_EQ(pictures.Seen, (std::vector<int>{-1, -1}));
   EXPECT_EQ(load.FCurrentLoadMountingIndex, 2);
   EXPECT_EQ(load.FCurrentLoadFinalIndex, 1);
 
-  Report->SystemView = [&](int, int) -> QImage {
-    seen = {load.FCurrentLoadMountingIndex, load.FCurrentLoadFinalIndex};
-    throw std::runtime_error("no GL context");
-  };
-  Report->Body = [](TChapterReport& r) { r.AddSystemData(); };
-  EXPECT_THROW(Report->Print(), std::runtime_error);
-  EXPECT_EQ(seen, (std::vector<int>{-1, -1}));
+  pictures.Seen.clear();
+  pictures.Fail = true;
+  EXPECT_THROW(report.Print(), std::runtime_error);
+  EXPECT_EQ(pictures.Seen, (std::vector<int>{-1, -1}));
   EXPECT_EQ(load.FCurrentLoadMountingIndex, 2);
   EXPECT_EQ(load.FCurrentLoadFinalIndex, 1);
-  EXPECT_TRUE(Report->PDFStream().isEmpty());
+  EXPECT_TRUE(report.PDFStream().isEmpty());
 }
 
 // A bonded anchor's lap in the foundation, by hand: α5 = 0.70, α6 = 1.00, Ø16, σ_sd and f_bd in
@@ -459,9 +451,9 @@ TEST_F(ReportChapters, AnchorageOfBondedAnchors) {
   TBaseReinforcement& reinforcement = Position().FBase.FReinforcement;
   reinforcement.FCoverTop = Millimetres(40);
   reinforcement.FStirrupDiameter = Millimetres(16);
-  auto foundation = [](TChapterReport& r) { r.AddFoundationChapter(); };
+  auto foundation = [](TChapterFrame& r) { r.Write<TAnchorageChapter>(false); };
   // In tension the minimum takes 0.3 of l_b,rqd.
-  Report->Reinforcement = BondedLap(435);
+  Report->Inputs.Reinforcement = BondedLap(435);
   std::string text = PrintBody(foundation);
   EXPECT_NE(text.find("Supplementary reinforcement of the foundation anchors"), std::string::npos) << text;
   EXPECT_NE(text.find("0.3 * 1.00 * 644 mm"), std::string::npos) << text;
@@ -475,7 +467,7 @@ TEST_F(ReportChapters, AnchorageOfBondedAnchors) {
   EXPECT_NE(text.find("Anchor type: KORVANT VA M24 L = 500 mm"), std::string::npos) << text;
 
   // In compression (σ_sd ≤ 0) the lap's factor stays 0.3; without articles e = 0: 451 + 40 = 491 mm.
-  Report->Reinforcement = BondedLap(0);
+  Report->Inputs.Reinforcement = BondedLap(0);
   Catalogue.Anchor.DuebelArtikel->Clear();
   text = PrintBody(foundation);
   EXPECT_NE(text.find("0.3 * 1.00 * 644 mm"), std::string::npos) << text;
@@ -485,60 +477,60 @@ TEST_F(ReportChapters, AnchorageOfBondedAnchors) {
 
   // A compressed anchor laps as one in tension: the formula takes |σ_sd|, so its printed terms
   // give 0.70 · 1.00 · 16/4 · 435/2.7 = 451 mm, not −451.
-  Report->Reinforcement = BondedLap(-435);
+  Report->Inputs.Reinforcement = BondedLap(-435);
   text = PrintBody(foundation);
   EXPECT_NE(text.find("(|σsd | / fbd )"), std::string::npos) << text;
   EXPECT_NE(text.find("(435 N/mm² / 2.7 N/mm²)"), std::string::npos) << text;
   EXPECT_EQ(text.find("-435"), std::string::npos) << text;
 
   // In the base column: its own heading, no bond condition and one factor only.
-  text = PrintBody([](TChapterReport& r) { r.AddBaseColumnChapter(); });
+  text = PrintBody([](TChapterFrame& r) { r.Write<TAnchorageChapter>(true); });
   EXPECT_NE(text.find("Supplementary reinforcement of the anchors in the base column"), std::string::npos) << text;
   EXPECT_EQ(text.find("Bond condition"), std::string::npos);
   EXPECT_NE(text.find("= 1.00 * (16 mm / 4) *"), std::string::npos) << text;
   EXPECT_EQ(text.find("0.70"), std::string::npos);
-  EXPECT_TRUE(Report->HeadStudChapters.empty());
 }
 
 TEST_F(ReportChapters, AnchorageOfOtherAnchorsIsNotThisChapter) {
-  const std::string logoOnly = PrintBody([](TChapterReport&) {});
+  const std::string logoOnly = PrintBody([](TChapterFrame&) {});
+  // Head studs with base stirrups get the head-stud chapter of the foundation or the base
+  // column; any other anchorage writes nothing here.
+  const std::string foundation = "Supplementary reinforcement of the foundation anchors";
+  const std::string baseColumn = "Supplementary reinforcement of the anchors in the base column";
   struct TCase {
     TKrafteinleitungType bound;
     int stirrups;
     bool baseColumn;
-    std::vector<std::string> headStud;
+    std::string headStudHeading;
   };
   const TCase cases[] = {
-      {TKrafteinleitungType::Kopfbolzen, 2, false, {"foundation"}},
-      {TKrafteinleitungType::Kopfbolzen, 2, true, {"base column"}},
-      {TKrafteinleitungType::Kopfbolzen, 0, false, {}},
-      {TKrafteinleitungType::Kraftkontrolliert, 2, false, {}},
+      {TKrafteinleitungType::Kopfbolzen, 2, false, foundation},
+      {TKrafteinleitungType::Kopfbolzen, 2, true, baseColumn},
+      {TKrafteinleitungType::Kopfbolzen, 0, false, ""},
+      {TKrafteinleitungType::Kraftkontrolliert, 2, false, ""},
   };
   for (const TCase& c : cases) {
-    Report->HeadStudChapters.clear();
-    Report->Reinforcement.BoundType = c.bound;
+    Report->Inputs.Reinforcement.BoundType = c.bound;
     Position().FBase.FReinforcement.FStirrupCount = c.stirrups;
-    const std::string text = PrintBody([&](TChapterReport& r) {
-      if (c.baseColumn)
-        r.AddBaseColumnChapter();
-      else
-        r.AddFoundationChapter();
-    });
-    EXPECT_EQ(Report->HeadStudChapters, c.headStud);
-    EXPECT_EQ(text, logoOnly);
+    const std::string text = PrintBody([&](TChapterFrame& r) { r.Write<TAnchorageChapter>(c.baseColumn); });
+    if (c.headStudHeading.empty()) {
+      EXPECT_EQ(text, logoOnly);
+      continue;
+    }
+    EXPECT_NE(text.find(c.headStudHeading), std::string::npos) << text;
+    // The head-stud chapter's stirrup table, not the bonded anchor's lap.
+    EXPECT_NE(text.find("b [mm]"), std::string::npos) << text;
+    EXPECT_EQ(text.find("l0,min"), std::string::npos) << text;
   }
 }
 
 TEST_F(ReportChapters, FireDesignReducesTheCrossSection) {
-  auto fire = [](TChapterReport& r) {
-    const TCustomColumnCalcResult fireCase;
-    r.AddFireDesign(fireCase);
-  };
+  auto fire = [](TChapterFrame& r) { r.Write<TFireDesignChapter>(); };
   // 400 × 300 mm, a_z = 25 mm (the larger of both): w = 300 mm, 400 − 2·25 = 350, 300 − 2·25 = 250.
   SetRectangle(400, 300, {});
-  Report->AzX = 20;
-  Report->AzY = 25;
-  Report->Mu = 0.456;
+  Report->Inputs.Az_x = Millimetres(20);
+  Report->Inputs.Az_y = Millimetres(25);
+  Report->Inputs.FireFactor = 0.456;
   Position().FLoad.FFire.FResistanceClass = TFireResistanceClassType::R90;
   std::string text = PrintBody(fire);
   EXPECT_NE(text.find("w = 300.0 mm"), std::string::npos) << text;
@@ -548,7 +540,7 @@ TEST_F(ReportChapters, FireDesignReducesTheCrossSection) {
   EXPECT_NE(LineWith(text, "R90").find("0.46"), std::string::npos) << text;
   EXPECT_NE(text.find("calculated without reduced dimensions"), std::string::npos);
   EXPECT_NE(text.find("German national annex"), std::string::npos);
-  EXPECT_NE(text.find(Report->Shoe->Name()), std::string::npos);
+  EXPECT_NE(text.find(Report->Inputs.Shoe->Name()), std::string::npos);
 
   // Without the national annex the zone-method assumption goes; a class None prints "???".
   Position().FDesignStandard = TDesignStandardType::EN1992_Pure;
@@ -565,17 +557,17 @@ TEST_F(ReportChapters, FireDesignReducesTheCrossSection) {
   EXPECT_EQ(text.find("This report does not prove"), std::string::npos);
 
   // A damaged zone that is no number prints "—" and marks the report.
-  Report->AzY = std::numeric_limits<double>::quiet_NaN();
+  Report->Inputs.Az_y = Millimetres(std::numeric_limits<double>::quiet_NaN());
   text = PrintBody(fire);
   EXPECT_NE(text.find("= — mm"), std::string::npos) << text;
   EXPECT_TRUE(Report->CalculationIncomplete());
   EXPECT_EQ(text.find("nan"), std::string::npos);
 }
 
-const TReportTableGrid* InstallationTable(TChapterReport& aReport) { return TableWithHeading(aReport, "Type"); }
+const TReportTableGrid* InstallationTable(TChapterFrame& aReport) { return TableWithHeading(aReport, "Type"); }
 
 TEST_F(ReportChapters, InstallationTableAndContact) {
-  auto installation = [](TChapterReport& r) { r.AddInstallation(); };
+  auto installation = [](TChapterFrame& r) { r.Write<TInstallationChapter>(); };
   Position().FFixture.FMountingDistance = Millimetres(30);
   std::string text = PrintBody(installation);
   const TReportTableGrid* table = InstallationTable(*Report);
@@ -600,7 +592,7 @@ TEST_F(ReportChapters, InstallationTableAndContact) {
   EXPECT_EQ(pictures, 3u);
 
   // Without an anchor: empty family and size, ü = 0.
-  Report->AnchorItem = nullptr;
+  Report->Inputs.Anchor = nullptr;
   Position().FFixture.FMountingDistance = Millimetres(12);
   PrintBody(installation);
   table = InstallationTable(*Report);
@@ -614,7 +606,7 @@ TEST_F(ReportChapters, MissingInstallationPictureReachesTheCaller) {
   for (const char* file : {"Installation1.png", "Installation3.jpg"})
     ASSERT_TRUE(QFile::copy(QString(KORVANT_BUILD_COMMON) + "/" + file, common.filePath(file)));
   Report->SetCommonFolder(common.path().toStdString());
-  Report->Body = [](TChapterReport& r) { r.AddInstallation(); };
+  Report->Body = [](TChapterFrame& r) { r.Write<TInstallationChapter>(); };
   try {
     Report->Print();
     FAIL() << "a missing picture ends the build";
@@ -634,10 +626,10 @@ TEST_F(ReportChapters, MissingInstallationPictureReachesTheCaller) {
 // The whole report of a 400 × 400 mm column on 4 shoes with a bonded anchor and one mounting,
 // final and fire case: the chapters in their order, pictures included.
 TEST_F(ReportChapters, WholeReportWithTheChapters) {
-  Report->Reinforcement = BondedLap(435);
-  Report->AzX = Report->AzY = 27.5;
-  Report->Mu = 0.5;
-  Report->SystemView = [](int aWidth, int aHeight) {
+  Report->Inputs.Reinforcement = BondedLap(435);
+  Report->Inputs.Az_x = Report->Inputs.Az_y = Millimetres(27.5);
+  Report->Inputs.FireFactor = 0.5;
+  Report->Inputs.SystemView = [](int aWidth, int aHeight) {
     QImage view(aWidth, aHeight, QImage::Format_RGB32);
     view.fill(Qt::white);
     QPainter p(&view);
@@ -653,16 +645,16 @@ TEST_F(ReportChapters, WholeReportWithTheChapters) {
   TColumnParameterReport& settings = Dm->Report();
   settings.FShowMounting = settings.FShowFinal = settings.FShowFire = true;
   settings.FShowMountingType = settings.FShowFinalType = settings.FShowFireType = TShowLoadCaseType::Decisive;
-  Report->Body = nullptr;
+  Report->Inputs.Item = item;
+  Report->Body = [this](TChapterFrame& r) { WriteColumnReportBody(r, r.Inputs, Dm->Report()); };
   const QByteArray pdf = Report->Print();
   EXPECT_TRUE(SavePdfPages(pdf, "chapters"));
   const std::string text = RunPdfTool("pdftotext", {"-layout", "{pdf}", "-"}, pdf);
   std::size_t at = 0;
-  for (const char* heading :
-       {"Parts list", "Description of the members", "Foundation", "Additional information", "System view [mm]",
-        "Overview of the design, mounting state", "Single proofs Fire", "Fire design to EN 1992-1-2",
-        "Supplementary reinforcement of the foundation anchors",
-        "Installation instructions:", "Contact for technical questions:"}) {
+  for (const char* heading : {"Parts list", "Description of the members", "Foundation", "Additional information",
+                              "System view [mm]", "Overview of the design, mounting state", "Single proofs Fire",
+                              "Fire design to EN 1992-1-2", "Supplementary reinforcement of the foundation anchors",
+                              "Installation instructions:", "Contact for technical questions:"}) {
     const std::size_t next = text.find(heading, at);
     ASSERT_NE(next, std::string::npos) << heading << "\n" << text;
     at = next;

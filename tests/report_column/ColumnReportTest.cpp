@@ -19,25 +19,23 @@
 namespace korvant {
 namespace {
 
-// Each chapter step writes its name, so the order shows in the PDF text.
-class TChapterMarkReport : public TColumnReport {
- public:
-  using TColumnReport::TColumnReport;
-
- protected:
-  void Mark(const std::string& aChapter) { AddTextLine("Chapter " + aChapter, 1000, TFontStyles{}); }
-  void AddPartsList() override { Mark("PartsList"); }
-  void AddSystemData() override { Mark("SystemData"); }
-  void AddWindLoads() override { Mark("WindLoads"); }
-  void AddOverviews() override { Mark("Overviews"); }
-  void AddColumnShoeReinforcement() override { Mark("ShoeReinforcement"); }
-  void AddFoundationChapter() override { Mark("Foundation"); }
-  void AddBaseColumnChapter() override { Mark("BaseColumn"); }
-  void AddInstallation() override { Mark("Installation"); }
-  void AddBoltProofs(const TCustomColumnCalcResult&) override { Mark("BoltProofs"); }
-  void AddJointBendingDesign(const TCustomColumnCalcResult&) override { Mark("JointBending"); }
-  void AddFireDesign(const TCustomColumnCalcResult&) override { Mark("FireDesign"); }
-};
+// The name of a chapter of the body, for the order the tests expect.
+std::string ChapterName(const TColumnReportChapter& aChapter) {
+  if (dynamic_cast<const TTitlePageChapter*>(&aChapter)) return "TitlePage";
+  if (dynamic_cast<const TPartsListChapter*>(&aChapter)) return "PartsList";
+  if (dynamic_cast<const TSystemDataChapter*>(&aChapter)) return "SystemData";
+  if (dynamic_cast<const TWindLoadsChapter*>(&aChapter)) return "WindLoads";
+  if (dynamic_cast<const TLoadCaseOverviewsChapter*>(&aChapter)) return "Overviews";
+  if (const auto* proofs = dynamic_cast<const TLoadCaseProofsChapter*>(&aChapter))
+    return proofs->State() == TProofState::Mounting ? "MountingProofs"
+           : proofs->State() == TProofState::Final  ? "FinalProofs"
+                                                    : "FireProofs";
+  if (dynamic_cast<const TColumnShoeReinforcementChapter*>(&aChapter)) return "ShoeReinforcement";
+  if (const auto* anchorage = dynamic_cast<const TAnchorageChapter*>(&aChapter))
+    return anchorage->BaseColumn() ? "BaseColumn" : "Foundation";
+  if (dynamic_cast<const TInstallationChapter*>(&aChapter)) return "Installation";
+  return "?";
+}
 
 class ColumnReport : public ::testing::Test {
  public:
@@ -48,7 +46,8 @@ class ColumnReport : public ::testing::Test {
     Report.reset();
     Dm.reset();
     Dm = std::make_unique<Tdm>(std::vector<std::string>{}, KORVANT_SAMPLE_DB);
-    Report = std::make_unique<TChapterMarkReport>(*Dm);
+    Report = std::make_unique<TColumnReport>(*Dm);
+    Report->SetCommonFolder(KORVANT_BUILD_COMMON);
     Report->Texts().SetLookup(LanguageLookup("en-GB"));
     Report->LoadResStrings();
     FixReportFooter(*Report);
@@ -65,6 +64,14 @@ class ColumnReport : public ::testing::Test {
     settings.FShowFire = false;
   }
   TAnchorParameterPosition& Position() { return *Dm->CurrentPosition(); }
+  // The chapters of the body that apply to the data module's project, in their order.
+  std::vector<std::string> Marks() {
+    const TColumnReportInputs inputs = TColumnReportInputs::FromDataModule(*Dm);
+    std::vector<std::string> marks;
+    for (const auto& chapter : ColumnReportBody(*Report, inputs, Dm->Report()))
+      if (chapter->Applies()) marks.push_back(ChapterName(*chapter));
+    return marks;
+  }
   std::string Text() { return RunPdfTool("pdftotext", {"-layout", "{pdf}", "-"}, Report->Print()); }
   // The page (from 1) whose text holds aNeedle, 0 when none does.
   int PageOf(const std::string& aNeedle) {
@@ -75,24 +82,14 @@ class ColumnReport : public ::testing::Test {
   }
 
   std::unique_ptr<Tdm> Dm;
-  std::unique_ptr<TChapterMarkReport> Report;
+  std::unique_ptr<TColumnReport> Report;
   TColumnCalcResultItem* Item = nullptr;
 };
 
-std::vector<std::string> Marks(const std::string& aText) {
-  std::vector<std::string> marks;
-  for (std::size_t at = aText.find("Chapter "); at != std::string::npos; at = aText.find("Chapter ", at + 1)) {
-    const std::size_t end = aText.find_first_of(" \n", at + 8);
-    marks.push_back(aText.substr(at + 8, end - at - 8));
-  }
-  return marks;
-}
-
 TEST_F(ColumnReport, ChapterOrderAndSelectedLoadCases) {
+  EXPECT_EQ(Marks(), (std::vector<std::string>{"TitlePage", "PartsList", "SystemData", "Overviews", "MountingProofs",
+                                               "FinalProofs", "ShoeReinforcement", "Foundation", "Installation"}));
   const std::string text = Text();
-  EXPECT_EQ(Marks(text), (std::vector<std::string>{"PartsList", "SystemData", "Overviews", "BoltProofs", "BoltProofs",
-                                                   "BoltProofs", "ShoeReinforcement", "Foundation", "Installation"}))
-      << text;
   // Indices 2, 5 and 7 are the load cases numbered 3, 6 and 8, each but the first on a new page.
   const int first = PageOf("Load case 3 M2");
   ASSERT_GT(first, 0) << text;
@@ -114,13 +111,14 @@ TEST_F(ColumnReport, ConditionsOfTheChapters) {
     bool notice;
     bool showMounting = false;
   };
-  const std::vector<std::string> whole = {"PartsList", "SystemData", "Overviews", "ShoeReinforcement", "Foundation",
-                                          "Installation"};
-  const std::vector<std::string> head = {"PartsList", "SystemData"};
+  const std::vector<std::string> whole = {"TitlePage",         "PartsList",  "SystemData",  "Overviews",
+                                          "ShoeReinforcement", "Foundation", "Installation"};
+  const std::vector<std::string> head = {"TitlePage", "PartsList", "SystemData"};
   const TCase cases[] = {
       {"wind on the German annex",
        [](ColumnReport& t) { t.Position().FLoad.FWind.FConsider = true; },
-       {"PartsList", "SystemData", "WindLoads", "Overviews", "ShoeReinforcement", "Foundation", "Installation"},
+       {"TitlePage", "PartsList", "SystemData", "WindLoads", "Overviews", "ShoeReinforcement", "Foundation",
+        "Installation"},
        false},
       {"wind without a national annex",
        [](ColumnReport& t) {
@@ -128,8 +126,10 @@ TEST_F(ColumnReport, ConditionsOfTheChapters) {
          t.Position().FDesignStandard = TDesignStandardType::EN1992_Pure;
        },
        whole, false},
-      {"base column", [](ColumnReport& t) { t.Position().FBase.FColumn.FUse = true; },
-       {"PartsList", "SystemData", "Overviews", "ShoeReinforcement", "BaseColumn", "Installation"}, false},
+      {"base column",
+       [](ColumnReport& t) { t.Position().FBase.FColumn.FUse = true; },
+       {"TitlePage", "PartsList", "SystemData", "Overviews", "ShoeReinforcement", "BaseColumn", "Installation"},
+       false},
       {"no result", [](ColumnReport& t) { t.Dm->Result().ResultList.clear(); }, head, true},
       {"local error", [](ColumnReport& t) { t.Item->LocalPlausibilities.AddError("geometry"); }, head, true},
       // Shown, but without load cases: skipped entirely.
@@ -141,8 +141,8 @@ TEST_F(ColumnReport, ConditionsOfTheChapters) {
     Dm->Report().FShowMounting = c.showMounting;
     Dm->Report().FShowFinal = false;
     c.change(*this);
+    EXPECT_EQ(Marks(), c.marks);
     const std::string text = Text();
-    EXPECT_EQ(Marks(text), c.marks) << text;
     EXPECT_EQ(text.find("This report does not prove the") != std::string::npos, c.notice);
     EXPECT_EQ(text.find("Single proofs Mounting state"), std::string::npos);
   }
@@ -287,9 +287,8 @@ TEST_F(ColumnReport, FinalOverviewShowsTheGoverningJointConcrete) {
     ASSERT_NE(row, std::string::npos) << text;
     // The name breaks in its cell: read the row and the next line with their blanks folded.
     const std::size_t next = text.find('\n', text.find('\n', row) + 1);
-    const std::string folded =
-        std::regex_replace(text.substr(row, next == std::string::npos ? std::string::npos : next - row),
-                           std::regex(R"(\s+)"), " ");
+    const std::string folded = std::regex_replace(
+        text.substr(row, next == std::string::npos ? std::string::npos : next - row), std::regex(R"(\s+)"), " ");
     EXPECT_NE(folded.find(r.name), std::string::npos) << folded;
   }
 }

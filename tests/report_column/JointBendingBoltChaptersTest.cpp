@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 
+#include "ChapterFrame.h"
 #include "ReportColumnTestSupport.h"
 #include "ReportTreeText.h"
 #include "core/FormatSettings.h"
@@ -19,24 +20,6 @@
 
 namespace korvant {
 namespace {
-
-// A column report whose body is one chapter step on a result of the test.
-class TJointChapterReport : public TColumnReport {
- public:
-  using TColumnReport::TColumnReport;
-  using TColumnReport::AddBoltProofs;
-  using TColumnReport::AddJointBendingDesign;
-  using TColumnReport::AddJointBendingDesignFire;
-
-  std::function<void(TJointChapterReport&)> FBody;
-  double FFireFactorE = 0.85;
-
- protected:
-  void CreateContent() override {
-    if (FBody) FBody(*this);
-  }
-  double JointFireFactorE() const override { return FFireFactorE; }
-};
 
 TForceRecord Kn(double aValue) { return TForceRecord(aValue, TForceUnit::fu_kN); }
 TStressRecord Nmm2(double aValue) { return TStressRecord(aValue, TStressUnit::su_N_mm2); }
@@ -51,7 +34,8 @@ class JointBoltChapters : public ::testing::Test {
   void SetUp() override {
     RequireGuiApplication();
     Dm = std::make_unique<Tdm>(std::vector<std::string>{}, KORVANT_SAMPLE_DB);
-    Report = std::make_unique<TJointChapterReport>(*Dm);
+    Report = std::make_unique<TChapterFrame>(*Dm);
+    Report->Logo = false;
     Report->Texts().SetLookup(LanguageLookup("en-GB"));
     Report->LoadResStrings();
     FixReportFooter(*Report);
@@ -63,6 +47,9 @@ class JointBoltChapters : public ::testing::Test {
     // The bolt tables show the current anchor's stress area: 245 mm² (M20) = 2.45 cm².
     ASSERT_NE(Dm->CurrentAnchor(), nullptr);
     Dm->CurrentAnchor()->Spannungsquerschnitt = 245;
+    Report->Inputs.Position = Dm->CurrentPosition();
+    Report->Inputs.Anchor = Dm->CurrentAnchor();
+    Report->Inputs.FireFactorE = 0.85;
   }
   TAnchorParameterPosition& Position() { return *Dm->CurrentPosition(); }
 
@@ -102,14 +89,14 @@ class JointBoltChapters : public ::testing::Test {
     }
   }
 
-  std::vector<std::string> Lines(const std::function<void(TJointChapterReport&)>& aBody) {
-    Report->FBody = aBody;
+  std::vector<std::string> Lines(const std::function<void(TChapterFrame&)>& aBody) {
+    Report->Body = aBody;
     Report->BuildReport(Report->DataModule().Report());
     return TreeLines(Report->DataModule().Report().Detail());
   }
 
   std::unique_ptr<Tdm> Dm;
-  std::unique_ptr<TJointChapterReport> Report;
+  std::unique_ptr<TChapterFrame> Report;
 };
 
 bool HasLine(const std::vector<std::string>& aLines, const std::string& aLine) {
@@ -148,36 +135,40 @@ std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> 
 TEST_F(JointBoltChapters, FinalStateChapterLineByLine) {
   TColumnCalcResultS2 result;
   FillFinal(result);
-  const std::vector<std::string> lines = Lines([&](TJointChapterReport& r) { r.AddJointBendingDesign(result); });
+  const std::vector<std::string> lines = Lines([&](TChapterFrame& r) { r.Write<TJointBendingChapter>(result, false); });
   // Ultimate forces: 1.5 · 40 = 60 kNm, 1.5 · (−10) = −15 kNm, 1.5 · (−500) = −750 kN.
   // Strains: concrete −3.5 ‰, bolts from −1.2 to 2.5 ‰.
   // Joint concrete C30/37 (the grout, weaker than the C35/45 column): 0.85 · 30 / 1.5 = 17 N/mm²
   // > 12.3 N/mm².
   // Shear: F_cd = |−400| kN of the joint, V_Rd = 0.2 · 400 = 80 kN, V_Ed = √(30² + 0²) = 30 kN.
   // Bolt utilisation 58.8 / 106.6 = 55.2 %, 19.6 / 106.6 = 18.4 %, 100.0 %, 53.9 / 106.6 = 50.6 %.
-  const std::vector<std::string> expected = Joined({{
-      "Reinforced-concrete bending design of the joint",
-      LanguageTexts("en-GB").at("TResColumn.AssumptionBendingDesignJoint"),
-      "Utilisation of the cross-section",
-      LanguageTexts("en-GB").at("TResColumn.InternalForcesIncreased"),
-      "M_x,u | = 60 kNm",
-      "M_y,u | = -15 kNm",
-      "N_u | = -750 kN",
-      "Safety factor: | 1.50",
-      "Strain plane",
-      "ε_c,min | = -3.50 mm/m",
-      "ε_s,min | = -1.20 mm/m",
-      "ε_s,max | = 2.50 mm/m",
-  }, cJointConcreteLines, {
-      "F_cd | = | 400 kN",
-      "V_Rd | = | μ * F_cd  = 0.20 * 400 kN = 80 kN",
-      "V_Ed | = | √(V^2_x,Ed + V^2_y,Ed ) = 30 kN",
-      "V_Rd | > | V_Ed",
-      "Anchor",
-      "E | = 200000 N/mm^2",
-      "ε_min,max | = 25 mm/m",
-      "σ_s,max | = 435 N/mm²",
-  }, cJointBoltTableLines});
+  const std::vector<std::string> expected =
+      Joined({{
+                  "Reinforced-concrete bending design of the joint",
+                  LanguageTexts("en-GB").at("TResColumn.AssumptionBendingDesignJoint"),
+                  "Utilisation of the cross-section",
+                  LanguageTexts("en-GB").at("TResColumn.InternalForcesIncreased"),
+                  "M_x,u | = 60 kNm",
+                  "M_y,u | = -15 kNm",
+                  "N_u | = -750 kN",
+                  "Safety factor: | 1.50",
+                  "Strain plane",
+                  "ε_c,min | = -3.50 mm/m",
+                  "ε_s,min | = -1.20 mm/m",
+                  "ε_s,max | = 2.50 mm/m",
+              },
+              cJointConcreteLines,
+              {
+                  "F_cd | = | 400 kN",
+                  "V_Rd | = | μ * F_cd  = 0.20 * 400 kN = 80 kN",
+                  "V_Ed | = | √(V^2_x,Ed + V^2_y,Ed ) = 30 kN",
+                  "V_Rd | > | V_Ed",
+                  "Anchor",
+                  "E | = 200000 N/mm^2",
+                  "ε_min,max | = 25 mm/m",
+                  "σ_s,max | = 435 N/mm²",
+              },
+              cJointBoltTableLines});
   EXPECT_EQ(lines, expected) << Dump(lines);
   EXPECT_FALSE(Report->CalculationIncomplete());
 }
@@ -190,36 +181,40 @@ TEST_F(JointBoltChapters, FireChapterLineByLine) {
   // 408.163 N/mm². The cold σ_s,max (min(200, 254 / 1.5) / A_s = 691.07 N/mm²) times μ_fi would
   // be 345.5: the line names the formula its value comes from.
   result.ColumnShoeProofs.GetProof<TNachweisBolzen>()->FList.front()->Ffyd = Nmm2(0.5 * 200000 / 245);
-  const std::vector<std::string> lines = Lines([&](TJointChapterReport& r) { r.AddJointBendingDesignFire(result); });
+  const std::vector<std::string> lines = Lines([&](TChapterFrame& r) { r.Write<TJointBendingChapter>(result, true); });
   // No mortar warning, no ultimate forces. F_cd from the joint: |−400| kN, V_Rd = 80 kN.
   // E_fi = 0.85 · 200000 = 170000 N/mm²; σ_s,max,fi of the first bolt 408.163 → 408.2.
-  const std::vector<std::string> expected = Joined({{
-      "Reinforced-concrete bending design of the joint in fire",
-      LanguageTexts("en-GB").at("TResColumn.AssumptionBendingDesignJoint"),
-      "Strain plane",
-      "ε_c,max | = -3.50 mm/m",
-      "ε_s,min | = -1.20 mm/m",
-      "ε_s,max | = 2.50 mm/m",
-  }, cJointConcreteLines, {
-      "F_cd | = | 400 kN",
-      "V_Rd | = | μ * F_cd  = 0.20 * 400 kN = 80 kN",
-      "V_Ed | = | √(V^2_x,Ed + V^2_y,Ed ) = 30 kN",
-      "V_Rd | > | V_Ed",
-      "Anchor",
-      "E_fi | = | E * k_s,fi",
-      "= | 170000.00 N/mm^2",
-      "ε_min,max | = 25 mm/m",
-      "σ_s,max,fi | = | μ_fi  * min(N_R,shoe ; N_Rk,s ) / A_s",
-      "= | 408.2 N/mm^2",
-  }, cJointBoltTableLines});
+  const std::vector<std::string> expected =
+      Joined({{
+                  "Reinforced-concrete bending design of the joint in fire",
+                  LanguageTexts("en-GB").at("TResColumn.AssumptionBendingDesignJoint"),
+                  "Strain plane",
+                  "ε_c,max | = -3.50 mm/m",
+                  "ε_s,min | = -1.20 mm/m",
+                  "ε_s,max | = 2.50 mm/m",
+              },
+              cJointConcreteLines,
+              {
+                  "F_cd | = | 400 kN",
+                  "V_Rd | = | μ * F_cd  = 0.20 * 400 kN = 80 kN",
+                  "V_Ed | = | √(V^2_x,Ed + V^2_y,Ed ) = 30 kN",
+                  "V_Rd | > | V_Ed",
+                  "Anchor",
+                  "E_fi | = | E * k_s,fi",
+                  "= | 170000.00 N/mm^2",
+                  "ε_min,max | = 25 mm/m",
+                  "σ_s,max,fi | = | μ_fi  * min(N_R,shoe ; N_Rk,s ) / A_s",
+                  "= | 408.2 N/mm^2",
+              },
+              cJointBoltTableLines});
   EXPECT_EQ(lines, expected) << Dump(lines);
 
   // German separators reach the modulus line.
   TFormatSettings settings = FormatSettings();
   settings.DecimalSeparator = ',';
   TFormatSettingsScope german(settings);
-  EXPECT_TRUE(HasLine(Lines([&](TJointChapterReport& r) { r.AddJointBendingDesignFire(result); }),
-                      "= | 170000,00 N/mm^2"));
+  EXPECT_TRUE(
+      HasLine(Lines([&](TChapterFrame& r) { r.Write<TJointBendingChapter>(result, true); }), "= | 170000,00 N/mm^2"));
 }
 
 // The heading names the class whose f_ck the joint's lines use: the lower of column and grout
@@ -241,10 +236,10 @@ TEST_F(JointBoltChapters, JointConcreteHeadingNamesTheClassDesignedWith) {
     Position().FFixture.FMortar.SetStrength(c.mortar);
     TColumnCalcResultS2 finalCase;
     FillFinal(finalCase);
-    EXPECT_TRUE(HasLine(Lines([&](TJointChapterReport& r) { r.AddJointBendingDesign(finalCase); }), c.heading));
+    EXPECT_TRUE(HasLine(Lines([&](TChapterFrame& r) { r.Write<TJointBendingChapter>(finalCase, false); }), c.heading));
     TColumnCalcResultFire fire;
     FillFinal(fire);
-    const std::vector<std::string> lines = Lines([&](TJointChapterReport& r) { r.AddJointBendingDesignFire(fire); });
+    const std::vector<std::string> lines = Lines([&](TChapterFrame& r) { r.Write<TJointBendingChapter>(fire, true); });
     EXPECT_TRUE(HasLine(lines, c.heading)) << Dump(lines);
   }
 }
@@ -262,7 +257,8 @@ TEST_F(JointBoltChapters, MortarWarningOnlyForAStrongerMortar) {
     Position().FFixture.FMortar.SetStrength(c.mortar);
     TColumnCalcResultS2 result;
     FillFinal(result);
-    const std::vector<std::string> lines = Lines([&](TJointChapterReport& r) { r.AddJointBendingDesign(result); });
+    const std::vector<std::string> lines =
+        Lines([&](TChapterFrame& r) { r.Write<TJointBendingChapter>(result, false); });
     EXPECT_EQ(HasLine(lines, warning), c.warning) << Dump(lines);
     if (!c.warning) continue;
     // An italic memo right below the assumption, 2 mm apart.
@@ -305,7 +301,8 @@ TEST_F(JointBoltChapters, ShearAndConcreteRelations) {
     result.Loads.FForceX = c.vx;
     result.Loads.FForceY = c.vy;
     result.ColumnShoeProofs.GetProof<TNachweisConcreteJoint>()->FSigmaEd = Nmm2(c.sigmaEd);
-    const std::vector<std::string> lines = Lines([&](TJointChapterReport& r) { r.AddJointBendingDesign(result); });
+    const std::vector<std::string> lines =
+        Lines([&](TChapterFrame& r) { r.Write<TJointBendingChapter>(result, false); });
     EXPECT_TRUE(HasLine(lines, "V_Ed | = | √(V^2_x,Ed + V^2_y,Ed ) " + c.vedLine)) << Dump(lines);
     EXPECT_TRUE(HasLine(lines, "V_Rd | " + c.shear + " | V_Ed")) << Dump(lines);
     EXPECT_TRUE(HasLine(lines, "f_cd | " + c.concrete + " | σ_Ed")) << Dump(lines);
@@ -316,7 +313,7 @@ TEST_F(JointBoltChapters, MissingProofsAndABoltProofWithoutBolts) {
   TColumnCalcResultS2 result;
   FillFinal(result);
   result.ColumnShoeProofs.clear();
-  std::vector<std::string> lines = Lines([&](TJointChapterReport& r) { r.AddJointBendingDesign(result); });
+  std::vector<std::string> lines = Lines([&](TChapterFrame& r) { r.Write<TJointBendingChapter>(result, false); });
   // Without joint concrete and bolt proofs: no concrete block, no bolt table; the shear transfer stays.
   EXPECT_FALSE(HasLine(lines, "Concrete (C30/37)")) << Dump(lines);
   EXPECT_FALSE(HasLine(lines, "Anchor"));
@@ -325,15 +322,17 @@ TEST_F(JointBoltChapters, MissingProofsAndABoltProofWithoutBolts) {
   // A bolt proof without bolts: the lines that would read the first bolt are left out, the
   // table keeps its heading row.
   result.ColumnShoeProofs.New<TNachweisBolzen>();
-  lines = Lines([&](TJointChapterReport& r) { r.AddJointBendingDesign(result); });
-  EXPECT_EQ(lines.back(), "Bolt no. | Stress area [cm²] | ε [mm/m] | σ_Ed  [N/mm²] | N_Ed [kN] | N_Rd [kN] | Utilisation [%]")
+  lines = Lines([&](TChapterFrame& r) { r.Write<TJointBendingChapter>(result, false); });
+  EXPECT_EQ(lines.back(),
+            "Bolt no. | Stress area [cm²] | ε [mm/m] | σ_Ed  [N/mm²] | N_Ed [kN] | N_Rd [kN] | Utilisation [%]")
       << Dump(lines);
   EXPECT_TRUE(HasLine(lines, "ε_min,max | = 25 mm/m"));
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("σ_s,max", 0) == 0; }),
             0);
-  lines = Lines([&](TJointChapterReport& r) { r.AddJointBendingDesignFire(result); });
+  lines = Lines([&](TChapterFrame& r) { r.Write<TJointBendingChapter>(result, true); });
   EXPECT_TRUE(HasLine(lines, "σ_s,max,fi | = | μ_fi  * min(N_R,shoe ; N_Rk,s ) / A_s")) << Dump(lines);
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("N/mm^2") != std::string::npos; }),
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("N/mm^2") != std::string::npos; }),
             1);  // the modulus only
   EXPECT_EQ(lines.back().rfind("Bolt no.", 0), 0u);
   EXPECT_FALSE(Report->CalculationIncomplete());
@@ -345,7 +344,7 @@ TEST_F(JointBoltChapters, NumbersThatCannotBeShown) {
   result.BendingResultJoint.SteelResults().clear();  // no bolt strains
   result.ColumnShoeProofs.GetProof<TNachweisBolzen>()->FList.front()->FUtilisation =
       std::numeric_limits<double>::infinity();
-  const std::vector<std::string> lines = Lines([&](TJointChapterReport& r) { r.AddJointBendingDesign(result); });
+  const std::vector<std::string> lines = Lines([&](TChapterFrame& r) { r.Write<TJointBendingChapter>(result, false); });
   EXPECT_TRUE(HasLine(lines, "ε_s,min | = — mm/m")) << Dump(lines);
   EXPECT_EQ(lines[lines.size() - 4].substr(lines[lines.size() - 4].rfind(" | ")), " | ∞");
   EXPECT_TRUE(Report->CalculationIncomplete());
@@ -364,8 +363,8 @@ void FillMounting(TColumnCalcResultS1& aResult) {
     bool active;
     double stress, utilisation;
   };
-  const TBolt rows[] = {{10, 2, true, 99.47, 26.1}, {-4, 0, false, 19.89, 5.2}, {6, 1.2, true, 59.68, 15.7},
-                        {8, 1.6, true, 79.58, 20.9}};
+  const TBolt rows[] = {
+      {10, 2, true, 99.47, 26.1}, {-4, 0, false, 19.89, 5.2}, {6, 1.2, true, 59.68, 15.7}, {8, 1.6, true, 79.58, 20.9}};
   for (const TBolt& row : rows) {
     TNachweisBolzenItem& bolt = AddBolt(*bolts);
     bolt.FNedh = Kn(row.n);
@@ -388,7 +387,7 @@ void FillMounting(TColumnCalcResultS1& aResult) {
 TEST_F(JointBoltChapters, MountingBoltProofsLineByLine) {
   TColumnCalcResultS1 result;
   FillMounting(result);
-  const std::vector<std::string> lines = Lines([&](TJointChapterReport& r) { r.AddBoltProofs(result); });
+  const std::vector<std::string> lines = Lines([&](TChapterFrame& r) { r.Write<TBoltProofsChapter>(result); });
   const auto& en = LanguageTexts("en-GB");
   const std::vector<std::string> expected = {
       "Steel failure",
@@ -422,7 +421,7 @@ TEST_F(JointBoltChapters, DecisiveBoltAndMissingBlocks) {
     TColumnCalcResultS1 result;
     FillMounting(result);
     result.ColumnShoeProofs.GetProof<TNachweisBolzen>()->FList[3]->FUtilisation = 26.1;
-    const std::vector<std::string> lines = Lines([&](TJointChapterReport& r) { r.AddBoltProofs(result); });
+    const std::vector<std::string> lines = Lines([&](TChapterFrame& r) { r.Write<TBoltProofsChapter>(result); });
     EXPECT_EQ(lines.back(), "N^1_Ed | = | 8 kN") << Dump(lines);
     EXPECT_TRUE(HasLine(lines, "= | 1.6 kN"));
   }
@@ -431,7 +430,7 @@ TEST_F(JointBoltChapters, DecisiveBoltAndMissingBlocks) {
     TColumnCalcResultS1 result;
     FillMounting(result);
     result.ColumnShoeProofs.GetProof<TNachweisQuerkraftUebertragung>()->FVEd = Kn(0);
-    const std::vector<std::string> lines = Lines([&](TJointChapterReport& r) { r.AddBoltProofs(result); });
+    const std::vector<std::string> lines = Lines([&](TChapterFrame& r) { r.Write<TBoltProofsChapter>(result); });
     EXPECT_TRUE(HasLine(lines, "V_Ed | = | √(V^2_x,Ed + V^2_y,Ed ) = 0 kN")) << Dump(lines);
     EXPECT_TRUE(HasLine(lines, "V_Rd | > | V_Ed"));
   }
@@ -439,14 +438,15 @@ TEST_F(JointBoltChapters, DecisiveBoltAndMissingBlocks) {
     // A bolt proof without bolts: the table keeps its heading row, no decisive bolt.
     TColumnCalcResultS1 result;
     result.ColumnShoeProofs.New<TNachweisBolzen>();
-    const std::vector<std::string> lines = Lines([&](TJointChapterReport& r) { r.AddBoltProofs(result); });
-    EXPECT_EQ(lines, (std::vector<std::string>{"Steel failure", "Bolt no. | N^h_Ed [kN] | V^h_Ed [kN] | Active | "
-                                                                "σ^h [N/mm²] | f_bolt,yd [N/mm²] | Utilisation [%]"}));
+    const std::vector<std::string> lines = Lines([&](TChapterFrame& r) { r.Write<TBoltProofsChapter>(result); });
+    EXPECT_EQ(lines, (std::vector<std::string>{"Steel failure",
+                                               "Bolt no. | N^h_Ed [kN] | V^h_Ed [kN] | Active | "
+                                               "σ^h [N/mm²] | f_bolt,yd [N/mm²] | Utilisation [%]"}));
   }
   {
     // Neither proof: nothing at all.
     TColumnCalcResultS1 result;
-    EXPECT_TRUE(Lines([&](TJointChapterReport& r) { r.AddBoltProofs(result); }).empty());
+    EXPECT_TRUE(Lines([&](TChapterFrame& r) { r.Write<TBoltProofsChapter>(result); }).empty());
   }
 }
 
@@ -456,10 +456,10 @@ TEST_F(JointBoltChapters, PrintedChaptersForTheEye) {
   TColumnCalcResultS2 final;
   FillFinal(final);
   Position().FFixture.FMortar.SetStrength(TMemberStrengthClassType::C40_50);
-  Report->FBody = [&](TJointChapterReport& r) {
-    r.AddBoltProofs(mounting);
+  Report->Body = [&](TChapterFrame& r) {
+    r.Write<TBoltProofsChapter>(mounting);
     r.NewPage();
-    r.AddJointBendingDesign(final);
+    r.Write<TJointBendingChapter>(final, false);
   };
   const QByteArray pdf = Report->Print();
   EXPECT_TRUE(SavePdfPages(pdf, "joint-bending-bolts"));

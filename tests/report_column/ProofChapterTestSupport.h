@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ChapterFrame.h"
 #include "ReportColumnTestSupport.h"
 #include "ReportTreeText.h"
 #include "design/datamodule/CustomDataModule.h"
@@ -21,35 +22,34 @@
 
 namespace korvant {
 
-// The title page, then only the chapter the test sets; the reinforcement summary is the test's.
-class TProofChapterReport : public TColumnReport {
+// The logo, then only the chapter the test sets, over the data module's inputs at the build;
+// the reinforcement summary is the test's.
+class TProofChapterReport : public TChapterFrame {
  public:
-  using TColumnReport::TColumnReport;
+  using TChapterFrame::TChapterFrame;
   std::function<void(TProofChapterReport&)> Chapter;
   TReinforcementResult Reinforcement;
   // Read the summary from the result item as the program does.
   bool ReinforcementFromItem = false;
 
-  void HeadStudsFoundation() { AddHeadStudReinforcementFoundation(); }
-  void HeadStudsBaseColumn() { AddHeadStudReinforcementBaseColumn(); }
-  void ShoeReinforcement() { AddColumnShoeReinforcement(); }
-  void Wind() { AddWindLoads(); }
+  void HeadStudsFoundation() { Write<THeadStudReinforcementChapter>(false); }
+  void HeadStudsBaseColumn() { Write<THeadStudReinforcementChapter>(true); }
+  void ShoeReinforcement() { Write<TColumnShoeReinforcementChapter>(); }
+  // The wind chapter whether the position asks for it or not.
+  void Wind() { TWindLoadsChapter(*this, Inputs).Write(); }
   void Heading(const std::string& aText) { AddHeading1(aText, 0); }
 
  protected:
-  TReinforcementResult ReinforcementResult() const override {
-    return ReinforcementFromItem ? TColumnReport::ReinforcementResult() : Reinforcement;
-  }
   void CreateContent() override {
+    Inputs = TColumnReportInputs::FromDataModule(Dm());
+    if (!ReinforcementFromItem) Inputs.Reinforcement = Reinforcement;
     TKorvantReport::CreateContent();
     if (Chapter) Chapter(*this);
   }
 };
 
 // The build's Common/ with the generated sketches.
-inline std::string BuildCommonFolder() {
-  return std::filesystem::path(KORVANT_SAMPLE_DB).parent_path().string();
-}
+inline std::string BuildCommonFolder() { return std::filesystem::path(KORVANT_SAMPLE_DB).parent_path().string(); }
 
 // Writes a picture of aWidth × aHeight pixels, filled grey so that no white margin is cut away.
 inline void WriteTestPicture(const QString& aPath, int aWidth, int aHeight) {

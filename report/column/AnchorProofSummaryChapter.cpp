@@ -7,7 +7,7 @@
 #include "design/proofs/ColumnNachweise.h"
 #include "design/proofs/ColumnNachweiseReinforcement.h"
 #include "design/results/ColumnCalcResult.h"
-#include "report/column/ColumnReport.h"
+#include "report/column/ColumnReportChapters.h"
 
 namespace korvant {
 
@@ -23,7 +23,7 @@ double SummaryBorderPoints(TReportUnits aMicrons) { return aMicrons / kMicronsPe
 // Writes the rows of one summary table.
 class TAnchorSummaryTable {
  public:
-  TAnchorSummaryTable(TColumnReport& aReport, TReportTableGrid& aGrid) : FReport(aReport), FGrid(aGrid) {}
+  TAnchorSummaryTable(TKorvantReport& aReport, TReportTableGrid& aGrid) : FReport(aReport), FGrid(aGrid) {}
 
   void GroupRow(const std::string& aTitle) {
     TReportTableRow& row = FReport.AddTableRow(FGrid);
@@ -36,7 +36,7 @@ class TAnchorSummaryTable {
   // A proof's row when it is shown; a missing action or resistance leaves its cell empty.
   void ProofRow(const TCustomNachweisColumnShoe* aProof, const std::string& aName, const TForceRecord* aAction,
                 const TForceRecord* aResistance, bool aHint) {
-    if (aProof == nullptr || !TColumnReport::AnchorProofShown(aProof->FUtilisation)) return;
+    if (aProof == nullptr || !TAnchorProofChapter::ProofShown(aProof->FUtilisation)) return;
     TReportTableRow& row = NewRow(aName);
     if (aAction != nullptr) Label(row.Cells(1), FReport.Numbers().Value(*aAction));
     if (aResistance != nullptr) Label(row.Cells(2), FReport.Numbers().Value(*aResistance));
@@ -49,11 +49,10 @@ class TAnchorSummaryTable {
     else if (!aHint)
       Label(row.Cells(4), FReport.Res("TResCommon.NotOK"));
     else
-      FReport.AddMemo(row.Cells(4), nullptr,
-                      FReport.Res("TResCommon.NotOK") + "\r\n(" + FReport.Res("TResAnchor.SupplementaryReinforcement") +
-                          ")",
-                      TReportTextAlign::taLeftJustified, FReport.DefaultFontSize(), TFontStyles{},
-                      FReport.DefaultFontName());
+      FReport.AddMemo(
+          row.Cells(4), nullptr,
+          FReport.Res("TResCommon.NotOK") + "\r\n(" + FReport.Res("TResAnchor.SupplementaryReinforcement") + ")",
+          TReportTextAlign::taLeftJustified, FReport.DefaultFontSize(), TFontStyles{}, FReport.DefaultFontName());
   }
 
   // The splitting reinforcement a head anchor needs: its area, always met by the bars chosen.
@@ -78,91 +77,85 @@ class TAnchorSummaryTable {
                      FReport.DefaultFontName());
   }
 
-  TColumnReport& FReport;
+  TKorvantReport& FReport;
   TReportTableGrid& FGrid;
 };
 
 }  // namespace
 
-bool TColumnReport::AnchorProofShown(double aUtilisation) { return aUtilisation > 0 || std::isnan(aUtilisation); }
-
-void TColumnReport::AddAnchorProofSummaryMounting(const TCustomColumnCalcResult& aResult) {
-  AddAnchorProofSummary(aResult, true);
+bool TAnchorProofChapter::ProofShown(double aUtilisation) {
+  return aUtilisation > 0 || std::isnan(aUtilisation);
 }
 
-void TColumnReport::AddAnchorProofSummaryFinal(const TCustomColumnCalcResult& aResult) {
-  AddAnchorProofSummary(aResult, false);
-}
-
-void TColumnReport::AddAnchorProofSummary(const TCustomColumnCalcResult& aResult, bool aMounting) {
-  const TNachweisListColumnShoe& proofs = aResult.ColumnShoeProofs;
-  const bool tension = proofs.HasTensionProof() || aResult.ColumnReinforcement.HasTensionProof();
-  const bool shear = aMounting && proofs.HasShearProof();
-  const bool combined = aMounting && proofs.HasCombinedProof();
+void TAnchorProofSummaryChapter::Write() {
+  const TNachweisListColumnShoe& proofs = FResult.ColumnShoeProofs;
+  const bool tension = proofs.HasTensionProof() || FResult.ColumnReinforcement.HasTensionProof();
+  const bool shear = FMounting && proofs.HasShearProof();
+  const bool combined = FMounting && proofs.HasCombinedProof();
   if (!tension && !shear && !combined) return;
 
-  if (aMounting) NewPage();
-  AddHeading2(Res("TResColumn.ProofsAnchorEN1992_4"), 5000);
-  TReportTableGrid* grid = AddTable(5, 1, 5000, 600);
+  if (FMounting) FReport.NewPage();
+  FReport.AddHeading2(FReport.Res("TResColumn.ProofsAnchorEN1992_4"), 5000);
+  TReportTableGrid* grid = FReport.AddTable(5, 1, 5000, 600);
   TReportTableRow& head = grid->Rows(0);
   head.CellAttributes.BorderWeight = SummaryBorderPoints(cSummaryHeadBorder);
   grid->ParentWidth = false;
-  const TReportUnits width = FCurrentBand->ContainerWidth();
+  const TReportUnits width = FReport.CurrentBand().ContainerWidth();
   grid->Width = width;
   for (int c = 1; c < 5; ++c) grid->SetColumnWidth(c, cSummaryValueColumnWidth);
   grid->SetColumnWidth(0, std::max(0, width - 4 * cSummaryValueColumnWidth));
   const std::string force = " [" + TForceRecord::GetUnitSuffix() + "]";
-  const std::string heads[] = {Res("TResCommon.Proof"), Res("TResAnchor.Action") + force,
-                               Res("TResCommon.Resistance") + force, Res("TResCommon.Utilisation"),
-                               Res("TResCommon.Status")};
+  const std::string heads[] = {FReport.Res("TResCommon.Proof"), FReport.Res("TResAnchor.Action") + force,
+                               FReport.Res("TResCommon.Resistance") + force, FReport.Res("TResCommon.Utilisation"),
+                               FReport.Res("TResCommon.Status")};
   for (int c = 0; c < 5; ++c)
-    AddMemo(head.Cells(c), nullptr, heads[c], TReportTextAlign::taLeftJustified, FDefaultFontSize,
-            TFontStyles{TFontStyle::fsBold}, FDefaultFontName);
+    FReport.AddMemo(head.Cells(c), nullptr, heads[c], TReportTextAlign::taLeftJustified, FReport.DefaultFontSize(),
+                    TFontStyles{TFontStyle::fsBold}, FReport.DefaultFontName());
 
-  TAnchorSummaryTable table(*this, *grid);
+  TAnchorSummaryTable table(FReport, *grid);
   if (tension) {
-    table.GroupRow(Res("TResAnchor.TensionLoad"));
+    table.GroupRow(FReport.Res("TResAnchor.TensionLoad"));
     if (const auto* p = proofs.GetProof<TNachweisHerausziehen>())
-      table.ProofRow(p, Res("TResAnchor.FailureAnchorPullOut"), &p->FNEdh, &p->FNRdp, false);
-    const std::string cone = Res("TResAnchor.FailureConcreteCone") + " ";
+      table.ProofRow(p, FReport.Res("TResAnchor.FailureAnchorPullOut"), &p->FNEdh, &p->FNRdp, false);
+    const std::string cone = FReport.Res("TResAnchor.FailureConcreteCone") + " ";
     if (const auto* p = proofs.GetProof<TNachweisBetonausbruchZug>())
-      table.ProofRow(p, cone + Res("TResAnchor.TensionLoad"), &p->FNEdg, &p->FNRdc, true);
+      table.ProofRow(p, cone + FReport.Res("TResAnchor.TensionLoad"), &p->FNEdg, &p->FNRdc, true);
     if (const auto* p = proofs.GetProof<TNachweisBetonausbruchDruck>())
-      table.ProofRow(p, cone + Res("TResColumn.Compression"), &p->FNEdg, &p->FNRdc, true);
+      table.ProofRow(p, cone + FReport.Res("TResColumn.Compression"), &p->FNEdg, &p->FNRdc, true);
     if (const auto* p = proofs.GetProof<TNachweisBetonSpalten>())
-      table.ProofRow(p, Res("TResAnchor.FailureConcreteSplitting"), &p->FNEdg, &p->FNRdsp, true);
-    if (const auto* p = aResult.ColumnReinforcement.GetProof<TNachweisSpaltZugBewehrung>())
+      table.ProofRow(p, FReport.Res("TResAnchor.FailureConcreteSplitting"), &p->FNEdg, &p->FNRdsp, true);
+    if (const auto* p = FResult.ColumnReinforcement.GetProof<TNachweisSpaltZugBewehrung>())
       table.SplittingReinforcementRow(*p);
     if (const auto* p = proofs.GetProof<TNachweisLokalerBetonausbruch>())
-      table.ProofRow(p, Res("TResAnchor.FailureConcreteBlowOut"), &p->FNEdg, &p->FNRdcb, true);
+      table.ProofRow(p, FReport.Res("TResAnchor.FailureConcreteBlowOut"), &p->FNEdg, &p->FNRdcb, true);
     if (const auto* p = proofs.GetProof<TNachweisBetonDurchstanzen>())
-      table.ProofRow(p, Res("TResColumn.FailurePunching"), &p->FFEdg, &p->FFRd, true);
+      table.ProofRow(p, FReport.Res("TResColumn.FailurePunching"), &p->FFEdg, &p->FFRd, true);
     if (const auto* p = proofs.GetProof<TNachweisZugStahlbruch>())
       table.ProofRow(p, p->FProofName, &p->FNEdreh, &p->FNRdre, false);
     if (const auto* p = proofs.GetProof<TNachweisDruckStahlbruch>())
       table.ProofRow(p, p->FProofName, &p->FNEdreh, &p->FNRdre, false);
   }
   if (shear) {
-    table.GroupRow(Res("TResAnchor.ShearLoad"));
+    table.GroupRow(FReport.Res("TResAnchor.ShearLoad"));
     // The lever-arm and edge rows show the decisive case's action and resistance; without one
     // those cells stay empty.
     if (const auto* p = proofs.GetProof<TNachweisQmH>()) {
       const TNachweisQmHItem* item = p->GetDecisiveCase();
-      table.ProofRow(p, Res("TResAnchor.FailureAnchorSteelWithLeverArm"), item ? &item->FVedh : nullptr,
+      table.ProofRow(p, FReport.Res("TResAnchor.FailureAnchorSteelWithLeverArm"), item ? &item->FVedh : nullptr,
                      item ? &item->FVRdsM : nullptr, false);
     }
     if (const auto* p = proofs.GetProof<TNachweisBetonkantenbruch>()) {
       const TNachweisBetonkantenbruchItem* item = p->GetDecisiveCase();
-      table.ProofRow(p, Res("TResAnchor.FailureConcreteEdge"), item ? &item->FVedg : nullptr,
+      table.ProofRow(p, FReport.Res("TResAnchor.FailureConcreteEdge"), item ? &item->FVedg : nullptr,
                      item ? &item->FVRdc : nullptr, false);
     }
     if (const auto* p = proofs.GetProof<TNachweisPryoutGruppe>())
-      table.ProofRow(p, Res("TResAnchor.FailureConcretePryOut"), &p->FVedg, &p->FVrdcp, true);
+      table.ProofRow(p, FReport.Res("TResAnchor.FailureConcretePryOut"), &p->FVedg, &p->FVrdcp, true);
   }
   if (combined) {
-    table.GroupRow(Res("TResAnchor.CombinedLoads"));
-    table.ProofRow(proofs.GetProof<TNachweisBetonInteraktion>(), Res("TResAnchor.FailureCombinedOther"), nullptr,
-                   nullptr, false);
+    table.GroupRow(FReport.Res("TResAnchor.CombinedLoads"));
+    table.ProofRow(proofs.GetProof<TNachweisBetonInteraktion>(), FReport.Res("TResAnchor.FailureCombinedOther"),
+                   nullptr, nullptr, false);
   }
 }
 

@@ -15,7 +15,7 @@
 #include "design/datamodule/CustomDataModule.h"
 #include "design/model/AnchorParameterPosition.h"
 #include "design/results/ColumnCalcResult.h"
-#include "report/column/ColumnReport.h"
+#include "report/column/ColumnReportChapters.h"
 
 namespace korvant {
 
@@ -39,78 +39,61 @@ struct THeadStudSeries {
 
 }  // namespace
 
-TReinforcementResult TColumnReport::ReinforcementResult() const {
-  const TColumnCalcResultItem* item = Dm().CurrentColumnResult();
-  const TAnchorParameterPosition* position = Position();
-  if (item == nullptr || position == nullptr) return {};
-  return item->GetReinforcementResult(*position, Dm().CurrentAnchor());
-}
-
-void TColumnReport::AddHeadStudReinforcementFoundation() { AddHeadStudReinforcement(false); }
-
-void TColumnReport::AddHeadStudReinforcementBaseColumn() { AddHeadStudReinforcement(true); }
-
-void TColumnReport::AddCommonPicture(TReportTableCell& aCell, const std::string& aFile, TReportUnits aHeight,
-                                     bool aAdjust) {
-  const std::string path = CommonFolder() + "/" + aFile;
-  if (!QFileInfo::exists(QString::fromStdString(path))) return;
-  TReportImage* image = AddImage(aCell, path, aAdjust);
-  SetHeight(image, aHeight);
-}
-
-void TColumnReport::AddHeadStudReinforcement(bool aBaseColumn) {
-  NewPage();
-  AddHeading2(Res(aBaseColumn ? "TResColumn.SupplementaryReinforcementBaseColumnAnchor"
-                              : "TResColumn.SupplementaryReinforcementFoundationAnchor"),
-              5000);
-  SetBottomGap(5000);
-  const TAnchorParameterPosition* position = Position();
+void THeadStudReinforcementChapter::Write() {
+  FReport.NewPage();
+  FReport.AddHeading2(FReport.Res(FBaseColumn ? "TResColumn.SupplementaryReinforcementBaseColumnAnchor"
+                                              : "TResColumn.SupplementaryReinforcementFoundationAnchor"),
+                      5000);
+  FReport.SetBottomGap(5000);
+  const TAnchorParameterPosition* position = FIn.Position;
   if (position == nullptr) return;
-  const TReinforcementResult result = ReinforcementResult();
+  const TReinforcementResult result = FIn.Reinforcement;
 
   const TSurfaceRecord& splitting = result.HeadAnchor_ReinforcementSplittimgCrossSection;
   if (splitting.GetValueInGlobalUnit() > 0) {
-    AddLabelValue(Res("TResColumn.SplittingReinforcement"), "A_s,req = " + Numbers().ValueWithUnit(splitting), true, 0,
-                  TFontStyles{}, 0, 25);
-    SetBottomGap(5000);
+    FReport.AddLabelValue(FReport.Res("TResColumn.SplittingReinforcement"),
+                          "A_s,req = " + FReport.Numbers().ValueWithUnit(splitting), true, 0, TFontStyles{}, 0, 25);
+    FReport.SetBottomGap(5000);
   }
-  AddHeadStudSketches(aBaseColumn, *position);
+  AddSketches(*position);
 
   const TBaseReinforcement& stirrups = position->FBase.FReinforcement;
   if (stirrups.FStirrupCount <= 0) return;
   const double diameter = HeadStudMm(stirrups.FStirrupDiameter);
   const double legArea = std::numbers::pi / 4.0 * diameter * diameter;
-  FCurrentShifter = AddMemo(*FCurrentBand, FCurrentShifter, Res("TResColumn.HintClosedStirrups"),
-                            TReportTextAlign::taLeftJustified, FDefaultFontSize, TFontStyles{}, FDefaultFontName);
-  SetBottomGap(5000);
+  FReport.SetCurrentShifter(FReport.AddMemo(
+      FReport.CurrentBand(), FReport.CurrentShifter(), FReport.Res("TResColumn.HintClosedStirrups"),
+      TReportTextAlign::taLeftJustified, FReport.DefaultFontSize(), TFontStyles{}, FReport.DefaultFontName()));
+  FReport.SetBottomGap(5000);
 
-  TReportTableGrid* grid = AddTable(5, 2, 5000, 600);
+  TReportTableGrid* grid = FReport.AddTable(5, 2, 5000, 600);
   grid->SetCellBorders(TReportCellBorders{false, false, false, false});
-  const TDuebel_EN1992_4Mechanical* anchor = Dm().CurrentAnchor();
+  const TDuebel_EN1992_4Mechanical* anchor = FIn.Anchor;
   const TFamilie* family = anchor != nullptr ? anchor->Familie() : nullptr;
   const std::string cells[2][5] = {
-      {Res("TResCommon.&Type"), Res("TResCommon.Size"), "a [mm]", "b [mm]", Res("TResCommon.Selected")},
+      {FReport.Res("TResCommon.&Type"), FReport.Res("TResCommon.Size"), "a [mm]", "b [mm]",
+       FReport.Res("TResCommon.Selected")},
       {family != nullptr ? family->NameTranslated : std::string(), anchor != nullptr ? anchor->Durchmesser : "",
-       Numbers().Value(stirrups.FStirrupSpacing),
-       Numbers().Value(TLengthRecord(6.0 * diameter, TLengthUnit::lu_mm)),
-       std::to_string(stirrups.FStirrupCount) + "Ø" + Numbers().Value(stirrups.FStirrupDiameter)}};
+       FReport.Numbers().Value(stirrups.FStirrupSpacing),
+       FReport.Numbers().Value(TLengthRecord(6.0 * diameter, TLengthUnit::lu_mm)),
+       std::to_string(stirrups.FStirrupCount) + "Ø" + FReport.Numbers().Value(stirrups.FStirrupDiameter)}};
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 5; ++c)
-      AddMemo(grid->Rows(r).Cells(c), nullptr, cells[r][c],
-              c == 0 ? TReportTextAlign::taLeftJustified : TReportTextAlign::taCentered, FDefaultFontSize,
-              TFontStyles{TFontStyle::fsBold}, FDefaultFontName);
+      FReport.AddMemo(grid->Rows(r).Cells(c), nullptr, cells[r][c],
+                      c == 0 ? TReportTextAlign::taLeftJustified : TReportTextAlign::taCentered,
+                      FReport.DefaultFontSize(), TFontStyles{TFontStyle::fsBold}, FReport.DefaultFontName());
 
   if (result.HeadAnchor_SupplementaryReiforcementLength.GetValueInGlobalUnit() > 0)
-    AddStirrupSeries(result, *position, legArea, aBaseColumn);
+    AddStirrupSeries(result, *position, legArea);
 }
 
-void TColumnReport::AddHeadStudSketches(bool aBaseColumn, const TAnchorParameterPosition& aPosition) {
+void THeadStudReinforcementChapter::AddSketches(const TAnchorParameterPosition& aPosition) {
   const TStirrupType type = aPosition.FBase.FReinforcement.FStirrupType;
   const std::string stirrupSketch = type == TStirrupType::closed   ? "SupplementaryReinforcementBase2.png"
                                     : type == TStirrupType::opened ? "SupplementaryReinforcementBase5.png"
                                                                    : "";
   std::vector<std::vector<std::string>> rows;
-  if (aBaseColumn) {
+  if (FBaseColumn) {
     rows = {{"SupplementaryReinforcementBase1.png", "SupplementaryReinforcementBase3.png",
              "SupplementaryReinforcementBase4.png"},
             {"SupplementaryReinforcementBase5.png", "", ""}};
@@ -126,7 +109,7 @@ void TColumnReport::AddHeadStudSketches(bool aBaseColumn, const TAnchorParameter
     return;
   }
   const int columns = static_cast<int>(rows.front().size());
-  TReportTableGrid* grid = AddTable(columns, static_cast<int>(rows.size()), 5000, 600);
+  TReportTableGrid* grid = FReport.AddTable(columns, static_cast<int>(rows.size()), 5000, 600);
   grid->SetCellBorders(TReportCellBorders{false, false, false, false});
   for (std::size_t r = 0; r < rows.size(); ++r) {
     TReportTableRow& row = grid->Rows(r);
@@ -136,8 +119,8 @@ void TColumnReport::AddHeadStudSketches(bool aBaseColumn, const TAnchorParameter
   }
 }
 
-void TColumnReport::AddStirrupSeries(const TReinforcementResult& aResult, const TAnchorParameterPosition& aPosition,
-                                     double aLegArea_mm2, bool aBaseColumn) {
+void THeadStudReinforcementChapter::AddStirrupSeries(const TReinforcementResult& aResult,
+                                                     const TAnchorParameterPosition& aPosition, double aLegArea_mm2) {
   const TBaseReinforcement& stirrups = aPosition.FBase.FReinforcement;
   std::vector<THeadStudSeries> series;
   if (stirrups.FStirrupCount == 4 || stirrups.FStirrupCount == 8)
@@ -155,43 +138,47 @@ void TColumnReport::AddStirrupSeries(const TReinforcementResult& aResult, const 
                          TForceUnit::fu_kN);
   }
 
-  TReportTableGrid* grid = AddTable(5, static_cast<int>(series.size()) + 1, 5000, 600);
+  TReportTableGrid* grid = FReport.AddTable(5, static_cast<int>(series.size()) + 1, 5000, 600);
   const TFontStyles bold{TFontStyle::fsBold};
   auto memo = [&](TReportTableCell& aCell, const std::string& aText, TFontStyles aStyle) {
-    AddMemo(aCell, nullptr, aText, TReportTextAlign::taLeftJustified, FDefaultFontSize, aStyle, FDefaultFontName);
+    FReport.AddMemo(aCell, nullptr, aText, TReportTextAlign::taLeftJustified, FReport.DefaultFontSize(), aStyle,
+                    FReport.DefaultFontName());
   };
   auto rich = [&](TReportTableCell& aCell, const std::string& aText) {
-    AddRichText(aCell, nullptr, aText, TReportTextAlign::taLeftJustified, FDefaultFontSize, bold, FDefaultFontName);
+    FReport.AddRichText(aCell, nullptr, aText, TReportTextAlign::taLeftJustified, FReport.DefaultFontSize(), bold,
+                        FReport.DefaultFontName());
   };
   const TReportTableRow& head = grid->Rows(0);
   memo(head.Cells(0),
-       Res(stirrups.FStirrupType == TStirrupType::opened ? "TResColumn.PinSeries" : "TResColumn.StirrupSeries"), bold);
+       FReport.Res(stirrups.FStirrupType == TStirrupType::opened ? "TResColumn.PinSeries" : "TResColumn.StirrupSeries"),
+       bold);
   rich(head.Cells(1), "A_s,total  [mm²]");
-  memo(head.Cells(2), Res("TResColumn.AnchorageLengthInBreakoutBody") + " [mm]", bold);
-  memo(head.Cells(3), Res("TResColumn.AnchorageLengthOutsideBreakoutBody") + " [mm]", bold);
-  rich(head.Cells(4), "F_Rd," + Res("TResColumn.RowSubscript") + " [kN]");
+  memo(head.Cells(2), FReport.Res("TResColumn.AnchorageLengthInBreakoutBody") + " [mm]", bold);
+  memo(head.Cells(3), FReport.Res("TResColumn.AnchorageLengthOutsideBreakoutBody") + " [mm]", bold);
+  rich(head.Cells(4), "F_Rd," + FReport.Res("TResColumn.RowSubscript") + " [kN]");
   // Two decimals more than the unit's own, so that a series of 10 mm legs reads 628.32 mm².
   const std::string seriesArea =
-      Numbers().Value(TSurfaceRecord(cLegsPerSeries * aLegArea_mm2, TSurfaceUnit::su_mm2), 2);
+      FReport.Numbers().Value(TSurfaceRecord(cLegsPerSeries * aLegArea_mm2, TSurfaceUnit::su_mm2), 2);
   for (std::size_t i = 0; i < series.size(); ++i) {
     const TReportTableRow& row = grid->Rows(i + 1);
     memo(row.Cells(0), std::to_string(i + 1), bold);
     memo(row.Cells(1), seriesArea, TFontStyles{});
-    memo(row.Cells(2), Numbers().Value(series[i].FInside), TFontStyles{});
-    memo(row.Cells(3), Numbers().Value(series[i].FOutside), TFontStyles{});
-    memo(row.Cells(4), Numbers().Value(series[i].FResistance), TFontStyles{});
+    memo(row.Cells(2), FReport.Numbers().Value(series[i].FInside), TFontStyles{});
+    memo(row.Cells(3), FReport.Numbers().Value(series[i].FOutside), TFontStyles{});
+    memo(row.Cells(4), FReport.Numbers().Value(series[i].FResistance), TFontStyles{});
   }
-  AddFormulaRow("F_Rd,total ", "=", Numbers().ValueWithUnit(total), "", "");
-  SetBottomGap(5000);
+  FReport.AddFormulaRow("F_Rd,total ", "=", FReport.Numbers().ValueWithUnit(total), "", "");
+  FReport.SetBottomGap(5000);
 
   // Without a resistance (no series, or none that carries) nothing is proven: no division.
   const double resistance = total.GetValueIn(aResult.FEd.FUnit);
   bool proven = false;
-  if (resistance > 0 && Numbers().NonFinite(aResult.FEd.FValue).empty()) {
+  if (resistance > 0 && FReport.Numbers().NonFinite(aResult.FEd.FValue).empty()) {
     const double ratio = aResult.FEd.FValue / resistance;
-    proven = CompareValue(aBaseColumn ? std::abs(ratio) : ratio, 1.0) <= 0;
+    proven = CompareValue(FBaseColumn ? std::abs(ratio) : ratio, 1.0) <= 0;
   }
-  AddLabelValue(Res("TResCommon.Proof") + ":", proven ? "F_Rd  > F_Ed" : "F_Rd  < F_Ed", true, 0, TFontStyles{}, 0, 25);
+  FReport.AddLabelValue(FReport.Res("TResCommon.Proof") + ":", proven ? "F_Rd  > F_Ed" : "F_Rd  < F_Ed", true, 0,
+                        TFontStyles{}, 0, 25);
 }
 
 }  // namespace korvant
