@@ -79,6 +79,12 @@ void TCADCamera::ReSetCameraWithLimits(const TCAD_ViewDimensions& aLimits, bool 
   }
 }
 
+TPoint3D TCADCamera::Target() const {
+  const TPoint3D eye{Position[0], Position[1], Position[2]};
+  const TPoint3D direction = TPoint3D{Direction[0], Direction[1], Direction[2]}.NormalizeOrOrigin();
+  return eye + direction * double(CameraZDistance);
+}
+
 void TCADCamera::CenterOn(double aXMin, double aXMax, double aYMin, double aYMax, double aZMin, double aZMax) {
   double x = aXMin + (aXMax - aXMin) / 2;
   double y = aYMin + (aYMax - aYMin) / 2;

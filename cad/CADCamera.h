@@ -79,6 +79,10 @@ class TCADCamera : public TGLCamera {
   void CenterCameraWithLimits(const TCAD_ViewDimensions& aLimits);
   void CenterCameraWithCubePoints(const TCubePoints& aCP);
 
+  // The point the camera looks at: CameraZDistance along its direction, where the camera placed
+  // itself above the drawing's top.
+  TPoint3D Target() const;
+
   TArcball& Arcball() { return FArcball; }
   const TArcball& Arcball() const { return FArcball; }
   TViewMemory& Viewmemory() { return FViewMemory; }

@@ -92,6 +92,7 @@ inline constexpr GLenum EYE_PLANE = 0x2502;
 inline constexpr GLenum RGBA = 0x1908;
 inline constexpr GLenum BGR = 0x80E0;  // the byte order of a device-independent bitmap
 inline constexpr GLenum VIEWPORT = 0x0BA2;
+inline constexpr GLenum SAMPLES = 0x80A9;  // samples per pixel of the bound frame buffer
 inline constexpr GLenum UNSIGNED_BYTE = 0x1401;
 
 // Vertex arrays, buffer objects, multitexturing and texture parameters of the meshes.
@@ -287,7 +288,8 @@ class IGLFacade {
   virtual void PopName() = 0;
   virtual void LoadName(GLuint name) = 0;
 
-  // Read-back and queries. GetIntegerv is asked for VIEWPORT (four values) and MAX_TEXTURE_SIZE;
+  // Read-back and queries. GetIntegerv is asked for VIEWPORT (four values), MAX_TEXTURE_SIZE and
+  // SAMPLES;
   // ReadPixels reads colours (RGBA, BGR bytes) and depth (DEPTH_COMPONENT as FLOAT).
   virtual void GetIntegerv(GLenum pname, GLint* params) = 0;
   virtual void ReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* data) = 0;

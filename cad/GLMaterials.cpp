@@ -69,6 +69,10 @@ void TGLLibMaterial::Apply(TRenderContextInfo& rci) const {
     const TGLQJXColor& diffuse = FrontProperties.Diffuse();
     rci.GL->Color4f(diffuse.Red(), diffuse.Green(), diffuse.Blue(), diffuse.Alpha());
   }
+  if (TexCoordUnits != 0) {
+    FMappingBefore = rci.TexCoordMapper.BitWiseMapping();
+    rci.TexCoordMapper.MapToArbitrary(TexCoordUnits);
+  }
   if (const GLuint name = MaterialTextureName(Texture, rci); name != 0) {
     rci.GLStates.Enable(gl::TEXTURE_2D);
     rci.GL->BindTexture(gl::TEXTURE_2D, name);
@@ -93,7 +97,12 @@ bool TGLLibMaterial::UnApply(TRenderContextInfo& rci) const {
     }
   }
   if (NoLighting && FLightingWasOn) rci.GLStates.Enable(gl::LIGHTING);
+  if (TexCoordUnits != 0) rci.TexCoordMapper.MapToArbitrary(FMappingBefore);
   return false;
+}
+
+void TGLLibMaterial::PrepareBuildList(TRenderContextInfo& rci) const {
+  if (Texture.Image) MaterialTextureName(Texture, rci);
 }
 
 bool TGLLibMaterial::Blended() const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cad/GLQJXObjects.h"
+#include "cad/TexCoordMapper.h"
 
 namespace korvant {
 
@@ -49,12 +50,19 @@ class TGLLibMaterial {
   TGLMaterialTexture Texture;
   // Drawn unlit in its diffuse colour (lighting off while applied).
   bool NoLighting = false;
+  // The texture units the drawing's texture coordinates go to while the material is applied
+  // (bit i: unit i; a material layering a second texture on unit 1 takes 3); 0 leaves the
+  // mapping as it is.
+  std::uint32_t TexCoordUnits = 0;
 
   // Blending (unless the context ignores blending requests), both faces' colours (unless it
   // ignores materials) and the texture.
   void Apply(TRenderContextInfo& rci) const;
-  // Takes the texture back; false: no further pass.
+  // Takes the texture and the mapping back; false: no further pass.
   bool UnApply(TRenderContextInfo& rci) const;
+  // Uploads the texture into the context of rci now, before a display list is compiled that
+  // then only binds it (a list being compiled would keep the upload itself).
+  void PrepareBuildList(TRenderContextInfo& rci) const;
   // Drawn in the transparent pass.
   bool Blended() const;
   // Applies only the blending mode, as the entities do before their own colours.
@@ -62,6 +70,7 @@ class TGLLibMaterial {
 
  private:
   mutable bool FLightingWasOn = false;
+  mutable std::uint32_t FMappingBefore = TTexCoordMapper::MainUnit;
 };
 
 class TGLMaterialLibrary {

@@ -7,6 +7,7 @@
 
 #include "cad/GLFacade.h"
 #include "cad/GLVectorMath.h"
+#include "cad/TexCoordMapper.h"
 
 namespace korvant {
 
@@ -81,6 +82,8 @@ struct TRenderContextInfo {
   TGLSceneBuffer* buffer = nullptr;
   // Whether face culling is wanted; drawing that changed it puts it back to this.
   bool bufferFaceCull = false;
+  // The texture units the main texture coordinates go to (a material may change it).
+  TTexCoordMapper TexCoordMapper;
 };
 
 }  // namespace korvant

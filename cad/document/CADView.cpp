@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "cad/CADUtilities.h"
+#include "cad/document/CADCameraAxes.h"
 
 namespace korvant {
 
@@ -210,6 +211,7 @@ void TCAD_View::DrawRoot(TRenderContextInfo& rci) {
   rci.GL->MultMatrixf(rootMatrix.data());
   FRoot.DoRender(rci, true, true);
   rci.GL->PopMatrix();
+  if (FShowCameraAxes) TCameraAxes::Of(FCamera, FBuffer, GetCurrentOCS()).Draw(rci);
 }
 
 void TCAD_View::Render(TRenderContextInfo& rci) {
@@ -455,6 +457,12 @@ void TCAD_View::SetViewStatus(TCADViewStatus aValue) {
   FSollViewStatus = aValue;
   FPanActive = false;
   ReSet_ScrollParams();
+}
+
+void TCAD_View::SetShowCameraAxes(bool aValue) {
+  if (aValue == FShowCameraAxes) return;
+  FShowCameraAxes = aValue;
+  Invalidate();
 }
 
 void TCAD_View::MouseDown(TMouseButton aButton, int aShift, int x, int y) {

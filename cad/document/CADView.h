@@ -207,8 +207,9 @@ class TCAD_View {
   bool PanActive() const { return FPanActive; }
   TPoint AktPanStartpunkt;
   bool ForceMouseMoveEvent = false;
-  // Whether the camera's axes are shown (the drag tools switch it).
-  bool ShowCameraAxes = false;
+  // Whether the camera's axes are drawn (the drag tools switch it); a change redraws the view.
+  bool ShowCameraAxes() const { return FShowCameraAxes; }
+  void SetShowCameraAxes(bool aValue);
   void MouseDown(TMouseButton aButton, int aShift, int x, int y);
   void MouseUp(TMouseButton aButton, int aShift, int x, int y);
   void DblClick();
@@ -260,6 +261,7 @@ class TCAD_View {
 
   bool FInitialized = false;
   bool FPanActive = false;
+  bool FShowCameraAxes = false;
   bool FCADViewPainting = false;
   Matrix FCurrentOCS = IdentityMatrix;
   std::recursive_mutex FLock;

@@ -108,9 +108,9 @@ void TMouseInteraction::UpdateCursor() {
 void TMouseInteraction::UpdateAxes() {
   TCAD_View* view = FDocument.CurrentView();
   if (view == nullptr || !view->initialized()) return;
-  view->ShowCameraAxes = ShowAxes.Contains(TShowAxes::saAllways) ||
-                         (ShowAxes.Contains(TShowAxes::saPan) && FCurrentState == TCursorState::csPan) ||
-                         (ShowAxes.Contains(TShowAxes::saRotate) && IsRotation(FCurrentState));
+  view->SetShowCameraAxes(ShowAxes.Contains(TShowAxes::saAllways) ||
+                           (ShowAxes.Contains(TShowAxes::saPan) && FCurrentState == TCursorState::csPan) ||
+                           (ShowAxes.Contains(TShowAxes::saRotate) && IsRotation(FCurrentState)));
 }
 
 void TMouseInteraction::EnablePan(TMouseButton aPanButton) {

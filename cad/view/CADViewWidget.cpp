@@ -59,6 +59,7 @@ TCADGLArea::TCADGLArea(TCADViewWidget& aHost) : QOpenGLWidget(&aHost), FHost(aHo
   format.setProfile(QSurfaceFormat::CompatibilityProfile);
   format.setDepthBufferSize(24);
   format.setStencilBufferSize(8);
+  format.setSamples(RequestedSamples);
   setFormat(format);
   setMouseTracking(true);
 }
@@ -91,6 +92,9 @@ void TCADGLArea::initializeGL() {
 
 void TCADGLArea::paintGL() {
   if (!FFacade) return;
+  GLint samples = 0;
+  FFacade->GetIntegerv(gl::SAMPLES, &samples);
+  FSamples = samples;
   TRenderContextInfo rci(*FFacade);
   FHost.FView->Render(rci);
 }

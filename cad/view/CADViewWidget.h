@@ -19,13 +19,20 @@ namespace korvant {
 
 class TCADViewWidget;
 
-// The GL area: compatibility profile, depth 24, stencil 8; draws the core's frame.
+// The GL area: compatibility profile, depth 24, stencil 8, four samples per pixel for smooth
+// edges; draws the core's frame. Where the context cannot multisample its frame buffer, Qt gives
+// the area a plain one and the frames are drawn without smoothing.
 class TCADGLArea : public QOpenGLWidget {
  public:
+  static constexpr int RequestedSamples = 4;
+
   explicit TCADGLArea(TCADViewWidget& aHost);
   ~TCADGLArea() override;
   // The facade of this area's context; nullptr before the context exists.
   IGLFacade* Facade() const { return FFacade.get(); }
+  // Samples per pixel of the frame buffer the last frame was drawn into (0: not multisampled);
+  // -1 before the first frame.
+  int Samples() const { return FSamples; }
 
  protected:
   void initializeGL() override;
@@ -41,6 +48,7 @@ class TCADGLArea : public QOpenGLWidget {
   TCADViewWidget& FHost;
   std::unique_ptr<IGLFacade> FFacade;
   QMetaObject::Connection FContextGoes;
+  int FSamples = -1;
 };
 
 class TCADViewWidget : public QWidget {

@@ -205,12 +205,12 @@ TEST(CADZoomTool, StateNotificationsCursorsAndAxes) {
   EXPECT_EQ(mi.CurrentState(), TCursorState::csRotateXorYPending);
   mi.SetCurrentState(TCursorState::csRotateX);
   EXPECT_EQ(s.host->Shape, TCADCursor::crSizeNS);
-  EXPECT_TRUE(s.View().ShowCameraAxes);
+  EXPECT_TRUE(s.View().ShowCameraAxes());
   const std::size_t before = told.size();
   mi.SetCurrentState(TCursorState::csNone);
   EXPECT_EQ(told.size(), before);
   EXPECT_EQ(s.host->Shape, TCADCursor::crDefault);
-  EXPECT_FALSE(s.View().ShowCameraAxes);
+  EXPECT_FALSE(s.View().ShowCameraAxes());
   mi.SetCurrentState(TCursorState::csNone);  // the same state: nothing
   EXPECT_EQ(told.size(), before);
   s.zoom().RotateNew_Deactivate();

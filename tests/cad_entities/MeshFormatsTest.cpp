@@ -11,21 +11,21 @@ namespace korvant {
 namespace {
 
 // The stream's primitives written by hand, as the format documents them.
-struct TBytes {
+struct TGlsmBytes {
   std::string B;
-  TBytes& Tag(int t) { B += static_cast<char>(t); return *this; }
-  TBytes& U32(std::uint32_t v) { for (int i = 0; i < 4; ++i) B += static_cast<char>((v >> (8 * i)) & 0xFF); return *this; }
-  TBytes& F(float f) { return U32(std::bit_cast<std::uint32_t>(f)); }
-  TBytes& Int(std::int32_t v) { return Tag(1).U32(static_cast<std::uint32_t>(v)); }
-  TBytes& Str(const std::string& s) { Tag(2).U32(static_cast<std::uint32_t>(s.size())); B += s; return *this; }
-  TBytes& Bool(bool b) { Tag(3); B += static_cast<char>(b ? 1 : 0); return *this; }
-  TBytes& Begin() { return Tag(4); }
-  TBytes& End() { return Tag(5); }
-  TBytes& Raw(std::uint8_t v) { Tag(6).U32(1); B += static_cast<char>(v); return *this; }
-  TBytes& Vectors(std::vector<std::array<float, 3>> v) { Tag(7).U32(static_cast<std::uint32_t>(v.size())); for (auto& a : v) F(a[0]).F(a[1]).F(a[2]); return *this; }
-  TBytes& Vectors4(std::vector<std::array<float, 4>> v) { Tag(8).U32(static_cast<std::uint32_t>(v.size())); for (auto& a : v) F(a[0]).F(a[1]).F(a[2]).F(a[3]); return *this; }
-  TBytes& Ints(std::vector<std::int32_t> v) { Tag(9).U32(static_cast<std::uint32_t>(v.size())); for (auto i : v) U32(static_cast<std::uint32_t>(i)); return *this; }
-  TBytes& Points2(std::vector<std::array<float, 2>> v) { Tag(10).U32(static_cast<std::uint32_t>(v.size())); for (auto& a : v) F(a[0]).F(a[1]); return *this; }
+  TGlsmBytes& Tag(int t) { B += static_cast<char>(t); return *this; }
+  TGlsmBytes& U32(std::uint32_t v) { for (int i = 0; i < 4; ++i) B += static_cast<char>((v >> (8 * i)) & 0xFF); return *this; }
+  TGlsmBytes& F(float f) { return U32(std::bit_cast<std::uint32_t>(f)); }
+  TGlsmBytes& Int(std::int32_t v) { return Tag(1).U32(static_cast<std::uint32_t>(v)); }
+  TGlsmBytes& Str(const std::string& s) { Tag(2).U32(static_cast<std::uint32_t>(s.size())); B += s; return *this; }
+  TGlsmBytes& Bool(bool b) { Tag(3); B += static_cast<char>(b ? 1 : 0); return *this; }
+  TGlsmBytes& Begin() { return Tag(4); }
+  TGlsmBytes& End() { return Tag(5); }
+  TGlsmBytes& Raw(std::uint8_t v) { Tag(6).U32(1); B += static_cast<char>(v); return *this; }
+  TGlsmBytes& Vectors(std::vector<std::array<float, 3>> v) { Tag(7).U32(static_cast<std::uint32_t>(v.size())); for (auto& a : v) F(a[0]).F(a[1]).F(a[2]); return *this; }
+  TGlsmBytes& Vectors4(std::vector<std::array<float, 4>> v) { Tag(8).U32(static_cast<std::uint32_t>(v.size())); for (auto& a : v) F(a[0]).F(a[1]).F(a[2]).F(a[3]); return *this; }
+  TGlsmBytes& Ints(std::vector<std::int32_t> v) { Tag(9).U32(static_cast<std::uint32_t>(v.size())); for (auto i : v) U32(static_cast<std::uint32_t>(i)); return *this; }
+  TGlsmBytes& Points2(std::vector<std::array<float, 2>> v) { Tag(10).U32(static_cast<std::uint32_t>(v.size())); for (auto& a : v) F(a[0]).F(a[1]); return *this; }
 };
 
 std::unique_ptr<TMeshObjectList> ReadList(const std::string& aBytes) {
@@ -133,7 +133,7 @@ TEST(GLSMStream, ClassNamesOnceAndLightMapSectionVersions) {
   const std::string bytes = WriteList(list);
   // "TMeshObject" once; the second mesh is class number 0.
   EXPECT_EQ(bytes.find("TMeshObject"), bytes.rfind("TMeshObject"));
-  EXPECT_NE(bytes.find(TBytes().Int(0).Int(1).Str("second").B), std::string::npos);
+  EXPECT_NE(bytes.find(TGlsmBytes().Int(0).Int(1).Str("second").B), std::string::npos);
   // A group without light map writes section version 0 and the name only; with one version 1.
   TUniMemoryStream stream;
   TMeshWriter writer(stream);
@@ -142,7 +142,7 @@ TEST(GLSMStream, ClassNamesOnceAndLightMapSectionVersions) {
   group.TCADFaceGroup::WriteToFiler(writer);
   group.LightMapIndex = 4;
   group.TCADFaceGroup::WriteToFiler(writer);
-  EXPECT_EQ(stream.AsString(), TBytes().Int(0).Str("m").Int(1).Str("m").Int(4).B);
+  EXPECT_EQ(stream.AsString(), TGlsmBytes().Int(0).Str("m").Int(1).Str("m").Int(4).B);
 }
 
 TEST(GLSMStream, TwoMeshesRoundTripEqual) {
@@ -169,10 +169,10 @@ TEST(GLSMStream, TwoMeshesRoundTripEqual) {
 
 // A mesh list of one mesh whose sections are written by hand in older versions.
 TEST(GLSMStream, OlderSectionVersionsRead) {
-  auto list = [](const TBytes& aMesh) { return TBytes().Int(0).Begin().Str("TMeshObject").B + aMesh.B + TBytes().End().B; };
-  const auto emptyGroups = TBytes().Int(0).Begin().End();
+  auto list = [](const TGlsmBytes& aMesh) { return TGlsmBytes().Int(0).Begin().Str("TMeshObject").B + aMesh.B + TGlsmBytes().End().B; };
+  const auto emptyGroups = TGlsmBytes().Int(0).Begin().End();
   // Base version 0 (no Visible), mesh version 0 (no light map, no extra sets), one group of version 0.
-  const auto v0 = ReadList(list(TBytes().Int(0).Str("m").Vectors({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}).Vectors({})
+  const auto v0 = ReadList(list(TGlsmBytes().Int(0).Str("m").Vectors({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}).Vectors({})
                                                 .Int(0).Vectors({}).Vectors4({})
                                                 .Int(0).Begin().Str("TCADFGVertexIndexList").Int(0).Str("red").Int(0).Ints({0, 1, 2}).Int(3).End()
                                                 .Int(2).Int(1).Raw(0)));
@@ -182,7 +182,7 @@ TEST(GLSMStream, OlderSectionVersionsRead) {
   EXPECT_EQ((*v0)[0].FaceGroups()[0].MaterialName, "red");
   EXPECT_EQ((*v0)[0].Mode, TMeshObjectMode::momFaceGroups);
   // Mesh version 1: light-map coordinates as point pairs, no extra sets; set indices keep 2 and 1.
-  TBytes v1mesh = TBytes().Int(1).Str("m").Vectors({}).Vectors({}).Bool(true).Int(1).Vectors({}).Points2({{0.5f, 0.25f}})
+  TGlsmBytes v1mesh = TGlsmBytes().Int(1).Str("m").Vectors({}).Vectors({}).Bool(true).Int(1).Vectors({}).Points2({{0.5f, 0.25f}})
                       .Vectors4({});
   v1mesh.B += emptyGroups.B;
   v1mesh.Int(0).Int(1).Raw(1);
@@ -193,7 +193,7 @@ TEST(GLSMStream, OlderSectionVersionsRead) {
   EXPECT_EQ((*v1)[0].TangentsTexCoordIndex(), 1);
   EXPECT_TRUE((*v1)[0].RenderingOptions.Contains(TMeshObjectRenderingOption::moroGroupByMaterial));
   // Mesh version 2: point pairs, then extra sets and their indices.
-  TBytes v2mesh = TBytes().Int(1).Str("m").Vectors({}).Vectors({}).Bool(false).Int(2).Vectors({}).Points2({}).Vectors4({});
+  TGlsmBytes v2mesh = TGlsmBytes().Int(1).Str("m").Vectors({}).Vectors({}).Bool(false).Int(2).Vectors({}).Points2({}).Vectors4({});
   v2mesh.B += emptyGroups.B;
   v2mesh.Int(0).Int(0).Tag(6).U32(0).Int(1).Vectors4({{1, 2, 3, 4}}).Int(5).Int(6);
   const auto v2 = ReadList(list(v2mesh));
@@ -202,45 +202,45 @@ TEST(GLSMStream, OlderSectionVersionsRead) {
   EXPECT_EQ((*v2)[0].BinormalsTexCoordIndex(), 5);
   EXPECT_EQ((*v2)[0].TangentsTexCoordIndex(), 6);
   // An empty mesh list reads.
-  EXPECT_EQ(ReadList(TBytes().Int(0).Begin().End().B)->Count(), 0);
+  EXPECT_EQ(ReadList(TGlsmBytes().Int(0).Begin().End().B)->Count(), 0);
 }
 
 TEST(GLSMStream, DamagedStreamsAreRefusedWithAMessage) {
-  const auto mesh = [](const TBytes& aTail) {
-    TBytes b = TBytes().Int(0).Begin().Str("TMeshObject").Int(1).Str("m").Vectors({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
+  const auto mesh = [](const TGlsmBytes& aTail) {
+    TGlsmBytes b = TGlsmBytes().Int(0).Begin().Str("TMeshObject").Int(1).Str("m").Vectors({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
                    .Vectors({}).Bool(true).Int(3).Vectors({}).Vectors({}).Vectors4({});
     b.B += aTail.B;
     return b.B;
   };
   const auto group = [](std::int32_t aMode, std::vector<std::int32_t> aIndices) {
-    return TBytes().Int(0).Begin().Str("TCADFGVertexIndexList").Int(0).Str("").Int(0).Ints(std::move(aIndices)).Int(aMode).End();
+    return TGlsmBytes().Int(0).Begin().Str("TCADFGVertexIndexList").Int(0).Str("").Int(0).Ints(std::move(aIndices)).Int(aMode).End();
   };
   // A group of normal and texture-coordinate indices; mode 4 is quads.
   const auto indexedGroup = [](std::int32_t aMode, std::vector<std::int32_t> aNormals, std::vector<std::int32_t> aTexCoords) {
-    return TBytes().Int(0).Begin().Str("TCADFGVertexNormalTexIndexList").Int(0).Str("").Int(0).Ints({0, 1, 2, 0})
+    return TGlsmBytes().Int(0).Begin().Str("TCADFGVertexNormalTexIndexList").Int(0).Str("").Int(0).Ints({0, 1, 2, 0})
         .Int(aMode).Int(0).Ints(std::move(aNormals)).Ints(std::move(aTexCoords)).End();
   };
-  const TBytes meshTail = TBytes().Int(2).Int(1).Raw(0).Int(0).Int(2).Int(1);
+  const TGlsmBytes meshTail = TGlsmBytes().Int(2).Int(1).Raw(0).Int(0).Int(2).Int(1);
   struct TCase {
     std::string Bytes;
     const char* Expected;
   };
   const std::vector<TCase> cases = {
-      {mesh(TBytes{indexedGroup(4, {}, {}).B + meshTail.B}), "in quads mode"},
-      {mesh(TBytes{indexedGroup(4, {0, 0, 0, 0}, {}).B + meshTail.B}), "in quads mode"},
-      {mesh(TBytes().Int(0).Begin().End().Int(0).Int(5)), "rendering options of 5 bytes"},
+      {mesh(TGlsmBytes{indexedGroup(4, {}, {}).B + meshTail.B}), "in quads mode"},
+      {mesh(TGlsmBytes{indexedGroup(4, {0, 0, 0, 0}, {}).B + meshTail.B}), "in quads mode"},
+      {mesh(TGlsmBytes().Int(0).Begin().End().Int(0).Int(5)), "rendering options of 5 bytes"},
       {mesh(group(9, {0, 1, 2})), "face-group mode 9"},
-      {mesh(TBytes().Int(0).Begin().End().Int(7)), "mesh mode 7"},
+      {mesh(TGlsmBytes().Int(0).Begin().End().Int(7)), "mesh mode 7"},
       {mesh(group(0, {0, 1, 3}).Int(2).Int(1).Raw(0).Int(0).Int(2).Int(1)), "vertex index 3 lies outside the 3 entries"},
-      {TBytes().Int(0).Begin().Str("TMeshObject").Int(1).Str("m").Tag(7).U32(0x80000000u).B + std::string(60, '\0'),
+      {TGlsmBytes().Int(0).Begin().Str("TMeshObject").Int(1).Str("m").Tag(7).U32(0x80000000u).B + std::string(60, '\0'),
        "does not fit"},
-      {TBytes().Int(0).Begin().Str("TMeshObject").Int(1).Tag(2).U32(0x7FFFFFFFu).B, "does not fit"},
-      {TBytes().Int(0).Begin().Str("TNoSuchClass").B, "Class TNoSuchClass not found"},
-      {TBytes().Int(0).Begin().Int(0).B, "Broken ObjectList archive"},
-      {TBytes().Int(0).Begin().Str("TCADFGVertexIndexList").B, "A mesh list holds a TCADFGVertexIndexList"},
-      {TBytes().Int(0).Begin().Str("TOBJFGVertexNormalTexIndexList").B, "cannot hold"},
-      {TBytes().Int(0).Begin().Str("TMeshObject").Int(4).B, "TMeshObject : unknown archive version 4"},
-      {TBytes().Int(0).Begin().Bool(true).B, "Broken ObjectList archive"},
+      {TGlsmBytes().Int(0).Begin().Str("TMeshObject").Int(1).Tag(2).U32(0x7FFFFFFFu).B, "does not fit"},
+      {TGlsmBytes().Int(0).Begin().Str("TNoSuchClass").B, "Class TNoSuchClass not found"},
+      {TGlsmBytes().Int(0).Begin().Int(0).B, "Broken ObjectList archive"},
+      {TGlsmBytes().Int(0).Begin().Str("TCADFGVertexIndexList").B, "A mesh list holds a TCADFGVertexIndexList"},
+      {TGlsmBytes().Int(0).Begin().Str("TOBJFGVertexNormalTexIndexList").B, "cannot hold"},
+      {TGlsmBytes().Int(0).Begin().Str("TMeshObject").Int(4).B, "TMeshObject : unknown archive version 4"},
+      {TGlsmBytes().Int(0).Begin().Bool(true).B, "Broken ObjectList archive"},
   };
   RegisterMeshClasses();
   (void)TGLOBJVectorFile::Class();  // registers the OBJ group's refusal

@@ -138,5 +138,101 @@ TEST_F(MeshRender, LightMapsBindOnUnitOneAndOutOfRangeIndicesDrawWithout) {
   EXPECT_EQ(CallArgs(GL, "Disable").back(), (std::vector<double>{gl::TEXTURE_2D}));
 }
 
+// The texture-coordinate array calls of a recording, in order: which client unit is active, the
+// pointers set and the array switched on and off (other arrays left out).
+std::vector<std::string> TexCoordArrayCalls(const RecordingGL& aGL) {
+  std::vector<std::string> out;
+  for (const TGLCall& c : aGL.Calls()) {
+    if (c.Name == "ClientActiveTexture") out.push_back("unit " + std::to_string(int(c.Args[0] - gl::TEXTURE0)));
+    else if (c.Name == "TexCoordPointer") out.push_back("pointer " + std::to_string(int(c.Args[0])));
+    else if ((c.Name == "EnableClientState" || c.Name == "DisableClientState") && c.Args[0] == gl::TEXTURE_COORD_ARRAY)
+      out.push_back(c.Name == "EnableClientState" ? "on" : "off");
+    else if (c.Name == "DrawElements") out.push_back("draw");
+  }
+  return out;
+}
+
+TEST_F(MeshRender, TexCoordsFollowTheMappingOfTheMaterialOnTwoUnits) {
+  GL.ScriptExtensions({gl::ARB_multitexture});
+  // m1 textures unit 0 alone; m2 lays a second texture over it and maps the coordinates to both.
+  Library.Add("m1");
+  Library.Add("m2").TexCoordUnits = TTexCoordMapper::DualUnits;
+  TMeshObject& mesh = GroupMesh(List, {"m1", "m2"});
+  mesh.PrepareMaterialLibraryCache(&Library);
+  rci.materialLibrary = &Library;
+  List.BuildList(rci);
+  const std::vector<std::string> expected{
+      // Declared for m1's group: unit 0 only, on the active client unit (the multitexturing
+      // arrays then leave unit 0 active).
+      "pointer 2", "on", "unit 0", "draw",
+      // m2 changed the mapping: the coordinates are declared again, pointers and switches on
+      // units 0 and 1.
+      "unit 0", "pointer 2", "unit 1", "pointer 2", "unit 0", "unit 0", "on", "unit 1", "on", "unit 0", "draw",
+      // Released on the units they were last declared for.
+      "unit 0", "off", "unit 1", "off", "unit 0", "unit 0"};
+  EXPECT_EQ(TexCoordArrayCalls(GL), expected);
+  // m2's unapply gave the mapping back.
+  EXPECT_EQ(rci.TexCoordMapper.BitWiseMapping(), TTexCoordMapper::MainUnit);
+
+  // The same mapping all along: declared once, nothing declared again.
+  GL.ClearCalls();
+  Library.Items(0).TexCoordUnits = TTexCoordMapper::DualUnits;
+  List.BuildList(rci);
+  EXPECT_EQ(GL.Count("TexCoordPointer"), 2u);  // units 0 and 1, once
+  // Picking never declares the coordinates again.
+  GL.ClearCalls();
+  Library.Items(0).TexCoordUnits = 0;
+  rci.drawState = TDrawState::dsPicking;
+  List.BuildList(rci);
+  EXPECT_EQ(GL.Count("TexCoordPointer"), 1u);
+}
+
+TEST_F(MeshRender, ImmediateTexCoordsGoToEveryMappedUnit) {
+  TMeshObject& mesh = TMeshObject::CreateOwned(List);
+  mesh.Vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  mesh.TexCoords = {{0, 0, 0}, {1, 0, 0}, {0.5f, 1, 0}};
+  rci.TexCoordMapper.MapToDual();
+  // Without multitexturing only unit 0 exists: plain coordinates.
+  List.BuildList(rci);
+  EXPECT_EQ(GL.Count("TexCoord2f"), 3u);
+  EXPECT_EQ(GL.Count("MultiTexCoord4fv"), 0u);
+
+  GL.ClearCalls();
+  GL.ScriptExtensions({gl::ARB_multitexture});
+  List.BuildList(rci);
+  EXPECT_EQ(GL.Count("TexCoord2f"), 0u);
+  const auto sent = CallArgs(GL, "MultiTexCoord4fv");
+  ASSERT_EQ(sent.size(), 6u);
+  // The third vertex (0.5, 1) on both units, s, t, 0, 1.
+  EXPECT_EQ(sent[4], (std::vector<double>{gl::TEXTURE0, 0.5, 1, 0, 1}));
+  EXPECT_EQ(sent[5], (std::vector<double>{gl::TEXTURE1, 0.5, 1, 0, 1}));
+}
+
+TEST_F(MeshRender, PrepareBuildListUploadsTheGroupsTexturesBeforeTheList) {
+  auto image = std::make_shared<TGLTextureImage>();
+  image->Width = 1;
+  image->Height = 1;
+  image->Pixels = {255, 0, 0, 255};
+  TGLLibMaterial& m1 = Library.Add("m1");
+  m1.Texture.Enabled = true;
+  m1.Texture.Image = image;
+  TMeshObject& mesh = GroupMesh(List, {"m1", "", "m1"});
+  mesh.PrepareMaterialLibraryCache(&Library);
+  // Without a material library there is nothing to prepare.
+  List.PrepareBuildList(rci);
+  EXPECT_EQ(GL.Count("TexImage2D"), 0u);
+
+  rci.materialLibrary = &Library;
+  List.PrepareBuildList(rci);
+  EXPECT_EQ(GL.Count("GenTextures"), 1u);
+  EXPECT_EQ(GL.Count("TexImage2D"), 1u);
+  // The list compiled afterwards only binds the texture.
+  GL.ClearCalls();
+  rci.GLStates.InsideList = true;
+  List.BuildList(rci);
+  EXPECT_EQ(GL.Count("TexImage2D"), 0u);
+  EXPECT_EQ(GL.Count("BindTexture"), 2u);  // runs A and C
+}
+
 }  // namespace
 }  // namespace korvant

@@ -11,6 +11,8 @@
 #include "cad/GLQJXObjects.h"
 #include "cad/entities/text/GLQJXText.h"
 #include "core/FormatSettings.h"
+#include "persist/PersistObjectFile.h"
+#include "persist/xPersBackendJsonJdo.h"
 
 namespace korvant {
 namespace {
@@ -200,6 +202,75 @@ TEST(TextDescription, StreamFormRoundTripsAndRefusesBadStreams) {
   other.ReadData(v2.data(), v2.size(), p);
   EXPECT_EQ(p, 4u);
   EXPECT_EQ(other.TextStyle(), TGLTextStyles{});
+}
+
+// An object that keeps a description as a member, as a stored drawing would.
+struct TTextHolder {
+  std::string FName;
+  TGLTextDescription FDescription;
+};
+KORVANT_PERSIST_LOCAL_CLASS(TextEngineTest, TTextHolder, void, FName, FDescription);
+
+const TPersistInstanceOptions cTextPersistOptions =
+    TPersistInstanceOptions::Create(pidFields, pinIncludedNestedInstances, picNeverCreate, pitNeverSaveType);
+
+std::string TextPersistJson(const TTextHolder& aHolder) {
+  return Object_SaveToJsonString(aHolder, cTextPersistOptions, {pscUncompressed, psoCompact});
+}
+
+TEST(TextDescription, PersistsThroughItsStreamProperty) {
+  TTextHolder holder;
+  holder.FName = "Schild";
+  TGLTextDescription& d = holder.FDescription;
+  d.SetFontname("DejaVu Sans");
+  d.SetTextStyle({TGLTextStyle::fsBold, TGLTextStyle::fsItalic});
+  d.SetTextHeight(2.5);
+  d.SetVertAdjust(TGLTextVertAdjust::vaCenter);
+  d.SetFontColor(static_cast<TColor>(0xFF));
+  // The stream form by hand: 01000000 (version 1), 03 (bold, italic), 16000000 (22 bytes of
+  // name), "DejaVu Sans" in UTF-16LE, 0000000000000440 (2.5), 01 (vaCenter), ff000000 (colour),
+  // stored as Base64 under "TextDescription" in the member's node.
+  const std::string expected =
+      R"({"FName":"Schild","FDescription":{"TextDescription":)"
+      R"("data:;base64,AQAAAAMWAAAARABlAGoAYQBWAHUAIABTAGEAbgBzAAAAAAAAAARAAf8AAAA="}})";
+  EXPECT_EQ(TextPersistJson(holder), expected);
+
+  TTextHolder loaded;
+  std::string error;
+  ASSERT_TRUE(Object_LoadFromJsonString(TPersist_Json_Jdo(), expected, loaded, cTextPersistOptions, &error)) << error;
+  EXPECT_EQ(loaded.FName, "Schild");
+  EXPECT_EQ(loaded.FDescription.Fontname(), "DejaVu Sans");
+  EXPECT_EQ(loaded.FDescription.TextStyle(), (TGLTextStyles{TGLTextStyle::fsBold, TGLTextStyle::fsItalic}));
+  EXPECT_EQ(loaded.FDescription.TextHeight(), 2.5);
+  EXPECT_EQ(loaded.FDescription.VertAdjust(), TGLTextVertAdjust::vaCenter);
+  EXPECT_EQ(loaded.FDescription.FontColor(), static_cast<TColor>(0xFF));
+
+  // A description saved on its own: the property in the root node (the default description).
+  EXPECT_EQ(Object_SaveToJsonString(TGLTextDescription(), cTextPersistOptions, {pscUncompressed, psoCompact}),
+            R"({"TextDescription":"data:;base64,AQAAAAAKAAAAQQByAGkAYQBsAAAAAAAAACBAAwAAAAA="})");
+}
+
+TEST(TextDescription, PersistedStreamsThatCannotBeReadAreRefused) {
+  // The default stream cut after its height (the vertical adjustment and colour missing), a
+  // name length of 9 bytes, and a property that holds a number instead of bytes.
+  const std::vector<std::string> hostile{
+      R"({"FName":"x","FDescription":{"TextDescription":"data:;base64,AQAAAAAKAAAAQQByAGkAYQBsAAAAAAAAACBA"}})",
+      R"({"FName":"x","FDescription":{"TextDescription":"data:;base64,AQAAAAAJAAAAQQByAGkAYQBsAAAAAAAAACBAAwAAAAA="}})",
+      R"({"FName":"x","FDescription":{"TextDescription":12}})"};
+  for (const std::string& json : hostile) {
+    SCOPED_TRACE(json);
+    TTextHolder target;
+    target.FDescription.SetFontname("Kept");
+    EXPECT_THROW(Object_LoadFromJsonString(TPersist_Json_Jdo(), json, target, cTextPersistOptions), EGLTextStreamError);
+    EXPECT_EQ(target.FDescription.Fontname(), "Kept");
+  }
+  // A node without the property leaves the description as it is.
+  TTextHolder target;
+  target.FDescription.SetFontname("Kept");
+  ASSERT_TRUE(Object_LoadFromJsonString(TPersist_Json_Jdo(), R"({"FName":"y","FDescription":{}})", target,
+                                        cTextPersistOptions));
+  EXPECT_EQ(target.FDescription.Fontname(), "Kept");
+  EXPECT_EQ(target.FName, "y");
 }
 
 TEST(TextExtents, BoxOfFixedMetricsPlacedByAdjustment) {

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -163,4 +164,65 @@ TEST(TCADViewWidgetGL, FramesOnScreenAndOffScreenSideBySide) {
   EXPECT_EQ(next.pixelColor(next.width() / 2, next.height() / 2).green(), 0);
   next.save(QStringLiteral(KORVANT_CAD_VIEW_PICTURES "/view-widget-frame.png"));
   w.grab().save(QStringLiteral(KORVANT_CAD_VIEW_PICTURES "/view-widget.png"));
+}
+
+// A black half plane below a diagonal edge on the white background, drawn with four samples per
+// pixel: the pixels the edge crosses are partly covered and take greys between black and white.
+// Needs a real X server; where the context cannot multisample its frame buffer the widget still
+// draws, with a hard edge.
+TEST(TCADViewWidgetGL, FourSamplesSmoothADiagonalEdge) {
+  App();
+  if (!OnXServer()) GTEST_SKIP() << "the GL widget needs an X server (xvfb-run, platform xcb)";
+  TCADViewWidget w;
+  w.resize(240, 180);
+  // The edge runs from (-50, -30) to (50, 10) in world units: a slope of 0.4, so the edge
+  // crosses every column at another fraction of a pixel.
+  w.View().OnRender = [](TRenderContextInfo& rci, bool, bool) {
+    IGLFacade& gl = *rci.GL;
+    rci.GLStates.Disable(gl::LIGHTING);
+    gl.Color4f(0, 0, 0, 1);
+    gl.Begin(gl::TRIANGLES);
+    gl.Vertex3f(-50, -30, 0);
+    gl.Vertex3f(50, -30, 0);
+    gl.Vertex3f(50, 10, 0);
+    gl.End();
+  };
+  w.show();
+  QCoreApplication::processEvents();
+  const QImage frame = w.GLArea().grabFramebuffer();
+  ASSERT_FALSE(frame.isNull());
+  frame.save(QStringLiteral(KORVANT_CAD_VIEW_PICTURES "/view-widget-diagonal-edge.png"));
+  ASSERT_GE(w.GLArea().Samples(), 0) << "no frame was drawn";
+
+  // Every column between a tenth and nine tenths of the width: from the top, the first pixel
+  // that is not white is on the edge. Black, white and the greys between are counted there.
+  int grey = 0, hard = 0, columns = 0;
+  for (int x = frame.width() / 10; x < frame.width() * 9 / 10; ++x) {
+    for (int y = 0; y < frame.height(); ++y) {
+      const int v = frame.pixelColor(x, y).green();
+      if (v > 250) continue;
+      ++columns;
+      (v > 5 ? grey : hard) += 1;
+      break;
+    }
+  }
+  ASSERT_GT(columns, frame.width() / 2) << "the half plane is missing";
+  EXPECT_EQ(frame.pixelColor(frame.width() - 20, frame.height() / 2 + 20).green(), 0) << "below the edge: black";
+  EXPECT_EQ(frame.pixelColor(20, 20).green(), 255) << "above the edge: white";
+  // Whether this context can multisample a frame buffer at all (Mesa can).
+  w.GLArea().makeCurrent();
+  const QOpenGLContext& context = *w.GLArea().context();
+  const bool canMultisample = context.hasExtension(QByteArrayLiteral("GL_ARB_framebuffer_object")) ||
+                              context.hasExtension(QByteArrayLiteral("GL_EXT_framebuffer_multisample"));
+  w.GLArea().doneCurrent();
+  if (canMultisample) {
+    EXPECT_EQ(w.GLArea().Samples(), TCADGLArea::RequestedSamples);
+    // Only columns where the edge happens to pass a pixel's samples all alike stay hard: with a
+    // slope of 0.4 at most one in five.
+    EXPECT_GT(grey, columns * 4 / 5) << grey << " grey of " << columns;
+  } else {
+    // The fallback: a plain frame buffer, drawn all the same, with a hard edge.
+    EXPECT_EQ(w.GLArea().Samples(), 0);
+    EXPECT_EQ(grey, 0);
+  }
 }

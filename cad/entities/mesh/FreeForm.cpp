@@ -59,6 +59,27 @@ void TFreeForm_::PrepareMesh() {
   StructureChanged();
 }
 
+bool TFreeForm_::DrawsLayerMaterials() const {
+  return ParentEntityList() == nullptr || ParentEntityList()->DrawStyle() == TSelectDrawStyle::sdLayer;
+}
+
+void TFreeForm_::DoRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren,
+                          const TParentDrawStates& aParentDrawStates) {
+  if (renderSelf && !rci.GLStates.InsideList) {
+    TGLMaterialLibrary* const saved = rci.materialLibrary;
+    rci.materialLibrary = DrawsLayerMaterials() ? MaterialInfo().MaterialLibrary : nullptr;
+    try {
+      FMeshObjects->PrepareMaterialLibraryCache(rci.materialLibrary);
+      FMeshObjects->PrepareBuildList(rci);
+    } catch (...) {
+      rci.materialLibrary = saved;
+      throw;
+    }
+    rci.materialLibrary = saved;
+  }
+  TCAD_Entity::DoRender(rci, renderSelf, renderChildren, aParentDrawStates);
+}
+
 void TFreeForm_::BuildList(TRenderContextInfo& rci, const TParentDrawStates&) {
   IGLFacade& gl = *rci.GL;
   gl.PushMatrix();
@@ -73,7 +94,7 @@ void TFreeForm_::BuildList(TRenderContextInfo& rci, const TParentDrawStates&) {
   }
   TGLMaterialLibrary* const savedMaterials = rci.materialLibrary;
   TGLMaterialLibrary* const savedLightmaps = rci.lightmapLibrary;
-  const bool layer = ParentEntityList() == nullptr || ParentEntityList()->DrawStyle() == TSelectDrawStyle::sdLayer;
+  const bool layer = DrawsLayerMaterials();
   rci.materialLibrary = layer ? MaterialInfo().MaterialLibrary : nullptr;
   rci.lightmapLibrary = layer ? LightmapLibrary : nullptr;
   try {

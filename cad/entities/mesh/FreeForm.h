@@ -49,6 +49,9 @@ class TFreeForm_ : public TPoint_ {
   void Turn(double aAngle);
   void Roll(double aAngle);
 
+  // Prepares the meshes' materials (textures uploaded) before the list that draws them is compiled.
+  void DoRender(TRenderContextInfo& rci, bool renderSelf, bool renderChildren,
+                const TParentDrawStates& aParentDrawStates) override;
   void BuildList(TRenderContextInfo& rci, const TParentDrawStates& aParentDrawStates) override;
   void RebuildExtents() override;
   void ResetOCS_WCS() override;
@@ -57,6 +60,8 @@ class TFreeForm_ : public TPoint_ {
   void Move_(const TPoint3D& Relativ_dPoint) override;
 
  private:
+  // Whether the meshes draw in their own materials (not in a selection or highlight style).
+  bool DrawsLayerMaterials() const;
   void Rotate(const TPoint3D& aAxis, double aAngle);
 
   std::unique_ptr<TMeshObjectList> FMeshObjects;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,7 @@ class TMeshObject : public TBaseMeshObject {
   bool LockedArrays(TRenderContextInfo& rci) const;
   void FreeBuffers();
   void BuildFaceGroupsList(TRenderContextInfo& rci);
+  void DeclareTexCoords(TRenderContextInfo& rci, bool aBuffers);
 
   TMeshObjectList* FOwner = nullptr;
   std::unique_ptr<TFaceGroups> FFaceGroups;
@@ -208,6 +210,8 @@ class TMeshObject : public TBaseMeshObject {
   bool FBuffersDeclared = false;
   bool FLightMapUnitEnabled = false;
   int FLastLightMapIndex = -1;
+  // The texture-coordinate mapping the arrays were declared with (none: not remembered).
+  std::optional<std::uint32_t> FLastTexCoordMapping;
   std::unique_ptr<TGLVBOHandle> FVerticesBuffer, FNormalsBuffer, FColorsBuffer, FLightMapBuffer;
   std::vector<std::unique_ptr<TGLVBOHandle>> FTexCoordsBuffers;
 };
@@ -370,7 +374,7 @@ class TCADFGVertexNormalTexIndexList : public TCADFGVertexIndexList {
 
 // One vertex in immediate mode: its normal and texture coordinate when their indices lie in the
 // mesh's lists (-1: none), then the vertex when its index does.
-void SendMeshVertex(IGLFacade& gl, const TMeshObject& aMesh, int aVertex, int aNormal, int aTexCoord);
+void SendMeshVertex(TRenderContextInfo& rci, const TMeshObject& aMesh, int aVertex, int aNormal, int aTexCoord);
 
 // The list entries at the indices; an index of -1 (absent) gives the zero vector.
 void AddIndexedEntries(const TAffineVectorList& aSource, const TMeshIndexList& aIndices, TAffineVectorList& aDestination);

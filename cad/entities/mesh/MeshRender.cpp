@@ -70,9 +70,27 @@ void TMeshObject::UploadBufferObjects(TRenderContextInfo& rci) {
   }
 }
 
-void TMeshObject::DeclareVertexArrays(TRenderContextInfo& rci, bool aForce) {
-  if (FArraysDeclared && !aForce) return;
+void TMeshObject::DeclareTexCoords(TRenderContextInfo& rci, bool aBuffers) {
   IGLFacade& gl = *rci.GL;
+  if (aBuffers) FTexCoordsBuffers[0]->Bind();
+  rci.TexCoordMapper.TexCoordPointer(gl, 2, gl::FLOAT, sizeof(TAffineVector), DataOrOffset(aBuffers, TexCoords.data()));
+  rci.TexCoordMapper.EnableClientState(gl);
+}
+
+void TMeshObject::DeclareVertexArrays(TRenderContextInfo& rci, bool aForce) {
+  IGLFacade& gl = *rci.GL;
+  if (FArraysDeclared && !aForce) {
+    // A material applied since may send the coordinates to other units: they follow it.
+    const std::uint32_t mapping = rci.TexCoordMapper.BitWiseMapping();
+    if (rci.ignoreMaterials || rci.drawState == TDrawState::dsPicking || TexCoords.empty() ||
+        FLastTexCoordMapping == mapping)
+      return;
+    if (FLastTexCoordMapping) TTexCoordMapper::DisableClientState(gl, *FLastTexCoordMapping & ~mapping);
+    DeclareTexCoords(rci, FBuffersDeclared);
+    if (FBuffersDeclared) gl.BindBuffer(gl::ARRAY_BUFFER, 0);
+    FLastTexCoordMapping = mapping;
+    return;
+  }
   // A list compiled now would keep buffer names that later drawing may change or free.
   FUseVBO = FUseVBO && gl.IsExtensionSupported(gl::ARB_vertex_buffer_object) && !rci.GLStates.InsideList;
   if (!FUseVBO) FreeBuffers();
@@ -89,7 +107,7 @@ void TMeshObject::DeclareVertexArrays(TRenderContextInfo& rci, bool aForce) {
   if (rci.ignoreMaterials) {
     gl.DisableClientState(gl::NORMAL_ARRAY);
     gl.DisableClientState(gl::COLOR_ARRAY);
-    gl.DisableClientState(gl::TEXTURE_COORD_ARRAY);
+    rci.TexCoordMapper.DisableClientState(gl);
   } else {
     if (!Normals.empty()) {
       BindArray(FNormalsBuffer, buffers);
@@ -105,13 +123,8 @@ void TMeshObject::DeclareVertexArrays(TRenderContextInfo& rci, bool aForce) {
     } else {
       gl.DisableClientState(gl::COLOR_ARRAY);
     }
-    if (!TexCoords.empty()) {
-      if (buffers) FTexCoordsBuffers[0]->Bind();
-      gl.EnableClientState(gl::TEXTURE_COORD_ARRAY);
-      gl.TexCoordPointer(2, gl::FLOAT, sizeof(TAffineVector), DataOrOffset(buffers, TexCoords.data()));
-    } else {
-      gl.DisableClientState(gl::TEXTURE_COORD_ARRAY);
-    }
+    if (!TexCoords.empty()) DeclareTexCoords(rci, buffers);
+    else rci.TexCoordMapper.DisableClientState(gl);
     if (MultiTexturing(rci)) {
       if (!LightMapTexCoords.empty()) {
         BindArray(FLightMapBuffer, buffers);
@@ -134,6 +147,7 @@ void TMeshObject::DeclareVertexArrays(TRenderContextInfo& rci, bool aForce) {
   FLastLightMapIndex = -1;
   FArraysDeclared = true;
   FLightMapUnitEnabled = false;
+  if (rci.drawState != TDrawState::dsPicking) FLastTexCoordMapping = rci.TexCoordMapper.BitWiseMapping();
 }
 
 void TMeshObject::ReleaseVertexArrays(TRenderContextInfo& rci) {
@@ -145,7 +159,9 @@ void TMeshObject::ReleaseVertexArrays(TRenderContextInfo& rci) {
   if (!rci.ignoreMaterials) {
     if (!Normals.empty()) gl.DisableClientState(gl::NORMAL_ARRAY);
     if (!Colors.empty()) gl.DisableClientState(gl::COLOR_ARRAY);
-    if (!TexCoords.empty()) gl.DisableClientState(gl::TEXTURE_COORD_ARRAY);
+    // On the units the coordinates were declared for, whatever the mapping has become since.
+    if (!TexCoords.empty())
+      TTexCoordMapper::DisableClientState(gl, FLastTexCoordMapping.value_or(rci.TexCoordMapper.BitWiseMapping()));
     if (MultiTexturing(rci)) {
       if (!LightMapTexCoords.empty()) {
         gl.ClientActiveTexture(gl::TEXTURE1);
@@ -182,13 +198,15 @@ void TMeshObject::DisableLightMapUnit(TRenderContextInfo& rci) {
 }
 
 void TMeshObject::PrepareBuildList(TRenderContextInfo& rci) {
-  // Library materials keep no display lists of their own here: nothing to prepare.
-  (void)rci;
+  if (Mode != TMeshObjectMode::momFaceGroups || rci.materialLibrary == nullptr) return;
+  for (int i = 0; i < FFaceGroups->Count(); ++i)
+    if (const TGLLibMaterial* material = (*FFaceGroups)[i].MaterialCache) material->PrepareBuildList(rci);
 }
 
 void TMeshObject::BuildList(TRenderContextInfo& rci) {
   IGLFacade& gl = *rci.GL;
   FArraysDeclared = false;
+  FLastTexCoordMapping.reset();
   if (Colors.Count() == Vertices.Count()) {
     rci.GLStates.Enable(gl::COLOR_MATERIAL);
     gl.ColorMaterial(gl::FRONT_AND_BACK, gl::AMBIENT_AND_DIFFUSE);
@@ -211,12 +229,12 @@ void TMeshObject::BuildList(TRenderContextInfo& rci) {
         for (std::size_t k = 0; k < FTexCoordsEx.size(); ++k) {
           const TVectorList& set = *FTexCoordsEx[k];
           if (k == 0 && (set.empty() || !multi)) {
-            if (texCoords) gl.TexCoord2f(TexCoords[i][0], TexCoords[i][1]);
+            if (texCoords) rci.TexCoordMapper.TexCoord2f(gl, TexCoords[i][0], TexCoords[i][1]);
           } else if (multi && i < set.size()) {
             gl.MultiTexCoord4fv(gl::TEXTURE0 + static_cast<GLenum>(k), set[i].data());
           }
         }
-        if (FTexCoordsEx.empty() && texCoords) gl.TexCoord2f(TexCoords[i][0], TexCoords[i][1]);
+        if (FTexCoordsEx.empty() && texCoords) rci.TexCoordMapper.TexCoord2f(gl, TexCoords[i][0], TexCoords[i][1]);
         gl.Vertex3f(Vertices[i][0], Vertices[i][1], Vertices[i][2]);
       }
       gl.End();
@@ -291,14 +309,15 @@ void TMeshObjectList::BuildList(TRenderContextInfo& rci) {
 
 // ---- face groups ----
 
-void SendMeshVertex(IGLFacade& gl, const TMeshObject& aMesh, int aVertex, int aNormal, int aTexCoord) {
+void SendMeshVertex(TRenderContextInfo& rci, const TMeshObject& aMesh, int aVertex, int aNormal, int aTexCoord) {
+  IGLFacade& gl = *rci.GL;
   if (aNormal >= 0 && aNormal < aMesh.Normals.Count()) {
     const TAffineVector& v = aMesh.Normals[static_cast<std::size_t>(aNormal)];
     gl.Normal3f(v[0], v[1], v[2]);
   }
   if (aTexCoord >= 0 && aTexCoord < aMesh.TexCoords.Count()) {
     const TAffineVector& v = aMesh.TexCoords[static_cast<std::size_t>(aTexCoord)];
-    gl.TexCoord2f(v[0], v[1]);
+    rci.TexCoordMapper.TexCoord2f(gl, v[0], v[1]);
   }
   if (aVertex >= 0 && aVertex < aMesh.Vertices.Count()) {
     const TAffineVector& v = aMesh.Vertices[static_cast<std::size_t>(aVertex)];
@@ -359,7 +378,7 @@ void TCADFGVertexNormalTexIndexList::BuildList(TRenderContextInfo& rci) {
   const TMeshIndexList& normalIndices = NormalIndices.empty() ? VertexIndices : NormalIndices;
   const TMeshIndexList& texIndices = TexCoordIndices.empty() ? VertexIndices : TexCoordIndices;
   gl.Begin(FaceGroupPrimitive(Mode));
-  for (std::size_t i = 0; i < VertexIndices.size(); ++i) SendMeshVertex(gl, *mesh, VertexIndices[i], normalIndices[i], texIndices[i]);
+  for (std::size_t i = 0; i < VertexIndices.size(); ++i) SendMeshVertex(rci, *mesh, VertexIndices[i], normalIndices[i], texIndices[i]);
   gl.End();
 }
 

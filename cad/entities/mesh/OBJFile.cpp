@@ -440,7 +440,7 @@ void TOBJFGVertexNormalTexIndexList::BuildList(TRenderContextInfo& rci) {
                  "Number of Vertices does not match number of Normals or Texture coordinates.");
   IGLFacade& gl = *rci.GL;
   auto entry = [&](std::size_t i, bool aTexture) {
-    SendMeshVertex(gl, *mesh, VertexIndices[i], NormalIndices[i], aTexture ? TexCoordIndices[i] : -1);
+    SendMeshVertex(rci, *mesh, VertexIndices[i], NormalIndices[i], aTexture ? TexCoordIndices[i] : -1);
   };
   const bool textured = !TexCoordIndices.empty();
   if (FMode == TOBJFGMode::objfgmmTriangleStrip) {

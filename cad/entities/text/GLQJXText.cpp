@@ -200,6 +200,28 @@ void TGLTextDescription::ReadData(const std::uint8_t* aData, std::size_t aSize, 
   aPos = pos;
 }
 
+void TGLTextDescriptionStreamProperty::Persist_InstanceValues(TPersistValue_Object* aParent, const std::string& aName,
+                                                              TObjectRef aInstance, const TRttiMember*,
+                                                              TPersistInstanceOptions) {
+  TPersistValue_Object* node = aName.empty() ? aParent : aParent->Add_Object(aName);
+  std::vector<std::uint8_t> stream;
+  aInstance.As<TGLTextDescription>()->WriteData(stream);
+  node->Add_PersistValue(Name, fPersist->FromBytes(stream));
+}
+
+void TGLTextDescriptionStreamProperty::Load_InstanceValues(TPersistValue_Object* aParent, const std::string& aName,
+                                                           TObjectRef aInstance, const TRttiMember*,
+                                                           TPersistInstanceOptions) {
+  const TPersistValue_Object* node = aName.empty() ? aParent : aParent->Get_Object(aName);
+  const TPersistValue* value = node != nullptr ? node->Get_Value(Name) : nullptr;
+  if (value == nullptr) return;
+  std::vector<std::uint8_t> stream;
+  if (!fPersist->ToBytesDirect(value, stream))
+    throw EGLTextStreamError("the text description's stream property holds no binary data");
+  std::size_t pos = 0;
+  aInstance.As<TGLTextDescription>()->ReadData(stream.data(), stream.size(), pos);
+}
+
 // ---- runs ----
 
 TGLTextItem::TGLTextItem(TTextFontManager* aFontManager) : FFontManager(aFontManager) {

@@ -17,6 +17,8 @@
 #include "cad/RenderContext.h"
 #include "cad/entities/text/TextFontManager.h"
 #include "core/ValueTypes.h"
+#include "persist/PersistDeclare.h"
+#include "persist/xPers.h"
 
 namespace korvant {
 
@@ -114,6 +116,24 @@ class TGLTextDescription {
   TGLTextVertAdjust FVertAdjust = TGLTextVertAdjust::vaBaseLine;
   TColor FColor{};
 };
+
+// The stream property "TextDescription": a description is persisted as its stream form, stored
+// as binary under that key (in the node of the member that holds the description, or in the
+// root node) and read back through ReadData, which refuses a bad stream with EGLTextStreamError
+// and keeps the description's values. A node without the key leaves the description as it is.
+class TGLTextDescriptionStreamProperty final : public TInstanceInterceptor {
+ public:
+  static constexpr const char* Name = "TextDescription";
+  using TInstanceInterceptor::TInstanceInterceptor;
+  void Persist_InstanceValues(TPersistValue_Object* aParent, const std::string& aName, TObjectRef aInstance,
+                              const TRttiMember* aFieldOrProperty, TPersistInstanceOptions aInstanceOptions) override;
+  void Load_InstanceValues(TPersistValue_Object* aParent, const std::string& aName, TObjectRef aInstance,
+                           const TRttiMember* aFieldOrProperty, TPersistInstanceOptions aInstanceOptions) override;
+};
+
+KORVANT_PERSIST_CLASS_WITH(GLQJXText, TGLTextDescription, void) {
+  c.TypeAttr(PersistInterceptor(InstanceInterceptorClassOf<TGLTextDescriptionStreamProperty>()));
+}
 
 // One run: text of one style, drawn with the glyph lists of its font entry.
 class TGLTextItem : public ITextFontClient {
