@@ -512,6 +512,11 @@ class TTreeBuilder {
 
  private:
   static double ToDouble(long double aParsed, const std::string& aText) {
+    // The lexer's double conversion already gave the value (see its strtof above); only a text
+    // read in long double is looked at again.
+    if (const double narrow = static_cast<double>(aParsed);
+        std::isfinite(narrow) && static_cast<long double>(narrow) == aParsed)
+      return narrow;
     double value = 0;
     const auto [ptr, ec] = std::from_chars(aText.data(), aText.data() + aText.size(), value);
     if (ec == std::errc() && ptr == aText.data() + aText.size()) return value;
