@@ -153,4 +153,15 @@ std::vector<std::uint8_t> TOffscreenTarget::ReadPixels() {
   return pixels;
 }
 
+std::vector<std::uint8_t> TOffscreenTarget::ReadRowsTopFirst() {
+  FContext->GL->Finish();
+  const std::size_t row = static_cast<std::size_t>(FWidth) * 4;
+  const std::uint8_t* frame = FContext->Buffer.data();
+  std::vector<std::uint8_t> pixels;
+  pixels.reserve(row * static_cast<std::size_t>(FHeight));
+  for (std::size_t y = static_cast<std::size_t>(FHeight); y-- > 0;)
+    pixels.insert(pixels.end(), frame + row * y, frame + row * (y + 1));
+  return pixels;
+}
+
 }  // namespace korvant

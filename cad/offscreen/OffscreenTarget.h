@@ -35,6 +35,9 @@ class TOffscreenTarget {
   IGLFacade& GL();
   // The frame as RGBA bytes, bottom row first, read back through the facade.
   std::vector<std::uint8_t> ReadPixels();
+  // The frame as RGBA bytes, top row first, taken from the buffer the renderer writes the frame
+  // into when it finishes: no second read of the frame, no zeroed copy.
+  std::vector<std::uint8_t> ReadRowsTopFirst();
 
  private:
   struct TLibrary;
