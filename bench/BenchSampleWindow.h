@@ -19,8 +19,10 @@ class TBenchSampleWindow {
  public:
   explicit TBenchSampleWindow(const std::string& aProject)
       : FProject(std::string(KORVANT_DESIGN_DATA) + "/" + aProject),
-        FDm(std::vector<std::string>{"KORVANT.Plinthos", FProject}, KORVANT_SAMPLE_DB) {
-    if (FDm.CurrentPosition() == nullptr) return;
+        FDm(std::vector<std::string>{FProject}, KORVANT_SAMPLE_DB) {
+    // The data module takes the project as its first argument, as the program hands it on; a
+    // file it could not open leaves a new project, which is not the sample's report.
+    if (FDm.ProjectFilePath() != FProject || FDm.CurrentPosition() == nullptr) return;
     FWindow = std::make_unique<korvant::TfrmColumnMain>(FDm, std::vector<std::string>{FProject});
     FWindow->resize(1280, 820);
     FWindow->show();
@@ -33,7 +35,7 @@ class TBenchSampleWindow {
   TBenchSampleWindow(const TBenchSampleWindow&) = delete;
   TBenchSampleWindow& operator=(const TBenchSampleWindow&) = delete;
 
-  // False when the sample did not open.
+  // False when the sample did not open (the data module started a new project instead).
   bool Opened() const { return FWindow != nullptr; }
   korvant::Tdm& Dm() { return FDm; }
   korvant::TfrmColumnMain& Window() { return *FWindow; }

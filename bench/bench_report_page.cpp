@@ -123,8 +123,9 @@ void ReportPageSampleToFirstPage(benchmark::State& state, const std::string& aPr
   }
   std::filesystem::remove_all(root);
 }
-// The README's sample.
-void BM_ReportPageSampleToFirstPage(benchmark::State& state) { ReportPageSampleToFirstPage(state, "column_headed_studs.kvl"); }
+// The README's sample whose design passes and prints its report (its headed-stud sample shows a
+// failed proof and withholds the report, as the program does).
+void BM_ReportPageSampleToFirstPage(benchmark::State& state) { ReportPageSampleToFirstPage(state, "column_anchor_bars.kvl"); }
 BENCHMARK(BM_ReportPageSampleToFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 // The sample whose proofs all hold, so that the installed program offers its report.
 void BM_ReportPageDisplacementSampleToFirstPage(benchmark::State& state) {

@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <clocale>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <limits>
 #include <new>
 #include <vector>
@@ -391,6 +396,41 @@ namespace {
 // double range from being rejected as overflow before we see them.
 using TJsonLexerTypes =
     nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, long double>;
+using TJsonLexer = nlohmann::detail::lexer<
+    TJsonLexerTypes, decltype(nlohmann::detail::input_adapter(std::declval<std::string_view::const_iterator>(),
+                                                               std::declval<std::string_view::const_iterator>()))>;
+
+}  // namespace
+}  // namespace korvant
+
+// The lexer of our number type reads numbers as JSON writes them, whatever the C library's locale
+// says: the program's toolkit takes the desktop's locale at start, and a decimal comma there would
+// reach the number texts and the C library's conversion.
+template <>
+inline char korvant::TJsonLexer::get_decimal_point() noexcept {
+  return '.';
+}
+
+// Numbers convert with the double-precision std::from_chars (a fraction of the cost of strtold);
+// only a text beyond the double range is read again in long double (the C library's conversion
+// under a "C" locale object), whose value tells a printed maximum or a vanishing number from an
+// overflow.
+template <>
+__attribute__((nonnull(2))) inline void korvant::TJsonLexer::strtof(long double& f, const char* str, char** endptr) noexcept {
+  const char* const end = str + std::char_traits<char>::length(str);
+  double value = 0;
+  const auto result = std::from_chars(str, end, value);
+  if (result.ec == std::errc::result_out_of_range) {
+    static const locale_t cClassic = newlocale(LC_ALL_MASK, "C", locale_t{});
+    f = strtold_l(str, endptr, cClassic);
+    return;
+  }
+  f = value;
+  *endptr = const_cast<char*>(result.ptr);
+}
+
+namespace korvant {
+namespace {
 
 // The largest double printed with 15 significant digits lies just above DBL_MAX.
 constexpr long double cPrintedDoubleMax = 1.79769313486232E308L;
@@ -472,6 +512,11 @@ class TTreeBuilder {
 
  private:
   static double ToDouble(long double aParsed, const std::string& aText) {
+    // The lexer's double conversion already gave the value (see its strtof above); only a text
+    // read in long double is looked at again.
+    if (const double narrow = static_cast<double>(aParsed);
+        std::isfinite(narrow) && static_cast<long double>(narrow) == aParsed)
+      return narrow;
     double value = 0;
     const auto [ptr, ec] = std::from_chars(aText.data(), aText.data() + aText.size(), value);
     if (ec == std::errc() && ptr == aText.data() + aText.size()) return value;

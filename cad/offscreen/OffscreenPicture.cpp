@@ -18,14 +18,7 @@ TRGBAPicture RenderToPicture(const TGLSceneBuffer& aBuffer, int aWidth, int aHei
   rci.drawState = TDrawState::dsPrinting;
   rci.renderDPI = aRenderDPI;
   buffer.Render(rci, aDraw);
-  const std::vector<std::uint8_t> bottomUp = target.ReadPixels();
-
-  TRGBAPicture picture{aWidth, aHeight, std::vector<std::uint8_t>(bottomUp.size())};
-  const std::size_t row = static_cast<std::size_t>(aWidth) * 4;
-  for (int y = 0; y < aHeight; ++y)
-    std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(aHeight - 1 - y)), row,
-                picture.Pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
-  return picture;
+  return TRGBAPicture{aWidth, aHeight, target.ReadRowsTopFirst()};
 }
 
 }  // namespace korvant

@@ -4,6 +4,7 @@
 #include "cad/GLSceneBuffer.h"
 #include "cad/testing/RecordingGL.h"
 #include "cad/offscreen/OffscreenPicture.h"
+#include "cad/offscreen/OffscreenTarget.h"
 #include "tests/cad_offscreen/OffscreenSupport.h"
 
 using namespace korvant;
@@ -93,4 +94,38 @@ TEST_F(PictureFixture, TheRootsLightsLightThePicture) {
     grey.Render(r, DefaultParentDrawStates);
   });
   ExpectRGB(dark.Pixel(8, 8), {255, 0, 0}, "no light: lighting off, the square's own colour");
+}
+
+// The thread's pictures share one context: what a picture leaves behind (state switched on, a
+// moved matrix, a larger frame) must not reach the next one, and a target kept alive meanwhile
+// keeps its own frame.
+TEST_F(PictureFixture, APictureStartsFromTheStateAFreshContextHas) {
+  const auto leaveMess = [this](TRenderContextInfo& r) {
+    Draw(r);
+    r.GL->Enable(gl::LIGHTING);  // lit without lights: black squares if it stayed
+    r.GL->MatrixMode(gl::MODELVIEW);
+    r.GL->Translatef(30, 30, 0);
+    r.GL->ClearColor(0, 0, 0, 1);
+  };
+  RenderToPicture(buffer, 256, 200, leaveMess);
+  const TRGBAPicture picture = RenderToPicture(buffer, 64, 64, [this](TRenderContextInfo& r) {
+    // Draws in the state it gets, as the first picture did: the buffer sets what it sets.
+    red.Render(r, DefaultParentDrawStates);
+    blue.Render(r, DefaultParentDrawStates);
+  });
+  ASSERT_EQ(picture.Pixels.size(), 64u * 64u * 4u);
+  ExpectRGB(picture.Pixel(10, 63 - 10), {255, 0, 0}, "red, unlit, not moved");
+  ExpectRGB(picture.Pixel(50, 63 - 50), {0, 0, 255}, "blue, unlit, not moved");
+  ExpectRGB(picture.Pixel(10, 63 - 50), {255, 255, 0}, "background");
+
+  // A target alive while pictures are made keeps its frame and draws on after MakeCurrent.
+  TOffscreenTarget kept(8, 8);
+  kept.GL().ClearColor(0, 1, 0, 1);
+  kept.GL().Clear(gl::COLOR_BUFFER_BIT);
+  const TRGBAPicture between = RenderToPicture(buffer, 32, 32, [this](TRenderContextInfo& r) { Draw(r); });
+  ExpectRGB(between.Pixel(5, 31 - 5), {255, 0, 0}, "picture made beside a kept target");
+  kept.MakeCurrent();
+  const std::vector<std::uint8_t> frame = kept.ReadPixels();
+  ASSERT_EQ(frame.size(), 8u * 8u * 4u);
+  ExpectRGB({frame[0], frame[1], frame[2], frame[3]}, {0, 255, 0}, "the kept target's own frame");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "cad/CADCamera.h"
@@ -68,6 +69,13 @@ TEST_F(OffscreenFixture, DisplayListedSquaresUnderTheDepthTestAndOneOnTop) {
   std::array<GLint, 4> viewport{};
   target.GL().GetIntegerv(gl::VIEWPORT, viewport.data());
   EXPECT_EQ(viewport, (std::array<GLint, 4>{0, 0, 64, 64}));
+
+  // The rows taken from the frame's buffer are the read-back rows, top row first.
+  const auto topFirst = target.ReadRowsTopFirst();
+  ASSERT_EQ(topFirst.size(), frame.size());
+  for (int y = 0; y < 64; ++y)
+    ASSERT_TRUE(std::equal(topFirst.begin() + y * 256, topFirst.begin() + (y + 1) * 256, frame.begin() + (63 - y) * 256))
+        << "row " << y;
 
   // A second frame replays the compiled lists.
   buffer.Render(rci, [this](TRenderContextInfo& r) { DrawScene(r); });

@@ -1,9 +1,14 @@
 // The JSON parsers of both backends: tolerance rules, numbers, duplicates, round trips.
 #include <gtest/gtest.h>
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <limits>
+#include <string>
 
 #include "JsonBackends.h"
+#include "TempFolder.h"
 #include "persist/xPers.h"
 #include "persist/xPersBackendJson.h"
 #include "persist/xPersBackendJsonJdo.h"
@@ -108,6 +113,58 @@ TEST(JsonParse, NumbersAtTheEdgeOfTheDoubleRange) {
     auto root = Load(cJson, std::string("{\"n\":") + c.text + "}");
     ASSERT_NE(root->Get_Number("n"), nullptr) << c.text;
     EXPECT_EQ(root->Get_Number("n")->Value(), c.value) << c.text;
+  }
+}
+
+namespace {
+
+// The German locale (decimal comma) of the C library while it lives, set as a Qt program sets the
+// desktop's at start (setlocale). A machine without it compiled gets it made from the locale
+// sources into a folder of its own.
+class TGermanNumbersScope {
+ public:
+  TGermanNumbersScope() : FPrevious(setlocale(LC_ALL, nullptr)) {
+    FActive = setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    if (FActive) return;
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 '" + (FFolder.Root / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return;
+    const char* old = getenv("LOCPATH");
+    const std::string previous = old ? old : "";
+    setenv("LOCPATH", FFolder.Root.c_str(), 1);
+    FActive = setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    if (old) setenv("LOCPATH", previous.c_str(), 1);
+    else unsetenv("LOCPATH");
+  }
+  ~TGermanNumbersScope() { setlocale(LC_ALL, FPrevious.c_str()); }
+  TGermanNumbersScope(const TGermanNumbersScope&) = delete;
+  TGermanNumbersScope& operator=(const TGermanNumbersScope&) = delete;
+  bool Active() const { return FActive; }
+
+ private:
+  TTempFolder FFolder{"korvant-locale"};
+  std::string FPrevious;
+  bool FActive = false;
+};
+
+}  // namespace
+
+// A desktop with a decimal comma changes nothing: the file's numbers are JSON's, with a point.
+TEST(JsonParse, NumbersReadTheSameUnderADecimalCommaLocale) {
+  const TGermanNumbersScope german;
+  ASSERT_TRUE(german.Active()) << "no German locale could be had (scripts/setup installs the locale sources)";
+  ASSERT_EQ(localeconv()->decimal_point, std::string(","));
+  const std::string text = R"({"a":12.5,"b":-0.125,"c":1.5E-7,"d":1.79769313486232E308,"e":1e-400,"f":650})";
+  for (const TPersist_Json_Abstract* backend : {static_cast<const TPersist_Json_Abstract*>(&cJson),
+                                                 static_cast<const TPersist_Json_Abstract*>(&cJdo)}) {
+    auto root = Load(*backend, text);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Get_Number("a")->Value(), 12.5);
+    EXPECT_EQ(root->Get_Number("b")->Value(), -0.125);
+    EXPECT_EQ(root->Get_Number("c")->Value(), 1.5E-7);
+    EXPECT_EQ(root->Get_Number("d")->Value(), std::numeric_limits<double>::max());
+    EXPECT_EQ(root->Get_Number("e")->Value(), 0.0);
+    EXPECT_EQ(root->Get_Number("f")->Value(), 650.0);
   }
 }
 
