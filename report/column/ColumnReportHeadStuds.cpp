@@ -191,7 +191,10 @@ void TColumnReport::AddStirrupSeries(const TReinforcementResult& aResult, const 
     const double ratio = aResult.FEd.FValue / resistance;
     proven = CompareValue(aBaseColumn ? std::abs(ratio) : ratio, 1.0) <= 0;
   }
-  AddLabelValue(Res("TResCommon.Proof") + ":", proven ? "F_Rd  > F_Ed" : "F_Rd  < F_Ed", true, 0, TFontStyles{}, 0, 25);
+  AddLabelValue(Res("TResCommon.Proof") + ":",
+                "F_Rd = " + Numbers().ValueWithUnit(total) + (proven ? "  > " : "  < ") + "F_Ed = " +
+                    Numbers().ValueWithUnit(aBaseColumn ? aResult.FEd.Abs() : aResult.FEd),
+                true, 0, TFontStyles{}, 0, 25);
 }
 
 }  // namespace korvant
