@@ -334,7 +334,9 @@ TRibbon::TRibbon(QWidget* aParent) : QWidget(aParent) {
   column->addLayout(top);
   FPages = new QStackedWidget(this);
   FPages->setObjectName("RibbonPages");
-  FPages->setFixedHeight(96);
+  // As high as the tallest page needs (a load grid shows its rows whole), 96 pixels at least.
+  FPages->setMinimumHeight(96);
+  FPages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   column->addWidget(FPages);
   connect(FTabBar, &QTabBar::currentChanged, FPages, &QStackedWidget::setCurrentIndex);
 }

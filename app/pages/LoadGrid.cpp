@@ -1,9 +1,13 @@
 #include "app/pages/LoadGrid.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QStyle>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include "app/framework/ShellGuard.h"
@@ -45,25 +49,15 @@ TLoadGrid::TLoadGrid(const char* aName, TAnchorEditorLoad& aEditor, std::int32_t
   FColumns.resize(aMarkTag ? 8 : 7);
   FModel->setColumnCount(ColumnCount());
   setModel(FModel);
-  // 427 by 110 pixels, lower when the ribbon's rows are lower.
-  setFixedWidth(427);
-  setMinimumHeight(60);
-  setMaximumHeight(110);
   verticalHeader()->hide();
-  verticalHeader()->setDefaultSectionSize(20);
   horizontalHeader()->setSectionsMovable(false);
   horizontalHeader()->setSortIndicatorShown(false);
-  horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  int fixed = 0;
-  if (aMarkTag) {
-    horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    setColumnWidth(0, 18);
-    setItemDelegateForColumn(0, new TRadioMarkDelegate(this));
-    fixed = 1;
-  }
-  horizontalHeader()->setSectionResizeMode(fixed, QHeaderView::Fixed);
-  setColumnWidth(fixed, 25);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  if (aMarkTag) setItemDelegateForColumn(0, new TRadioMarkDelegate(this));
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setSortingEnabled(false);
+  SizeToContent();
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -80,6 +74,34 @@ void TLoadGrid::SetHeadings() {
   headings << "#" << "Nd [" + force + "]" << "Vxd [" + force + "]" << "Vyd [" + force + "]" << "Mxd [" + moment + "]"
            << "Myd [" + moment + "]" << "Name";
   FModel->setHorizontalHeaderLabels(headings);
+  SizeToContent();
+}
+
+// Each column as wide as its whole heading, the values as wide as a five-digit load with two
+// decimals, the name as wide as a name of the common length ("Final compression"); the rows as
+// high as the font needs, and room for cVisibleRows of them below the heading.
+void TLoadGrid::SizeToContent() {
+  const QFontMetrics cells(font());
+  const QFontMetrics heading(horizontalHeader()->font());
+  const int padding = cells.averageCharWidth() + 8;
+  const int value = cells.horizontalAdvance("-0000.00") + padding;
+  int width = 0;
+  for (int column = 0; column < ColumnCount(); ++column) {
+    const QString title = FModel->headerData(column, Qt::Horizontal).toString();
+    int columnWidth = heading.horizontalAdvance(title) + padding;
+    if (FMarkTag && column == 0) columnWidth = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) + 8;
+    else if (column == FirstValueColumn() - 1) columnWidth = std::max(columnWidth, cells.horizontalAdvance("00") + padding);
+    else if (column == ColumnCount() - 1) columnWidth = std::max(columnWidth, cells.horizontalAdvance(cCommonLoadName) + padding);
+    else columnWidth = std::max(columnWidth, value);
+    setColumnWidth(column, columnWidth);
+    width += columnWidth;
+  }
+  verticalHeader()->setDefaultSectionSize(cells.height() + 6);
+  const int frame = 2 * frameWidth();
+  const int scrollBar = std::max(verticalScrollBar()->sizeHint().width(),
+                                 style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar()));
+  setFixedWidth(width + frame + scrollBar + 6);
+  setFixedHeight(horizontalHeader()->sizeHint().height() + cVisibleRows * verticalHeader()->defaultSectionSize() + frame);
 }
 
 void TLoadGrid::Detach() { QObject::disconnect(FChanged); }

@@ -25,8 +25,14 @@ class TLoadGrid : public QTableView {
   // Binds the value columns to the editor and fills one row per load case; aCurrent is the
   // current case's row (-1 for none). Without a list the grid is empty and disabled.
   void Fill(const TLoadList* aList, int aCurrent);
-  // "Nd [kN]" …: the headings with the current unit suffixes.
+  // "Nd [kN]" …: the headings with the current unit suffixes; the grid then takes the size they
+  // and cVisibleRows rows need.
   void SetHeadings();
+
+  // The rows the grid shows without scrolling: the common case of a few load cases.
+  static constexpr int cVisibleRows = 4;
+  // A name of the common length, which the name column shows whole.
+  static constexpr const char* cCommonLoadName = "Final compression";
 
   QStandardItemModel* Model() const { return FModel; }
   const TGridColumn& Column(int aIndex) const { return FColumns.at(static_cast<std::size_t>(aIndex)); }
@@ -37,6 +43,7 @@ class TLoadGrid : public QTableView {
  private:
   void Attach();
   void Detach();
+  void SizeToContent();
 
   TAnchorEditorLoad& FEditor;
   std::int32_t FMarkTag;

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 
 #include "app/framework/ResText.h"
 #include "app/framework/ShellGuard.h"
@@ -32,6 +33,9 @@ bool RenewsProductAndLoadTabs(std::int32_t aTag) {
          aTag == 5000 || aTag == 5001;
 }
 
+// The right-hand panels never open narrower than this.
+constexpr int cRightPanelsMinimumWidth = 200;
+
 }  // namespace
 
 TfrmColumnMain::TfrmColumnMain(Tdm& aDm, const std::vector<std::string>& aArguments, TShellParts aParts)
@@ -47,7 +51,9 @@ TfrmColumnMain::TfrmColumnMain(Tdm& aDm, const std::vector<std::string>& aArgume
   addDockWidget(Qt::RightDockWidgetArea, dpResult);
   splitDockWidget(dpResult, dpMessage, Qt::Vertical);
   addDockWidget(Qt::BottomDockWidgetArea, dpResultGraph);
-  resizeDocks({dpPosition, dpResult}, {185, 200}, Qt::Horizontal);
+  // The result and message panels open a third of the window wide, so that a message reads on
+  // one line or two rather than four.
+  resizeDocks({dpPosition, dpResult}, {185, std::max(cRightPanelsMinimumWidth, width() / 3)}, Qt::Horizontal);
   resizeDocks({dpResult, dpMessage, dpResultGraph}, {226, 75, 240}, Qt::Vertical);
 
   subStandard = new QMenu(this);

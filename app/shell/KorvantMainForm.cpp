@@ -305,7 +305,7 @@ void TfrmKorvantMain::btnProjectOpenClick() {
 bool TfrmKorvantMain::OpenProjectFile(const std::string& aPath) {
   const TProjectOpenResult result = LoadProjectFile(FDm.Project(), aPath);
   if (result.Failure != TProjectFileFailure::None) {
-    Dialogs().ShowError(this, ProjectFileFailureText(result.Failure, aPath), result.Detail);
+    Dialogs().ShowError(this, ProjectFileFailureText({result.Failure, result.DamagedLine}, aPath), result.Detail);
     return false;
   }
   rbvMain().Close();

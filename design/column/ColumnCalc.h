@@ -113,6 +113,8 @@ class TColumnCalc {
   // The base stirrups of headed studs and, when they act as supplementary reinforcement, their
   // steel and bond proofs.
   void CalcBaseStirrupGroup(TCustomColumnCalcResult& aCase) const;
+  // The lap of the anchor bars in the base and the base stirrups; nothing for a bonded rod.
+  void CalcAnchorBarsInBase(TCustomColumnCalcResult& aCase) const;
   void RunAnchorCalcMounting(TCustomColumnCalcResult& aCase, TKrafteinleitungType aKind);
   void RunAnchorCalcFinal(TCustomColumnCalcResult& aCase, TKrafteinleitungType aKind);
   void PrepareAnchorCalc(TCustomColumnCalcResult& aCase, TKrafteinleitungType aKind);

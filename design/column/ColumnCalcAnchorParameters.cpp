@@ -231,6 +231,10 @@ double GetAnchorBarDiameter(const TCustomDuebel* aAnchor) {
   return index < 0 ? 0 : cBarDiameters[static_cast<std::size_t>(kind)][static_cast<std::size_t>(index)];
 }
 
+bool IsBondedAnchorWithoutBars(const TCustomDuebel* aAnchor) {
+  return aAnchor && aAnchor->Familie() && aAnchor->Familie()->IsVerbund && GetAnchorFamilyKind(aAnchor) == 0;
+}
+
 double GetAnchorHeadReduction(const TCustomDuebel* aAnchor) {
   const int kind = GetAnchorFamilyKind(aAnchor);
   if (kind != 2 && kind != 3) return 0;

@@ -37,6 +37,10 @@ bool IsConnectingBoltFamily(const TCustomDuebel* aAnchor);
 int GetAnchorFamilyNumber(const TCustomDuebel* aAnchor);
 // Diameter of the anchor bar by kind and thread diameter, mm; 0 where the family has none.
 double GetAnchorBarDiameter(const TCustomDuebel* aAnchor);
+// A bonded anchor of an injection system (a bonded family of no anchor-bar kind): the rod itself
+// carries its tension into the foundation by bond, proven by the EN 1992-4 design; it has no
+// anchor bars that lap with the foundation's reinforcement.
+bool IsBondedAnchorWithoutBars(const TCustomDuebel* aAnchor);
 // How much shorter than the member thickness the embedment is for the compression cone, mm.
 double GetAnchorHeadReduction(const TCustomDuebel* aAnchor);
 // The product pages for the user interface's language. The anchor page leaves aAddress as it is

@@ -179,8 +179,7 @@ void TColumnCalc::RunMountingCase(TColumnCalcResultItem& aItem, TColumnCalcResul
     CalcStirrupsColumn(aCase);
     if (aKind == TKrafteinleitungType::Verbundanker) {
       RunAnchorCalcMounting(aCase, aKind);
-      CalcOverlapJointBase(aCase);
-      CalcStirrupsBase(aCase);
+      CalcAnchorBarsInBase(aCase);
     } else if (aKind == TKrafteinleitungType::Kopfbolzen) {
       RunAnchorCalcMounting(aCase, aKind);
       if (GetAnchorFamilyKind(FInputs.Anchor) != cDriverKindWithoutPunching) CalcPunching(aCase);
@@ -203,8 +202,7 @@ void TColumnCalc::RunFinalCase(TColumnCalcResultItem& aItem, TColumnCalcResultS2
     CalcStirrupsColumn(aCase);
     if (aKind == TKrafteinleitungType::Verbundanker) {
       RunAnchorCalcFinal(aCase, aKind);
-      CalcOverlapJointBase(aCase);
-      CalcStirrupsBase(aCase);
+      CalcAnchorBarsInBase(aCase);
     } else if (aKind == TKrafteinleitungType::Kopfbolzen) {
       // No shear with lever arm and no interaction in the final state.
       RunAnchorCalcFinal(aCase, aKind);
@@ -220,6 +218,15 @@ void TColumnCalc::RunFinalCase(TColumnCalcResultItem& aItem, TColumnCalcResultS2
 void TColumnCalc::RunFireCase(TColumnCalcResultFire& aCase) {
   CalcBendingFire(aCase);
   if (!DriverAboveGate(aCase.TotalUtilisation())) CalcJointFire(aCase);
+}
+
+// Anchor bars lap with the base reinforcement, held by the base stirrups. A bonded rod has
+// neither: its bond, cone, splitting and shear are proven by the anchor design, which assumes no
+// supplementary reinforcement.
+void TColumnCalc::CalcAnchorBarsInBase(TCustomColumnCalcResult& aCase) const {
+  if (IsBondedAnchorWithoutBars(FInputs.Anchor)) return;
+  CalcOverlapJointBase(aCase);
+  CalcStirrupsBase(aCase);
 }
 
 void TColumnCalc::CalcBaseStirrupGroup(TCustomColumnCalcResult& aCase) const {

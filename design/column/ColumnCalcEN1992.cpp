@@ -252,7 +252,12 @@ void TCustomColumnCalcEN1992::ConcludeAnchorStep(TDuebelResult& aAnchorResult) {
 
 void TCustomColumnCalcEN1992::CopyTensionProofs(const TDuebelResult& aAnchorResult) const {
   const TLastfallResult* decisive = DecisiveLastfallResult(aAnchorResult);
-  if (!decisive || !NachweisList || Krafteinleitungstype != TKrafteinleitungType::Kopfbolzen) return;
+  if (!decisive || !NachweisList) return;
+  // Anchor bars carry their tension into the foundation by their lap with its reinforcement; a
+  // headed stud or a bonded rod by the concrete itself, so the concrete proofs of its tension
+  // belong to the shoe's proofs.
+  if (Krafteinleitungstype != TKrafteinleitungType::Kopfbolzen && !IsBondedAnchorWithoutBars(Anchor))
+    return;
   const TNachweisList& proofs = decisive->FNachweise;
   if (const auto* cone = ExecutedProof<TNachweisBetonausbruchEN1992_4_mechDruck>(proofs))
     NachweisList->New<TNachweisBetonausbruchDruck>()->CopyResult(*cone);
@@ -263,12 +268,17 @@ void TCustomColumnCalcEN1992::CopyTensionProofs(const TDuebelResult& aAnchorResu
     NachweisList->New<TNachweisHerausziehen>()->CopyResult(*pullOut);
   if (const auto* blowOut = ExecutedProof<TNachweisBetonausbruchZugLokalEN1992_4_Mech>(proofs))
     NachweisList->New<TNachweisLokalerBetonausbruch>()->CopyResult(*blowOut);
+  // Headed studs get splitting reinforcement; a bonded rod has none, so the concrete's own
+  // splitting resistance must hold.
+  if (Krafteinleitungstype != TKrafteinleitungType::Kopfbolzen)
+    if (const auto* splitting = ExecutedProof<TNachweisSpaltenEN1992_4_Mech>(proofs))
+      NachweisList->New<TNachweisBetonSpalten>()->CopyResult(*splitting);
 }
 
 void TCustomColumnCalcEN1992::CopyShearProofs(const TDuebelResult& aAnchorResult) const {
   const TLastfallResult* decisive = DecisiveLastfallResult(aAnchorResult);
   if (!decisive || !NachweisList) return;
-  if (Krafteinleitungstype == TKrafteinleitungType::Kopfbolzen)
+  if (Krafteinleitungstype == TKrafteinleitungType::Kopfbolzen || IsBondedAnchorWithoutBars(Anchor))
     if (const auto* pryOut = ExecutedProof<TNachweisPryoutGruppeEN1992_4_Mech>(decisive->FNachweise))
       NachweisList->New<TNachweisPryoutGruppe>()->CopyResult(*pryOut);
   TNachweisList edges(false);

@@ -8,31 +8,6 @@ namespace korvant {
 
 namespace {
 
-struct TKeyedString {
-  const char* Key;
-  int Id;
-};
-
-// In the order the texts are redirected.
-const TKeyedString cPlausibilityKeys[] = {
-    {"TResAnchor.Message_Kerndurchmesser", 60283},
-    {"TResAnchor.Message_CalcZug", 60284},
-    {"TResAnchor.Message_CalcQuer", 60285},
-    {"TResAnchor.Message_AbstandsmontageMontagearten", 60287},
-    {"TResAnchor.Message_Sr", 60286},
-    {"TResAnchor.Message_KlemmungGeeignet", 60258},
-    {"TResAnchor.Message_KeineAbstandsmontage", 60259},
-    {"TResAnchor.Message_CminSmin", 60264},
-    {"TResAnchor.Message_CminSminDetail", 60268},
-    {"TResAnchor.Message_ConcreteCondition", 60245},
-    {"TResAnchor.Message_Cmin", 60269},
-    {"TResAnchor.Message_Smin", 60241},
-    {"TResAnchor.Message_Hmin", 60270},
-    {"TResAnchor.Message_StrictEdgeConditionEN1992_4", 60267},
-    {"TResAnchor.Message_HangerReinforcementRequiredEN1992_4", 60266},
-    {"TResAnchor.Message_AbstandsmontageAmRand", 60248},
-};
-
 std::string JoinedResTexts(const char* aFirstKey, const char* aSecondKey) {
   return GetResText(aFirstKey) + " " + GetResText(aSecondKey);
 }
@@ -40,8 +15,8 @@ std::string JoinedResTexts(const char* aFirstKey, const char* aSecondKey) {
 }  // namespace
 
 void TAnchorUtils::SetPlausibilityResourceStrings() {
-  for (const auto& pair : cPlausibilityKeys)
-    TResStringUtils::ChangeResString(&PlausibilityResString(pair.Id), GetResText(pair.Key));
+  for (const auto& [key, id] : PlausibilityTextKeys())
+    TResStringUtils::ChangeResString(&PlausibilityResString(id), GetResText(key));
 }
 
 std::string TAnchorUtils::ProofName(const TCustomNachweis& aNachweis) {

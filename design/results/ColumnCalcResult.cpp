@@ -385,7 +385,8 @@ TReinforcementResult TColumnCalcResultItem::GetReinforcementResult(const TAnchor
   if (s1AswColumn) r.Column_nsw = static_cast<std::uint8_t>(s1AswColumn->FNsw_gew);
   if (s2AswColumn) TakeLargerByte(r.Column_nsw, s2AswColumn->FNsw_gew);
 
-  if (const auto* item = DecisiveLap<TNachweisOverlapJointBase>(*this, r.Base_OverlapLength)) TakeBaseLap(r, *item);
+  const auto* baseLap = DecisiveLap<TNachweisOverlapJointBase>(*this, r.Base_OverlapLength);
+  if (baseLap) TakeBaseLap(r, *baseLap);
 
   constexpr auto mm2 = TSurfaceUnit::su_mm2;
   const auto* s1AsvBase =
@@ -445,6 +446,12 @@ TReinforcementResult TColumnCalcResultItem::GetReinforcementResult(const TAnchor
     TakeLarger(r.HeadAnchor_ReinforcementSplittimgDiameter, s2Split->FPhi_gew, mm);
     TakeLarger(r.HeadAnchor_ReinforcementSplittimgCrossSection, s2Split->FAsre_tot, mm2);
   }
+
+  // A bonded rod has no anchor bars to lap and no base stirrups: there is no anchorage of bars
+  // to tell of, its bond stands with the anchor proofs.
+  if (r.BoundType == TKrafteinleitungType::Verbundanker && !baseLap && !s1AsvBase && !s2AsvBase && !s1AswBase &&
+      !s2AswBase)
+    r.BoundType = TKrafteinleitungType::None;
 
   r.HeadAnchor_SupplementaryReiforcementDistance = Millimetres(aAnchor ? 0.75 * aAnchor->hef : 0.0);
 

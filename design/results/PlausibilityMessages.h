@@ -4,6 +4,7 @@
 // message, so a language switch changes only messages raised afterwards.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/results/PlausibilityList.h"
@@ -15,11 +16,13 @@ struct TPlausibilityMessage {
   TDuebelPlausibilityType Type;
   TSeverityType Severity;
   int Id;           // number of the built-in string
-  const char* Key;  // translation key that replaces the built-in text; nullptr: stays German
+  const char* Key;  // translation key that replaces the built-in text
 };
 
 // Every row of the message table, in code order (a code may have two rows).
 const std::vector<TPlausibilityMessage>& PlausibilityMessages();
+// The translation key of every built-in text, with the text's number.
+std::vector<std::pair<std::string, int>> PlausibilityTextKeys();
 // The built-in string of that number; an unknown number is a programming error.
 TResStringRec& PlausibilityResString(int aId);
 // The current text of the string of that number.

@@ -177,8 +177,10 @@ void THeadStudReinforcementChapter::AddStirrupSeries(const TReinforcementResult&
     const double ratio = aResult.FEd.FValue / resistance;
     proven = CompareValue(FBaseColumn ? std::abs(ratio) : ratio, 1.0) <= 0;
   }
-  FReport.AddLabelValue(FReport.Res("TResCommon.Proof") + ":", proven ? "F_Rd  > F_Ed" : "F_Rd  < F_Ed", true, 0,
-                        TFontStyles{}, 0, 25);
+  FReport.AddLabelValue(FReport.Res("TResCommon.Proof") + ":",
+                        "F_Rd = " + FReport.Numbers().ValueWithUnit(total) + (proven ? "  > " : "  < ") + "F_Ed = " +
+                            FReport.Numbers().ValueWithUnit(FBaseColumn ? aResult.FEd.Abs() : aResult.FEd),
+                        true, 0, TFontStyles{}, 0, 25);
 }
 
 }  // namespace korvant

@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QScreen>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "app/pages/RecentFiles.h"
@@ -150,11 +151,19 @@ TEST_F(TCommands, AFileThatDoesNotOpenSaysWhyAndChangesNothing) {
   struct Case {
     const char* Name;
     std::string Content;
-    const char* Message;
+    std::string Message;
   };
   const Case cases[] = {
       {"foreign.kvl", "{\"AppName\": \"Beam\", \"FName\": \"Beam 1\"}", "is not a project file of this program."},
-      {"truncated.kvl", text.substr(0, text.size() / 2), "could not be opened."},
+      // The first half of the sample breaks off in the middle of its last line.
+      {"truncated.kvl", text.substr(0, text.size() / 2),
+       "is damaged at line " + std::to_string(std::count(text.begin(), text.begin() + text.size() / 2, '\n') + 1) +
+           "."},
+      // Latin-1 text is no UTF-8: no file of this program, whatever it holds.
+      {"latin1.kvl", "{\"AppName\": \"Column\", \"FName\": \"Stra\xDF" "e\"}", "is not a project file of this program."},
+      // A comma too many in the third line.
+      {"comma.kvl", "{\n  \"AppName\": \"Column\",\n  \"FName\": \"x\",,\n  \"FPositions\": {}\n}",
+       "is damaged at line 3."},
       {"empty.kvl", "", "could not be opened."},
       {"no position.kvl", "{\"AppName\": \"Column\", \"FName\": \"Empty\", \"FPositions\": {\"@Items\": []}}",
        "holds no valid project."},

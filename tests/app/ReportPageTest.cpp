@@ -128,9 +128,7 @@ TEST_F(TReportPage, EachSampleReportsOrSaysWhyNot) {
   for (const TCase& c :
        {TCase{"column_headed_studs.kvl", "No report: Shear transfer exceeds 105 % (Final state, load case 2)."},
         TCase{"column_anchor_bars.kvl", ""},
-        TCase{"column_bonded_rod.kvl",
-              "No report: The anchor bars of this anchor family are not known; the lap length in the foundation "
-              "cannot be proven."},
+        TCase{"column_bonded_rod.kvl", ""},
         TCase{"column_displacement_controlled.kvl", ""}}) {
     SCOPED_TRACE(c.Sample);
     OpenSample({}, c.Sample);

@@ -4,6 +4,8 @@
 // bending calculation, grabbed into test-output/app.
 #include <QChart>
 #include <QChartView>
+#include <QFontMetrics>
+#include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPushButton>
@@ -176,6 +178,65 @@ TEST(ResultGraph, SeriesLooksAndTitles) {
   EXPECT_EQ(d.Chart->title().toStdString(), "N-My diagram");
   EXPECT_EQ(d.Joint->name().toStdString(), "Joint");
   EXPECT_EQ(d.JointFire->name().toStdString(), "Joint - Fire");
+}
+
+// Readable diagrams: an empty one names its button; every chart is at least as high as the
+// lines of its axis font it needs; the ticks have room for their labels (two lines on the N
+// axis) and no label repeats; the values of the characteristic points cover no curve.
+TEST(ResultGraph, DiagramsCanBeRead) {
+  TGraphFixture f;
+  QWidget host;
+  f.Graph->PlaceIn(&host);
+  host.resize(1008, 240);
+  host.show();
+  QApplication::processEvents();
+  for (const TGraph::TDiagramId id : {TGraph::dgNMx, TGraph::dgNMy, TGraph::dgNMxy}) {
+    const TGraph::TDiagram& d = f.Graph->Diagram(id);
+    ASSERT_NE(d.Hint, nullptr);
+    EXPECT_TRUE(d.Hint->isVisible());
+    EXPECT_EQ(d.Hint->text(), "Press \"" + d.Button->text() + "\" to draw the curves.");
+    EXPECT_TRUE(d.Chart->plotArea().contains(d.Hint->mapRectToScene(d.Hint->boundingRect()).center()));
+    const QFontMetrics labels(d.AxisN->labelsFont());
+    EXPECT_GE(d.View->height(), 14 * labels.lineSpacing());
+  }
+  f.SetLoad(-600, 30, 40);
+  f.Shell.Dm->AddParameterChange(3005);
+  f.Graph->NotifyChange(3005);
+  f.ClickAll();
+  QApplication::processEvents();
+  EXPECT_TRUE(host.grab().save(QString::fromStdString((TestOutput() / "result-graph-readable.png").string())));
+  for (const TGraph::TDiagramId id : {TGraph::dgNMx, TGraph::dgNMy, TGraph::dgNMxy}) {
+    SCOPED_TRACE(id);
+    const TGraph::TDiagram& d = f.Graph->Diagram(id);
+    ASSERT_TRUE(f.Drawn(id));
+    EXPECT_FALSE(d.Hint->isVisible());
+    const QFontMetrics labels(d.AxisN->labelsFont());
+    const QRectF plot = d.Chart->plotArea();
+    for (QValueAxis* axis : {d.AxisN, d.AxisM}) {
+      ASSERT_EQ(axis->tickType(), QValueAxis::TicksDynamic);
+      const double intervals = (axis->max() - axis->min()) / axis->tickInterval();
+      EXPECT_NEAR(intervals, std::round(intervals), 1e-9);
+      const double pixelsPerTick = (axis == d.AxisN ? plot.height() : plot.width()) / intervals;
+      EXPECT_GE(pixelsPerTick, axis == d.AxisN ? 2.0 * labels.lineSpacing() : labels.horizontalAdvance("-0000"));
+      // A step of 1, 2 or 5 times a power of ten, and labels with the decimals it needs: none
+      // reads like its neighbour.
+      const double mantissa = axis->tickInterval() / std::pow(10.0, std::floor(std::log10(axis->tickInterval())));
+      EXPECT_TRUE(std::abs(mantissa - 1.0) < 1e-9 || std::abs(mantissa - 2.0) < 1e-9 || std::abs(mantissa - 5.0) < 1e-9)
+          << mantissa;
+      EXPECT_NEAR(axis->tickAnchor(), axis->min(), 1e-9);
+    }
+    ASSERT_EQ(d.Points->count(), 2);
+    for (std::size_t i = 0; i < d.MarkTexts.size(); ++i) {
+      ASSERT_TRUE(d.MarkTexts[i]->isVisible());
+      const QRectF box = d.MarkTexts[i]->mapRectToScene(d.MarkTexts[i]->boundingRect());
+      EXPECT_TRUE(plot.adjusted(-1, -1, 1, 1).contains(box)) << i;
+      EXPECT_TRUE(d.MarkTexts[i]->text().startsWith("M = ")) << i;
+      for (QLineSeries* curve : {d.Column, d.Joint})
+        for (const QPointF& point : curve->points())
+          EXPECT_FALSE(box.contains(d.Chart->mapToPosition(point, curve)))
+              << "mark " << i << " covers (" << point.x() << ", " << point.y() << ")";
+    }
+  }
 }
 
 // The engineer's path on the main window with the real calculation: the N-Mxy button draws the

@@ -139,7 +139,7 @@ TEST_F(TStartup, DamagedProjectOnTheCommandLineGivesANewProjectAndItsReasonOnce)
     const char* Content;
     const char* Message;
   };
-  for (const Case& c : {Case{"{\"AppName\": \"Column\", \"FName\": ", "could not be opened"},
+  for (const Case& c : {Case{"{\"AppName\": \"Column\", \"FName\": ", "is damaged at line 1."},
                         Case{"{\"AppName\": \"Beam\", \"FName\": \"x\"}", "is not a project file of this program"}}) {
     Log.clear();
     Scripted.Errors.clear();

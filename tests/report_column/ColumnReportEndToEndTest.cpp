@@ -355,23 +355,27 @@ TEST(ColumnReportUserPath, AnchorBarsLapInTheColumn) {
                        "Length of the foundation anchor = 388 mm"});
 }
 
-// ---- the bonded rod: the base lap cannot be proven ----
+// ---- the bonded rod: its bond and cone are proven, no anchor-bar lap ----
 
-TEST(ColumnReportUserPath, BondedRodRefusal) {
+// The sample's M24 bonded rods carry the uplift by bond; the report prints the design with its
+// overviews and the concrete proofs of the rods' tension (hand values in the design's end-to-end
+// test: bond 34.615 / 102.825 kN = 33.66 %, cone 100 / 166.17 kN = 60.18 %), and no lap of anchor
+// bars that the rod does not have.
+TEST(ColumnReportUserPath, BondedRodReportsItsBond) {
   TReportUserPath run("column_bonded_rod.kvl");
   const TColumnCalcResultItem* item = run.Dm->CurrentColumnResult();
   ASSERT_NE(item, nullptr);
-  ASSERT_TRUE(item->LocalPlausibilities.HasErrorOrHigher());
+  ASSERT_FALSE(item->LocalPlausibilities.HasErrorOrHigher());
   const std::vector<std::string> pages = run.Print("bonded-rod");
   ASSERT_FALSE(pages.empty());
-  // The refusal of the lap is an error of the run: page 1 says the report proves nothing, and
-  // the body ends before the overviews.
-  EXPECT_NE(pages[0].find(cUserPathNotice), std::string::npos) << pages[0];
+  EXPECT_EQ(pages[0].find(cUserPathNotice), std::string::npos) << pages[0];
   const std::string text = JoinedPages(pages);
   EXPECT_NE(text.find("Bonded rod"), std::string::npos);
-  EXPECT_EQ(text.find("Overview of the design"), std::string::npos);
-  EXPECT_EQ(text.find("Load case"), std::string::npos);
-  EXPECT_EQ(text.find("Supplementary reinforcement"), std::string::npos);
+  EXPECT_NE(text.find("Overview of the design"), std::string::npos);
+  EXPECT_NE(text.find("Pull-out failure"), std::string::npos);
+  EXPECT_NE(text.find("33.66"), std::string::npos);
+  EXPECT_NE(text.find("60.18"), std::string::npos);
+  EXPECT_EQ(text.find("Overlap length of the foundation anchor"), std::string::npos);
   ExpectOnlyNumbers(text);
 }
 

@@ -59,7 +59,7 @@ TEST_F(HeadStudReinforcement, SeriesWorkedByHand) {
                            "1 | 628.32 | 150 | 300 | 273.32"})
     EXPECT_TRUE(HasLine(line)) << line << "\n" << all;
   EXPECT_EQ(TotalAndProof(), std::make_pair(std::string("F_Rd,total | = | 273.32 kN"),
-                                            std::string("Proof: | F_Rd  > F_Ed")));
+                                            std::string("Proof: | F_Rd = 273.32 kN  > F_Ed = 100 kN")));
 }
 
 TEST_F(HeadStudReinforcement, ProofLineOfFoundationAndBaseColumn) {
@@ -74,15 +74,16 @@ TEST_F(HeadStudReinforcement, ProofLineOfFoundationAndBaseColumn) {
     const char* proof;
   };
   const TCase cases[] = {
-      {"equal to the resistance", 4, 120, false, "120 kN", "> F_Ed"},
-      {"slightly above", 4, 120.01, false, "120 kN", "< F_Ed"},
-      {"compression on a foundation", 4, -500, false, "120 kN", "> F_Ed"},
-      {"compression on a base column counts by size", 4, -500, true, "120 kN", "< F_Ed"},
-      {"small compression on a base column", 4, -100, true, "120 kN", "> F_Ed"},
-      {"two series summed", 8, 280, false, "280 kN", "> F_Ed"},
-      {"two series exceeded", 8, 281, false, "280 kN", "< F_Ed"},
+      // The proof line names both forces; a base column compares the force by its size.
+      {"equal to the resistance", 4, 120, false, "120 kN", "= 120 kN  > F_Ed = 120 kN"},
+      {"slightly above", 4, 120.01, false, "120 kN", "= 120 kN  < F_Ed = 120.01 kN"},
+      {"compression on a foundation", 4, -500, false, "120 kN", "= 120 kN  > F_Ed = -500 kN"},
+      {"compression on a base column counts by size", 4, -500, true, "120 kN", "= 120 kN  < F_Ed = 500 kN"},
+      {"small compression on a base column", 4, -100, true, "120 kN", "= 120 kN  > F_Ed = 100 kN"},
+      {"two series summed", 8, 280, false, "280 kN", "= 280 kN  > F_Ed = 280 kN"},
+      {"two series exceeded", 8, 281, false, "280 kN", "= 280 kN  < F_Ed = 281 kN"},
       // A count the input does not offer: no series, nothing proven, no division by zero.
-      {"six stirrups", 6, -500, false, "0 kN", "< F_Ed"},
+      {"six stirrups", 6, -500, false, "0 kN", "= 0 kN  < F_Ed = -500 kN"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,7 +97,7 @@ TEST_F(HeadStudReinforcement, ProofLineOfFoundationAndBaseColumn) {
     };
     const std::string dump = Build();
     EXPECT_EQ(TotalAndProof(), std::make_pair(std::string("F_Rd,total | = | ") + c.total,
-                                              std::string("Proof: | F_Rd  ") + c.proof));
+                                              std::string("Proof: | F_Rd ") + c.proof));
     const std::vector<const TReportTableGrid*> grids = Grids();
     ASSERT_FALSE(grids.empty());
     const std::size_t series = c.count == 4 ? 1 : c.count == 8 ? 2 : 0;
@@ -194,7 +195,7 @@ TEST_F(HeadStudReinforcement, MissingValuesLeaveTheirPartsOut) {
   r.HeadAnchor_SupplementaryReiforcementLength = TLengthRecord(400, TLengthUnit::lu_mm);
   r.FEd = TForceRecord(std::numeric_limits<double>::quiet_NaN(), TForceUnit::fu_kN);
   dump = Build();
-  EXPECT_EQ(TotalAndProof().second, "Proof: | F_Rd  < F_Ed");
+  EXPECT_EQ(TotalAndProof().second.rfind("Proof: | F_Rd = 120 kN  < F_Ed = ", 0), 0u) << TotalAndProof().second;
   EXPECT_TRUE(Report->CalculationIncomplete());
 }
 

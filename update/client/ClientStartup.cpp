@@ -74,33 +74,67 @@ bool HandleInstanceMessage(IClientCommandHost& aHost, const TInstanceMessage& aM
   return false;
 }
 
-TStartupOutcome CheckInstances(const std::vector<std::string>& aArgv, TSingleInstance& aInstance,
-                               const TStartupHooks& aHooks) {
+namespace {
+
+void SayWhy(const TStartupHooks& aHooks, const std::string& aText, bool aToUser) {
+  if (aHooks.Say) return aHooks.Say(aText, aToUser);
+  // The error stream, which a desktop session keeps in the user's journal: a silent exit would
+  // leave the user with no tray icon and no hint why.
+  std::cerr << "KORVANT.Update: " << aText << '\n';
+  std::cerr.flush();
+}
+
+}  // namespace
+
+std::optional<TStartupOutcome> DropRoot(const std::vector<std::string>& aArgv, const TStartupHooks& aHooks) {
   const std::vector<std::string> parameters(aArgv.size() > 1 ? aArgv.begin() + 1 : aArgv.end(), aArgv.end());
   std::uint16_t level = 0;
   const bool levelRead = aHooks.PrivilegeLevel ? aHooks.PrivilegeLevel(level)
                                                : TUacUtils::GetPrivilegeLevel(level);
-  if (!IsUacRestart(parameters) && TUacUtils::IsUacEnabled() && levelRead && level == TUacUtils::cHighLevel) {
-    std::vector<std::string> argv = aArgv;
-    argv.push_back("-uacrestart");
-    const bool restarted = aHooks.RestartWithoutRoot ? aHooks.RestartWithoutRoot(argv)
-                                                     : TUacUtils::StartAsInvokingUser(argv);
-    // Never go on as root: a failed restart ends this process too, and says so.
-    return restarted ? TStartupOutcome::ExitSuccess : TStartupOutcome::ExitFailure;
-  }
+  if (IsUacRestart(parameters) || !TUacUtils::IsUacEnabled() || !levelRead || level != TUacUtils::cHighLevel)
+    return std::nullopt;
+  std::vector<std::string> argv = aArgv;
+  argv.push_back("-uacrestart");
+  const bool restarted = aHooks.RestartWithoutRoot ? aHooks.RestartWithoutRoot(argv)
+                                                   : TUacUtils::StartAsInvokingUser(argv);
+  if (restarted) return TStartupOutcome::ExitSuccess;
+  // Never go on as root: a failed restart ends this process too, and says so.
+  SayWhy(aHooks,
+         "started as root, and there is no user to restart as (SUDO_UID or PKEXEC_UID names none, or the restart "
+         "failed): the update client does not run as root. Start KORVANT.Update as the desktop's user.",
+         true);
+  return TStartupOutcome::ExitFailure;
+}
+
+TStartupOutcome CheckInstances(const std::vector<std::string>& aArgv, TSingleInstance& aInstance,
+                               const TStartupHooks& aHooks) {
+  if (const std::optional<TStartupOutcome> dropped = DropRoot(aArgv, aHooks)) return *dropped;
+  const std::vector<std::string> parameters(aArgv.size() > 1 ? aArgv.begin() + 1 : aArgv.end(), aArgv.end());
   if (aInstance.Register()) return TStartupOutcome::Run;
   if (aInstance.FolderRefused()) {
-    // Said on the error stream, which a desktop session keeps in the user's journal: a silent
-    // exit would leave the user with no tray icon and no hint why.
-    std::cerr << "KORVANT.Update: the folder " << aInstance.Folder()
-              << " is not a folder of this user that only this user may enter; the update client does not start. "
-                 "Remove it, or set XDG_RUNTIME_DIR to the user's runtime folder.\n";
-    std::cerr.flush();
+    SayWhy(aHooks,
+           "the folder " + aInstance.Folder().string() +
+               " is not a folder of this user that only this user may enter; the update client does not start. "
+               "Remove it, or set XDG_RUNTIME_DIR to the user's runtime folder.",
+           true);
     return TStartupOutcome::ExitFailure;
   }
+  const bool byUser = IsStartedByUser(parameters);
   std::string handOver = EncodeCommandLineHandOver(parameters);
-  if (IsStartedByUser(parameters)) handOver += EncodeShowRequest();
-  aInstance.SendToRunning(handOver);  // an instance that has gone away loses it
+  if (byUser) handOver += EncodeShowRequest();
+  if (aInstance.SendToRunning(handOver)) {
+    SayWhy(aHooks,
+           byUser ? "the update client is already running; it shows its window, and this start ends."
+                  : "the update client is already running; this start handed its options over to it and ends.",
+           false);
+  } else {
+    // An instance that has gone away loses the hand-over; the user who started it sees nothing else.
+    SayWhy(aHooks,
+           "the update client is already running (it holds " + aInstance.LockPath().string() +
+               ") but cannot be reached at " + aInstance.SocketPath().string() +
+               "; this start ends. End the running KORVANT.Update, or start it again in a moment.",
+           byUser);
+  }
   return TStartupOutcome::ExitSuccess;
 }
 

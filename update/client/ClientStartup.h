@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,16 @@ enum class TStartupOutcome { Run, ExitSuccess, ExitFailure };
 struct TStartupHooks {
   std::function<bool(std::uint16_t&)> PrivilegeLevel;
   std::function<bool(const std::vector<std::string>&)> RestartWithoutRoot;
+  // Says why the start ends without a window of its own: one line on the error stream by
+  // default; the program adds a message box where a display can be reached. aToUser is false
+  // for a line only the error stream needs (a hand-over the running client acts on).
+  std::function<void(const std::string& aText, bool aToUser)> Say;
 };
+
+// The elevated start only: restarts as the invoking user with "-uacrestart" appended (unless it
+// is already such a restart) and gives the outcome that ends this process; nothing for a start
+// that is not elevated. Runs before anything needs a display.
+std::optional<TStartupOutcome> DropRoot(const std::vector<std::string>& aArgv, const TStartupHooks& aHooks = {});
 
 // Before anything else: an elevated start (unless "-uacrestart") restarts itself as the
 // invoking user with "-uacrestart" appended and ends (ExitFailure when that restart fails);

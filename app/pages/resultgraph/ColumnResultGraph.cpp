@@ -2,7 +2,10 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGraphicsLineItem>
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QLegend>
 #include <QLegendMarker>
@@ -19,6 +22,7 @@
 #include <limits>
 
 #include "app/framework/ResText.h"
+#include "app/pages/resultgraph/AxisTicks.h"
 #include "design/datamodule/CustomDataModule.h"
 
 namespace korvant {
@@ -49,6 +53,17 @@ void PlaceLegend(QChart& aChart) {
   legend->setGeometry(QRectF(0.63 * size.width(), 0.02 * size.height(), width + 3.0 * metrics.height() + 8.0,
                              rows * (metrics.height() + 12.0) + 12.0));
   legend->update();
+}
+
+// Lines of the axis font a diagram needs to be read: its title, a plot of four tick intervals of
+// two lines each, the moment axis's labels and title, and the margins.
+constexpr int cReadableChartLines = 14;
+// Pixels between a characteristic point and its value, along the callout line.
+constexpr double cMarkDistance = 25.0;
+
+// The text of a characteristic point, on two lines as the engineer reads it.
+QString MarkText(const QPointF& aPoint) {
+  return QStringLiteral("M = %1\nN = %2").arg(aPoint.x(), 0, 'f', 1).arg(aPoint.y(), 0, 'f', 1);
 }
 
 const TLoad* CurrentFinalLoad(const Tdm& aDm) {
@@ -144,7 +159,6 @@ void TfrmColumnResultGraph::BuildDiagram(TDiagramId aId) {
   d.View = new QChartView(d.Chart);
   d.View->setObjectName(cChartNames[aId]);
   d.View->setRenderHint(QPainter::Antialiasing);
-  d.View->setMinimumSize(160, 160);
 
   d.Column = CurveSeries(QColor(255, 128, 0), 2);
   d.Joint = CurveSeries(QColor(0, 128, 255), 2);
@@ -155,10 +169,8 @@ void TfrmColumnResultGraph::BuildDiagram(TDiagramId aId) {
   d.Points->setMarkerSize(6);
   d.Points->setColor(QColor(0, 0, 255));
   d.Points->setBorderColor(QColor(0, 0, 255));
-  d.Points->setPointLabelsVisible(true);
-  d.Points->setPointLabelsColor(QColor(0, 0, 255));
-  d.Points->setPointLabelsFormat("M = @xPoint, N = @yPoint");
-  d.Points->setPointLabelsClipping(false);
+  // Their values stand beside them as marks of their own (PlaceMarks), clear of the curves.
+  d.Points->setPointLabelsVisible(false);
   d.Load = new QScatterSeries;
   d.Load->setMarkerShape(QScatterSeries::MarkerShapeCircle);
   d.Load->setMarkerSize(9);
@@ -185,7 +197,25 @@ void TfrmColumnResultGraph::BuildDiagram(TDiagramId aId) {
   d.Chart->legend()->detachFromChart();
   d.Chart->legend()->setZValue(cLegendZ);
   d.Chart->legend()->setVisible(false);
-  QObject::connect(d.Chart, &QChart::geometryChanged, d.Chart, [chart = d.Chart] { PlaceLegend(*chart); });
+  d.View->setMinimumSize(160, cReadableChartLines * QFontMetrics(d.AxisN->labelsFont()).lineSpacing());
+  d.Hint = new QGraphicsSimpleTextItem(d.Chart);
+  d.Hint->setZValue(cLegendZ);
+  for (std::size_t i = 0; i < d.MarkTexts.size(); ++i) {
+    d.MarkTexts[i] = new QGraphicsSimpleTextItem(d.Chart);
+    d.MarkTexts[i]->setBrush(QColor(0, 0, 255));
+    d.MarkTexts[i]->setZValue(cLegendZ);
+    d.MarkLines[i] = new QGraphicsLineItem(d.Chart);
+    d.MarkLines[i]->setPen(QPen(QColor(0, 0, 255), 1));
+    d.MarkLines[i]->setZValue(cLegendZ);
+  }
+  QObject::connect(d.Chart, &QChart::geometryChanged, d.Chart, [this, &d] {
+    PlaceLegend(*d.Chart);
+    FitAxes(d);
+  });
+  QObject::connect(d.Chart, &QChart::plotAreaChanged, d.Chart, [this, &d] {
+    PlaceMarks(d);
+    PlaceHint(d);
+  });
   SetFireInLegend(d, false);
   FitAxes(d);
 }
@@ -199,6 +229,9 @@ void TfrmColumnResultGraph::LoadResStrings() {
     d.Column->setName(GraphText("TResColumn.Column"));
     d.Joint->setName(GraphText("TResCommon.Joint"));
     d.JointFire->setName(GraphText("TResCommon.Joint") + " - " + GraphText("TResCommon.Fire"));
+    d.Hint->setText(QString::fromStdString(ResFormat("TResColumn.GraphPressButton", "Press \"%s\" to draw the curves.",
+                                                     {d.Button->text().toStdString()})));
+    PlaceHint(d);
   }
 }
 
@@ -312,7 +345,10 @@ void TfrmColumnResultGraph::ComputeDiagram(TDiagram& aDiagram, const TCurveFunct
   FitAxes(aDiagram);
 }
 
-// The axes span every point drawn, on round numbers; an empty diagram shows 0 .. 100.
+// The axes span every point drawn, on round steps of 1, 2 or 5 that leave each label room (two
+// lines of the label font on the N axis, the widest label and a gap on the M axis); an empty
+// diagram shows 0 .. 100. The moment axis leaves room right of the curves for the values of the
+// characteristic points.
 void TfrmColumnResultGraph::FitAxes(TDiagram& aDiagram) {
   double mLo = std::numeric_limits<double>::infinity(), mHi = -mLo, nLo = mLo, nHi = -mLo;
   for (const QXYSeries* series : std::initializer_list<const QXYSeries*>{
@@ -328,6 +364,18 @@ void TfrmColumnResultGraph::FitAxes(TDiagram& aDiagram) {
     mHi = nHi = 100.0;
   }
   mLo = std::min(mLo, 0.0);
+  const QFontMetricsF labels(aDiagram.AxisN->labelsFont());
+  const QRectF plot = aDiagram.Chart->plotArea();
+  // Before the first layout the view's own size stands in for the plot.
+  const double plotWidth = plot.width() > 1.0 ? plot.width() : std::max(aDiagram.View->width() - 80.0, 80.0);
+  const double plotHeight = plot.height() > 1.0 ? plot.height() : std::max(aDiagram.View->height() - 80.0, 80.0);
+  double markWidth = 0.0;
+  for (const QPointF& point : aDiagram.Points->points())
+    markWidth = std::max(markWidth, labels.boundingRect(QRectF(), 0, MarkText(point)).width());
+  if (markWidth > 0.0) {
+    const double share = std::min((markWidth + cMarkDistance + 8.0) / plotWidth, 0.6);
+    mHi = mLo + (mHi - mLo) / (1.0 - share);
+  }
   auto widen = [](double& aLo, double& aHi) {
     const double margin = std::max(0.05 * (aHi - aLo), 1.0);
     aLo -= aLo < 0.0 ? margin : 0.0;
@@ -335,10 +383,60 @@ void TfrmColumnResultGraph::FitAxes(TDiagram& aDiagram) {
   };
   widen(mLo, mHi);
   widen(nLo, nHi);
-  aDiagram.AxisM->setRange(mLo, mHi);
-  aDiagram.AxisN->setRange(nLo, nHi);
-  aDiagram.AxisM->applyNiceNumbers();
-  aDiagram.AxisN->applyNiceNumbers();
+  const int nIntervals = std::max(2, static_cast<int>(plotHeight / (2.0 * labels.lineSpacing())));
+  const double widest = std::max(labels.horizontalAdvance(QString::number(std::round(mLo))),
+                                 labels.horizontalAdvance(QString::number(std::round(mHi))));
+  const int mIntervals = std::max(2, static_cast<int>(plotWidth / (widest + 2.0 * labels.averageCharWidth() + 8.0)));
+  auto apply = [](QValueAxis& aAxis, const TAxisTicks& aTicks) {
+    aAxis.setTickType(QValueAxis::TicksDynamic);
+    aAxis.setTickAnchor(aTicks.Low);
+    aAxis.setTickInterval(aTicks.Step);
+    aAxis.setLabelFormat(QStringLiteral("%.%1f").arg(aTicks.Decimals));
+    aAxis.setRange(aTicks.Low, aTicks.High);
+  };
+  apply(*aDiagram.AxisM, NiceAxisTicks(mLo, mHi, mIntervals));
+  apply(*aDiagram.AxisN, NiceAxisTicks(nLo, nHi, nIntervals));
+  PlaceMarks(aDiagram);
+  PlaceHint(aDiagram);
+}
+
+// Each value right of its point at the callout's distance, raised above the point for the one
+// nearer the tension end: the curve leans left above the point of the largest moment and never
+// reaches right of it.
+void TfrmColumnResultGraph::PlaceMarks(TDiagram& aDiagram) {
+  const QList<QPointF> points = aDiagram.Points->points();
+  const QRectF plot = aDiagram.Chart->plotArea();
+  double nOfLargestM = -std::numeric_limits<double>::infinity(), largestM = nOfLargestM;
+  for (const QPointF& point : points)
+    if (point.x() > largestM) largestM = point.x(), nOfLargestM = point.y();
+  for (std::size_t i = 0; i < aDiagram.MarkTexts.size(); ++i) {
+    QGraphicsSimpleTextItem& text = *aDiagram.MarkTexts[i];
+    QGraphicsLineItem& line = *aDiagram.MarkLines[i];
+    const bool shown = static_cast<qsizetype>(i) < points.size() && plot.width() > 1.0;
+    text.setVisible(shown);
+    line.setVisible(shown);
+    if (!shown) continue;
+    const QPointF point = points[static_cast<qsizetype>(i)];
+    text.setText(MarkText(point));
+    const QPointF at = aDiagram.Chart->mapToPosition(point, aDiagram.Points);
+    const QRectF box = text.boundingRect();
+    const bool above = point.y() > nOfLargestM;
+    QPointF corner(at.x() + cMarkDistance, above ? at.y() - cMarkDistance - box.height() : at.y() - box.height() / 2.0);
+    corner.setX(std::min(corner.x(), plot.right() - box.width()));
+    corner.setY(std::clamp(corner.y(), plot.top(), std::max(plot.top(), plot.bottom() - box.height())));
+    text.setPos(corner);
+    line.setLine(QLineF(at, QPointF(corner.x(), corner.y() + (above ? box.height() : box.height() / 2.0))));
+  }
+}
+
+// Centred in the plot while the diagram has no curve.
+void TfrmColumnResultGraph::PlaceHint(TDiagram& aDiagram) {
+  const bool empty = aDiagram.Column->count() == 0 && aDiagram.Joint->count() == 0;
+  aDiagram.Hint->setVisible(empty);
+  if (!empty) return;
+  const QRectF plot = aDiagram.Chart->plotArea();
+  const QRectF box = aDiagram.Hint->boundingRect();
+  aDiagram.Hint->setPos(plot.center().x() - box.width() / 2.0, plot.center().y() - box.height() / 2.0);
 }
 
 void TfrmColumnResultGraph::btnNMxClick() {

@@ -2,7 +2,9 @@
 // The interaction-diagram panel: three N-M diagrams side by side (N-Mx, N-My, N-Mxy), each with
 // the limit curves of the column section, the joint and the joint under fire, a dotted zero
 // line, the joint curve's characteristic points and the design load point. The curves are
-// computed only when the diagram's button is pressed; a change that affects them clears them.
+// computed only when the diagram's button is pressed; a change that affects them clears them,
+// and an empty diagram names the button that draws it. The axes tick on round steps that leave
+// room for their labels; the values of the characteristic points stand right of the curves.
 
 #include <array>
 #include <cstdint>
@@ -13,6 +15,8 @@
 #include "app/curves/InteractionCurve.h"
 
 class QChart;
+class QGraphicsLineItem;
+class QGraphicsSimpleTextItem;
 class QChartView;
 class QLineSeries;
 class QPushButton;
@@ -41,6 +45,11 @@ class TfrmColumnResultGraph : public TfrmCustom {
     QScatterSeries* Load = nullptr;
     QValueAxis* AxisN = nullptr;
     QValueAxis* AxisM = nullptr;
+    // Over the empty plot: which button draws the diagram.
+    QGraphicsSimpleTextItem* Hint = nullptr;
+    // The values of the characteristic points, each with its callout line.
+    std::array<QGraphicsSimpleTextItem*, 2> MarkTexts{};
+    std::array<QGraphicsLineItem*, 2> MarkLines{};
   };
 
   // aSolver must outlive the panel; the default is the real bending calculation.
@@ -72,6 +81,8 @@ class TfrmColumnResultGraph : public TfrmCustom {
   void SetFireInLegend(TDiagram& aDiagram, bool aShown);
   void ComputeDiagram(TDiagram& aDiagram, const TCurveFunction& aCurve);
   void FitAxes(TDiagram& aDiagram);
+  void PlaceMarks(TDiagram& aDiagram);
+  void PlaceHint(TDiagram& aDiagram);
   bool FireConsidered() const;
 
   Tdm& FDm;

@@ -1,8 +1,8 @@
 // Whole column runs on the sample catalogue: a project file from tests/design/data is opened by
 // the data module as the program opens it, the data module derives anchor, cover and bars, and
 // the run designs the position. One run per force introduction: headed studs with base stirrups
-// ("KORVANT HB"), anchor bars lapping in the base ("TRM/A2"), a bonded rod whose bars the lap
-// cannot know ("KORVANT VR"), and a displacement-controlled family made by a catalogue patch.
+// ("KORVANT HB"), anchor bars lapping in the base ("TRM/A2"), a bonded rod without anchor bars
+// ("KORVANT VR"), and a displacement-controlled family made by a catalogue patch.
 // After each run, and after hostile positions, every number of the result is walked for NaN.
 //
 // The common position of the sample projects (tests/design/data/*.kvl): a 400 × 400 mm column,
@@ -323,10 +323,71 @@ TEST(ColumnEndToEnd, AnchorBarsLapInTheBase) {
   EXPECT_GT(run.ExpectNoNaN(), 500);
 }
 
-// ---- the bonded rod: its bars are unknown, the base lap is refused ----
+// ---- the bonded rod: no anchor bars, its bond is proven by the anchor design ----
 
-TEST(ColumnEndToEnd, BondedRodWithoutKnownBarsRefusesTheBaseLap) {
+// "KORVANT VR" is an injection system (a bonded family of no anchor-bar kind): the M24 rod is
+// bonded into the drilled hole and carries its tension into the foundation itself. There is no
+// bar that laps with the base reinforcement, so no lap is asked for; the tension proofs of the
+// concrete (pull-out/bond, cone, splitting) come into the shoe's proofs as for headed studs.
+//
+// Hand values of the final uplift N = 100 kN, M_y = 5 kNm on the four bolts at (±130, ±130) mm:
+// the joint carries the tension by its bolts alone, 100/4 ± 5/(2 · 0.26) = 34.615 / 15.385 kN.
+// Bond (sample catalogue, VR M24 cracked: τ_Rk,cr = 8 N/mm², h_ef = 300 mm, ψ_c = (25/20)^0.1 =
+// 1.022565 for the C25/30 base, γ_Mp = 1.5 · γ_inst 1.2 = 1.8):
+// π · 24 · 300 · 8 = 180.96 kN, stored to 0.1 kN as 181.0 kN; N_Rk,p = 181.0 · 1.022565 =
+// 185.084 kN, N_Rd,p = 102.825 kN, 34.615 / 102.825 = 33.664 %.
+// Cone of the group (k_cr,N = 7.7, s_cr,N = 3 h_ef = 900 mm, the edges 520 mm > c_cr,N = 450 mm):
+// N⁰_Rk,c = 7.7 · √25 · 300^1.5 = 200.05 kN, A_c,N/A⁰_c,N = 1160² / 900² = 1.66123,
+// e_N = (2 · 34.615 − 2 · 15.385) · 130 / 100 = 50 mm, ψ_ec,N = 1 / (1 + 2 · 50 / 900) = 0.9:
+// N_Rk,c = 200.05 · 1.66123 · 0.9 = 299.10 kN, N_Rd,c = 166.17 kN, 100 / 166.17 = 60.18 %.
+TEST(ColumnEndToEnd, BondedRodProvesItsBondInsteadOfAnAnchorBarLap) {
   TColumnEndToEnd run("column_bonded_rod.kvl");
+  ASSERT_EQ(run.Result().ResultList.Count(), 1);
+  TColumnCalcResultItem& item = run.Item();
+  const std::string refusal =
+      "The anchor bars of this anchor family are not known; the lap length in the foundation cannot be proven.";
+  EXPECT_FALSE(designtest::HasMessageText(item.LocalPlausibilities, refusal));
+  int cases = 0;
+  auto check = [&](const TCustomColumnCalcResult& aCase) {
+    ++cases;
+    EXPECT_FALSE(designtest::HasMessageText(aCase.LocalPlausibilities, refusal));
+    EXPECT_EQ(aCase.ColumnReinforcement.GetProof<TNachweisOverlapJointBase>(), nullptr);
+    // Nor base stirrups: the anchor design of the rod assumes no supplementary reinforcement.
+    EXPECT_EQ(aCase.ColumnReinforcement.GetProof<TNachweisAsvBase>(), nullptr);
+    EXPECT_EQ(aCase.ColumnReinforcement.GetProof<TNachweisAswBase>(), nullptr);
+  };
+  for (const auto& c : item.ColumnResultListS1) check(*c);
+  for (const auto& c : item.ColumnResultListS2) check(*c);
+  EXPECT_EQ(cases, 3);
+  // The report has no anchorage of bars to print for it.
+  EXPECT_EQ(item.GetReinforcementResult(run.Position(), run.Dm->CurrentAnchor()).BoundType,
+            TKrafteinleitungType::None);
+
+  ASSERT_EQ(item.ColumnResultListS2.Count(), 1);
+  const TColumnCalcResultS2& uplift = *item.ColumnResultListS2[0];
+  const auto* bond = uplift.ColumnShoeProofs.GetProof<TNachweisHerausziehen>();
+  ASSERT_NE(bond, nullptr);
+  EXPECT_NEAR(bond->FNEdh.GetValueIn(TForceUnit::fu_kN), 34.615, 1e-3);
+  EXPECT_NEAR(bond->FNRkp.GetValueIn(TForceUnit::fu_kN), 185.084, 1e-3);
+  EXPECT_NEAR(bond->FGammaMp, 1.8, 1e-9);
+  EXPECT_NEAR(bond->FUtilisation, 33.664, 1e-3);
+  const auto* cone = uplift.ColumnShoeProofs.GetProof<TNachweisBetonausbruchZug>();
+  ASSERT_NE(cone, nullptr);
+  EXPECT_NEAR(cone->FNRkc0.GetValueIn(TForceUnit::fu_kN), 200.05, 1e-2);
+  EXPECT_NEAR(cone->FPsiecN, 0.9, 1e-4);
+  EXPECT_NEAR(cone->FNRkc.GetValueIn(TForceUnit::fu_kN), 299.10, 1e-1);
+  EXPECT_NEAR(cone->FUtilisation, 60.18, 1e-1);
+  // The column lap stays: without the German annex α6 = 1.5: 0.3 · 1.5 · 714.92 = 321.71 mm.
+  EXPECT_NEAR(uplift.ColumnReinforcement.GetProof<TNachweisOverlapJointColumn>()->FRequirement, 321.71, 1e-2);
+  EXPECT_FALSE(item.LocalPlausibilities.HasErrorOrHigher());
+  run.ExpectNoNaN();
+}
+
+// A family that introduces its force by anchor bars, is no injection system and has no known
+// bar kind: the lap in the foundation cannot be proven, and the run says so.
+TEST(ColumnEndToEnd, AnchorBarFamilyOfUnknownBarsRefusesTheBaseLap) {
+  TPatchedCatalogue catalogue("UPDATE Familie SET IsVerbund = 0 WHERE ID = 2;");
+  TColumnEndToEnd run("column_bonded_rod.kvl", catalogue.Path());
   ASSERT_EQ(run.Result().ResultList.Count(), 1);
   TColumnCalcResultItem& item = run.Item();
   const std::string refusal =
@@ -336,16 +397,14 @@ TEST(ColumnEndToEnd, BondedRodWithoutKnownBarsRefusesTheBaseLap) {
     ++cases;
     EXPECT_TRUE(designtest::HasMessageText(aCase.LocalPlausibilities, refusal));
     EXPECT_EQ(aCase.ColumnReinforcement.GetProof<TNachweisOverlapJointBase>(), nullptr);
-    // The stirrups of the base still follow.
+    // Anchor bars carry their tension by the lap, not by the concrete cone.
+    EXPECT_EQ(aCase.ColumnShoeProofs.GetProof<TNachweisHerausziehen>(), nullptr);
     EXPECT_NE(aCase.ColumnReinforcement.GetProof<TNachweisAsvBase>(), nullptr);
   };
   for (const auto& c : item.ColumnResultListS1) check(*c);
   for (const auto& c : item.ColumnResultListS2) check(*c);
   EXPECT_EQ(cases, 3);
   EXPECT_TRUE(designtest::HasMessageText(item.LocalPlausibilities, refusal));
-  // Without the German annex the column lap takes α6 = 1.5: 0.3 · 1.5 · 714.92 = 321.71 mm.
-  EXPECT_NEAR(item.ColumnResultListS2[0]->ColumnReinforcement.GetProof<TNachweisOverlapJointColumn>()->FRequirement,
-              321.71, 1e-2);
   run.ExpectNoNaN();
 }
 

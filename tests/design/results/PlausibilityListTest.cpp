@@ -2,6 +2,13 @@
 // built-in message texts with their translation.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
 #include "tests/design/LanguageScope.h"
 #include "core/FormatText.h"
 #include "design/results/AnchorUtils.h"
@@ -172,6 +179,39 @@ TEST(PlausibilityMessages, OnlyKeyedTextsFollowTheLanguageAndBadTranslationsAreR
     EXPECT_EQ(PlausibilityText(60264), "Ungültiger Achs- oder Randabstand.");  // key missing
   }
   EXPECT_EQ(PlausibilityText(60286), germanSr);
+}
+
+// Every built-in message of the anchor checks has its key, and each language source gives it a
+// text of the same placeholders: after a switch to that language the message reads that text,
+// never the built-in German one.
+TEST(PlausibilityMessages, EveryBuiltInTextFollowsEachLanguage) {
+  const std::filesystem::path sources =
+      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "translations";
+  const auto& keys = PlausibilityTextKeys();
+  ASSERT_EQ(keys.size(), 34u);
+  for (const char* language : {"en-GB", "de-DE", "pl"}) {
+    SCOPED_TRACE(language);
+    std::ifstream in(sources / ("KORVANT." + std::string(language) + ".json"), std::ios::binary);
+    const std::string json{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(json.empty());
+    const nlohmann::json parsed = nlohmann::json::parse(json);
+    std::map<int, std::string> german;
+    for (const auto& [key, id] : keys) german[id] = PlausibilityText(id);
+    designtest::TLanguageScope scope(json);
+    TAnchorUtils::SetPlausibilityResourceStrings();
+    for (const auto& [key, id] : keys) {
+      ASSERT_EQ(key.rfind("TResAnchor.", 0), 0u) << key;
+      const std::string name = key.substr(11);
+      ASSERT_TRUE(parsed["TResAnchor"].contains(name)) << key;
+      const std::string text = parsed["TResAnchor"][name].get<std::string>();
+      EXPECT_EQ(PlausibilityText(id), text) << key;
+      if (std::string(language) != "de-DE") {
+        EXPECT_NE(text, german[id]) << key;
+      }
+    }
+  }
+  // The scope gave the built-in texts back.
+  EXPECT_EQ(PlausibilityText(60252), "Innerhalb der Berechnung ist ein Fehler aufgetreten!");
 }
 
 TEST(PlausibilityList, JsonKeepsCodesAndValues) {

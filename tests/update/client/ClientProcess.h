@@ -35,6 +35,8 @@ struct TClientProcessExtras {
   std::vector<std::string> Environment;
   // The error stream goes where standard output goes, so that its lines are read as well.
   bool MergeErrors = false;
+  // Under root the child stays root (the client's own refusal of root is what is tested).
+  bool KeepRoot = false;
 };
 
 class TClientProcess {
@@ -64,7 +66,7 @@ class TClientProcess {
         else setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
       }
       if (aExtras.MergeErrors) dup2(out[1], STDERR_FILENO);
-      if (geteuid() == 0 && (setgid(cNobody) != 0 || setuid(cNobody) != 0)) _exit(126);
+      if (geteuid() == 0 && !aExtras.KeepRoot && (setgid(cNobody) != 0 || setuid(cNobody) != 0)) _exit(126);
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);

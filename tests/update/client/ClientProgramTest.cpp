@@ -76,6 +76,35 @@ TEST(ClientProgram, HelpNeedsNoDisplay) {
   EXPECT_EQ(client.Lines().front().rfind("Usage: KORVANT.Update", 0), 0u) << client.Lines().front();
 }
 
+// Why no window comes, said on the error stream instead of the toolkit's abort: an X display
+// that refuses the connection (here one that is not there), and a start as root with no user to
+// restart as. Either ends with exit code 1 and one line naming the reason.
+TEST(ClientProgram, AClientThatCannotShowItsWindowSaysWhy) {
+  TTempFolder temp;
+  PrepareClientRoot(temp.Root);
+  {
+    TClientProcessExtras extras;
+    extras.Environment = {"DISPLAY=:97", "WAYLAND_DISPLAY", "XAUTHORITY"};
+    extras.MergeErrors = true;
+    TClientProcess client(KORVANT_UPDATE_CLIENT_EXE, temp.Root, {"-uacrestart"}, "xcb", extras);
+    EXPECT_FALSE(client.WaitForLine("Ready", 30s));
+    EXPECT_EQ(client.WaitForExit(30s), 1);
+    EXPECT_TRUE(Has(client.Lines(),
+                    "KORVANT.Update: the X display :97 refuses the connection (XAUTHORITY is not set), so the "
+                    "update client's window cannot be shown."));
+  }
+  if (::geteuid() != 0) GTEST_SKIP() << "starting as root needs root";
+  TClientProcessExtras extras;
+  extras.KeepRoot = true;
+  extras.MergeErrors = true;
+  TClientProcess client(KORVANT_UPDATE_CLIENT_EXE, temp.Root, {}, "offscreen", extras);
+  EXPECT_FALSE(client.WaitForLine("Ready", 30s));
+  EXPECT_EQ(client.WaitForExit(30s), 1);
+  ASSERT_FALSE(client.Lines().empty());
+  EXPECT_EQ(client.Lines().front().rfind("KORVANT.Update: started as root, and there is no user to restart as", 0), 0u)
+      << client.Lines().front();
+}
+
 // The real window on an X server without a tray host (its CTest entry runs it under xvfb-run
 // with QT_QPA_PLATFORM=xcb): a user start shows the window and the client keeps running.
 TEST(ClientProgram, UnderXWithoutTrayHostAUserStartShowsTheWindow) {

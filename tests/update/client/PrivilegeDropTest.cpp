@@ -82,7 +82,8 @@ TEST(PrivilegeDrop, WithoutAnInvokingUserNothingStartsAndTheStartFails) {
   std::vector<std::string> asked;
   bool succeed = false;
   const TStartupHooks hooks{[](std::uint16_t& aLevel) { return aLevel = TUacUtils::cHighLevel, true; },
-                            [&](const std::vector<std::string>& aArgv) { return asked = aArgv, succeed; }};
+                            [&](const std::vector<std::string>& aArgv) { return asked = aArgv, succeed; },
+                            {}};
   EXPECT_EQ(CheckInstances({"/opt/Update/KORVANT.Update", "-Started"}, instance, hooks), TStartupOutcome::ExitFailure);
   EXPECT_EQ(asked, (std::vector<std::string>{"/opt/Update/KORVANT.Update", "-Started", "-uacrestart"}));
   succeed = true;

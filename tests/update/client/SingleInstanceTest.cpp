@@ -77,9 +77,9 @@ TEST_F(TSingleInstanceTest, ASecondInstanceHandsOverToTheFirst) {
   TSingleInstance second("{guid}", Folder());
   EXPECT_FALSE(second.Register());
   EXPECT_FALSE(second.FolderRefused());
-  EXPECT_EQ(CheckInstances({"exe", "-started", "-uacrestart"}, second, {[](std::uint16_t& l) { return l = 0x2000, true; }, {}}),
+  EXPECT_EQ(CheckInstances({"exe", "-started", "-uacrestart"}, second, {[](std::uint16_t& l) { return l = 0x2000, true; }, {}, {}}),
             TStartupOutcome::ExitSuccess);
-  EXPECT_EQ(CheckInstances({"exe"}, second, {[](std::uint16_t& l) { return l = 0x2000, true; }, {}}),
+  EXPECT_EQ(CheckInstances({"exe"}, second, {[](std::uint16_t& l) { return l = 0x2000, true; }, {}, {}}),
             TStartupOutcome::ExitSuccess);
   std::vector<TInstanceMessage> got;
   EXPECT_EQ(first.ProcessPending([&](const TInstanceMessage& m) { got.push_back(m); }), 3);
@@ -102,8 +102,14 @@ TEST_F(TSingleInstanceTest, AFolderOfAnotherUserOrWithOpenRightsIsNotTrusted) {
   TSingleInstance refused("{guid}", foreign);
   EXPECT_FALSE(refused.Register());
   EXPECT_TRUE(refused.FolderRefused());
-  EXPECT_EQ(CheckInstances({"exe"}, refused, {[](std::uint16_t& l) { return l = 0x2000, true; }, {}}),
-            TStartupOutcome::ExitFailure);
+  std::vector<std::pair<std::string, bool>> said;
+  TStartupHooks hooks{[](std::uint16_t& l) { return l = 0x2000, true; }, {}, {}};
+  hooks.Say = [&](const std::string& aText, bool aToUser) { said.emplace_back(aText, aToUser); };
+  EXPECT_EQ(CheckInstances({"exe"}, refused, hooks), TStartupOutcome::ExitFailure);
+  // Said to the user too: a message box where a display exists.
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].first.rfind("the folder " + foreign.string() + " is not a folder of this user", 0), 0u);
+  EXPECT_TRUE(said[0].second);
 }
 
 TEST_F(TSingleInstanceTest, AnotherUsersConnectionIsRefused) {

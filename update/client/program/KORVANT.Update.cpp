@@ -8,11 +8,13 @@
 #include <QSocketNotifier>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "persist/KorvantUtils.h"
 #include "update/client/ClientConfig.h"
 #include "update/client/ClientMark.h"
 #include "update/client/ClientStartup.h"
+#include "update/client/ClientWindowCheck.h"
 #include "update/client/SingleInstance.h"
 #include "update/client/UpdateClientController.h"
 #include "update/client/UpdateClientUi.h"
@@ -26,18 +28,40 @@ void Report(const char* aLine) {
   std::fflush(stdout);
 }
 
+void SayOnErrorStream(const std::string& aText) {
+  std::fprintf(stderr, "KORVANT.Update: %s\n", aText.c_str());
+  std::fflush(stderr);
+}
+
 int RunClient(int argc, char** argv) {
-  QApplication app(argc, argv);
-  app.setQuitOnLastWindowClosed(false);
   std::vector<std::string> args(argv, argv + argc);
   args[0] = CurrentPlatformFolders().ExecutableFile.string();
   const std::vector<std::string> parameters(args.begin() + 1, args.end());
 
+  // Root first, which needs no window: a restart as the desktop's user may reach its display.
+  TStartupHooks hooks;
+  hooks.Say = [](const std::string& aText, bool) { SayOnErrorStream(aText); };
+  if (const std::optional<TStartupOutcome> dropped = DropRoot(args, hooks))
+    return *dropped == TStartupOutcome::ExitSuccess ? 0 : 1;
+  // Without a display the toolkit would end the process with a line of its own.
+  if (const std::string reason = NoWindowReason(TWindowEnvironment::Current()); !reason.empty()) {
+    SayOnErrorStream(reason);
+    return 1;
+  }
+
+  QApplication app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);
   TSingleInstance instance(UpdateClientConfig().ClientGuid());
   const auto showError = [](const std::string& aText) {
     QMessageBox::critical(nullptr, QString(), QString::fromStdString(aText), QMessageBox::Ok);
   };
-  switch (StartClient(args, instance, showError)) {
+  // A message box only where somebody can see it: not on a platform without a display.
+  const bool onScreen = app.platformName() != "offscreen" && app.platformName() != "minimal";
+  hooks.Say = [&](const std::string& aText, bool aToUser) {
+    SayOnErrorStream(aText);
+    if (aToUser && onScreen) showError(aText);
+  };
+  switch (StartClient(args, instance, showError, hooks)) {
     case TStartupOutcome::ExitSuccess: return 0;
     case TStartupOutcome::ExitFailure: return 1;
     case TStartupOutcome::Run: break;
