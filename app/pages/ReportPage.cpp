@@ -117,6 +117,23 @@ TfrmKorvantProgress::TfrmKorvantProgress()
   layout->addWidget(pbProgress);
   pbProgress->setTextVisible(false);
   SetProgressMarquee(true);
+  connect(pbProgress, &QProgressBar::valueChanged, this, [this] { tbpProgress.SetProgress(BarFraction()); });
+}
+
+double TfrmKorvantProgress::BarFraction() const {
+  const int span = pbProgress->maximum() - pbProgress->minimum();
+  return span > 0 ? double(pbProgress->value() - pbProgress->minimum()) / span : 0.0;
+}
+
+void TfrmKorvantProgress::showEvent(QShowEvent* aEvent) {
+  QDialog::showEvent(aEvent);
+  tbpProgress.SetProgress(BarFraction());
+  tbpProgress.SetActive(true);
+}
+
+void TfrmKorvantProgress::hideEvent(QHideEvent* aEvent) {
+  tbpProgress.SetActive(false);
+  QDialog::hideEvent(aEvent);
 }
 
 void TfrmKorvantProgress::SetLabelCaption(const std::string& aText) { lblStatus->setText(QString::fromStdString(aText)); }
@@ -124,6 +141,7 @@ void TfrmKorvantProgress::SetLabelCaption(const std::string& aText) { lblStatus-
 void TfrmKorvantProgress::SetProgressMarquee(bool aMarquee) {
   // A range of 0 … 0 is Qt's busy bar.
   pbProgress->setRange(0, aMarquee ? 0 : 100);
+  tbpProgress.SetProgress(BarFraction());
 }
 
 // ---- the generic report page ----------------------------------------------------------------
