@@ -170,6 +170,8 @@ class TfrmColumnReport : public TfrmKorvantReport {
   void InitLoadCaseType(TRadioGroup* aGroup, std::int32_t aTag, TShowLoadCaseType aType);
   void UpdateVisibilities() override;
   void ShowBlockedReason();
+  // The option groups' and check lists' captions in the current language.
+  void CaptionOptions();
 
   std::unique_ptr<TColumnEditorReport> FEditor;
 };
