@@ -212,6 +212,11 @@ TEST(Editors, EnterMovesOnExceptInTheMemo) {
   for (const auto& [from, to] : moves) {
     from->setFocus();
     Press(from, Qt::Key_Return);
+    // Entering the date edit opens its calendar; picking a date closes it, the focus back in the edit.
+    if (to == date) {
+      EXPECT_TRUE(date->calendarWidget()->isVisible());
+      date->calendarWidget()->window()->hide();
+    }
     EXPECT_EQ(QApplication::focusWidget() == to || to->isAncestorOf(QApplication::focusWidget()), true)
         << from->metaObject()->className();
   }
