@@ -160,6 +160,17 @@ class TRtfBuilder {
   // Loads the document (ToString) or the given RTF into a text document through the RTF reader.
   void LoadIntoDocument(QTextDocument& aDocument);
   static void LoadIntoDocument(QTextDocument& aDocument, std::string_view aRtfString);
+  // The same into a rich-text edit (a QTextEdit: anything with setAcceptRichText and document()),
+  // which is switched to rich text first. A template, so that the report needs no widgets.
+  template <class TRichEdit>
+  void LoadIntoRichEdit(TRichEdit& aRichEdit) {
+    LoadIntoRichEdit(aRichEdit, ToString());
+  }
+  template <class TRichEdit>
+  static void LoadIntoRichEdit(TRichEdit& aRichEdit, std::string_view aRtfString) {
+    aRichEdit.setAcceptRichText(true);
+    LoadIntoDocument(*aRichEdit.document(), aRtfString);
+  }
 
   // Conversions to twips, to the nearest integer with ties to even.
   static int MmToTwips(double aMmValue);

@@ -10,9 +10,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -61,6 +64,21 @@ void MoveFocusOn(QWidget* aControl) {
       return;
     }
   }
+}
+
+// Opens the drop-down calendar as a click on the edit's arrow does: the edit has no public call
+// for it, and its own click places and sizes the calendar for the screen.
+void OpenCalendarPopup(QDateEdit& aEdit) {
+  if (!aEdit.calendarPopup() || aEdit.isReadOnly() || !aEdit.isVisible()) return;
+  QStyleOptionComboBox option;
+  option.initFrom(&aEdit);
+  option.editable = true;
+  option.subControls = QStyle::SC_All;
+  const QPointF arrow =
+      aEdit.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &aEdit).center();
+  QMouseEvent press(QEvent::MouseButtonPress, arrow, aEdit.mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(&aEdit, &press);
 }
 
 }  // namespace
@@ -452,8 +470,12 @@ void TCustomEditors::InitCxTextEdit(TBarEditItem* aItem, std::int32_t aTag) {
 void TCustomEditors::InitCxMemo(QPlainTextEdit* aMemo, std::int32_t aTag) { BindTagged(aMemo, aTag, TKind::Memo); }
 
 void TCustomEditors::InitCxDateEdit(QDateEdit* aEdit, std::int32_t aTag) {
-  // An invalid entry falls back to the empty date (the minimum, shown as the special text).
-  if (aEdit) aEdit->setSpecialValueText(" ");
+  // An invalid entry falls back to the empty date (the minimum, shown as the special text); the
+  // date is picked from a drop-down calendar.
+  if (aEdit) {
+    aEdit->setSpecialValueText(" ");
+    aEdit->setCalendarPopup(true);
+  }
   BindTagged(aEdit, aTag, TKind::Date);
 }
 
@@ -591,6 +613,11 @@ void TCustomEditors::EditEnter(QObject* aSender) {
   if (OnEditEnter) OnEditEnter(aSender);
 }
 
+void TCustomEditors::DateEditEnter(QObject* aSender) {
+  if (auto* edit = dynamic_cast<QDateEdit*>(aSender)) OpenCalendarPopup(*edit);
+  EditEnter(aSender);
+}
+
 void TCustomEditors::CurrencyEditExit(QObject* aSender) { ControlChanged(ControlTag(aSender)); }
 void TCustomEditors::TextEditExit(QObject* aSender) { ControlChanged(ControlTag(aSender)); }
 void TCustomEditors::MemoExit(QObject* aSender) { ControlChanged(ControlTag(aSender)); }
@@ -613,10 +640,20 @@ bool TCustomEditors::eventFilter(QObject* aWatched, QEvent* aEvent) {
   const auto kind = static_cast<TKind>(kindValue.toInt());
   const bool grafik = kind == TKind::CurrencyGrafik;
   switch (aEvent->type()) {
-    case QEvent::FocusIn:
+    case QEvent::FocusIn: {
       if (kind == TKind::Currency || kind == TKind::Text) FIsFocusChanged = true;
-      Guarded([&] { EditEnter(control); });
+      // The focus coming back from the calendar or with the window is no new entry: opening the
+      // calendar again then would trap the user in it.
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(aEvent)->reason();
+      const bool entry = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+      Guarded([&] {
+        if (kind == TKind::Date && entry)
+          DateEditEnter(control);
+        else
+          EditEnter(control);
+      });
       break;
+    }
     case QEvent::FocusOut:
       switch (kind) {
         case TKind::Currency:

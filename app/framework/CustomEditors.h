@@ -238,6 +238,8 @@ class TCustomEditors : public QObject, public IGraphicEditHost {
  protected:
   // Default handlers; descendants override the change handlers to store values.
   virtual void EditEnter(QObject* aSender);
+  // Opens the date edit's drop-down calendar, then reports the entry as EditEnter does.
+  virtual void DateEditEnter(QObject* aSender);
   virtual void CurrencyEditExit(QObject* aSender);
   virtual void TextEditExit(QObject* aSender);
   virtual void MemoExit(QObject* aSender);

@@ -6,9 +6,9 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QToolBar>
-#include <QToolTip>
 #include <QVBoxLayout>
 
+#include "app/framework/HintHidePause.h"
 #include "app/framework/ResText.h"
 #include "app/framework/ShellGuard.h"
 #include "design/datamodule/CustomDataModule.h"
@@ -31,8 +31,8 @@ class TPositionGrid : public QTableView {
       auto* help = static_cast<QHelpEvent*>(aEvent);
       const QModelIndex index = indexAt(help->pos());
       if (index.isValid()) {
-        QToolTip::showText(help->globalPos() + QPoint(0, 24),
-                           PanelText(index.column() == 0 ? "TResCommon.Name" : "TResCommon.Count"), this);
+        ShowHint(help->globalPos() + QPoint(0, 24),
+                 PanelText(index.column() == 0 ? "TResCommon.Name" : "TResCommon.Count"), this);
         return true;
       }
     }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QBuffer>
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -102,6 +103,20 @@ std::string LoadCaseName(const Tdm& aDm, int aState, int aIndex) {
   return name;
 }
 
+// The load-case types of the option groups in their order, with their captions.
+std::array<std::pair<TShowLoadCaseType, QString>, 3> LoadCaseTypeCaptions() {
+  return {std::pair{TShowLoadCaseType::All, RText("TResAnchor.AllLoadCases")},
+          std::pair{TShowLoadCaseType::Decisive, RText("TResAnchor.DecisiveLoadCase")},
+          std::pair{TShowLoadCaseType::Selected, RText("TResAnchor.CustomLoadCases") + ":"}};
+}
+
+// "LF 2: name" of a state's check list.
+QString LoadCaseItemText(const Tdm& aDm, int aState, int aIndex) {
+  return QString::fromStdString(ResFormat("TResAnchor.LoadCaseShort", "%s %d: %s",
+                                          {ResText("TResAnchor.LoadCaseShort"), aIndex + 1,
+                                           LoadCaseName(aDm, aState, aIndex)}));
+}
+
 }  // namespace
 
 // ---- progress window ------------------------------------------------------------------------
@@ -117,6 +132,23 @@ TfrmKorvantProgress::TfrmKorvantProgress()
   layout->addWidget(pbProgress);
   pbProgress->setTextVisible(false);
   SetProgressMarquee(true);
+  connect(pbProgress, &QProgressBar::valueChanged, this, [this] { tbpProgress.SetProgress(BarFraction()); });
+}
+
+double TfrmKorvantProgress::BarFraction() const {
+  const int span = pbProgress->maximum() - pbProgress->minimum();
+  return span > 0 ? double(pbProgress->value() - pbProgress->minimum()) / span : 0.0;
+}
+
+void TfrmKorvantProgress::showEvent(QShowEvent* aEvent) {
+  QDialog::showEvent(aEvent);
+  tbpProgress.SetProgress(BarFraction());
+  tbpProgress.SetActive(true);
+}
+
+void TfrmKorvantProgress::hideEvent(QHideEvent* aEvent) {
+  tbpProgress.SetActive(false);
+  QDialog::hideEvent(aEvent);
 }
 
 void TfrmKorvantProgress::SetLabelCaption(const std::string& aText) { lblStatus->setText(QString::fromStdString(aText)); }
@@ -124,6 +156,7 @@ void TfrmKorvantProgress::SetLabelCaption(const std::string& aText) { lblStatus-
 void TfrmKorvantProgress::SetProgressMarquee(bool aMarquee) {
   // A range of 0 … 0 is Qt's busy bar.
   pbProgress->setRange(0, aMarquee ? 0 : 100);
+  tbpProgress.SetProgress(BarFraction());
 }
 
 // ---- the generic report page ----------------------------------------------------------------
@@ -515,11 +548,7 @@ void TfrmColumnReport::InitLoadCaseType(TRadioGroup* aGroup, std::int32_t aTag, 
   {
     const QSignalBlocker quiet(aGroup->Group());
     aGroup->Clear();
-    aGroup->AddItem(QString::fromStdString(ResText("TResAnchor.AllLoadCases")), static_cast<int>(TShowLoadCaseType::All));
-    aGroup->AddItem(QString::fromStdString(ResText("TResAnchor.DecisiveLoadCase")),
-                    static_cast<int>(TShowLoadCaseType::Decisive));
-    aGroup->AddItem(QString::fromStdString(ResText("TResAnchor.CustomLoadCases") + ":"),
-                    static_cast<int>(TShowLoadCaseType::Selected));
+    for (const auto& [type, caption] : LoadCaseTypeCaptions()) aGroup->AddItem(caption, static_cast<int>(type));
   }
   FEditor->InitCxRadioGroup(aGroup, aTag);
   TCustomEditors::SilentSetRadioGroup(aGroup, static_cast<int>(aType));
@@ -531,9 +560,7 @@ void TfrmColumnReport::FillCheckList(int aState) {
   list->clear();
   const auto [count, decisive] = StateLoadCases(Dm(), aState);
   for (int i = 0; i < count; ++i) {
-    const std::string text = ResFormat("TResAnchor.LoadCaseShort", "%s %d: %s",
-                                       {ResText("TResAnchor.LoadCaseShort"), i + 1, LoadCaseName(Dm(), aState, i)});
-    auto* item = new QListWidgetItem(QString::fromStdString(text), list);
+    auto* item = new QListWidgetItem(LoadCaseItemText(Dm(), aState, i), list);
     item->setData(Qt::UserRole, i);
     item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
     item->setCheckState(Qt::Unchecked);
@@ -595,7 +622,29 @@ void TfrmColumnReport::LoadResStrings() {
   States[1].Caption->setText(RText("TResColumn.LoadCasesFinalState"));
   States[2].Caption->setText(RText("TResColumn.LoadCasesFireCase"));
   btnGeneratePrintout->setText(RText("TResCommon.CreateReport"));
+  CaptionOptions();
   ShowBlockedReason();
+  // A shown report speaks the old language: the change that follows withdraws it, and it is made
+  // again in the new language once that change has been dispatched.
+  if (ReportShown())
+    QTimer::singleShot(0, this, [this] {
+      RunGuarded(this, [this] {
+        if (!ReportShown() && !Building() && Dm().ReportEnabled()) actGeneratePrintoutExecute();
+      });
+    });
+}
+
+void TfrmColumnReport::CaptionOptions() {
+  for (int s = 0; s < 3; ++s) {
+    TStateControls& state = States[static_cast<std::size_t>(s)];
+    for (const auto& [type, caption] : LoadCaseTypeCaptions())
+      if (QAbstractButton* item = state.RadioGroup->Group()->button(static_cast<int>(type))) item->setText(caption);
+    const QSignalBlocker quiet(state.CheckList);
+    for (int i = 0; i < state.CheckList->count(); ++i) {
+      QListWidgetItem* item = state.CheckList->item(i);
+      item->setText(LoadCaseItemText(Dm(), s, item->data(Qt::UserRole).toInt()));
+    }
+  }
 }
 
 void TfrmColumnReport::actGeneratePrintoutExecute() {

@@ -15,6 +15,7 @@
 #include "app/framework/CustomEditors.h"
 #include "app/framework/CustomForm.h"
 #include "app/framework/ShellParts.h"
+#include "app/framework/TaskbarProgress.h"
 #include "design/model/AnchorTypes.h"
 
 class QBuffer;
@@ -35,7 +36,8 @@ namespace korvant {
 
 class Tdm;
 
-// The window shown while the report is built: a status line over a busy bar.
+// The window shown while the report is built: a status line over a busy bar. While it shows, the
+// program's launcher shows the bar's progress too (empty while the bar is busy).
 class TfrmKorvantProgress : public QDialog {
  public:
   TfrmKorvantProgress();
@@ -43,6 +45,15 @@ class TfrmKorvantProgress : public QDialog {
   void SetProgressMarquee(bool aMarquee);
   QLabel* lblStatus;
   QProgressBar* pbProgress;
+  TTaskbarProgress tbpProgress;
+
+ protected:
+  void showEvent(QShowEvent* aEvent) override;
+  void hideEvent(QHideEvent* aEvent) override;
+
+ private:
+  // The bar's part done, 0 … 1; 0 while it is busy.
+  double BarFraction() const;
 };
 
 class TfrmKorvantReport : public TfrmCustom {
@@ -159,6 +170,8 @@ class TfrmColumnReport : public TfrmKorvantReport {
   void InitLoadCaseType(TRadioGroup* aGroup, std::int32_t aTag, TShowLoadCaseType aType);
   void UpdateVisibilities() override;
   void ShowBlockedReason();
+  // The option groups' and check lists' captions in the current language.
+  void CaptionOptions();
 
   std::unique_ptr<TColumnEditorReport> FEditor;
 };

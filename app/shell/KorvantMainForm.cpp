@@ -19,6 +19,7 @@
 #include "app/framework/ShellGuard.h"
 #include "app/shell/ColumnParts.h"
 #include "app/pages/about/KorvantAbout.h"
+#include "app/framework/HintHidePause.h"
 #include "app/framework/dxtexts/DevExpressLanguageHelper.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "design/model/ProgramVersion.h"
@@ -65,6 +66,7 @@ TfrmKorvantMain::TfrmKorvantMain(Tdm& aDm, const std::vector<std::string>& aArgu
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   statusBar()->hide();
+  SetHintHidePause(cHintHidePauseMs);
 
   btnProjectNew = NewAction("btnProjectNew", imgNew, &TfrmKorvantMain::btnProjectNewClick);
   btnProjectOpen = NewAction("btnProjectOpen", imgOpen, &TfrmKorvantMain::btnProjectOpenClick);

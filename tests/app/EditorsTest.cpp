@@ -1,10 +1,13 @@
 // The editor framework: tags, silent setters, the ribbon combo's exact match, validation with
 // clamping, Enter moving on, the wheel guard, select-all on the first click and the programmatic
 // selection that still reports.
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -209,6 +212,11 @@ TEST(Editors, EnterMovesOnExceptInTheMemo) {
   for (const auto& [from, to] : moves) {
     from->setFocus();
     Press(from, Qt::Key_Return);
+    // Entering the date edit opens its calendar; picking a date closes it, the focus back in the edit.
+    if (to == date) {
+      EXPECT_TRUE(date->calendarWidget()->isVisible());
+      date->calendarWidget()->window()->hide();
+    }
     EXPECT_EQ(QApplication::focusWidget() == to || to->isAncestorOf(QApplication::focusWidget()), true)
         << from->metaObject()->className();
   }
@@ -216,6 +224,41 @@ TEST(Editors, EnterMovesOnExceptInTheMemo) {
   Press(memo, Qt::Key_Return);
   EXPECT_TRUE(memo->hasFocus());
   EXPECT_EQ(memo->toPlainText(), "\n");
+}
+
+// Entering a date edit opens its drop-down calendar before the enter callback runs; the focus
+// coming back from the calendar, or with the window, is no new entry and opens it no second time.
+TEST(Editors, EnteringADateEditOpensItsCalendarFirst) {
+  RequireApplication();
+  TRecordingEditors editors;
+  QWidget page;
+  auto* layout = new QVBoxLayout(&page);
+  auto* before = new QLineEdit;
+  auto* date = new QDateEdit;
+  layout->addWidget(before);
+  layout->addWidget(date);
+  editors.InitCxDateEdit(date, 4);
+  std::vector<QObject*> entered;
+  bool openAtEnter = false;
+  editors.OnEditEnter = [&](QObject* aControl) {
+    entered.push_back(aControl);
+    openAtEnter = date->calendarPopup() && date->calendarWidget()->isVisible();
+  };
+  ShowActive(page);
+  before->setFocus();
+  entered.clear();
+  date->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(date->calendarPopup());
+  EXPECT_TRUE(date->calendarWidget()->isVisible());
+  EXPECT_EQ(entered, std::vector<QObject*>{date});
+  EXPECT_TRUE(openAtEnter);
+  date->calendarWidget()->window()->hide();
+  for (const Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+    QFocusEvent back(QEvent::FocusIn, reason);
+    QApplication::sendEvent(date, &back);
+    EXPECT_FALSE(date->calendarWidget()->isVisible()) << reason;
+  }
+  EXPECT_TRUE(editors.Tags.empty());
 }
 
 TEST(Editors, WheelOverAClosedComboChangesNothing) {

@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfSelection>
+#include <QPdfView>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
@@ -385,6 +387,38 @@ TEST_F(TReportPage, AChangedLoadReachesTheSavedReport) {
   // The overview of the final load cases and the proofs of the case show the new force.
   EXPECT_NE(after.find("-654.5"), std::string::npos) << after;
   EXPECT_EQ(before.find("-654.5"), std::string::npos);
+}
+
+// A language change while a report is shown: the report is made again in the new language once
+// the change has been dispatched. No page of the old report, no page count "-" and no option
+// caption of the old language stays.
+TEST_F(TReportPage, ALanguageChangeMakesTheShownReportAgainInTheNewLanguage) {
+  OpenSample({}, "column_displacement_controlled.kvl");
+  Page().btnGeneratePrintout->click();
+  ASSERT_TRUE(Page().ReportShown());
+  const QString english = Page().FDocument->getAllText(0).text();
+  Grab("print-page-before-language.png");
+  Window->LanguageClick(1031);
+  for (int i = 0; i < 200 && !Page().ReportShown(); ++i) QApplication::processEvents();
+  Grab("print-page-after-language.png");
+  ASSERT_TRUE(Page().ReportShown());
+  const QString german = Page().FDocument->getAllText(0).text();
+  // The footer of the first page, as the report's language writes it.
+  EXPECT_TRUE(english.contains("Page 1 of"));
+  EXPECT_TRUE(german.contains("Seite 1 von"));
+  EXPECT_FALSE(german.contains("Page 1 of"));
+  EXPECT_EQ(Page().liPageNo->text().toStdString(), ResText("TResCommon.&Of") + " " + std::to_string(Page().PageCount()));
+  EXPECT_EQ(ResText("TResCommon.&Of"), "von");
+  EXPECT_FALSE(Page().btnGeneratePrintout->isEnabled());
+  for (const auto& state : Page().States) {
+    ASSERT_EQ(state.RadioGroup->Count(), 3);
+    EXPECT_EQ(state.RadioGroup->Item(0)->text().toStdString(), ResText("TResAnchor.AllLoadCases"));
+    EXPECT_EQ(state.RadioGroup->Item(1)->text().toStdString(), ResText("TResAnchor.DecisiveLoadCase"));
+    EXPECT_EQ(state.RadioGroup->Item(2)->text().toStdString(), ResText("TResAnchor.CustomLoadCases") + ":");
+    for (int i = 0; i < state.CheckList->count(); ++i)
+      EXPECT_EQ(state.CheckList->item(i)->text().toStdString().rfind(ResText("TResAnchor.LoadCaseShort") + " ", 0), 0u);
+  }
+  EXPECT_NE(ResText("TResAnchor.AllLoadCases"), "All load cases");
 }
 
 }  // namespace
