@@ -20,6 +20,7 @@
 #include "cad/view/CADViewWidget.h"
 #include "report/graphic/ColumnGraphic.h"
 #include "report/graphic/qt/QtViewHost.h"
+#include "design/model/LengthValues.h"
 #include "design/model/ProgramVersion.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -215,6 +216,29 @@ TEST_F(TStartup, UsersPathShowsTheConnectionAndPrintsTheReport) {
       EXPECT_GT(colours.size(), 50u);
     }
     EXPECT_TRUE(aWindow.grab().save(QString::fromStdString((TestOutput() / "users-path-window.png").string())));
+    if (auto* host = dynamic_cast<TQtViewHost*>(view.Widget()); host != nullptr && host->ViewWidget() != nullptr) {
+      // An edit as the column page makes it: the column 150 mm wider. The scene is rebuilt, so the
+      // view's next frame differs over a good part of the connection; then the width goes back.
+      TCADGLArea& area = host->ViewWidget()->GLArea();
+      const QImage before = area.grabFramebuffer();
+      TAnchorParameterFixture& column = aWindow.Dm().CurrentPosition()->FFixture;
+      const double width = column.FOutline.MaxX() - column.FOutline.MinX();
+      const auto setWidth = [&](double aWidth) {
+        column.SetOutline(MmToDisplayLength(aWidth), 0, false);
+        aWindow.Dm().AddParameterChange(2001);
+        QApplication::processEvents();
+      };
+      setWidth(width + 150.0);
+      const QImage after = area.grabFramebuffer();
+      EXPECT_EQ(after.size(), before.size());
+      int changed = 0;
+      for (int y = 0; after.size() == before.size() && y < after.height(); y += 2)
+        for (int x = 0; x < after.width(); x += 2) changed += after.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+      EXPECT_GT(changed, after.width() * after.height() / 4 / 100) << "the edited column shows in the view";
+      EXPECT_TRUE(aWindow.grab().save(QString::fromStdString((TestOutput() / "users-path-after-edit.png").string())));
+      setWidth(width);
+      aWindow.Dm().SetProjectChanged(false);  // the width is back as opened: no question at the end
+    }
     aWindow.btnPrintClick();
     aWindow.FormReport().actGeneratePrintoutExecute();
     QApplication::processEvents();
