@@ -84,11 +84,16 @@ int ZlibLevel(TZlibCompressionLevel level) {
   }
 }
 
+// The name of the unpacker's file beside aTarget, up to its six random characters.
+std::string TempOutputPrefix(const fs::path& aTarget) { return "." + aTarget.filename().string() + "."; }
+constexpr std::size_t cTempOutputSuffixLength = 6;  // mkstemp's "XXXXXX"
+
 // A new file beside the target, removed again unless Keep() is called after the rename.
 class TTempOutput {
  public:
   explicit TTempOutput(const fs::path& target) {
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string pattern =
+        (target.parent_path() / (TempOutputPrefix(target) + std::string(cTempOutputSuffixLength, 'X'))).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) throw std::runtime_error("cannot create a file in \"" + target.parent_path().string() + "\"");
     ::close(fd);
@@ -465,6 +470,20 @@ TZlibResult TZlibHandler::DoUnCompress(std::string& aFileName, int aBufferSize) 
   } catch (const std::exception& e) {
     Log_Error("TZlibHandler.DoUnCompress: Error " + ExceptionText(e));
     return result;
+  }
+}
+
+void RemoveUnpackLeftovers(const std::string& aTarget) {
+  const fs::path target(aTarget);
+  const std::string prefix = TempOutputPrefix(target);
+  std::error_code ec;
+  for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + cTempOutputSuffixLength && name.rfind(prefix, 0) == 0 &&
+        it->is_regular_file(ec)) {
+      std::error_code removed;
+      fs::remove(it->path(), removed);
+    }
   }
 }
 

@@ -121,4 +121,9 @@ class TZlibHandler {
   TZlibMode FMode = TZlibMode::zmNone;
 };
 
+// The unpacker writes a file under a name of its own beside its target ("." + the target's name
+// + "." + six characters) and renames it over the target once whole. A process that died while
+// unpacking leaves that file behind; this removes every such file of aTarget.
+void RemoveUnpackLeftovers(const std::string& aTarget);
+
 }  // namespace korvant

@@ -12,6 +12,7 @@
 #include "update/common/UpdateConfig.h"
 #include "update/common/UpdateLog.h"
 #include "update/common/UpdateUtils.h"
+#include "update/common/ZlibHandler.h"
 
 namespace korvant {
 
@@ -136,8 +137,10 @@ bool TInstallJournal::Remove(const std::string& aPath) {
 bool TInstallJournal::Undo(const TEntry& aEntry) {
   std::error_code ec;
   if (aEntry.Backup.empty()) {
-    // The target is new: it goes (a crash before it arrived leaves nothing to remove).
+    // The target is new: it goes (a crash before it arrived leaves nothing to remove), and so
+    // does the half-unpacked file of a process killed while unpacking it.
     fs::remove_all(aEntry.Target, ec);
+    RemoveUnpackLeftovers(aEntry.Target);
     return !ec;
   }
   // A backup that is missing was never made: the target is still the old one.

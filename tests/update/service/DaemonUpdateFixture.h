@@ -65,6 +65,18 @@ class DaemonFeedFixture : public DaemonFixture {
     }
     return tree;
   }
+  // The files in which aFound differs from aExpected, for a failure's message.
+  static std::string TreeDifference(const TTree& aFound, const TTree& aExpected) {
+    std::string text;
+    for (const auto& [path, content] : aFound) {
+      const auto it = aExpected.find(path);
+      if (it == aExpected.end()) text += " extra " + path + ";";
+      else if (it->second != content) text += " changed " + path + ";";
+    }
+    for (const auto& [path, content] : aExpected)
+      if (aFound.find(path) == aFound.end()) text += " missing " + path + ";";
+    return text;
+  }
   // Writes the feed from aSource and serves all of it; the daemon reads its address from the
   // machine settings.
   void ServeFeed(const TTree& aSource) {

@@ -110,7 +110,9 @@ TEST_F(DaemonUpdateFixture, KilledDuringTheInstall) {
     StartDaemon();
     EXPECT_EQ(Command(MSG_Query_State, {MSG_State}).back(), MSG_State);
     const TTree found = Snapshot();
-    EXPECT_TRUE(found == before || found == after) << DaemonLog();
+    EXPECT_TRUE(found == before || found == after)
+        << "against the old tree:" << TreeDifference(found, before) << "\nagainst the new tree:"
+        << TreeDifference(found, after) << "\n" << DaemonLog();
     // The recorded version goes with the tree.
     EXPECT_EQ(UpdateConfig().UpdateVersion(),
               found == after ? TFileVersion::Create(2, 0, 0, 7) : TFileVersion::Create(1, 0, 0, 0))

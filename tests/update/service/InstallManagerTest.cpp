@@ -177,6 +177,11 @@ TEST_F(InstallFixture, JournalOfAKilledRunIsUndone) {
     ASSERT_TRUE(journal.Replace((dir / ".added.dll.install").string(), (dir / "added.dll").string()));
     ASSERT_TRUE(journal.Remove((dir / "removed.dll").string()));
     ASSERT_TRUE(journal.Remove((dir / "folder").string()));
+    // The next file is being unpacked: the unpacker's own file beside its staged name is half
+    // written (a name of the unpacker's pattern with another length is not its file).
+    ASSERT_TRUE(journal.Stage((dir / ".next.dll.install").string()));
+    WriteAll(dir / "..next.dll.install.Ab12Cd", "half");
+    WriteAll(dir / "..next.dll.install.notes", "not the unpacker's");
     // The process dies here: no commit, no rollback.
   }
   EXPECT_EQ(ReadAll(dir / "replaced.dll"), "new");
@@ -186,6 +191,8 @@ TEST_F(InstallFixture, JournalOfAKilledRunIsUndone) {
   EXPECT_EQ(ReadAll(dir / "removed.dll"), "kept");
   EXPECT_EQ(ReadAll(dir / "folder/x.txt"), "x");
   EXPECT_FALSE(fs::exists(dir / "added.dll"));
+  EXPECT_FALSE(fs::exists(dir / "..next.dll.install.Ab12Cd"));
+  EXPECT_TRUE(fs::exists(dir / "..next.dll.install.notes"));
   EXPECT_FALSE(fs::exists(backups));
   EXPECT_FALSE(next.RecoverPending());
 }
