@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -43,12 +44,12 @@ struct TPictureFixture {
 };
 
 // Probes of a picture: a pixel near a place (within aReach pixels) that satisfies a colour test.
-using TColourTest = bool (*)(QRgb);
+using TColourTest = std::function<bool(QRgb)>;
 bool Dark(QRgb c) { return qGray(c) < 110; }
 bool White(QRgb c) { return c == qRgb(255, 255, 255); }
 bool Red(QRgb c) { return qRed(c) > 120 && qGreen(c) < 60 && qBlue(c) < 60; }
 bool Green(QRgb c) { return qGreen(c) > 120 && qRed(c) < 60 && qBlue(c) < 60; }
-bool Near(const QImage& aImage, QPointF aAt, TColourTest aTest, int aReach = 2) {
+bool Near(const QImage& aImage, QPointF aAt, const TColourTest& aTest, int aReach = 2) {
   for (int dy = -aReach; dy <= aReach; ++dy)
     for (int dx = -aReach; dx <= aReach; ++dx) {
       const QPoint p(int(std::lround(aAt.x())) + dx, int(std::lround(aAt.y())) + dy);
@@ -56,14 +57,14 @@ bool Near(const QImage& aImage, QPointF aAt, TColourTest aTest, int aReach = 2) 
     }
   return false;
 }
-bool AllNear(const QImage& aImage, QPointF aAt, TColourTest aTest, int aReach) {
+bool AllNear(const QImage& aImage, QPointF aAt, const TColourTest& aTest, int aReach) {
   for (int dy = -aReach; dy <= aReach; ++dy)
     for (int dx = -aReach; dx <= aReach; ++dx)
       if (!aTest(aImage.pixel(int(std::lround(aAt.x())) + dx, int(std::lround(aAt.y())) + dy))) return false;
   return true;
 }
 // The first pixel from aFrom in steps of aStep (whole pixels) that passes aTest; the start if none.
-QPoint FirstFrom(const QImage& aImage, QPoint aFrom, QPoint aStep, TColourTest aTest) {
+QPoint FirstFrom(const QImage& aImage, QPoint aFrom, QPoint aStep, const TColourTest& aTest) {
   for (QPoint p = aFrom + aStep; aImage.rect().contains(p); p += aStep)
     if (aTest(aImage.pixel(p))) return p;
   return aFrom;
@@ -202,13 +203,11 @@ TEST(ColumnReportPictures, PicturesAre1024SquareAndShowTheColumn) {
     // the first line met from the centre lies as far to the right as to the left, up as down.
     const QColor backdrop = shoes.pixelColor(512, 512);
     EXPECT_NE(backdrop, QColor(Qt::white)) << c.name << ": shoes on the backdrop";
-    const auto other = [&shoes](QPoint aFrom, QPoint aStep) {
-      const QRgb centre = shoes.pixel(aFrom);
-      for (QPoint p = aFrom + aStep; shoes.rect().contains(p); p += aStep)
-        if (shoes.pixel(p) != centre) return p;
-      return aFrom;
-    };
     const QPoint middle(512, 512);
+    const QRgb centre = shoes.pixel(middle);
+    const auto other = [&shoes, centre](QPoint aFrom, QPoint aStep) {
+      return FirstFrom(shoes, aFrom, aStep, [centre](QRgb c) { return c != centre; });
+    };
     const int r = other(middle, {1, 0}).x() - 512, l = 512 - other(middle, {-1, 0}).x();
     const int u = 512 - other(middle, {0, -1}).y(), d = other(middle, {0, 1}).y() - 512;
     EXPECT_GT(r, 0) << c.name << ": a line around the centre";
