@@ -36,7 +36,15 @@ void TdmUpdateServiceController::HandleMessage(const TIPCMessage& aMessage) {
         break;
       case MSG_Cancel_All: CancelAll(); break;
       case MSG_Query_Progress: Signal_Progress(); break;
-      case MSG_Query_State: SendText(MSG_State, fManager->State().SaveToJson(false)); break;
+      case MSG_Query_State: {
+        // A check marks the files installable before they are downloaded; while a job runs an
+        // install would be refused as busy, so the answer offers none (the stored state keeps
+        // its flag for the download's end).
+        TUpdateState state = fManager->State();
+        if (fManager->IsBusy()) state.SetCanInstall(false);
+        SendText(MSG_State, state.SaveToJson(false));
+        break;
+      }
       case MSG_Set_DownloadForeground:
         fManager->SetForegroundDownload(TUpdateUtils::GetBoolFromBuffer(aMessage.Data));
         break;

@@ -32,44 +32,49 @@ class TClientEndToEndTest : public DaemonFeedFixture {
     return folders;
   }
   bool Pump(const std::function<bool()>& aDone) { return PumpUntil(aDone, cEventLimit); }
+  // The client with its main window, talking to the running daemon; checks and downloads only
+  // when asked.
+  void StartClient() {
+    ui.makeWindow = [this](TUpdateClientController& aController) {
+      auto window = std::make_unique<TUpdateMainForm>(aController);
+      form = window.get();
+      return window;
+    };
+    TUpdateClientOptions options;
+    options.Parameters = {"-user"};
+    options.CheckRetryDelay = std::chrono::milliseconds(100);
+    options.MessagePollInterval = std::chrono::milliseconds(10);
+    options.OpenPath = [](const std::string&) { return true; };
+    controller = std::make_unique<TUpdateClientController>(tray, ui, options);
+    controller->FormCreate();
+    ASSERT_TRUE(controller->Interop().NodeStarted());
+    ASSERT_NE(form, nullptr);
+    TUpdateSettings onRequest;
+    onRequest.AllowCheckForUpdates = TSettings_AllowCheckForUpdates::acOnRequest;
+    onRequest.AllowDownload = TSettings_AllowDownload::adOnRequest;
+    controller->Interop().Set_Settings(onRequest);
+  }
 
   TPlatformFoldersScope clientFolders;
   fs::path dummy;
   pid_t dummyPid = 0;
   TFakeTray tray;
   TFakeUi ui;
+  TUpdateMainForm* form = nullptr;
   std::unique_ptr<TUpdateClientController> controller;
 };
 
 TEST_F(TClientEndToEndTest, CheckDownloadAndInstallWhileAWatchedProgramRuns) {
   ServeFeed(cNewFiles);
   StartService();
-  TUpdateMainForm* form = nullptr;
-  ui.makeWindow = [&form](TUpdateClientController& aController) {
-    auto window = std::make_unique<TUpdateMainForm>(aController);
-    form = window.get();
-    return window;
-  };
-  TUpdateClientOptions options;
-  options.Parameters = {"-user"};
-  options.CheckRetryDelay = std::chrono::milliseconds(100);
-  options.MessagePollInterval = std::chrono::milliseconds(10);
-  options.OpenPath = [](const std::string&) { return true; };
-  controller = std::make_unique<TUpdateClientController>(tray, ui, options);
-  controller->FormCreate();
-  ASSERT_TRUE(controller->Interop().NodeStarted());
-  ASSERT_NE(form, nullptr);
-  TUpdateSettings onRequest;
-  onRequest.AllowCheckForUpdates = TSettings_AllowCheckForUpdates::acOnRequest;
-  onRequest.AllowDownload = TSettings_AllowDownload::adOnRequest;
-  controller->Interop().Set_Settings(onRequest);
+  ASSERT_NO_FATAL_FAILURE(StartClient());
   const TUpdateServiceInterop& interop = controller->Interop();
 
   controller->FileCheck_Start();
   ASSERT_TRUE(Pump([&] { return interop.State().CanDownload(); })) << DaemonLog();
   controller->DownloadOrInstall_Start();
-  // The download's end, not "installable": the check already marks the files installable, and
-  // an install asked for while the download still runs is refused as busy.
+  // The download's end and "installable" together: the service offers the install once the
+  // download ended.
   ASSERT_TRUE(Pump([&] {
     const TUpdateState& state = interop.State();
     return state.Download().IsFinished() && state.CanInstall() && !state.CanDownload();
@@ -100,6 +105,40 @@ TEST_F(TClientEndToEndTest, CheckDownloadAndInstallWhileAWatchedProgramRuns) {
       << form->InfoText(TClientPage::cpSuccess);
   EXPECT_EQ(ReadAll(fs::path(install) / "readme.txt"), "new readme, second edition");
   EXPECT_EQ(UpdateConfig().UpdateVersion(), TFileVersion::Create(2, 0, 0, 7));
+}
+
+// A check marks the files installable before their download ran; while the download runs the
+// service still cannot start an install (it refuses one as busy), so it offers none: the start
+// page shows no "Install updates" that would do nothing when clicked. Once the download ended,
+// the install is offered.
+TEST_F(TClientEndToEndTest, NoInstallIsOfferedWhileTheDownloadRuns) {
+  ServeFeed(cNewFiles);
+  // One packed file is held back until the test lets it go: the download runs until then.
+  const std::string held = "stable/Main/readme.txt.z";
+  server.Add(held, TServedFile(ReadAll(feed.Feed / held), TServedFault::Held));
+  StartService();
+  ASSERT_NO_FATAL_FAILURE(StartClient());
+  const TUpdateServiceInterop& interop = controller->Interop();
+  controller->FileCheck_Start();
+  ASSERT_TRUE(Pump([&] { return interop.State().CanDownload(); })) << DaemonLog();
+  controller->DownloadOrInstall_Start();
+  // The state asked for after the download's start: the download has begun and cannot end.
+  ASSERT_TRUE(Pump([&] {
+    const TUpdateState& state = interop.State();
+    return state.Download().IsStarted() && !state.CanDownload();
+  })) << DaemonLog();
+  EXPECT_FALSE(interop.State().Download().IsFinished());
+  EXPECT_FALSE(interop.State().CanInstall()) << "an install is offered while the download runs";
+  form->Update_Start();
+  EXPECT_NE(form->InfoText(TClientPage::cpStart), "Neue Updates können jetzt installiert werden.");
+
+  server.Release();
+  ASSERT_TRUE(Pump([&] {
+    const TUpdateState& state = interop.State();
+    return state.Download().IsFinished() && state.CanInstall();
+  })) << DaemonLog();
+  form->Update_Start();
+  EXPECT_EQ(form->InfoText(TClientPage::cpStart), "Neue Updates können jetzt installiert werden.");
 }
 
 }  // namespace

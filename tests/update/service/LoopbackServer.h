@@ -25,6 +25,7 @@ enum class TServedFault {
   Slow,             // the body (or its range) in chunks of ChunkSize, ChunkDelay apart
   IgnoreRange,      // answers a Range request with the whole body and 200
   StallFirst,       // sends nothing until the server is released or stopped
+  Held,             // waits until the server is released, then serves the body
 };
 
 struct TServedFile {
@@ -143,6 +144,10 @@ class TLoopbackServer {
       fWake.wait_for(lock, std::chrono::seconds(30), [this] { return fReleased; });
       aResponse.status = 503;
       return;
+    }
+    if (file.Fault == TServedFault::Held && !head) {
+      std::unique_lock lock(fLock);
+      fWake.wait_for(lock, std::chrono::seconds(60), [this] { return fReleased; });
     }
     if (file.Fault == TServedFault::Slow) {
       const auto body = std::make_shared<std::string>(file.Body);
