@@ -2,10 +2,12 @@
 // client acts on it.
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "ClientProcess.h"
 #include "persist/TempFolder.h"
@@ -103,6 +105,47 @@ TEST(ClientProgram, AClientThatCannotShowItsWindowSaysWhy) {
   ASSERT_FALSE(client.Lines().empty());
   EXPECT_EQ(client.Lines().front().rfind("KORVANT.Update: started as root, and there is no user to restart as", 0), 0u)
       << client.Lines().front();
+}
+
+// The idle client keeps its settings without opening their files again and again: over three
+// seconds of a running client with its main window open and nothing to do, neither the
+// machine's nor the user's settings file is opened (a client that parsed them on every look, as
+// its window refreshes, opened them a dozen times).
+TEST(ClientProgram, TheIdleClientDoesNotReopenItsSettingsFiles) {
+  TTempFolder temp;
+  // The client's settings files below its root: the machine's and, with HOME at the root, the
+  // user's (both present, as on an installed machine).
+  const std::vector<std::filesystem::path> files{temp.Root / "etc-xdg" / "KORVANT" / "settings.json",
+                                                 temp.Root / ".config" / "KORVANT" / "settings.json"};
+  for (const std::filesystem::path& file : files) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << R"({"Software\\KORVANT\\Update": {"UpdateFeedHost": "update.example"}})";
+  }
+  PrepareClientRoot(temp.Root);
+  // A user's start: the main window shows, and follows the service and the settings.
+  TClientProcess client(KORVANT_UPDATE_CLIENT_EXE, temp.Root, {});
+  ASSERT_TRUE(client.WaitForLine("Ready", 30s)) << "the client did not start";
+  ASSERT_TRUE(Has(client.Lines(), "ShowClient"));
+  const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  for (const std::filesystem::path& file : files) ASSERT_GE(::inotify_add_watch(watch, file.c_str(), IN_OPEN), 0);
+  int opens = 0;
+  const auto end = std::chrono::steady_clock::now() + 3s;
+  while (std::chrono::steady_clock::now() < end) {
+    pollfd p{watch, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->mask & IN_OPEN) ++opens;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+  }
+  ::close(watch);
+  EXPECT_EQ(client.WaitForExit(0s), -1) << "the client ended";
+  client.Terminate();
+  EXPECT_EQ(opens, 0) << "the idle client opened its settings files " << opens << " times in three seconds";
 }
 
 // The real window on an X server without a tray host (its CTest entry runs it under xvfb-run
