@@ -1,7 +1,10 @@
 // The proxy lookup from the environment and the taking apart of proxy lists.
-#include <httplib.h>
-
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <httplib.h>
 
 #include <atomic>
 #include <cstdio>
@@ -93,9 +96,6 @@ TEST(ProxyLookup, TheEnvironmentGivesTheLists) {
   EXPECT_EQ(GetProxyForUrl("https://x").ProxyUrl, "http=a:1080;https=a:1080");
 }
 
-// A proxy auto-config file, served on the loopback address and named through libproxy's
-// environment configuration ("pac+<url>" in http_proxy), decides the proxy: its answer, not the
-// address the file is served from.
 // The lookup through a PAC file served on the loopback, with its checks; the process ends here,
 // with 0 when every check held.
 [[noreturn]] void LookUpThroughAPacFileAndEnd() {
@@ -127,6 +127,9 @@ TEST(ProxyLookup, TheEnvironmentGivesTheLists) {
   _exit(held ? 0 : 1);
 }
 
+// A proxy auto-config file, served on the loopback address and named through libproxy's
+// environment configuration ("pac+<url>" in http_proxy), decides the proxy: its answer, not the
+// address the file is served from.
 // libproxy runs the PAC script in a JavaScript engine whose helper threads end by themselves a
 // few seconds after their last work; one ending just while the leak checker stops the threads at
 // the binary's exit makes the checker itself fail. The lookup therefore runs in a child process,
@@ -134,6 +137,38 @@ TEST(ProxyLookup, TheEnvironmentGivesTheLists) {
 TEST(ProxyLookup, APacFileNamedInTheEnvironmentDecides) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(LookUpThroughAPacFileAndEnd(), ::testing::ExitedWithCode(0), "");
+}
+
+// A PAC file that gives no proxy (here one nobody serves; the same when libproxy has no PAC
+// runner): no proxy is known, the variables hold as they are, and the client says why on its
+// error stream. Run in a child for the same reason as the lookup above.
+[[noreturn]] void LookUpThroughAMissingPacFileAndEnd() {
+  const TProxyEnvironment environment;
+  // A port that was free a moment ago and is closed again: a connection there is refused.
+  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    _exit(2);
+  ::close(probe);
+  const int port = ntohs(address.sin_port);
+  setenv("http_proxy", ("pac+http://127.0.0.1:" + std::to_string(port) + "/proxy.pac").c_str(), 1);
+  TProxyData data;
+  std::string name, text;
+  const int code = GetProxyForUrlEx("http://update.example/channels/meta.json", data, name, text);
+  std::fprintf(stderr, "code %d, proxy \"%s\"\n", code, data.ProxyUrl.c_str());
+  std::fflush(stderr);
+  _exit(code == cProxyAutoDetectionFailed && data.ProxyUrl.empty() ? 0 : 1);
+}
+
+TEST(ProxyLookup, APacFileThatGivesNoProxyIsNamedAndNoProxyIsUsed) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(LookUpThroughAMissingPacFileAndEnd(), ::testing::ExitedWithCode(0),
+              "KORVANT.Update: Proxy: the PAC file named in the environment gave no proxy \\(is "
+              "libproxy1-plugin-webkit installed\\?\\); only the proxy variables are used");
 }
 
 TEST(ProxyLookup, ErrorCodesHaveTheirNames) {
