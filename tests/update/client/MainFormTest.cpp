@@ -106,6 +106,17 @@ TEST_F(TMainFormTest, TheClientsMarkIsItsIconAndStandsInTheTopBand) {
   } probes[] = {{44, 30, 0x1f5fa8}, {25, 20, 0xffffff}, {8, 54, 0x174a85}, {2, 30, 0xffffff}};
   for (const Probe& p : probes)
     EXPECT_TRUE(near(at(p.x, p.y), p.colour)) << p.x << ", " << p.y << ": " << at(p.x, p.y).name().toStdString();
+  // The tray's icon is the same mark, drawn at 64 pixels: the same places, unscaled. Kept as a
+  // picture beside the window's.
+  const QImage icon = tray.Icon().pixmap(QSize(64, 64)).toImage();
+  ASSERT_EQ(icon.size(), QSize(64, 64));
+  EXPECT_TRUE(icon.save(QString::fromStdString(
+      (std::filesystem::path(::testing::TempDir()) / "update_client_pictures" / "tray_icon.png").string())));
+  for (const Probe& p : probes) {
+    if (p.x <= 4) continue;  // left of the column the icon is transparent, not the band's white
+    EXPECT_TRUE(near(icon.pixelColor(int(p.x), int(p.y)), p.colour))
+        << "icon " << p.x << ", " << p.y << ": " << icon.pixelColor(int(p.x), int(p.y)).name().toStdString();
+  }
 }
 
 TEST_F(TMainFormTest, PagesFollowTheServiceAndAreGrabbed) {
