@@ -3,10 +3,14 @@
 #include <proxy.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <thread>
 
 #include "update/common/UpdateLog.h"
 
@@ -112,13 +116,10 @@ std::string ProxyHostPortOf(std::string_view aValue) {
   return std::string(v);
 }
 
-std::optional<std::string> DesktopProxyFor(std::string_view aUrl) {
-  // One factory for the life of the process, never freed: freeing it unloads libproxy's plugins,
-  // and the PAC runner's JavaScript engine keeps threads running in the unloaded code.
-  static pxProxyFactory* const factory = px_proxy_factory_new();
-  if (factory == nullptr) return std::nullopt;
-  const std::string url(aUrl);
-  char** proxies = px_proxy_factory_get_proxies(factory, url.c_str());
+namespace {
+
+std::optional<std::string> AskLibproxy(pxProxyFactory* aFactory, const std::string& aUrl) {
+  char** proxies = px_proxy_factory_get_proxies(aFactory, aUrl.c_str());
   std::optional<std::string> answer;
   if (proxies != nullptr && proxies[0] != nullptr) {
     // The first entry is the one to use; libproxy lists fallbacks after it.
@@ -128,6 +129,34 @@ std::optional<std::string> DesktopProxyFor(std::string_view aUrl) {
   }
   if (proxies != nullptr) px_proxy_factory_free_proxies(proxies);
   return answer;
+}
+
+void SayProxyFallback(const std::string& aLine) {
+  Log_Write(aLine);
+  std::cerr << "KORVANT.Update: " << aLine << '\n';
+}
+
+}  // namespace
+
+std::optional<std::string> DesktopProxyFor(std::string_view aUrl, std::chrono::milliseconds aLimit) {
+  // One factory for the life of the process, never freed: freeing it unloads libproxy's plugins,
+  // and the PAC runner's JavaScript engine keeps threads running in the unloaded code.
+  static pxProxyFactory* const factory = px_proxy_factory_new();
+  if (factory == nullptr) return std::nullopt;
+  // libproxy fetches a PAC file with no time limit of its own: a server that takes the
+  // connection and never answers would hold the client's start for good. The lookup runs on a
+  // thread of its own; one that has not answered in time is left to end by itself (the factory
+  // outlives it) and its answer goes nowhere.
+  auto answer = std::make_shared<std::promise<std::optional<std::string>>>();
+  std::future<std::optional<std::string>> result = answer->get_future();
+  std::thread([answer, url = std::string(aUrl)] { answer->set_value(AskLibproxy(factory, url)); }).detach();
+  if (result.wait_for(aLimit) != std::future_status::ready) {
+    SayProxyFallback("Proxy: the desktop's proxy settings (libproxy) gave no answer within " +
+                     std::to_string(std::chrono::duration_cast<std::chrono::seconds>(aLimit).count()) +
+                     " seconds; only the proxy variables are used");
+    return std::nullopt;
+  }
+  return result.get();
 }
 
 namespace {
@@ -172,11 +201,9 @@ int GetProxyForUrlEx(std::string_view aUrl, TProxyData& aProxyData, std::string&
   } else if (EnvironmentNamesPacFile()) {
     // A PAC file libproxy could not run (its PAC runner, libproxy1-plugin-webkit, is missing, or
     // the file is unreachable): no proxy is known.
-    const std::string line =
+    SayProxyFallback(
         "Proxy: the PAC file named in the environment gave no proxy (is libproxy1-plugin-webkit installed?); only "
-        "the proxy variables are used";
-    Log_Write(line);
-    std::cerr << "KORVANT.Update: " << line << '\n';
+        "the proxy variables are used");
   }
   WinHttpProxyErrorToText(code, aErrorName, aErrorText);
   return code;

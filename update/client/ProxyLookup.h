@@ -6,6 +6,7 @@
 // "http=host:port;https=host:port"; with none of them set the answer is "detection failed"
 // (12180) with empty lists.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,8 +35,9 @@ struct TProxyData {
 };
 
 // libproxy's proxy for aUrl as "host:port", "" for a direct connection, nothing when it has no
-// answer.
-std::optional<std::string> DesktopProxyFor(std::string_view aUrl);
+// answer or gives none within aLimit (said in the log and on the error stream).
+inline constexpr std::chrono::milliseconds cDesktopProxyLimit{10000};
+std::optional<std::string> DesktopProxyFor(std::string_view aUrl, std::chrono::milliseconds aLimit = cDesktopProxyLimit);
 // 0 with libproxy's proxy or the lists from the environment, or 12180 with empty lists.
 int GetProxyForUrlEx(std::string_view aUrl, TProxyData& aProxyData, std::string& aErrorName, std::string& aErrorText);
 TProxyData GetProxyForUrl(std::string_view aUrl);

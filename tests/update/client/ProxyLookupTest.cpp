@@ -171,6 +171,32 @@ TEST(ProxyLookup, APacFileThatGivesNoProxyIsNamedAndNoProxyIsUsed) {
               "libproxy1-plugin-webkit installed\\?\\); only the proxy variables are used");
 }
 
+// A PAC file on a server that takes the connection and never answers: libproxy would wait for
+// it without end, and with it the client's start. The lookup gives up after its limit, says so,
+// and no proxy comes from it. (The child ends by its alarm should the lookup hang.)
+[[noreturn]] void LookUpThroughASilentPacServerAndEnd() {
+  ::alarm(60);
+  const TProxyEnvironment environment;
+  const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(silent, 4) != 0 ||
+      ::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    _exit(2);
+  setenv("http_proxy", ("pac+http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/proxy.pac").c_str(), 1);
+  const std::optional<std::string> proxy = DesktopProxyFor("http://update.example/channels/meta.json", std::chrono::seconds(2));
+  _exit(proxy ? 1 : 0);
+}
+
+TEST(ProxyLookup, APacServerThatNeverAnswersIsGivenUp) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(LookUpThroughASilentPacServerAndEnd(), ::testing::ExitedWithCode(0),
+              "KORVANT.Update: Proxy: the desktop's proxy settings \\(libproxy\\) gave no answer within 2 seconds; "
+              "only the proxy variables are used");
+}
+
 TEST(ProxyLookup, ErrorCodesHaveTheirNames) {
   std::string name, text;
   for (const auto& [code, expected] : {std::pair{12166, "ERROR_WINHTTP_BAD_AUTO_PROXY_SCRIPT"},
