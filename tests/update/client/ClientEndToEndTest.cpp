@@ -32,6 +32,21 @@ class TClientEndToEndTest : public DaemonFeedFixture {
     return folders;
   }
   bool Pump(const std::function<bool()>& aDone) { return PumpUntil(aDone, cEventLimit); }
+  // The service and the client running: the user checks, and starts the download then offered.
+  void CheckAndStartTheDownload() {
+    StartService();
+    ASSERT_NO_FATAL_FAILURE(StartClient());
+    controller->FileCheck_Start();
+    ASSERT_TRUE(Pump([&] { return controller->Interop().State().CanDownload(); })) << DaemonLog();
+    controller->DownloadOrInstall_Start();
+  }
+  // Until the download ended and the service offers the install (once the download ended).
+  bool PumpUntilInstallable() {
+    return Pump([&] {
+      const TUpdateState& state = controller->Interop().State();
+      return state.Download().IsFinished() && state.CanInstall() && !state.CanDownload();
+    });
+  }
   // The client with its main window, talking to the running daemon; checks and downloads only
   // when asked.
   void StartClient() {
@@ -66,19 +81,8 @@ class TClientEndToEndTest : public DaemonFeedFixture {
 
 TEST_F(TClientEndToEndTest, CheckDownloadAndInstallWhileAWatchedProgramRuns) {
   ServeFeed(cNewFiles);
-  StartService();
-  ASSERT_NO_FATAL_FAILURE(StartClient());
-  const TUpdateServiceInterop& interop = controller->Interop();
-
-  controller->FileCheck_Start();
-  ASSERT_TRUE(Pump([&] { return interop.State().CanDownload(); })) << DaemonLog();
-  controller->DownloadOrInstall_Start();
-  // The download's end and "installable" together: the service offers the install once the
-  // download ended.
-  ASSERT_TRUE(Pump([&] {
-    const TUpdateState& state = interop.State();
-    return state.Download().IsFinished() && state.CanInstall() && !state.CanDownload();
-  })) << DaemonLog();
+  ASSERT_NO_FATAL_FAILURE(CheckAndStartTheDownload());
+  ASSERT_TRUE(PumpUntilInstallable()) << DaemonLog();
 
   dummyPid = ::fork();
   if (dummyPid == 0) {
@@ -116,12 +120,8 @@ TEST_F(TClientEndToEndTest, NoInstallIsOfferedWhileTheDownloadRuns) {
   // One packed file is held back until the test lets it go: the download runs until then.
   const std::string held = "stable/Main/readme.txt.z";
   server.Add(held, TServedFile(ReadAll(feed.Feed / held), TServedFault::Held));
-  StartService();
-  ASSERT_NO_FATAL_FAILURE(StartClient());
+  ASSERT_NO_FATAL_FAILURE(CheckAndStartTheDownload());
   const TUpdateServiceInterop& interop = controller->Interop();
-  controller->FileCheck_Start();
-  ASSERT_TRUE(Pump([&] { return interop.State().CanDownload(); })) << DaemonLog();
-  controller->DownloadOrInstall_Start();
   // The state asked for after the download's start: the download has begun and cannot end.
   ASSERT_TRUE(Pump([&] {
     const TUpdateState& state = interop.State();
@@ -133,10 +133,7 @@ TEST_F(TClientEndToEndTest, NoInstallIsOfferedWhileTheDownloadRuns) {
   EXPECT_NE(form->InfoText(TClientPage::cpStart), "Neue Updates können jetzt installiert werden.");
 
   server.Release();
-  ASSERT_TRUE(Pump([&] {
-    const TUpdateState& state = interop.State();
-    return state.Download().IsFinished() && state.CanInstall();
-  })) << DaemonLog();
+  ASSERT_TRUE(PumpUntilInstallable()) << DaemonLog();
   form->Update_Start();
   EXPECT_EQ(form->InfoText(TClientPage::cpStart), "Neue Updates können jetzt installiert werden.");
 }

@@ -139,23 +139,35 @@ TEST(ProxyLookup, APacFileNamedInTheEnvironmentDecides) {
   EXPECT_EXIT(LookUpThroughAPacFileAndEnd(), ::testing::ExitedWithCode(0), "");
 }
 
+// A TCP socket bound to a free loopback port (listening when asked), for the PAC lookups in
+// children below; ends the child with 2 when that fails.
+int LoopbackSocket(bool aListen, int& aPort) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || (aListen && ::listen(fd, 4) != 0) ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    _exit(2);
+  aPort = ntohs(address.sin_port);
+  return fd;
+}
+
+// Names a PAC file on the loopback port through libproxy's environment configuration.
+void NamePacFileAt(int aPort) {
+  setenv("http_proxy", ("pac+http://127.0.0.1:" + std::to_string(aPort) + "/proxy.pac").c_str(), 1);
+}
+
 // A PAC file that gives no proxy (here one nobody serves; the same when libproxy has no PAC
 // runner): no proxy is known, the variables hold as they are, and the client says why on its
 // error stream. Run in a child for the same reason as the lookup above.
 [[noreturn]] void LookUpThroughAMissingPacFileAndEnd() {
   const TProxyEnvironment environment;
   // A port that was free a moment ago and is closed again: a connection there is refused.
-  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-    _exit(2);
-  ::close(probe);
-  const int port = ntohs(address.sin_port);
-  setenv("http_proxy", ("pac+http://127.0.0.1:" + std::to_string(port) + "/proxy.pac").c_str(), 1);
+  int port = 0;
+  ::close(LoopbackSocket(false, port));
+  NamePacFileAt(port);
   TProxyData data;
   std::string name, text;
   const int code = GetProxyForUrlEx("http://update.example/channels/meta.json", data, name, text);
@@ -177,16 +189,12 @@ TEST(ProxyLookup, APacFileThatGivesNoProxyIsNamedAndNoProxyIsUsed) {
 [[noreturn]] void LookUpThroughASilentPacServerAndEnd() {
   ::alarm(60);
   const TProxyEnvironment environment;
-  const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(silent, 4) != 0 ||
-      ::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-    _exit(2);
-  setenv("http_proxy", ("pac+http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/proxy.pac").c_str(), 1);
-  const std::optional<std::string> proxy = DesktopProxyFor("http://update.example/channels/meta.json", std::chrono::seconds(2));
+  // Listens, and nobody ever accepts: the connection is made, no answer comes.
+  int port = 0;
+  LoopbackSocket(true, port);
+  NamePacFileAt(port);
+  const std::optional<std::string> proxy =
+      DesktopProxyFor("http://update.example/channels/meta.json", std::chrono::seconds(2));
   _exit(proxy ? 1 : 0);
 }
 
