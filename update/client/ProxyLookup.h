@@ -1,10 +1,10 @@
 #pragma once
-// The proxy the user's environment would use for a URL. libproxy answers first: it reads the
-// desktop's settings (GNOME, KDE), runs proxy auto-config files (its WebKit plugin) and reads
-// the proxy variables. When it names no proxy, the lists come from https_proxy, http_proxy,
-// all_proxy and no_proxy (lower case first, then upper case) in the form
-// "http=host:port;https=host:port"; with none of them set the answer is "detection failed"
-// (12180) with empty lists.
+// The proxy the user's environment would use for a URL. Proxies named in https_proxy,
+// http_proxy and all_proxy (lower case first, then upper case) hold, with no_proxy as their
+// exceptions, in the form "http=host:port;https=host:port". When they name none ("pac+<url>" names
+// a proxy auto-config file, no proxy), libproxy answers: it reads the desktop's settings (GNOME,
+// KDE) and runs PAC files (its WebKit plugin), for at most ten seconds. With neither the answer
+// is "detection failed" (12180) with empty lists.
 
 #include <chrono>
 #include <optional>
