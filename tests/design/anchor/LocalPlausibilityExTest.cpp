@@ -16,6 +16,7 @@
 #include "persist/TranslationProvider.h"
 #include "tests/design/CalcAnchorBuilders.h"
 #include "tests/design/ColumnBuilders.h"
+#include "tests/design/LanguageScope.h"
 
 namespace korvant {
 namespace {
@@ -85,7 +86,11 @@ std::string ShoeSpacingText(const std::string& s, const std::string& e) {
 }
 
 // Set 1: geometric 100 mm, approved 150 mm; four bolts at the corners of a square of side s.
+// The message text comes from the language, so the test gives one in which the spacing and the
+// limit stand apart: without a text for the key every message would read the same.
 TEST(LocalPlausibilityEx, SpacingAgainstTheShoeSetsWithHalfAMillimetre) {
+  designtest::TLanguageScope language(R"({"TResColumn": {"ColumnShoeSpacingTooSmall": "spacing %s below %s"}})");
+  ASSERT_EQ(ShoeSpacingText("165 mm", "180 mm"), "spacing 165 mm below 180 mm");
   struct {
     double s;
     int Errors, Warnings;
@@ -95,15 +100,16 @@ TEST(LocalPlausibilityEx, SpacingAgainstTheShoeSetsWithHalfAMillimetre) {
     bench.Shoe = designtest::ColumnShoe(100, 24, 0, {100, 150, 0, 0, 0, 0});
     bench.SetBolts(2, 2, row.s, row.s);
     bench.RunChecks();
-    const auto found = bench.Messages(ShoeSpacingText("", "").substr(0, 10));
+    const auto found = bench.Messages("spacing ");
     int errors = 0, warnings = 0;
     for (const auto& [severity, text] : found) {
       errors += severity == TSeverityType::Error;
       warnings += severity == TSeverityType::Warning;
-      // The message names the spacing and the limit it undercuts: the geometric minimum for the
-      // error, the approved one for the warning.
-      EXPECT_EQ(text, ShoeSpacingText(Millimetres(row.s).AsString(true, true, false),
-                                      severity == TSeverityType::Error ? "100 mm" : "150 mm"));
+      // The message names the spacing and the limit it undercuts: the geometric minimum (100 mm)
+      // for the error, the approved one (150 mm) for the warning.
+      EXPECT_EQ(text, "spacing " + Millimetres(row.s).AsString(true, true, false) + " below " +
+                          (severity == TSeverityType::Error ? "100 mm" : "150 mm"))
+          << row.s;
     }
     EXPECT_EQ(errors, row.Errors) << row.s;
     EXPECT_EQ(warnings, row.Warnings) << row.s;
