@@ -1,7 +1,8 @@
 // The curves of the sample projects with the real calculation, each point against the limit of
 // the strip integration in tests/design/SectionLimitReference.h: between the ends every point of
 // the N-Mx and N-My curves lies on the threshold's capacity within 0.1 %, never beyond it, and the
-// tension end at the bars' own axial limit.
+// tension end at the bars' own axial limit. The two samples differ in the design standard (German
+// annex with the fire shift, and without); the other two samples have the headed studs' sections.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,8 +55,10 @@ TEST(InteractionCurveSamples, PointsLieOnTheCapacity) {
           const TResultPoint& point = points[i];
           const double capacity = reference.MomentCapacity(point.FN);
           ASSERT_FALSE(std::isnan(capacity)) << point.FN;
+          // Carried (to the reference's own precision) and within the refinement's 0.1 % below the
+          // capacity, less the solver's moment tolerance of 10 N·m.
           EXPECT_LE(point.FM, capacity * 1.0002 + 0.005) << "N " << point.FN;
-          EXPECT_GE(point.FM, capacity * 0.998 - 0.005) << "N " << point.FN;
+          EXPECT_GE(point.FM, capacity * 0.999 - 0.01) << "N " << point.FN;
         }
         const double tension = SampleTensionLimit(*parameter);
         EXPECT_LE(points[points.Count() - 1].FN, tension * 1.0002);

@@ -21,12 +21,12 @@ using namespace designtest;
 
 constexpr double kLimitScanInfinity = std::numeric_limits<double>::infinity();
 
-// The utilisation (per cent) of aParameter under N and Mx = MyEd; infinite where the calculation
-// finds no state.
-double LimitScanUtilisation(TCalcParameter& aParameter, double aN, double aM) {
+// The utilisation (per cent) of aParameter under N and Mx = MyEd (with aAboutY My = MzEd);
+// infinite where the calculation finds no state.
+double LimitScanUtilisation(TCalcParameter& aParameter, double aN, double aM, bool aAboutY = false) {
   aParameter.Load().NEd = aN;
-  aParameter.Load().MyEd = aM;
-  aParameter.Load().MzEd = 0.0;
+  aParameter.Load().MyEd = aAboutY ? 0.0 : aM;
+  aParameter.Load().MzEd = aAboutY ? aM : 0.0;
   TCalcBendingResult result;
   if (TCalculationBending2Axis().Calc(aParameter, result) != bending::irOK) return kLimitScanInfinity;
   return result.Utilisation;
@@ -123,36 +123,59 @@ TEST(BendingLimit, FireJointCapacityThroughTheShiftBand) {
 // In the tension region every moment up to the capacity is a state the calculation finds, and
 // the utilisation rises with the moment. Sections as the design run builds them (column and
 // grouted joint with the proofs' steel ratio 1.0, the fire joint with 1.001) and as the curves
-// build them (1.001), on a sample with the German annex (fire shift) and one without; the
-// capacities from the reference. Beyond the capacity a failure or more than 100 % is expected.
+// build them (1.001), on a sample with the German annex (fire shift) and one without, the moment
+// about either axis; the capacities from the reference. Beyond the capacity a failure or more
+// than 100 % is expected. Every load that reads no state is named.
+//
+// The reference by hand where the steel is ideally plastic (ratio 1.0), the headed-stud sample's
+// column: 400 x 400 mm, f_cd = 0.85 * 30 / 1.5 = 17 N/mm², four bars of 20 mm, f_yd = 500 / 1.15
+// = 434.78 N/mm². At its capacity under N = +400 kN both bar layers yield, 4 * 314.16 * 434.78 =
+// 546.36 kN, and their equal forces cancel in the moment about the centre; the concrete at the
+// compressed edge carries C = 546.36 - 400 = 146.36 kN at eps_cu2 = 3.5 per mille. The
+// parabola-rectangle block there (EN 1992-1-1, 3.1.7): C = 0.80952 f_cd b x, its centroid
+// 0.41597 x from the edge, so x = 146360 / (0.80952 * 17 * 400) = 26.59 mm and M_Rd = 146.36 *
+// (0.2 - 0.41597 * 0.02659) = 27.65 kNm (the near bars, 76 mm from the edge, stretch by
+// 3.5 * (76 - 26.59) / 26.59 = 6.5 per mille: yielded). Under +500 kN: C = 46.36 kN, x = 8.42 mm,
+// M_Rd = 46.36 * (0.2 - 0.0035) = 9.11 kNm. The earlier calculation found no state for
+// 18.5 .. 27 kNm at +400 kN and for 6 and 8 kNm at +500 kN.
 TEST(BendingLimit, TensionRegionSolvedUpToTheCapacity) {
   struct TScanSection {
     std::uint8_t Kind;
     double Factor;
   };
+  {
+    TSampleSections samples("column_headed_studs.kvl");
+    ASSERT_TRUE(samples.Complete());
+    const testing::TLimitSection column = testing::TLimitSection::From(samples.Section(cskColumn, 1.0));
+    EXPECT_NEAR(column.MomentCapacity(400.0), 27.65, 0.02);
+    EXPECT_NEAR(column.MomentCapacity(500.0), 9.11, 0.02);
+  }
   for (const std::string project : {"column_headed_studs.kvl", "column_bonded_rod.kvl"}) {
     TSampleSections samples(project);
     ASSERT_TRUE(samples.Complete());
     for (const TScanSection& s : {TScanSection{cskColumn, 1.0}, {cskJointGrouted, 1.0}, {cskJointFire, 1.001},
                                   {cskColumn, 1.001}, {cskJointGrouted, 1.001}}) {
       TCalcParameter p = samples.Section(s.Kind, s.Factor);
-      const testing::TLimitSection reference = testing::TLimitSection::From(p);
-      for (const double n : {200.0, 300.0, 400.0, 500.0}) {
-        SCOPED_TRACE(::testing::Message() << project << " kind " << int(s.Kind) << " factor " << s.Factor << " N "
-                                          << n);
-        const double capacity = reference.MomentCapacity(n);
-        ASSERT_GT(capacity, 0.0);
-        double last = 0.0;
-        for (int i = 0; i <= 24; ++i) {
-          const double m = capacity * 1.2 * i / 24.0;
-          const double u = LimitScanUtilisation(p, n, m);
-          if (m <= capacity * 0.999) {
-            ASSERT_LT(u, kLimitScanInfinity) << "M " << m << " of " << capacity;
-            EXPECT_LE(u, 100.0 + 1e-6) << "M " << m;
-            EXPECT_GE(u, last - 1e-6) << "M " << m;
-            last = u;
-          } else if (m >= capacity * 1.001) {
-            EXPECT_GT(u, 100.0) << "M " << m << " of " << capacity;
+      for (const bool aboutY : {false, true}) {
+        const testing::TLimitSection reference = testing::TLimitSection::From(p, aboutY);
+        for (const double n : {200.0, 300.0, 400.0, 500.0}) {
+          SCOPED_TRACE(::testing::Message() << project << " kind " << int(s.Kind) << " factor " << s.Factor
+                                            << (aboutY ? " My" : " Mx") << " N " << n);
+          const double capacity = reference.MomentCapacity(n);
+          ASSERT_GT(capacity, 0.0);
+          double last = 0.0;
+          for (int i = 0; i <= 24; ++i) {
+            const double m = capacity * 1.2 * i / 24.0;
+            const double u = LimitScanUtilisation(p, n, m, aboutY);
+            if (m <= capacity * 0.999) {
+              EXPECT_LT(u, kLimitScanInfinity) << "no state at M " << m << " of " << capacity;
+              if (!(u < kLimitScanInfinity)) continue;
+              EXPECT_LE(u, 100.0 + 1e-6) << "M " << m;
+              EXPECT_GE(u, last - 1e-6) << "M " << m;
+              last = u;
+            } else if (m >= capacity * 1.001) {
+              EXPECT_GT(u, 100.0) << "M " << m << " of " << capacity;
+            }
           }
         }
       }

@@ -408,6 +408,44 @@ TEST(ColumnEndToEnd, AnchorBarFamilyOfUnknownBarsRefusesTheBaseLap) {
   run.ExpectNoNaN();
 }
 
+// ---- the reserve of an uplift ----
+
+// The safety factor scales a final case's N and M together (e = M / N) until the section reaches
+// its capacity. For the samples' uplifts that capacity is ideally plastic (the proofs' steel ratio
+// 1.0): both bar layers (bolt rows) yield, T in all, and their equal forces cancel in the moment
+// about the centre; a sliver of concrete at the compressed edge, at eps_cu2 = 3.5 per mille,
+// carries C. N = T - C and M = C z = e N, so C (z + e) = T e, with the parabola-rectangle block
+// (EN 1992-1-1, 3.1.7) C = 0.80952 f_cd b x and z = h/2 - 0.41597 x, b = h = 400 mm.
+// Column: T = 4 * 314.16 * 434.78 = 546.36 kN (bars of 20 mm, f_yd = 500 / 1.15); joint:
+// T = 4 * 132.357 = 529.43 kN (the bolts' N_Rd,s); C30/37 column and grout.
+//   Bonded rod (no annex, f_cd = 30 / 1.5 = 20 N/mm²), the uplift N = +100 kN, M_y = 5 kNm, e = 50 mm:
+//   column x = 17.375 mm, C = 112.53 kN, N = 433.84 kN: 4.3384; joint x = 16.821 mm, C = 108.93 kN: 4.2049.
+//   Headed studs (German annex, f_cd = 0.85 * 30 / 1.5 = 17 N/mm²), final case 2, N = +80 kN,
+//   M_x = 5 kNm, e = 62.5 mm: column x = 24.590 mm, C = 135.36 kN: 5.1375; joint x = 23.796 mm,
+//   C = 130.99 kN: 4.9804.
+// The near bars and bolts (70 and 76 mm from the edge) then stretch by more than 6 per mille:
+// yielded. The earlier calculation found no state with compressed concrete on the way and stopped
+// where the bars alone carry the load (one layer yielded, no concrete): 3.894 and 3.824, 4.541 and
+// 4.470.
+TEST(ColumnEndToEnd, UpliftSafetyFactorsReachTheSectionsCapacity) {
+  struct TUpliftCase {
+    const char* Project;
+    int Case;
+    double Column, Joint;
+  };
+  for (const TUpliftCase& c : {TUpliftCase{"column_bonded_rod.kvl", 0, 4.3384, 4.2049},
+                               TUpliftCase{"column_headed_studs.kvl", 1, 5.1375, 4.9804}}) {
+    SCOPED_TRACE(c.Project);
+    TColumnEndToEnd run(c.Project);
+    ASSERT_EQ(run.Result().ResultList.Count(), 1);
+    ASSERT_GT(run.Item().ColumnResultListS2.Count(), c.Case);
+    const TColumnCalcResultS2& uplift = *run.Item().ColumnResultListS2.at(static_cast<std::size_t>(c.Case));
+    ASSERT_GT(Kn(uplift.Loads.FForceZ), 0.0);
+    EXPECT_NEAR(uplift.SaftyFactor, c.Column, 2e-3);
+    EXPECT_NEAR(uplift.SaftyFactorJoint, c.Joint, 2e-3);
+  }
+}
+
 // ---- a displacement-controlled family: the common steps only ----
 
 TEST(ColumnEndToEnd, DisplacementControlledFamilyRunsTheCommonStepsOnly) {
