@@ -12,6 +12,7 @@
 #include <exception>
 #include <string>
 
+#include "bench/BenchProject.h"
 #include "cad/GLMaterials.h"
 #include "cad/entities/CADEntityList.h"
 #include "cad/entities/mesh/FreeForm.h"
@@ -23,20 +24,9 @@ using namespace korvant;
 
 namespace {
 
-// The positions of the project-file benchmark: default positions made a little different from
-// each other, with one final load each.
 int MakeProject(const std::string& aFile, int aPositions) {
   TColumnParameterProject project;
-  project.Init();
-  project.FName = "Hall 7, precast columns";
-  project.FPositions.Clear();
-  for (int p = 0; p < aPositions; ++p) {
-    TAnchorParameterPosition* position = project.FPositions.New(nullptr);
-    position->FName = "Position " + std::to_string(p + 1);
-    position->FCount = 1 + p % 4;
-    position->FLoad.FValuesFinal.New(TLoadingType::static_quasiStatic, TLoadType::design, 10.0 + p, 5.0, -800.0 - p,
-                                     12.5, 40.0 + p, 3.0, 1.0);
-  }
+  FillBenchProject(project, aPositions);
   project.SaveToFile(aFile);
   std::printf("saved %d positions\n", aPositions);
   return 0;
