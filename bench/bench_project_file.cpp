@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchProject.h"
 #include "design/model/AnchorParameterProject.h"
 
 using namespace korvant;
@@ -17,20 +18,9 @@ namespace {
 
 constexpr int cPositions = 50;
 
-// Default positions made a little different from each other, with two loads each.
 std::unique_ptr<TColumnParameterProject> MakeProject() {
   auto project = std::make_unique<TColumnParameterProject>();
-  TColumnParameterProject& p0 = *project;
-  p0.Init();
-  p0.FName = "Hall 7, precast columns";
-  p0.FPositions.Clear();
-  for (int p = 0; p < cPositions; ++p) {
-    TAnchorParameterPosition* position = p0.FPositions.New(nullptr);
-    position->FName = "Position " + std::to_string(p + 1);
-    position->FCount = 1 + p % 4;
-    position->FLoad.FValuesFinal.New(TLoadingType::static_quasiStatic, TLoadType::design, 10.0 + p, 5.0, -800.0 - p,
-                                     12.5, 40.0 + p, 3.0, 1.0);
-  }
+  FillBenchProject(*project, cPositions);
   return project;
 }
 

@@ -1,5 +1,6 @@
 #include "app/editors/LoadClipboard.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -65,7 +66,10 @@ TLoadCaseParse ParseLoadCases(std::string_view aText, const TFormatSettings& aSe
       const std::size_t tab = rest.find('\t');
       const std::string_view text = rest.substr(0, tab);
       if (field == 5) {
+        // A CR is a line break, never part of a name: a name ending the last line in one would
+        // lose it when its copy is pasted again.
         parsed.Name = std::string(text);
+        std::erase(parsed.Name, '\r');
       } else if (!TrimClipboardBlanks(text).empty()) {
         const std::optional<double> number = TryStrToFloat(text, aSettings);
         if (!number || !std::isfinite(*number)) {

@@ -47,7 +47,7 @@ struct TLoadCaseParse {
 // Lines end at CR LF (a lone LF also ends a line; text from other programs uses it); a line
 // break at the very end adds no line, an empty line between two others is a zero load case.
 // Numbers are read with aSettings' decimal separator; an empty field is 0, missing fields are 0,
-// fields after the name are ignored.
+// fields after the name are ignored; a CR within a line is dropped from the name.
 TLoadCaseParse ParseLoadCases(std::string_view aText, const TFormatSettings& aSettings = FormatSettings());
 
 // The text of one load case and of a list (display units and decimals, no suffix).

@@ -32,6 +32,10 @@ TEST(LoadClipboard, LinesFieldsAndNumbers) {
       {"1\t2\n3\t4\n", S::Ok, {{{1, 2, 0, 0, 0}, ""}, {{3, 4, 0, 0, 0}, ""}}},
       // A name may contain anything but TAB and line breaks.
       {"5\t\t\t\t\tNd=5; 1,5 kN", S::Ok, {{{5, 0, 0, 0, 0}, "Nd=5; 1,5 kN"}}},
+      // A CR alone is no line break but no part of a name either (a name ending in one would
+      // paste differently from its copy).
+      {"1\t\t\t\t\tA\rB\r\n2\t\t\t\t\tC\r\tmore\r\n3\t\t\t\t\tD\r", S::Ok,
+       {{{1, 0, 0, 0, 0}, "AB"}, {{2, 0, 0, 0, 0}, "C"}, {{3, 0, 0, 0, 0}, "D"}}},
       // No number at all, or a value field that is no number: nothing is pasted.
       {"abc", S::NotLoads, {}},
       {"\r\n", S::NotLoads, {}},
