@@ -5,8 +5,8 @@
 // One iteration is the edit through the dispatch (the column calculation, every page and panel,
 // the 3-D scene rebuilt), the window's pending paint events, and one frame of the 3-D view as
 // the screen shows it. The offscreen platform has no GL window, so the frame is drawn off screen
-// on Mesa at the view's size, into one context kept for all frames as the window keeps its own,
-// and read back.
+// on Mesa at the view's size (the panel's), into one context kept for all frames as the window
+// keeps its own, and read back.
 //
 // BM_WindowEditOneTag: the final load's Nd changes and its tag is reported, as the loads page
 // does. BM_WindowEditColumnWidth: the column's width changes (the scene is rebuilt with the new
@@ -58,8 +58,15 @@ void RunWindowEdit(benchmark::State& state, const std::function<void(korvant::Td
     auto& part = dynamic_cast<korvant::TColumnGraphicPart&>(window->Graphic());
     korvant::TColumnGraphic& graphic = part.Graphic();
     korvant::TCAD_View& view = graphic.View();
-    auto target = std::make_unique<korvant::TOffscreenTarget>(std::max(1, part.Host().width()),
-                                                              std::max(1, part.Host().height()));
+    // Without a GL widget (the offscreen platform) nothing hands the view its panel's size: it
+    // is sized here as the widget sizes it, and zoomed to the whole drawing as after the start.
+    // Otherwise the frame below would draw the whole scene into the view's default of a few
+    // pixels, and the picture would show nothing of the connection.
+    const int width = std::max(1, part.Host().width());
+    const int height = std::max(1, part.Host().height());
+    view.Resize(width, height);
+    graphic.ZoomAll();
+    auto target = std::make_unique<korvant::TOffscreenTarget>(width, height);
     const auto frame = [&view, &target] {
       target->MakeCurrent();
       korvant::TRenderContextInfo rci(target->GL());
@@ -93,6 +100,7 @@ void RunWindowEdit(benchmark::State& state, const std::function<void(korvant::Td
     state.counters["paint_ms"] = parts[1] / edits;
     state.counters["frame_ms"] = parts[2] / edits;
     state.counters["frame_pixels"] = static_cast<double>(pixels / 4);
+    state.counters["view_pixels"] = static_cast<double>(view.Buffer().Width()) * view.Buffer().Height();
     // The context's display and glyph lists go with it, as when the window's context goes.
     if (view.OnContextGoing) view.OnContextGoing(target->GL());
     target.reset();

@@ -263,7 +263,8 @@ QAction* TRibbonGallery::AddItem(TGroup* aGroup, const std::string& aCaption, co
   item->setToolTip(QString::fromStdString(aCaption));
   item->setStatusTip(QString::fromStdString(aDescription));
   item->setWhatsThis(QString::fromStdString(aDescription));
-  item->setIcon(KorvantImage(0));
+  if (FItemIcon.isNull()) FItemIcon = KorvantImage(0);
+  item->setIcon(FItemIcon);
   item->setCheckable(true);
   FItems->addAction(item);
   // Behind the group's last item (or header): before the next group's first entry.

@@ -134,6 +134,9 @@ class TRibbonGallery {
   QAction* FAction;
   QActionGroup* FItems;
   std::vector<std::unique_ptr<TGroup>> FGroups;
+  // The icon a new item shows until it gets its own, made once: the style reads it from files,
+  // and the pages fill their galleries again on every change.
+  QIcon FItemIcon;
 };
 
 // The main window's ribbon: the application button, the quick-access toolbar and the tabs.

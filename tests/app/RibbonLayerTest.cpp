@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QDropEvent>
+#include <QIcon>
+#include <QImage>
 #include <QMimeData>
 #include <QUrl>
 #include <QToolBar>
@@ -114,6 +116,11 @@ TEST(RibbonLayer, GalleryButtonShowsSelectionOrItsHint) {
   // An item added to the first group later still stands in that group, before the next one.
   const QList<QAction*> order = gallery.Action()->menu()->actions();
   EXPECT_LT(order.indexOf(second), order.indexOf(late));
+  // Until a page gives an item its own icon, it shows the style's file icon; the gallery makes it
+  // once for all its items (the style reads it from files, and pages refill on every change).
+  EXPECT_EQ(first->icon().pixmap(16).toImage(), KorvantImage(0).pixmap(16).toImage());
+  EXPECT_EQ(first->icon().cacheKey(), second->icon().cacheKey());
+  EXPECT_EQ(first->icon().cacheKey(), late->icon().cacheKey());
 
   struct Case {
     QAction* Selected;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "cad/GLQuadRun.h"
 #include "cad/GLQuadrics.h"
 #include "cad/testing/RecordingGL.h"
 
@@ -74,4 +75,34 @@ TEST(GLQuadrics, ConeNormalLeansTowardsTheTop) {
   ASSERT_EQ(n.Name, "Normal3f");
   EXPECT_NEAR(n.Args[0], 1 / std::sqrt(2.0), 1e-6);
   EXPECT_NEAR(n.Args[2], 1 / std::sqrt(2.0), 1e-6);
+}
+
+TEST(GLQuadRun, SendsEachStripQuadAsTheStripsTwoTrianglesInOneBeginEnd) {
+  // A strip a b c d draws the triangles a b c and c b d (its odd triangle swaps the first two
+  // corners so that both keep the winding). A run sends exactly those corners, each with its
+  // texture coordinate, float corners as Vertex3f and double ones as Vertex3d, all quads between
+  // one Begin(TRIANGLES) and one End.
+  RecordingGL gl;
+  {
+    TGLQuadRun run(gl);
+    run.Normal(0, 0, 1);
+    run.Quad<GLfloat>({0, 0, 0, 0, 0}, {1, 0, 1, 0, 0}, {0, 1, 0, 1, 0}, {1, 1, 1, 1, 0});
+    run.Normal(0, 0, -1);
+    run.Quad<GLdouble>({0.5f, 0, 3, 0, 2}, {0.75f, 0, 4, 0, 2}, {0.5f, 1, 3, 1, 2}, {0.75f, 1, 4, 1, 2});
+  }
+  const auto corner = [](const char* aVertex, double s, double t, double x, double y, double z) {
+    return std::vector<TGLCall>{{"TexCoord2f", {s, t}}, {aVertex, {x, y, z}}};
+  };
+  std::vector<TGLCall> expected{{"Begin", {double(gl::TRIANGLES)}}, {"Normal3f", {0, 0, 1}}};
+  for (const auto& c : {corner("Vertex3f", 0, 0, 0, 0, 0), corner("Vertex3f", 1, 0, 1, 0, 0),
+                        corner("Vertex3f", 0, 1, 0, 1, 0), corner("Vertex3f", 0, 1, 0, 1, 0),
+                        corner("Vertex3f", 1, 0, 1, 0, 0), corner("Vertex3f", 1, 1, 1, 1, 0)})
+    expected.insert(expected.end(), c.begin(), c.end());
+  expected.push_back({"Normal3f", {0, 0, -1}});
+  for (const auto& c : {corner("Vertex3d", 0.5, 0, 3, 0, 2), corner("Vertex3d", 0.75, 0, 4, 0, 2),
+                        corner("Vertex3d", 0.5, 1, 3, 1, 2), corner("Vertex3d", 0.5, 1, 3, 1, 2),
+                        corner("Vertex3d", 0.75, 0, 4, 0, 2), corner("Vertex3d", 0.75, 1, 4, 1, 2)})
+    expected.insert(expected.end(), c.begin(), c.end());
+  expected.push_back({"End", {}});
+  EXPECT_EQ(gl.Calls(), expected);
 }

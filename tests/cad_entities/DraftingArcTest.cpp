@@ -123,14 +123,16 @@ TEST_F(DraftingArc, AFilledBandDrawsOneRowOfQuadsPerStack) {
   band.SetDWFlag(DWFlagFilled);
   band.SetStacks(3);
   Draw(band);
-  // 8 chords, two sides each, three rows; each row 1 high and raised by one translation.
-  const auto quads = Strips(gl::TRIANGLE_STRIP);
-  EXPECT_EQ(quads.size(), 3u * 8u * 2u);
-  EXPECT_EQ(quads[0][2].z - quads[0][0].z, 1.0);
+  // 8 chords, two sides each, three rows, a row one run of quads (6 corners each: a b c c b d);
+  // each row 1 high and raised by one translation.
+  const auto rows = Strips(gl::TRIANGLES);
+  ASSERT_EQ(rows.size(), 3u);
+  for (const auto& row : rows) EXPECT_EQ(row.size(), 8u * 2u * 6u);
+  EXPECT_EQ(rows[0][2].z - rows[0][0].z, 1.0);
   EXPECT_EQ(CountOf("Translatef"), 3);
   // Texture rows start at c · h / (R · sweep): 1 / pi for the second row.
   const auto tex = Args("TexCoord2f");
-  EXPECT_FLOAT_EQ(static_cast<float>(tex[16 * 4][1]), static_cast<float>(1.0 / Pi));
+  EXPECT_FLOAT_EQ(static_cast<float>(tex[16 * 6][1]), static_cast<float>(1.0 / Pi));
   // Equal angles: nothing divided by a zero length.
   band.SetEndAngle(0.0);
   Draw(band);

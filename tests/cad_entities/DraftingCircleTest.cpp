@@ -80,6 +80,31 @@ TEST_F(DraftingCircle, StacksGrowWithTheHeightAndARadiusOf0DrawsNoNaN) {
   EXPECT_FALSE(AnyNaN());
 }
 
+TEST_F(DraftingCircle, ATexturedWallIsOneRunOfTrianglesOnTheCylinder) {
+  // Radius 2, height 3, 8 segments, textured: 8 wall quads, each from outside and from inside, as
+  // 16 · 6 corners in one run, all 2 from the axis at z 0 or 3; one stack (3 / 4pi rounds up to
+  // 1), so each cap is a single fan: 3 primitives in all.
+  TCircle_& bar = Circle(2.0, 3.0);
+  bar.SetSegments(8);
+  bar.SetPrivateBrush("brick");
+  bar.SetDWFlag(DWFlagFilled);
+  Draw(bar);
+  EXPECT_EQ(CountOf("Begin"), 3);
+  EXPECT_EQ(Strips(gl::TRIANGLE_FAN).size(), 2u);
+  const auto runs = Strips(gl::TRIANGLES);
+  ASSERT_EQ(runs.size(), 1u);
+  const std::vector<TPoint3D>& v = runs[0];
+  ASSERT_EQ(v.size(), 16u * 6u);
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    EXPECT_NEAR(std::hypot(v[i].x, v[i].y), 2.0, 1e-9) << i;
+    EXPECT_TRUE(std::fabs(v[i].z) < 1e-12 || std::fabs(v[i].z - 3.0) < 1e-12) << i;
+  }
+  for (std::size_t q = 0; q < v.size(); q += 6) {
+    ExpectPoint(v[q + 3], v[q + 2], 0.0);
+    ExpectPoint(v[q + 4], v[q + 1], 0.0);
+  }
+}
+
 TEST_F(DraftingCircle, AConeCapsItsBaseOnlyAndSnapsAtItsTip) {
   TCircle_& cone = Circle(2.0, 3.0);
   cone.SetTopRadius(0.0);

@@ -117,6 +117,31 @@ TEST_F(SolidsBody, CurvedArrowRingsAreSquaredByTheTubeFactor) {
   ExpectPoint(wide.MaxExtent(), {77, 77, 5});
 }
 
+TEST_F(SolidsBody, CurvedArrowTubeIsOneRunOfTrianglesOnTheTube) {
+  // 16 segments per turn over 90°: 4 nodes on the circle of radius 20, 3 bands between them, each
+  // drawn from outside and from inside: 2 · 3 · 16 quads of two triangles (6 corners) in one run
+  // besides the five fans. Tube factor 2, shaft 2: every ring point lies 2 · 2 = 4 from the centre
+  // circle (the rings stand across the circle's tangent: radial and z directions).
+  TRoundArrow_& arrow = *AddRoundArrow(Doc.Tree, 1, 1.0, 0, UnitZ3D, 16, 0, 90, 20, 2, 3, 5, {});
+  ASSERT_EQ(arrow.Nodes().size(), 4u);
+  Draw(arrow);
+  EXPECT_EQ(CountOf("Begin"), 6);
+  EXPECT_EQ(Fans().size(), 5u);
+  const auto runs = Strips(gl::TRIANGLES);
+  ASSERT_EQ(runs.size(), 1u);
+  const std::vector<TPoint3D>& v = runs[0];
+  ASSERT_EQ(v.size(), 2u * 3u * 16u * 6u);
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const double radial = std::hypot(v[i].x, v[i].y) - 20.0;
+    EXPECT_NEAR(std::hypot(radial, v[i].z), 4.0, 1e-4) << i;
+  }
+  // Each quad as its strip draws it: a b c, then c b d.
+  for (std::size_t q = 0; q < v.size(); q += 6) {
+    ExpectPoint(v[q + 3], v[q + 2], 0.0);
+    ExpectPoint(v[q + 4], v[q + 1], 0.0);
+  }
+}
+
 TEST_F(SolidsBody, CurvedArrowEdgeCasesLeaveNoNaN) {
   struct Case {
     const char* name;

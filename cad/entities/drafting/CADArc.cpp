@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "cad/CADUtilities.h"
+#include "cad/GLQuadRun.h"
 #include "cad/entities/CADEntityList.h"
 #include "cad/entities/CADEntityRegistry.h"
 #include "cad/entities/drafting/CADIntersectionDispatch.h"
@@ -118,9 +119,12 @@ void TArc_::BuildList(TRenderContextInfo& rci, const TParentDrawStates& aParentD
     const double dv = FRadius != 0.0 ? std::fabs(h) / (FRadius * ArcTwoPi) : 0.0;
     for (int c = 0; c < stacks; ++c) {
       const double vstart = len != 0.0 && std::isfinite(len) ? c * std::fabs(h) / len : 0.0;
-      for (std::size_t i = 0; i + 1 < v.size(); ++i)
-        RenderWallQuad(gl, v[i], v[i + 1], v[i].IncZ(h), v[i + 1].IncZ(h), static_cast<double>(i) / FSegments, vstart,
-                       dv, true);
+      {
+        TGLQuadRun run(gl);
+        for (std::size_t i = 0; i + 1 < v.size(); ++i)
+          RenderWallQuad(run, v[i], v[i + 1], v[i].IncZ(h), v[i + 1].IncZ(h), static_cast<double>(i) / FSegments,
+                         vstart, dv, true);
+      }
       gl.Translatef(0.0f, 0.0f, static_cast<GLfloat>(h));
     }
     gl.PopMatrix();

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "cad/CADUtilities.h"
+#include "cad/GLQuadRun.h"
 #include "cad/GLQuadrics.h"
 #include "cad/entities/CADEntityList.h"
 #include "cad/entities/CADEntityRegistry.h"
@@ -109,7 +110,7 @@ void TCircle_::Assign(const TGLQJXSceneObject& aSource) {
 
 // ---- drawing ----
 
-void TCircle_::RenderWallQuad(IGLFacade& gl, TPoint3D Q, TPoint3D P, TPoint3D T1, TPoint3D T2, double u, double v,
+void TCircle_::RenderWallQuad(TGLQuadRun& aRun, TPoint3D Q, TPoint3D P, TPoint3D T1, TPoint3D T2, double u, double v,
                               double dv, bool TwoSided) const {
   const TPoint3D d1 = P - Q;
   const TPoint3D d2 = T1 - Q;
@@ -122,19 +123,13 @@ void TCircle_::RenderWallQuad(IGLFacade& gl, TPoint3D Q, TPoint3D P, TPoint3D T1
     normal = -normal;
   }
   const double du = 1.0 / FSegments;
+  const auto corner = [](double s, double t, const TPoint3D& p) {
+    return TGLQuadCorner<GLdouble>{static_cast<float>(s), static_cast<float>(t), p.x, p.y, p.z};
+  };
   const auto quad = [&](const TPoint3D& n, const TPoint3D& a, const TPoint3D& b, const TPoint3D& c,
                         const TPoint3D& d) {
-    gl.Begin(gl::TRIANGLE_STRIP);
-    gl.Normal3f(static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z));
-    gl.TexCoord2f(static_cast<float>(u), static_cast<float>(v));
-    gl.Vertex3d(a.x, a.y, a.z);
-    gl.TexCoord2f(static_cast<float>(u + du), static_cast<float>(v));
-    gl.Vertex3d(b.x, b.y, b.z);
-    gl.TexCoord2f(static_cast<float>(u), static_cast<float>(v + dv));
-    gl.Vertex3d(c.x, c.y, c.z);
-    gl.TexCoord2f(static_cast<float>(u + du), static_cast<float>(v + dv));
-    gl.Vertex3d(d.x, d.y, d.z);
-    gl.End();
+    aRun.Normal(static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z));
+    aRun.Quad(corner(u, v, a), corner(u + du, v, b), corner(u, v + dv, c), corner(u + du, v + dv, d));
   };
   quad(normal, Q, P, T1, T2);
   if (TwoSided) quad(-normal, P, Q, T2, T1);
@@ -162,8 +157,9 @@ void TCircle_::DrawRingBody(IGLFacade& gl, int ns) {
   SetupQuadricParams(q, false);
   if (!PrivateBrush().empty()) {
     const Matrix r = TMatrixUtils::RotateMatrix(CirclePi / 2.0, UnitZ3D);
+    TGLQuadRun run(gl);
     for (std::size_t i = 0; i + 1 < FVirtualPoints.size(); ++i)
-      RenderWallQuad(gl, TransformPointAffine(FVirtualPoints[i], r), TransformPointAffine(FVirtualPoints[i + 1], r),
+      RenderWallQuad(run, TransformPointAffine(FVirtualPoints[i], r), TransformPointAffine(FVirtualPoints[i + 1], r),
                      TransformPointAffine(top[i], r), TransformPointAffine(top[i + 1], r),
                      static_cast<double>(i) / FSegments, 0.0, s, true);
   } else {
@@ -186,8 +182,9 @@ void TCircle_::DrawRingBody(IGLFacade& gl, int ns) {
     TPointList inner = TPointUtils::GetCirclePoints(Angle(), FSegments);
     TPointList innerTop = inner;
     TPointListHelper::MoveByXYZ(innerTop, 0.0, 0.0, t);
+    TGLQuadRun run(gl);
     for (std::size_t c = 0; c + 1 < inner.size(); ++c)
-      RenderWallQuad(gl, inner[c], inner[c + 1], innerTop[c], innerTop[c + 1], static_cast<double>(c) / FSegments,
+      RenderWallQuad(run, inner[c], inner[c + 1], innerTop[c], innerTop[c + 1], static_cast<double>(c) / FSegments,
                      0.0, s, true);
   }
   gl.PopMatrix();
@@ -213,9 +210,12 @@ void TCircle_::DrawSolidBody(IGLFacade& gl, int ns) {
   if (!PrivateBrush().empty()) {
     const double s = FRadius != 0.0 ? std::fabs(t) / (FRadius * 2.0 * CirclePi) : 0.0;
     const TPointList top = TopRing();
-    for (std::size_t i = 0; i + 1 < FVirtualPoints.size(); ++i)
-      RenderWallQuad(gl, FVirtualPoints[i], FVirtualPoints[i + 1], top[i], top[i + 1],
-                     static_cast<double>(i) / FSegments, 0.0, s, true);
+    {
+      TGLQuadRun run(gl);
+      for (std::size_t i = 0; i + 1 < FVirtualPoints.size(); ++i)
+        RenderWallQuad(run, FVirtualPoints[i], FVirtualPoints[i + 1], top[i], top[i + 1],
+                       static_cast<double>(i) / FSegments, 0.0, s, true);
+    }
     gl.PushMatrix();
     gl.Rotatef(-90.0f, 0.0f, 0.0f, 1.0f);
     caps(true);  // a textured body always has its caps

@@ -11,6 +11,7 @@
 namespace korvant {
 
 class TCADEntityRegistry;
+class TGLQuadRun;
 
 // DWFlag bits of circles, arcs and ellipses.
 inline constexpr std::int32_t DWFlagFilled = 1;
@@ -58,8 +59,9 @@ class TCircle_ : public TQuadricPoint_ {
 
  protected:
   // One wall quad between the base points Q, P and the top points T1, T2, texture u to u + 1 /
-  // Segments and v to v + dv; skipped when degenerate, flipped below a negative thickness.
-  void RenderWallQuad(IGLFacade& gl, TPoint3D Q, TPoint3D P, TPoint3D T1, TPoint3D T2, double u, double v,
+  // Segments and v to v + dv, into the wall's run of quads; skipped when degenerate, flipped below
+  // a negative thickness.
+  void RenderWallQuad(TGLQuadRun& aRun, TPoint3D Q, TPoint3D P, TPoint3D T1, TPoint3D T2, double u, double v,
                       double dv, bool TwoSided) const;
   // The top ring of a body: TopRadius at the height Thickness.
   TPointList TopRing() const;

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "cad/CADUtilities.h"
+#include "cad/GLQuadRun.h"
 #include "cad/GLQuadrics.h"
 #include "cad/entities/CADEntityList.h"
 #include "cad/entities/CADEntityRegistry.h"
@@ -96,30 +97,25 @@ void ArrowFan(IGLFacade& gl, const std::vector<TAffineVector>& ring, const TAffi
   gl.End();
 }
 
-void ArrowBand(IGLFacade& gl, const std::vector<TAffineVector>& A, const std::vector<TAffineVector>& B, int segments,
-               double t, double dt) {
+// The band between rings A and B, quad k from B[k], B[k + 1] to A[k], A[k + 1], each with its own
+// flat normal; t is the band's texture row, dt its height.
+void ArrowBand(TGLQuadRun& run, const std::vector<TAffineVector>& A, const std::vector<TAffineVector>& B,
+               int segments, double t, double dt) {
   const double ds = 1.0 / segments;
+  const auto corner = [](double s, double tt, const TAffineVector& p) {
+    return TGLQuadCorner<GLfloat>{static_cast<float>(s), static_cast<float>(tt), p[0], p[1], p[2]};
+  };
   for (std::size_t k = 0; k < static_cast<std::size_t>(segments); ++k) {
     const TAffineVector& a = B[k];
     const TAffineVector& b = B[k + 1];
     const TAffineVector& c = A[k];
     const TAffineVector& d = A[k + 1];
     const double s = static_cast<double>(k) * ds;
-    gl.Begin(gl::TRIANGLE_STRIP);
     const TAffineVector n = ArrowUnit(ArrowCross(ArrowSub(b, a), ArrowSub(c, a)));
-    gl.Normal3f(n[0], n[1], n[2]);
-    gl.TexCoord2f(static_cast<float>(s), static_cast<float>(t));
-    ArrowVertex(gl, a);
-    gl.TexCoord2f(static_cast<float>(s + ds), static_cast<float>(t));
-    ArrowVertex(gl, b);
-    gl.TexCoord2f(static_cast<float>(s), static_cast<float>(t + dt));
-    ArrowVertex(gl, c);
-    gl.TexCoord2f(static_cast<float>(s + ds), static_cast<float>(t + dt));
-    ArrowVertex(gl, d);
-    gl.End();
+    run.Normal(n[0], n[1], n[2]);
+    run.Quad(corner(s, t, a), corner(s + ds, t, b), corner(s, t + dt, c), corner(s + ds, t + dt, d));
   }
 }
-
 
 }  // namespace
 
@@ -357,13 +353,18 @@ void TRoundArrow_::BuildList(TRenderContextInfo& rci, const TParentDrawStates&) 
   const double dt = textured ? lambda / static_cast<double>(count) : 0.0;
   rings.Make(0, FNodes[0], ts, rs, f);
   ArrowFan(gl, rings.Ring[0], FNodes[0], ts, true);
-  for (std::size_t i = 1; i < count; ++i) {
-    const int c = static_cast<int>(i % 2);
-    rings.Make(c, FNodes[i], Direction(i), rs, f);
-    const std::vector<TAffineVector>& C = rings.Ring[static_cast<std::size_t>(c)];
-    const std::vector<TAffineVector>& P = rings.Ring[static_cast<std::size_t>(1 - c)];
-    ArrowBand(gl, P, C, FSegments, textured ? static_cast<double>(i) / static_cast<double>(count) * lambda : 0.0, dt);
-    ArrowBand(gl, C, P, FSegments, textured ? static_cast<double>(i - 1) / lambda : 0.0, dt);
+  {
+    // The tube's bands, each from outside and from inside, as one run of triangles.
+    TGLQuadRun run(gl);
+    for (std::size_t i = 1; i < count; ++i) {
+      const int c = static_cast<int>(i % 2);
+      rings.Make(c, FNodes[i], Direction(i), rs, f);
+      const std::vector<TAffineVector>& C = rings.Ring[static_cast<std::size_t>(c)];
+      const std::vector<TAffineVector>& P = rings.Ring[static_cast<std::size_t>(1 - c)];
+      ArrowBand(run, P, C, FSegments, textured ? static_cast<double>(i) / static_cast<double>(count) * lambda : 0.0,
+                dt);
+      ArrowBand(run, C, P, FSegments, textured ? static_cast<double>(i - 1) / lambda : 0.0, dt);
+    }
   }
   const TAffineVector& last = FNodes.back();
   rings.Make(0, last, te, rs, f);
