@@ -392,6 +392,28 @@ TEST_F(TReportPage, AChangedLoadReachesTheSavedReport) {
 // A language change while a report is shown: the report is made again in the new language once
 // the change has been dispatched. No page of the old report, no page count "-" and no option
 // caption of the old language stays.
+// The options' captions show whole in every language: the Polish ones are wider than the column.
+TEST_F(TReportPage, TheOptionCaptionsShowWholeInEachLanguage) {
+  OpenSample({}, "column_displacement_controlled.kvl");
+  for (const int language : {2057, 1031, 1045}) {
+    SCOPED_TRACE(language);
+    Window->LanguageClick(language);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    for (const auto& state : Page().States) {
+      const QLabel& caption = *state.Caption;
+      const QString text = caption.text();
+      ASSERT_FALSE(text.isEmpty());
+      const QFontMetrics metrics(caption.font());
+      const QRect room = caption.contentsRect();
+      const QRect needed =
+          metrics.boundingRect(QRect(0, 0, room.width(), 10000), caption.wordWrap() ? Qt::TextWordWrap : 0, text);
+      EXPECT_LE(needed.width(), room.width()) << text.toStdString();
+      EXPECT_LE(needed.height(), room.height()) << text.toStdString();
+    }
+  }
+  Grab("print-page-polish.png");
+}
+
 TEST_F(TReportPage, ALanguageChangeMakesTheShownReportAgainInTheNewLanguage) {
   OpenSample({}, "column_displacement_controlled.kvl");
   Page().btnGeneratePrintout->click();
