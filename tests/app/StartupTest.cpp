@@ -175,7 +175,7 @@ TEST_F(TStartup, AProjectWithDataThisVersionDoesNotKnowOpensWithOneNote) {
 
 // A window stored a little smaller than the screen's work area (here a virtual X server's screen)
 // opens on it whole: centred at the stored size, not at the first one; one the screen is too small
-// for opens maximized.
+// for opens maximized. Its message panel opens a third of its width.
 TEST_F(TStartup, UsersPathOpensTheWindowWholeOnTheScreen) {
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   {
@@ -185,10 +185,13 @@ TEST_F(TStartup, UsersPathOpensTheWindowWholeOnTheScreen) {
   }
   QRect frame;
   bool maximized = false;
+  int window = 0, messages = 0;
   Program.Loop = [&](TfrmColumnMain& aWindow) {
     QApplication::processEvents();
     frame = aWindow.frameGeometry();
     maximized = aWindow.isMaximized();
+    window = aWindow.width();
+    messages = aWindow.dpMessage->width();
     Scripted.Answers = {TMsgAnswer::No};
     aWindow.close();
     return 0;
@@ -197,6 +200,8 @@ TEST_F(TStartup, UsersPathOpensTheWindowWholeOnTheScreen) {
   EXPECT_TRUE(maximized || area.contains(frame))
       << frame.x() << ", " << frame.y() << ", " << frame.width() << " x " << frame.height() << " on " << area.width()
       << " x " << area.height();
+  // The message panel a third of the window it is shown in, not of the window's first size.
+  EXPECT_NEAR(messages, window / 3, 12) << window;
 }
 
 TEST_F(TStartup, UsersPathOpensShowsTheNameMarksAChangeAndNoEndsTheRun) {
