@@ -406,8 +406,11 @@ void TfrmKorvantMain::RestoreWindowState() {
   if (screen && area.width() < minimumWidth()) setMinimumWidth(area.width());
   if (!isMaximized()) resize(registry.GetWindowWidth(), registry.GetWindowHeight());
   if (!screen) return;
-  const bool larger = height() > area.height() || width() > area.width();
+  const bool stored = height() > area.height() || width() > area.width();
   resize(std::min(width(), area.width()), std::min(height(), area.height()));
+  // Also a window its contents keep wider or higher than the area opens maximized.
+  const QSize frame = frameGeometry().size();
+  const bool larger = stored || frame.width() > area.width() || frame.height() > area.height();
   if (larger) setWindowState(Qt::WindowMaximized);
   if (isMaximized() || larger) return;
   // Centred at its stored size (it was centred at its first size before): a window as large as

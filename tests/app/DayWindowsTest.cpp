@@ -105,8 +105,8 @@ TEST(DayWindows, MessagesOpenAThirdOfTheWindowWide) {
   TfrmColumnMain& window = *shell.Window;
   window.show();
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  // A third of the window it opened in (1024 pixels wide, here narrowed to the screen after).
-  EXPECT_NEAR(window.dpMessage->width(), 1024 / 3, 12);
+  // A third of the window as it is shown (1024 pixels wide, here the test screen's width).
+  EXPECT_NEAR(window.dpMessage->width(), window.width() / 3, 12) << window.width();
   EXPECT_EQ(window.dpResult->width(), window.dpMessage->width());
 }
 

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "app/shell/ColumnParts.h"
@@ -125,13 +126,15 @@ TEST_F(TReportPage, AWithheldReportSaysWhyOnThePrintPageAndInTheMessages) {
 TEST_F(TReportPage, EachSampleReportsOrSaysWhyNot) {
   struct TCase {
     const char* Sample;
-    const char* Reason;  // empty: the report is created
+    const char* Reason;   // empty: the report is created
+    const char* Message;  // the message naming the failed proof and its load case
   };
   for (const TCase& c :
-       {TCase{"column_headed_studs.kvl", "No report: Shear transfer exceeds 105 % (Final state, load case 2)."},
-        TCase{"column_anchor_bars.kvl", ""},
-        TCase{"column_bonded_rod.kvl", ""},
-        TCase{"column_displacement_controlled.kvl", ""}}) {
+       {TCase{"column_headed_studs.kvl", "No report: Shear transfer exceeds 105 % (Final state, load case 2).",
+              "The utilisation in the final state exceeds 100 % (Shear transfer, load case 2)"},
+        TCase{"column_anchor_bars.kvl", "", ""},
+        TCase{"column_bonded_rod.kvl", "", ""},
+        TCase{"column_displacement_controlled.kvl", "", ""}}) {
     SCOPED_TRACE(c.Sample);
     OpenSample({}, c.Sample);
     TForceRecord& force = Dm->CurrentPosition()->FLoad.FValuesFinal[0]->FForceZ;
@@ -150,7 +153,8 @@ TEST_F(TReportPage, EachSampleReportsOrSaysWhyNot) {
         if (auto* panel = dynamic_cast<TfrmColumnMessage*>(widget))
           messages = panel;
       ASSERT_NE(messages, nullptr);
-      EXPECT_FALSE(apptest::MessageTexts(*messages).empty());
+      const std::vector<std::string> texts = apptest::MessageTexts(*messages);
+      EXPECT_NE(std::find(texts.begin(), texts.end(), c.Message), texts.end()) << ::testing::PrintToString(texts);
     }
   }
 }
