@@ -21,14 +21,20 @@ namespace {
 
 using namespace apptest;
 
-TEST(DayWindows, LoadGridsShowFourRowsWholeHeadingsAndNames) {
-  TShellFixture shell;
-  shell.Open({SampleProject("column_headed_studs.kvl").string()});
-  TfrmColumnMain& window = *shell.Window;
+// The headed-studs sample in a window of the program's first size, its load tab shown.
+TfrmColumnMain& ShowLoadTab(TShellFixture& aShell) {
+  aShell.Open({SampleProject("column_headed_studs.kvl").string()});
+  TfrmColumnMain& window = *aShell.Window;
   window.resize(1024, 768);
   window.show();
   window.rbMain().SetActiveTab(window.rtLoad);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  return window;
+}
+
+TEST(DayWindows, LoadGridsShowFourRowsWholeHeadingsAndNames) {
+  TShellFixture shell;
+  TfrmColumnMain& window = ShowLoadTab(shell);
   auto* loads = dynamic_cast<TfrmColumnLoad*>(window.RibbonPages()[4]);
   ASSERT_NE(loads, nullptr);
   EXPECT_TRUE(window.grab().save(QString::fromStdString((TestOutput() / "day-windows-loads.png").string())));
@@ -62,12 +68,7 @@ TEST(DayWindows, LoadGridsShowFourRowsWholeHeadingsAndNames) {
 // page scrolls sideways to the wind group, whose inputs the sample shows.
 TEST(DayWindows, TheLoadTabScrollsToGroupsItDoesNotSqueeze) {
   TShellFixture shell;
-  shell.Open({SampleProject("column_headed_studs.kvl").string()});
-  TfrmColumnMain& window = *shell.Window;
-  window.resize(1024, 768);
-  window.show();
-  window.rbMain().SetActiveTab(window.rtLoad);
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  TfrmColumnMain& window = ShowLoadTab(shell);
   auto* loads = dynamic_cast<TfrmColumnLoad*>(window.RibbonPages()[4]);
   ASSERT_NE(loads, nullptr);
   ASSERT_TRUE(shell.Dm->CurrentPosition()->FLoad.FWind.FConsider);
