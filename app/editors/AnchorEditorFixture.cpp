@@ -3,6 +3,7 @@
 #include "core/FloatCompare.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "design/model/LengthValues.h"
+#include "design/model/TypeHelpers.h"
 
 namespace korvant {
 
@@ -157,6 +158,20 @@ bool TAnchorEditorFixture::ComboItems(std::int32_t aTag, std::vector<TComboItem>
 }
 
 bool TAnchorEditorFixture::TakesFirstEntry(std::int32_t aTag) const { return aTag == 2006 || aTag == 2032; }
+
+void TAnchorEditorFixture::NoteFirstEntryTaken(std::int32_t aTag, const TComboItem& aFirst) {
+  const TAnchorParameterFixture& fixture = Position()->FFixture;
+  if (aTag == 2006)
+    Data().AddProjectNote({"TResColumn.MortarClassReplaced",
+                           "The joint mortar's class %s in the project is not among the classes offered for this "
+                           "column; the program set it to %s.",
+                           TMemberStrengthClassTypeHelper::ToString(fixture.FMortar.Strength()), aFirst.Text});
+  else if (aTag == 2032)
+    Data().AddProjectNote({"TResColumn.ColumnConcreteClassReplaced",
+                           "The column concrete's class %s in the project is not among the classes offered for this "
+                           "column; the program set it to %s.",
+                           TMemberStrengthClassTypeHelper::ToString(fixture.FConcrete.Strength()), aFirst.Text});
+}
 
 bool TAnchorEditorFixture::StoreCombo(std::int32_t aTag, const TComboItem& aItem) {
   if (TAnchorEditorBase::StoreCombo(aTag, aItem)) return true;

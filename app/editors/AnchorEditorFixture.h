@@ -20,6 +20,8 @@ class TAnchorEditorFixture : public TAnchorEditorBase {
   bool ComboItems(std::int32_t aTag, std::vector<TComboItem>& aItems, int& aSelected) const override;
   bool StoreCombo(std::int32_t aTag, const TComboItem& aItem) override;
   bool TakesFirstEntry(std::int32_t aTag) const override;
+  // A column or mortar class the combo does not offer is replaced: the Messages panel says so.
+  void NoteFirstEntryTaken(std::int32_t aTag, const TComboItem& aFirst) override;
   bool StoreGallery(std::int32_t aTag, int aValue) override;
 
  private:

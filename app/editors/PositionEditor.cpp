@@ -104,7 +104,10 @@ TcxComboBoxProxy TPositionEditor::InitCxComboBox(TcxComboBoxProxy aProxy, std::i
   }
   SilentSetItemIndex_Combo(proxy, selected);
   // The change handler is attached: the first entry is stored and reported as if chosen.
-  if (selected < 0 && !items.empty() && TakesFirstEntry(proxy.ProxyTag())) proxy.SetProxyItemIndex(0);
+  if (selected < 0 && !items.empty() && TakesFirstEntry(proxy.ProxyTag())) {
+    NoteFirstEntryTaken(proxy.ProxyTag(), items.front());
+    proxy.SetProxyItemIndex(0);
+  }
   return proxy;
 }
 

@@ -67,6 +67,8 @@ class TPositionEditor : public TKorvantEditor {
   virtual bool StoreCombo(std::int32_t /*aTag*/, const TComboItem& /*aItem*/) { return false; }
   // A combo whose stored value is not offered selects (and so stores and reports) its first item.
   virtual bool TakesFirstEntry(std::int32_t /*aTag*/) const { return false; }
+  // Called before such a first entry replaces the stored value: a note for the user, none here.
+  virtual void NoteFirstEntryTaken(std::int32_t /*aTag*/, const TComboItem& /*aFirst*/) {}
   virtual bool CheckValue(std::int32_t /*aTag*/, bool& /*aChecked*/) const { return false; }
   virtual bool StoreCheck(std::int32_t /*aTag*/, bool /*aChecked*/) { return false; }
   virtual bool StoreGallery(std::int32_t /*aTag*/, int /*aValue*/) { return false; }

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
@@ -20,6 +22,50 @@
 namespace korvant {
 
 namespace {
+
+// A ribbon page that keeps every group at the size its items ask for (a load grid's whole
+// headings and rows, every input of a group) and scrolls sideways where the window is narrower
+// than the groups; while the scroll bar shows, the page is that much higher, so that it covers
+// nothing of the groups.
+class TRibbonPageScroller : public QScrollArea {
+ public:
+  TRibbonPageScroller(QWidget* aPage, QWidget* aParent) : QScrollArea(aParent) {
+    setObjectName("RibbonPageScroller");
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setWidget(aPage);
+    aPage->installEventFilter(this);
+    FitPage();
+  }
+  QSize sizeHint() const override {
+    QSize hint = widget()->sizeHint();
+    if (widget()->minimumWidth() > viewport()->width() + 1) hint.rheight() += horizontalScrollBar()->sizeHint().height();
+    return hint;
+  }
+  QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    if (aWatched == widget() && aEvent->type() == QEvent::LayoutRequest) FitPage();
+    return QScrollArea::eventFilter(aWatched, aEvent);
+  }
+  void resizeEvent(QResizeEvent* aEvent) override {
+    QScrollArea::resizeEvent(aEvent);
+    // Whether the scroll bar shows depends on the width: the height follows.
+    updateGeometry();
+  }
+
+ private:
+  // The page no narrower than its groups want: never squeezed into a toolbar's overflow menu.
+  void FitPage() {
+    const int wanted = widget()->sizeHint().width();
+    if (widget()->minimumWidth() != wanted) widget()->setMinimumWidth(wanted);
+    updateGeometry();
+  }
+};
 
 void FlagStripes(QPainter& aPainter, const QRect& aRect, std::initializer_list<QColor> aColors, bool aHorizontal) {
   const int n = static_cast<int>(aColors.size());
@@ -345,7 +391,7 @@ TRibbon::TRibbon(QWidget* aParent) : QWidget(aParent) {
 void TRibbon::AddTab(TRibbonTab& aTab) {
   const int index = static_cast<int>(FTabs.size());
   FTabs.push_back(&aTab);
-  FPages->addWidget(aTab.Widget());
+  FPages->addWidget(new TRibbonPageScroller(aTab.Widget(), FPages));
   FTabBar->addTab(QString::fromStdString(aTab.Caption()));
   aTab.OnCaptionChanged = [this, index] {
     FTabBar->setTabText(index, QString::fromStdString(FTabs[static_cast<std::size_t>(index)]->Caption()));

@@ -1,6 +1,6 @@
 #pragma once
-// The column program's message panel: the global messages of the column calculation, then the
-// local ones of the current position's result.
+// The column program's message panel: the global messages of the column calculation, the local
+// ones of the current position's result, then the values of the open project the program replaced.
 
 #include "app/pages/KorvantMessage.h"
 

@@ -519,6 +519,8 @@ TfrmColumnReport::TfrmColumnReport(IColumnReport& aReport, Tdm& aDm)
     auto* head = new QHBoxLayout;
     state.CheckBox = new QCheckBox(state.Group);
     state.Caption = new QLabel(state.Group);
+    // A long caption ("Przypadki obciążeń, stan montażowy") takes a second line in the column.
+    state.Caption->setWordWrap(true);
     head->addWidget(state.CheckBox);
     head->addWidget(state.Caption, 1);
     layout->addLayout(head);

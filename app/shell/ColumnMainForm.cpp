@@ -1,7 +1,9 @@
 #include "app/shell/ColumnMainForm.h"
 
+
 #include <QApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,7 +54,7 @@ TfrmColumnMain::TfrmColumnMain(Tdm& aDm, const std::vector<std::string>& aArgume
   splitDockWidget(dpResult, dpMessage, Qt::Vertical);
   addDockWidget(Qt::BottomDockWidgetArea, dpResultGraph);
   // The result and message panels open a third of the window wide, so that a message reads on
-  // one line or two rather than four.
+  // one line or two rather than four; again at the size the window is shown in.
   resizeDocks({dpPosition, dpResult}, {185, std::max(cRightPanelsMinimumWidth, width() / 3)}, Qt::Horizontal);
   resizeDocks({dpResult, dpMessage, dpResultGraph}, {226, 75, 240}, Qt::Vertical);
 
@@ -238,6 +240,13 @@ bool TfrmColumnMain::eventFilter(QObject* aWatched, QEvent* aEvent) {
     if (FFormFire) FFormFire->MenuLoopExited();
   }
   return TfrmKorvantMain::eventFilter(aWatched, aEvent);
+}
+
+void TfrmColumnMain::RestoreWindowState() {
+  TfrmKorvantMain::RestoreWindowState();
+  QScreen* screen = this->screen();
+  const int shown = isMaximized() && screen ? screen->availableGeometry().width() : width();
+  resizeDocks({dpPosition, dpResult}, {185, std::max(cRightPanelsMinimumWidth, shown / 3)}, Qt::Horizontal);
 }
 
 }  // namespace korvant

@@ -40,6 +40,8 @@ class TfrmColumnMain : public TfrmKorvantMain {
   std::string AppTitle() const override;
   IColumnReport& Report() override { return *FReport; }
   void BackstagePopup() override;
+  // The stored size, then the result and message panels a third of that width.
+  void RestoreWindowState() override;
   void CreateForms() override;
   void FreeForms() override;
   void LoadResStrings() override;

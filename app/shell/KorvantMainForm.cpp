@@ -398,15 +398,26 @@ void TfrmKorvantMain::RestoreWindowState() {
   // A window never starts minimized: a stored minimized state opens it normal.
   const bool maximized = registry.GetWindowState() == TWindowState::wsMaximized;
   if (maximized != isMaximized()) setWindowState(maximized ? Qt::WindowMaximized : Qt::WindowNoState);
-  if (!isMaximized()) resize(registry.GetWindowWidth(), registry.GetWindowHeight());
   QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect();
+  // A work area smaller than the first size lowers the minimum first, so that a stored size that
+  // fits the area is kept.
+  if (screen && area.height() < minimumHeight()) setMinimumHeight(area.height());
+  if (screen && area.width() < minimumWidth()) setMinimumWidth(area.width());
+  if (!isMaximized()) resize(registry.GetWindowWidth(), registry.GetWindowHeight());
   if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  if (area.height() < minimumHeight()) setMinimumHeight(area.height());
-  if (area.width() < minimumWidth()) setMinimumWidth(area.width());
-  const bool larger = height() > area.height() || width() > area.width();
+  const bool stored = height() > area.height() || width() > area.width();
   resize(std::min(width(), area.width()), std::min(height(), area.height()));
+  // Also a window its contents keep wider or higher than the area opens maximized.
+  const QSize frame = frameGeometry().size();
+  const bool larger = stored || frame.width() > area.width() || frame.height() > area.height();
   if (larger) setWindowState(Qt::WindowMaximized);
+  if (isMaximized() || larger) return;
+  // Centred at its stored size (it was centred at its first size before): a window as large as
+  // the work area stays on it whole.
+  QRect placed = frameGeometry();
+  placed.moveCenter(area.center());
+  move(std::max(placed.left(), area.left()), std::max(placed.top(), area.top()));
 }
 
 void TfrmKorvantMain::SaveWindowState() {

@@ -253,6 +253,8 @@ bool Tdm::RebuildsBaseOutline(std::int32_t aTag) {
 
 void Tdm::NotifyChange(std::int32_t aTag) {
   if (MarksProjectChanged(aTag)) SetProjectChanged(true);
+  // A project opened or created starts without notes; the pages set up after this may add some.
+  if (aTag == 0 || aTag == 1000) FProjectNotes.clear();
   TAnchorParameterPosition* position = CurrentPosition();
   if (!position) {
     // Nothing to derive from: no anchor is current.

@@ -44,6 +44,18 @@ class Tdm : public TdmKorvant, public IPositionContext {
   // when it opened whole or none was given.
   const std::string& StartupMessage() const { return FStartupMessage; }
 
+  // A stored value of the open project the inputs no longer offer, which the program replaced by
+  // one they do (the project shows as changed): the text key of the note and its English
+  // pattern, with "%s" for the stored value and "%s" for its replacement.
+  struct TProjectNote {
+    std::string Key;
+    std::string EnglishPattern;
+    std::string Was, Now;
+  };
+  // The notes since the project was opened or created, for the Messages panel.
+  const std::vector<TProjectNote>& ProjectNotes() const { return FProjectNotes; }
+  void AddProjectNote(TProjectNote aNote) { FProjectNotes.push_back(std::move(aNote)); }
+
   const IDuebelEUList& CurrentAnchorList() const { return FCurrentAnchorList; }
   const IDuebelEUList& CurrentAnchorByFamilyList() const { return FCurrentAnchorByFamilyList; }
   const IDuebelEUList& CurrentAnchorByMaterialList() const { return FCurrentAnchorByMaterialList; }
@@ -110,6 +122,7 @@ class Tdm : public TdmKorvant, public IPositionContext {
   TDuebel_EN1992_4Mechanical* FCurrentAnchor = nullptr;
   mutable const TDbColumnShoe* FCurrentColumnShoe = nullptr;
   std::string FStartupMessage;
+  std::vector<TProjectNote> FProjectNotes;
 };
 
 }  // namespace korvant

@@ -61,6 +61,10 @@ class TColumnReportChapter {
   // A picture of the common folder in a table cell, aHeight high; a missing file leaves the
   // cell empty.
   void AddCommonPicture(TReportTableCell& aCell, const std::string& aFile, TReportUnits aHeight, bool aAdjust);
+  // The same with aLabel written at the place the sketch keeps under aLabelKey; a picture that
+  // keeps no such place is added as it is.
+  void AddLabelledCommonPicture(TReportTableCell& aCell, const std::string& aFile, TReportUnits aHeight, bool aAdjust,
+                                const char* aLabelKey, const std::string& aLabel);
 
   TKorvantReport& FReport;
   const TColumnReportInputs& FIn;

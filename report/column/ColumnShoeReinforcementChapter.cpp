@@ -8,12 +8,18 @@
 #include "design/model/AnchorParameterPosition.h"
 #include "design/model/TypeHelpers.h"
 #include "report/column/ColumnReportChapters.h"
+#include "report/column/SketchLabels.h"
 
 namespace korvant {
 
 namespace {
 
 constexpr TReportUnits cShoeSketchHeight = 60000;
+
+// The shoe's two front bars with their diameter in mm, as the sketch and the text name them.
+std::string ShoeBars(const TDbColumnShoe& aShoe, TReportNumbers& aNumbers) {
+  return "2 x Ø" + aNumbers.Number(aShoe.FrontBarDiameter(), 0);
+}
 
 }  // namespace
 
@@ -35,9 +41,12 @@ void TColumnShoeReinforcementChapter::Write() {
     grid->SetCellBorders(TReportCellBorders{false, false, false, false});
     TReportTableRow& row = grid->Rows(0);
     row.Height = cShoeSketchHeight;
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < 2; ++c)
       AddCommonPicture(row.Cells(c), "SupplementaryReinforcementColumn" + std::to_string(c + 1) + ".png",
                        cShoeSketchHeight, true);
+    // The plan names the shoe's bars with their diameter.
+    AddLabelledCommonPicture(row.Cells(2), "SupplementaryReinforcementColumn3.png", cShoeSketchHeight, true,
+                             cShoeBarLabelKey, ShoeBars(*shoe, FReport.Numbers()));
   }
   FReport.SetCurrentShifter(FReport.AddMemo(
       FReport.CurrentBand(), FReport.CurrentShifter(),
@@ -79,8 +88,7 @@ void TColumnShoeReinforcementChapter::Write() {
   FReport.SetBottomGap(5000);
   FReport.AddTextLine(FReport.Res("TResColumn.AssumptionReinforcingSteelColumnShoeReinforcement"), 0, regular);
   FReport.SetBottomGap(2000);
-  FReport.AddLabelValue(shoe->Name() + ":", "2 x Ø" + FReport.Numbers().Number(shoe->FrontBarDiameter(), 0), true, 0,
-                        regular, 0, 25);
+  FReport.AddLabelValue(shoe->Name() + ":", ShoeBars(*shoe, FReport.Numbers()), true, 0, regular, 0, 25);
   FReport.SetBottomGap(5000);
 
   // The required overlap length from the bar's stress and bond.

@@ -1,13 +1,15 @@
 // The column page and its editor: the class lists follow the fire loads and the column's own
-// class (a stored class outside the list is replaced by the first entry and reported), the
-// dimensions are clamped to limits given in mm or m whatever the display unit, and choosing the
-// shape that is already stored reports nothing.
+// class (a stored class outside the list is replaced by the first entry, reported and noted in the
+// Messages panel), the dimensions are clamped to limits given in mm or m whatever the display unit,
+// and choosing the shape that is already stored reports nothing.
 #include <QAction>
 #include <QComboBox>
+#include <QStandardItemModel>
 
 #include <gtest/gtest.h>
 
 #include "app/pages/ColumnFormFixture.h"
+#include "app/pages/ColumnMessage.h"
 #include "design/model/LengthValues.h"
 #include "tests/app/InputPagesSupport.h"
 
@@ -31,17 +33,27 @@ TEST_F(TColumnPage, FireLoadsLimitTheClassesAndAReplacedClassIsReported) {
     TMemberStrengthClassType ExpectedColumn, ExpectedMortar;
     std::vector<std::int32_t> Reported;
     std::size_t ColumnItems, MortarItems;
+    // What the Messages panel tells the user about the replaced classes.
+    std::vector<std::string> Notes;
   };
   using C = TMemberStrengthClassType;
   const Case cases[] = {
       // C60/75 is not offered with fire loads: C30/37, then the mortar list runs C30/37 to C50/60.
-      {true, C::C60_75, C::C60_75, C::C30_37, C::C30_37, {2032, 2006}, 5, 5},
+      {true, C::C60_75, C::C60_75, C::C30_37, C::C30_37, {2032, 2006}, 5, 5,
+       {"The column concrete's class C60/75 in the project is not among the classes offered for this column; the "
+        "program set it to C30/37.",
+        "The joint mortar's class C60/75 in the project is not among the classes offered for this column; the "
+        "program set it to C30/37."}},
       // Without fire the mortar list starts at the column's class C40/50.
-      {false, C::C40_50, C::C30_37, C::C40_50, C::C40_50, {2006}, 8, 6},
+      {false, C::C40_50, C::C30_37, C::C40_50, C::C40_50, {2006}, 8, 6,
+       {"The joint mortar's class C30/37 in the project is not among the classes offered for this column; the "
+        "program set it to C40/50."}},
       // Nothing to replace: nothing reported.
-      {false, C::C30_37, C::C45_55, C::C30_37, C::C45_55, {}, 8, 8},
+      {false, C::C30_37, C::C45_55, C::C30_37, C::C45_55, {}, 8, 8, {}},
   };
   for (const Case& c : cases) {
+    // Another project: the notes of the one before are gone.
+    Dm->NotifyChange(1000);
     SCOPED_TRACE(int(c.Column));
     TAnchorParameterFixture& fixture = Position().FFixture;
     fixture.FConcrete.FStrength = c.Column;
@@ -66,6 +78,13 @@ TEST_F(TColumnPage, FireLoadsLimitTheClassesAndAReplacedClassIsReported) {
     Tags.clear();
     page.NotifyChange(1100);
     EXPECT_TRUE(Tags.empty());
+    TfrmColumnMessage messages(*Dm);
+    messages.NotifyChange(1100);
+    std::vector<std::string> notes;
+    for (int row = 0; row < messages.Model().rowCount(); ++row)
+      if (messages.Model().item(row, 0)->data(Qt::UserRole).toInt() == static_cast<int>(TSeverityType::Note))
+        notes.push_back(messages.Model().item(row, 1)->text().toStdString());
+    EXPECT_EQ(notes, c.Notes);
   }
 }
 

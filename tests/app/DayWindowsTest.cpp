@@ -1,10 +1,14 @@
 // The windows of a day's work at the program's first size: the load grids of the ribbon show
-// four rows, whole headings and a common load name, as high as the ribbon lets them; the result
+// four rows, whole headings and a common load name, as high as the ribbon lets them; the groups
+// the window is too narrow for are reached by scrolling the ribbon page, not squeezed; the result
 // and message panels open a third of the window wide. Sizes come from the widgets' own fonts.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -17,14 +21,20 @@ namespace {
 
 using namespace apptest;
 
-TEST(DayWindows, LoadGridsShowFourRowsWholeHeadingsAndNames) {
-  TShellFixture shell;
-  shell.Open({SampleProject("column_headed_studs.kvl").string()});
-  TfrmColumnMain& window = *shell.Window;
+// The headed-studs sample in a window of the program's first size, its load tab shown.
+TfrmColumnMain& ShowLoadTab(TShellFixture& aShell) {
+  aShell.Open({SampleProject("column_headed_studs.kvl").string()});
+  TfrmColumnMain& window = *aShell.Window;
   window.resize(1024, 768);
   window.show();
   window.rbMain().SetActiveTab(window.rtLoad);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  return window;
+}
+
+TEST(DayWindows, LoadGridsShowFourRowsWholeHeadingsAndNames) {
+  TShellFixture shell;
+  TfrmColumnMain& window = ShowLoadTab(shell);
   auto* loads = dynamic_cast<TfrmColumnLoad*>(window.RibbonPages()[4]);
   ASSERT_NE(loads, nullptr);
   EXPECT_TRUE(window.grab().save(QString::fromStdString((TestOutput() / "day-windows-loads.png").string())));
@@ -53,14 +63,51 @@ TEST(DayWindows, LoadGridsShowFourRowsWholeHeadingsAndNames) {
   }
 }
 
+// At the program's first size the load tab's groups are wider than the window: each keeps the size
+// its items ask for (no group squeezed, no input behind a toolbar's overflow button) and the ribbon
+// page scrolls sideways to the wind group, whose inputs the sample shows.
+TEST(DayWindows, TheLoadTabScrollsToGroupsItDoesNotSqueeze) {
+  TShellFixture shell;
+  TfrmColumnMain& window = ShowLoadTab(shell);
+  auto* loads = dynamic_cast<TfrmColumnLoad*>(window.RibbonPages()[4]);
+  ASSERT_NE(loads, nullptr);
+  ASSERT_TRUE(shell.Dm->CurrentPosition()->FLoad.FWind.FConsider);
+  int groups = 0;
+  for (const QFrame* group : window.rbMain().findChildren<QFrame*>("RibbonGroup")) {
+    if (!group->isVisibleTo(&window.rbMain()) || !group->isVisible()) continue;
+    ++groups;
+    const QString caption = group->findChild<QLabel*>("RibbonGroupCaption")->text();
+    EXPECT_GE(group->width(), group->sizeHint().width()) << caption.toStdString();
+    for (const QToolButton* button : group->findChildren<QToolButton*>("qt_toolbar_ext_button"))
+      EXPECT_FALSE(button->isVisible()) << caption.toStdString();
+  }
+  EXPECT_EQ(groups, 3);
+  for (const TBarEditItem* item : {loads->cmbWindZone, loads->cmbWindCategory, loads->edtWindReduction, loads->edtWindHeight})
+    EXPECT_TRUE(item->Control()->isVisible()) << item->objectName().toStdString();
+  // The page scrolls to the wind group's last input.
+  const QScrollArea* shown = nullptr;
+  for (const QScrollArea* area : window.rbMain().findChildren<QScrollArea*>("RibbonPageScroller"))
+    if (area->isVisible()) shown = area;
+  ASSERT_NE(shown, nullptr);
+  ASSERT_TRUE(shown->horizontalScrollBar()->isVisible());
+  shown->horizontalScrollBar()->setValue(shown->horizontalScrollBar()->maximum());
+  QApplication::processEvents();
+  const QWidget* last = loads->edtWindHeight->Control();
+  const QRect inViewport(last->mapTo(shown->viewport(), QPoint(0, 0)), last->size());
+  EXPECT_TRUE(shown->viewport()->rect().contains(inViewport)) << inViewport.x() << " + " << inViewport.width();
+  // The scroll bar lies below the groups, not over them.
+  EXPECT_GE(shown->viewport()->height(), shown->widget()->sizeHint().height());
+  EXPECT_TRUE(window.grab().save(QString::fromStdString((TestOutput() / "day-windows-loads-scrolled.png").string())));
+}
+
 TEST(DayWindows, MessagesOpenAThirdOfTheWindowWide) {
   TShellFixture shell;
   shell.Open({SampleProject("column_headed_studs.kvl").string()});
   TfrmColumnMain& window = *shell.Window;
   window.show();
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  // A third of the window it opened in (1024 pixels wide, here narrowed to the screen after).
-  EXPECT_NEAR(window.dpMessage->width(), 1024 / 3, 12);
+  // A third of the window as it is shown (1024 pixels wide, here the test screen's width).
+  EXPECT_NEAR(window.dpMessage->width(), window.width() / 3, 12) << window.width();
   EXPECT_EQ(window.dpResult->width(), window.dpMessage->width());
 }
 

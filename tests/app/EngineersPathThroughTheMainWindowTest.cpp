@@ -56,6 +56,7 @@ struct TSession : ::testing::Test {
     ExpectPanelShows(Results(), Dm());
     std::size_t count = Dm().Result().GlobalPlausibilities.FItems.size();
     if (const TColumnCalcResultItem* result = Dm().CurrentColumnResult()) count += result->LocalPlausibilities.FItems.size();
+    count += Dm().ProjectNotes().size();
     EXPECT_EQ(MessageTexts(Messages()).size(), count);
   }
   bool ShowsError() {

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "app/shell/ColumnParts.h"
@@ -125,13 +126,15 @@ TEST_F(TReportPage, AWithheldReportSaysWhyOnThePrintPageAndInTheMessages) {
 TEST_F(TReportPage, EachSampleReportsOrSaysWhyNot) {
   struct TCase {
     const char* Sample;
-    const char* Reason;  // empty: the report is created
+    const char* Reason;   // empty: the report is created
+    const char* Message;  // the message naming the failed proof and its load case
   };
   for (const TCase& c :
-       {TCase{"column_headed_studs.kvl", "No report: Shear transfer exceeds 105 % (Final state, load case 2)."},
-        TCase{"column_anchor_bars.kvl", ""},
-        TCase{"column_bonded_rod.kvl", ""},
-        TCase{"column_displacement_controlled.kvl", ""}}) {
+       {TCase{"column_headed_studs.kvl", "No report: Shear transfer exceeds 105 % (Final state, load case 2).",
+              "The utilisation in the final state exceeds 100 % (Shear transfer, load case 2)"},
+        TCase{"column_anchor_bars.kvl", "", ""},
+        TCase{"column_bonded_rod.kvl", "", ""},
+        TCase{"column_displacement_controlled.kvl", "", ""}}) {
     SCOPED_TRACE(c.Sample);
     OpenSample({}, c.Sample);
     TForceRecord& force = Dm->CurrentPosition()->FLoad.FValuesFinal[0]->FForceZ;
@@ -150,7 +153,8 @@ TEST_F(TReportPage, EachSampleReportsOrSaysWhyNot) {
         if (auto* panel = dynamic_cast<TfrmColumnMessage*>(widget))
           messages = panel;
       ASSERT_NE(messages, nullptr);
-      EXPECT_FALSE(apptest::MessageTexts(*messages).empty());
+      const std::vector<std::string> texts = apptest::MessageTexts(*messages);
+      EXPECT_NE(std::find(texts.begin(), texts.end(), c.Message), texts.end()) << ::testing::PrintToString(texts);
     }
   }
 }
@@ -392,6 +396,28 @@ TEST_F(TReportPage, AChangedLoadReachesTheSavedReport) {
 // A language change while a report is shown: the report is made again in the new language once
 // the change has been dispatched. No page of the old report, no page count "-" and no option
 // caption of the old language stays.
+// The options' captions show whole in every language: the Polish ones are wider than the column.
+TEST_F(TReportPage, TheOptionCaptionsShowWholeInEachLanguage) {
+  OpenSample({}, "column_displacement_controlled.kvl");
+  for (const int language : {2057, 1031, 1045}) {
+    SCOPED_TRACE(language);
+    Window->LanguageClick(language);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    for (const auto& state : Page().States) {
+      const QLabel& caption = *state.Caption;
+      const QString text = caption.text();
+      ASSERT_FALSE(text.isEmpty());
+      const QFontMetrics metrics(caption.font());
+      const QRect room = caption.contentsRect();
+      const QRect needed =
+          metrics.boundingRect(QRect(0, 0, room.width(), 10000), caption.wordWrap() ? Qt::TextWordWrap : 0, text);
+      EXPECT_LE(needed.width(), room.width()) << text.toStdString();
+      EXPECT_LE(needed.height(), room.height()) << text.toStdString();
+    }
+  }
+  Grab("print-page-polish.png");
+}
+
 TEST_F(TReportPage, ALanguageChangeMakesTheShownReportAgainInTheNewLanguage) {
   OpenSample({}, "column_displacement_controlled.kvl");
   Page().btnGeneratePrintout->click();

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QScreen>
 
 #include <chrono>
 #include <set>
@@ -170,6 +171,37 @@ TEST_F(TStartup, AProjectWithDataThisVersionDoesNotKnowOpensWithOneNote) {
   ASSERT_EQ(Scripted.Errors.size(), 1u);
   EXPECT_NE(Scripted.Errors[0].first.find("does not know: FShareLink;"), std::string::npos) << Scripted.Errors[0].first;
   EXPECT_EQ(Scripted.Errors[0].second, "");  // a note, not an error with its reason below
+}
+
+// A window stored a little smaller than the screen's work area (here a virtual X server's screen)
+// opens on it whole: centred at the stored size, not at the first one; one the screen is too small
+// for opens maximized. Its message panel opens a third of its width.
+TEST_F(TStartup, UsersPathOpensTheWindowWholeOnTheScreen) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  {
+    TKorvantRegistry registry;
+    registry.SetWindowWidth(area.width() - 40);
+    registry.SetWindowHeight(area.height() - 40);
+  }
+  QRect frame;
+  bool maximized = false;
+  int window = 0, messages = 0;
+  Program.Loop = [&](TfrmColumnMain& aWindow) {
+    QApplication::processEvents();
+    frame = aWindow.frameGeometry();
+    maximized = aWindow.isMaximized();
+    window = aWindow.width();
+    messages = aWindow.dpMessage->width();
+    Scripted.Answers = {TMsgAnswer::No};
+    aWindow.close();
+    return 0;
+  };
+  EXPECT_EQ(Program.Run({SampleProject("column_headed_studs.kvl").string()}), 0);
+  EXPECT_TRUE(maximized || area.contains(frame))
+      << frame.x() << ", " << frame.y() << ", " << frame.width() << " x " << frame.height() << " on " << area.width()
+      << " x " << area.height();
+  // The message panel a third of the window it is shown in, not of the window's first size.
+  EXPECT_NEAR(messages, window / 3, 12) << window;
 }
 
 TEST_F(TStartup, UsersPathOpensShowsTheNameMarksAChangeAndNoEndsTheRun) {

@@ -61,6 +61,34 @@ TEST(ReportTextKeys, EveryKeyOfTheProgramsIsInEveryLanguage) {
   }
 }
 
+// The report in Polish speaks Polish: no text the report code names is left as the English one,
+// except names, addresses and symbols that read the same in both.
+TEST(ReportTextKeys, ThePolishReportTextsAreNotTheEnglishOnes) {
+  const std::set<std::string> alike = {"TResColumn.AppName",       "TResColumn.MountingLoadCaseShort",
+                                       "TResCommon.EMail",          "TResCommon.KorvantCompany",
+                                       "TResCommon.KorvantEMail",   "TResCommon.KorvantPhone",
+                                       "TResCommon.KorvantWeb",     "TResCommon.OK",
+                                       "TResCommon.Status"};
+  const std::regex literal(R"re("(TRes[A-Za-z]+\.[A-Za-z0-9_&]+)")re");
+  std::set<std::string> keys;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(
+           std::filesystem::path(KORVANT_REPORT_COLUMN_DIR).parent_path())) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path());
+    std::stringstream source;
+    source << in.rdbuf();
+    const std::string text = source.str();
+    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) keys.insert((*it)[1]);
+  }
+  ASSERT_GT(keys.size(), 100u);
+  const auto& english = LanguageTexts("en-GB");
+  const auto& polish = LanguageTexts("pl");
+  for (const std::string& key : keys) {
+    if (alike.count(key) || !english.count(key) || !polish.count(key)) continue;
+    EXPECT_NE(polish.at(key), english.at(key)) << key;
+  }
+}
+
 // A key given twice in one section keeps only its later text when the file is read; in a source
 // edited by several hands that silently drops a translation.
 TEST(ReportTextKeys, NoLanguageSourceGivesAKeyTwice) {

@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <limits>
 
+#include <QImage>
+#include <optional>
+
 #include "ProofChapterTestSupport.h"
 #include "core/FormatSettings.h"
 #include "design/proofs/ColumnNachweiseReinforcement.h"
 #include "design/results/ColumnCalcWindLoads.h"
+#include "report/column/SketchLabels.h"
 #include "tests/catalog/CatalogTestSupport.h"
 
 namespace korvant {
@@ -19,7 +23,12 @@ class ShoeReinforcementChapter : public ProofChapter {
  public:
   void SetUp() override {
     // Shoe 3 of the sample catalogue (front bars Ø16) with a stirrup area of 2.5 cm² at 1/2.
-    Catalogue = std::make_unique<TPatchedCatalogue>("UPDATE ColumnShoe SET StirrupPos1_2 = 2.5 WHERE id = 3;");
+    Prepare("");
+  }
+  // aChange: more of the shoe's columns changed, ", <column> = <value>" each.
+  void Prepare(const std::string& aChange) {
+    Catalogue = std::make_unique<TPatchedCatalogue>("UPDATE ColumnShoe SET StirrupPos1_2 = 2.5" + aChange +
+                                                    " WHERE id = 3;");
     Open(Catalogue->Path());
     Position().FProduct.FColumnShoeId = 3;
     TReinforcementResult& r = Report->Reinforcement;
@@ -56,6 +65,63 @@ TEST_F(ShoeReinforcementChapter, ShoeTableOverlapLengthAndClosingLines) {
   const std::vector<const TReportTableGrid*> grids = Grids();
   ASSERT_EQ(grids.size(), 2u);
   for (int width : CellPictureWidths(*grids[0])) EXPECT_GT(width, 0);
+}
+
+// The shoe plan names the bars with the chosen shoe's diameter: the sketch leaves the label's place
+// blank and says where it is; the printed plan has the label there, different for another
+// diameter, and is the sketch everywhere else.
+TEST_F(ShoeReinforcementChapter, TheShoePlanNamesTheBarsWithTheirDiameter) {
+  const QImage sketch(QString::fromStdString(BuildCommonFolder() + "/SupplementaryReinforcementColumn3.png"));
+  ASSERT_FALSE(sketch.isNull());
+  const std::optional<TSketchLabelPlace> place = SketchLabelPlace(sketch, cShoeBarLabelKey);
+  ASSERT_TRUE(place.has_value());
+  // The label's box: "2 x Ø16" is about four font sizes long and stands on its base line.
+  const QRect box(static_cast<int>(place->X), static_cast<int>(place->Y) - place->PixelSize, 5 * place->PixelSize,
+                  place->PixelSize + place->PixelSize / 3);
+  const auto darkIn = [&](const QImage& aImage) {
+    int dark = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x) dark += qGray(aImage.pixel(x, y)) < 128 ? 1 : 0;
+    return dark;
+  };
+  EXPECT_EQ(darkIn(sketch), 0) << "the sketch leaves the label to the report";
+  const auto printedPlan = [&]() {
+    Build();
+    const std::vector<const TReportTableGrid*> grids = Grids();
+    const TReportTableCell& cell = grids.at(0)->Rows(0).Cells(2);
+    for (std::size_t i = 0; i < cell.ObjectCount(); ++i)
+      if (const auto* image = dynamic_cast<const TReportImage*>(cell.Objects(i)))
+        if (const QImage* picture = std::get_if<QImage>(&image->Picture)) return picture->convertToFormat(QImage::Format_RGB32);
+    return QImage();
+  };
+  const QImage bars16 = printedPlan();
+  EXPECT_TRUE(HasLine("KORVANT CS 24: | 2 x Ø16")) << AllLines();
+  Prepare(", FrontBarDiameter = 25");
+  const QImage bars25 = printedPlan();
+  EXPECT_TRUE(HasLine("KORVANT CS 24: | 2 x Ø25")) << AllLines();
+  // The report trims the sketch's white margin (the label stands inside the drawing): the printed
+  // plan is the sketch from the first drawn column and row on.
+  const QImage plain = sketch.convertToFormat(QImage::Format_RGB32);
+  QPoint origin(plain.width(), plain.height());
+  for (int y = 0; y < plain.height(); ++y)
+    for (int x = 0; x < plain.width(); ++x)
+      if ((plain.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) origin = QPoint(std::min(origin.x(), x), std::min(origin.y(), y));
+  const QRect printedBox = box.translated(-origin);
+  for (const QImage* printed : {&bars16, &bars25}) {
+    ASSERT_FALSE(printed->isNull());
+    ASSERT_LE(printed->width() + origin.x(), plain.width());
+    ASSERT_LE(printed->height() + origin.y(), plain.height());
+    // The label is written: at least the dark pixels of "2 x Ø" and two digits.
+    int dark = 0, changedOutside = 0;
+    for (int y = 0; y < printed->height(); ++y)
+      for (int x = 0; x < printed->width(); ++x) {
+        if (printedBox.contains(x, y)) dark += qGray(printed->pixel(x, y)) < 128 ? 1 : 0;
+        else changedOutside += printed->pixel(x, y) != plain.pixel(x + origin.x(), y + origin.y()) ? 1 : 0;
+      }
+    EXPECT_GT(dark, 6 * place->PixelSize);
+    EXPECT_EQ(changedOutside, 0);
+  }
+  EXPECT_TRUE(bars16.copy(printedBox) != bars25.copy(printedBox)) << "the diameter is part of the label";
 }
 
 TEST_F(ShoeReinforcementChapter, MinimumFactorIsTheLapsInTensionAndCompression) {

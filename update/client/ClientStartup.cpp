@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <iostream>
 
+#include "core/FormatText.h"
 #include "update/client/ClientConfig.h"
+#include "update/client/ClientTexts.h"
 #include "update/client/SingleInstance.h"
 #include "update/client/UacUtils.h"
 
@@ -99,10 +101,7 @@ std::optional<TStartupOutcome> DropRoot(const std::vector<std::string>& aArgv, c
                                                    : TUacUtils::StartAsInvokingUser(argv);
   if (restarted) return TStartupOutcome::ExitSuccess;
   // Never go on as root: a failed restart ends this process too, and says so.
-  SayWhy(aHooks,
-         "started as root, and there is no user to restart as (SUDO_UID or PKEXEC_UID names none, or the restart "
-         "failed): the update client does not run as root. Start KORVANT.Update as the desktop's user.",
-         true);
+  SayWhy(aHooks, LoadResString(&TResUpdate::Start_RootNoUser), true);
   return TStartupOutcome::ExitFailure;
 }
 
@@ -112,27 +111,20 @@ TStartupOutcome CheckInstances(const std::vector<std::string>& aArgv, TSingleIns
   const std::vector<std::string> parameters(aArgv.size() > 1 ? aArgv.begin() + 1 : aArgv.end(), aArgv.end());
   if (aInstance.Register()) return TStartupOutcome::Run;
   if (aInstance.FolderRefused()) {
-    SayWhy(aHooks,
-           "the folder " + aInstance.Folder().string() +
-               " is not a folder of this user that only this user may enter; the update client does not start. "
-               "Remove it, or set XDG_RUNTIME_DIR to the user's runtime folder.",
-           true);
+    SayWhy(aHooks, Format(LoadResString(&TResUpdate::Start_FolderRefused), {aInstance.Folder().string()}), true);
     return TStartupOutcome::ExitFailure;
   }
   const bool byUser = IsStartedByUser(parameters);
   std::string handOver = EncodeCommandLineHandOver(parameters);
   if (byUser) handOver += EncodeShowRequest();
   if (aInstance.SendToRunning(handOver)) {
-    SayWhy(aHooks,
-           byUser ? "the update client is already running; it shows its window, and this start ends."
-                  : "the update client is already running; this start handed its options over to it and ends.",
+    SayWhy(aHooks, LoadResString(byUser ? &TResUpdate::Start_RunningShows : &TResUpdate::Start_RunningTakesOver),
            false);
   } else {
     // An instance that has gone away loses the hand-over; the user who started it sees nothing else.
     SayWhy(aHooks,
-           "the update client is already running (it holds " + aInstance.LockPath().string() +
-               ") but cannot be reached at " + aInstance.SocketPath().string() +
-               "; this start ends. End the running KORVANT.Update, or start it again in a moment.",
+           Format(LoadResString(&TResUpdate::Start_RunningUnreachable),
+                  {aInstance.LockPath().string(), aInstance.SocketPath().string()}),
            byUser);
   }
   return TStartupOutcome::ExitSuccess;

@@ -100,7 +100,16 @@ namespace korvant {
   X(Dialog_No, "&Nein") \
   X(Dialog_OK, "OK") \
   X(Dialog_Cancel, "Abbrechen") \
-  X(Info_LogFolder, "Es wurde kein Programm gefunden, das den Ordner öffnet. Das Fehlerprotokoll befindet sich in: %s")
+  X(Info_LogFolder, "Es wurde kein Programm gefunden, das den Ordner öffnet. Das Fehlerprotokoll befindet sich in: %s") \
+  X(Start_NoDisplay, "keine Anzeige: DISPLAY ist nicht gesetzt, daher kann das Fenster des Update-Clients nicht angezeigt werden. Starten Sie KORVANT.Update aus der Desktop-Sitzung.") \
+  X(Start_NoXAuthority, "XAUTHORITY ist nicht gesetzt") \
+  X(Start_RootXRefused, "als root gestartet, die X-Anzeige %s verweigert die Verbindung (%s): root fehlt die X-Berechtigung des Desktop-Benutzers, daher kann das Fenster nicht angezeigt werden. Starten Sie KORVANT.Update als Desktop-Benutzer.") \
+  X(Start_XRefused, "die X-Anzeige %s verweigert die Verbindung (%s), daher kann das Fenster des Update-Clients nicht angezeigt werden.") \
+  X(Start_RootNoUser, "als root gestartet, und es gibt keinen Benutzer für einen Neustart (SUDO_UID oder PKEXEC_UID nennt keinen, oder der Neustart ist fehlgeschlagen): der Update-Client läuft nicht als root. Starten Sie KORVANT.Update als Desktop-Benutzer.") \
+  X(Start_FolderRefused, "der Ordner %s ist kein Ordner dieses Benutzers, den nur dieser Benutzer öffnen darf; der Update-Client startet nicht. Entfernen Sie ihn, oder setzen Sie XDG_RUNTIME_DIR auf den Laufzeitordner des Benutzers.") \
+  X(Start_RunningShows, "der Update-Client läuft bereits; er zeigt sein Fenster, und dieser Start endet.") \
+  X(Start_RunningTakesOver, "der Update-Client läuft bereits; dieser Start hat ihm seine Optionen übergeben und endet.") \
+  X(Start_RunningUnreachable, "der Update-Client läuft bereits (er hält %s), ist aber unter %s nicht erreichbar; dieser Start endet. Beenden Sie das laufende KORVANT.Update, oder starten Sie es gleich noch einmal.")
 
 namespace TResUpdate {
 #define KORVANT_CLIENT_TEXT_DECLARE(name, text) extern TResStringRec name;
@@ -108,7 +117,7 @@ KORVANT_CLIENT_TEXTS(KORVANT_CLIENT_TEXT_DECLARE)
 #undef KORVANT_CLIENT_TEXT_DECLARE
 
 inline constexpr const char* cPrefix = "TResUpdate.";
-inline constexpr std::size_t cCount = 88;
+inline constexpr std::size_t cCount = 97;
 // Every text, in patching order.
 const std::array<TResStringRec*, cCount>& All();
 }  // namespace TResUpdate

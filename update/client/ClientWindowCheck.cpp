@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/FormatText.h"
+#include "update/client/ClientTexts.h"
+
 namespace korvant {
 
 namespace {
@@ -43,18 +46,14 @@ std::string NoWindowReason(const TWindowEnvironment& aEnvironment) {
   const bool x = IsSet(platform) && std::string_view(platform).starts_with("xcb");
   if (!x && IsSet(variable("WAYLAND_DISPLAY"))) return {};
   const char* display = variable("DISPLAY");
-  if (!IsSet(display))
-    return "no display: DISPLAY is not set, so the update client's window cannot be shown. Start KORVANT.Update "
-           "from the desktop session.";
+  if (!IsSet(display)) return LoadResString(&TResUpdate::Start_NoDisplay);
   if (aEnvironment.ConnectsToX(display)) return {};
   const char* authority = variable("XAUTHORITY");
-  const std::string cookie = IsSet(authority) ? "XAUTHORITY=" + std::string(authority) : "XAUTHORITY is not set";
-  if (aEnvironment.EffectiveUid == 0)
-    return "started as root, the X display " + std::string(display) + " refuses the connection (" + cookie +
-           "): root lacks the X authority of the desktop's user, so the window cannot be shown. Start "
-           "KORVANT.Update as the desktop's user.";
-  return "the X display " + std::string(display) + " refuses the connection (" + cookie +
-         "), so the update client's window cannot be shown.";
+  const std::string cookie =
+      IsSet(authority) ? "XAUTHORITY=" + std::string(authority) : LoadResString(&TResUpdate::Start_NoXAuthority);
+  return Format(LoadResString(aEnvironment.EffectiveUid == 0 ? &TResUpdate::Start_RootXRefused
+                                                             : &TResUpdate::Start_XRefused),
+                {std::string(display), cookie});
 }
 
 }  // namespace korvant

@@ -2,7 +2,7 @@
 // Why the client cannot show a window, found before the toolkit would end the process with a
 // terse message of its own: no display at all, or an X display that refuses the connection (as
 // it does for root without the X authority of the desktop's user). Each reason is one line for
-// the error stream.
+// the error stream, in the language of the client's texts.
 
 #include <functional>
 #include <string>

@@ -15,7 +15,10 @@
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "report/column/SketchLabels.h"
 #include "report/column/sketches/SketchTool.h"
 
 namespace {
@@ -76,14 +79,20 @@ class TSketch {
     FPainter.restore();
   }
   void Stirrup() { Pen(QColor(200, 30, 30), 4); }
+  // A label the report writes when it prints the sketch, at aX, aY in the labels' font.
+  void LabelPlace(const char* aKey, double aX, double aY, int aSize = 15) {
+    FLabelPlaces.emplace_back(aKey, korvant::TSketchLabelPlace{aX, aY, aSize + 4});
+  }
   bool Save(const QString& aPath) {
     FPainter.end();
+    for (const auto& [key, place] : FLabelPlaces) korvant::KeepSketchLabelPlace(FImage, key, place);
     return korvant::sketchtool::SavePicture(FImage, aPath, "korvant_proof_sketches");
   }
 
  private:
   QImage FImage;
   QPainter FPainter;
+  std::vector<std::pair<const char*, korvant::TSketchLabelPlace>> FLabelPlaces;
 };
 
 // Four anchors of a rectangular column in plan, around the centre.
@@ -199,7 +208,8 @@ void ShoePlan(TSketch& s) {
   s.P().drawRect(QRectF(120, 120, 360, 360));
   s.P().fillRect(QRectF(140, 140, 70, 70), QColor(90, 90, 90));
   for (const QPointF& a : {QPointF(230, 160), QPointF(160, 230)}) s.AnchorPlan(a);
-  s.Text(240, 170, "2 x Ø");
+  // "2 x Ø" with the chosen shoe's diameter, written by the report.
+  s.LabelPlace(korvant::cShoeBarLabelKey, 245, 170);
   s.Stirrup();
   s.P().drawRect(QRectF(135, 135, 330, 330));
 }

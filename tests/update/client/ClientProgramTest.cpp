@@ -80,7 +80,8 @@ TEST(ClientProgram, HelpNeedsNoDisplay) {
 
 // Why no window comes, said on the error stream instead of the toolkit's abort: an X display
 // that refuses the connection (here one that is not there), and a start as root with no user to
-// restart as. Either ends with exit code 1 and one line naming the reason.
+// restart as. Either ends with exit code 1 and one line naming the reason, in the client's language:
+// the build tree has no Common/ beside the client, so its built-in German texts.
 TEST(ClientProgram, AClientThatCannotShowItsWindowSaysWhy) {
   TTempFolder temp;
   PrepareClientRoot(temp.Root);
@@ -92,8 +93,8 @@ TEST(ClientProgram, AClientThatCannotShowItsWindowSaysWhy) {
     EXPECT_FALSE(client.WaitForLine("Ready", 30s));
     EXPECT_EQ(client.WaitForExit(30s), 1);
     EXPECT_TRUE(Has(client.Lines(),
-                    "KORVANT.Update: the X display :97 refuses the connection (XAUTHORITY is not set), so the "
-                    "update client's window cannot be shown."));
+                    "KORVANT.Update: die X-Anzeige :97 verweigert die Verbindung (XAUTHORITY ist nicht gesetzt), "
+                    "daher kann das Fenster des Update-Clients nicht angezeigt werden."));
   }
   if (::geteuid() != 0) GTEST_SKIP() << "starting as root needs root";
   TClientProcessExtras extras;
@@ -103,7 +104,7 @@ TEST(ClientProgram, AClientThatCannotShowItsWindowSaysWhy) {
   EXPECT_FALSE(client.WaitForLine("Ready", 30s));
   EXPECT_EQ(client.WaitForExit(30s), 1);
   ASSERT_FALSE(client.Lines().empty());
-  EXPECT_EQ(client.Lines().front().rfind("KORVANT.Update: started as root, and there is no user to restart as", 0), 0u)
+  EXPECT_EQ(client.Lines().front().rfind("KORVANT.Update: als root gestartet, und es gibt keinen Benutzer", 0), 0u)
       << client.Lines().front();
 }
 

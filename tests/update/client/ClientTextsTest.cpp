@@ -20,7 +20,7 @@ TEST(ClientTexts, TheKeysAndTheirGermanTextsMatchTheGoldenList) {
     ASSERT_NE(tab, std::string::npos) << line;
     expected.emplace_back("TResUpdate." + line.substr(0, tab), line.substr(tab + 1));
   }
-  ASSERT_EQ(expected.size(), 88u);
+  ASSERT_EQ(expected.size(), 97u);
   ASSERT_EQ(TResUpdate::All().size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(TResUpdate::All()[i]->Name(), expected[i].first) << i;

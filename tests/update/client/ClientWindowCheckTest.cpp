@@ -1,6 +1,7 @@
 // Why the client shows no window, said before the window toolkit would end it: the display check
 // over a table of environments, and the lines of the start-up (a root start with no user to
-// restart as, a hand-over to the running client, one that cannot reach it, a refused folder).
+// restart as, a hand-over to the running client, one that cannot reach it, a refused folder),
+// each in the client's language.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ControllerTestSupport.h"
 #include "persist/TempFolder.h"
 #include "update/client/ClientStartup.h"
 #include "update/client/ClientWindowCheck.h"
@@ -16,6 +18,30 @@
 
 namespace korvant {
 namespace {
+
+// The lines in English, as the English language file gives them; the built-in texts again after.
+class ClientWindowCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    English = ClientSection("en-GB");
+    ASSERT_FALSE(English.empty());
+    ChangeClientResStrings(LookupIn(English));
+  }
+  void TearDown() override { RestoreBuiltInClientTexts(); }
+  std::map<std::string, std::string> English;
+};
+
+// An environment with the variables given.
+TWindowEnvironment Environment(const std::map<std::string, std::string>& aVariables, unsigned aUid, bool aXAccepts) {
+  TWindowEnvironment environment;
+  environment.Variable = [aVariables](const char* aName) -> const char* {
+    const auto it = aVariables.find(aName);
+    return it == aVariables.end() ? nullptr : it->second.c_str();
+  };
+  environment.EffectiveUid = aUid;
+  environment.ConnectsToX = [aXAccepts](const char*) { return aXAccepts; };
+  return environment;
+}
 
 struct TWindowCase {
   const char* Name;
@@ -25,7 +51,7 @@ struct TWindowCase {
   std::string Reason;  // empty: a window can be shown
 };
 
-TEST(ClientWindowCheck, EachEnvironmentGivesItsReason) {
+TEST_F(ClientWindowCheck, EachEnvironmentGivesItsReason) {
   const std::string rootRefused =
       "started as root, the X display :0 refuses the connection (XAUTHORITY is not set): root lacks the X "
       "authority of the desktop's user, so the window cannot be shown. Start KORVANT.Update as the desktop's user.";
@@ -85,7 +111,7 @@ struct TSaid {
   }
 };
 
-TEST(ClientWindowCheck, TheStartSaysWhyItEnds) {
+TEST_F(ClientWindowCheck, TheStartSaysWhyItEnds) {
   TTempFolder temp;
   const std::filesystem::path folder = temp.Root / "run" / "KORVANT";
   {
@@ -133,6 +159,63 @@ TEST(ClientWindowCheck, TheStartSaysWhyItEnds) {
                   ") but cannot be reached at " + first.SocketPath().string() +
                   "; this start ends. End the running KORVANT.Update, or start it again in a moment.");
     EXPECT_TRUE(said.Lines[0].second);
+  }
+}
+
+// A German or Polish user reads why in the language of the client's other texts, with the display,
+// the X authority and the paths in their places.
+TEST_F(ClientWindowCheck, TheReasonsAreInTheClientsLanguage) {
+  TTempFolder temp;
+  const std::filesystem::path folder = temp.Root / "run" / "KORVANT";
+  TSingleInstance first("{guid}", folder);
+  ASSERT_TRUE(first.Register());
+  std::filesystem::remove(first.SocketPath());
+  struct TLanguage {
+    const char* Name;
+    std::string RootRefused, UserRefused, NoDisplay, RootNoUser, Unreachable;
+  };
+  const TLanguage languages[] = {
+      {"de-DE",
+       "als root gestartet, die X-Anzeige :0 verweigert die Verbindung (XAUTHORITY ist nicht gesetzt): root fehlt die "
+       "X-Berechtigung des Desktop-Benutzers, daher kann das Fenster nicht angezeigt werden. Starten Sie "
+       "KORVANT.Update als Desktop-Benutzer.",
+       "die X-Anzeige :5 verweigert die Verbindung (XAUTHORITY=/home/u/.Xauthority), daher kann das Fenster des "
+       "Update-Clients nicht angezeigt werden.",
+       "keine Anzeige: DISPLAY ist nicht gesetzt",
+       "als root gestartet, und es gibt keinen Benutzer für einen Neustart",
+       "der Update-Client läuft bereits (er hält " + first.LockPath().string() + "), ist aber unter " +
+           first.SocketPath().string() + " nicht erreichbar; dieser Start endet."},
+      {"pl",
+       "uruchomiono jako root, ekran X :0 odmawia połączenia (zmienna XAUTHORITY nie jest ustawiona): root nie ma "
+       "uprawnień X użytkownika pulpitu, więc okna nie można wyświetlić. Uruchom KORVANT.Update jako użytkownik "
+       "pulpitu.",
+       "ekran X :5 odmawia połączenia (XAUTHORITY=/home/u/.Xauthority), więc okna klienta aktualizacji nie można "
+       "wyświetlić.",
+       "brak ekranu: zmienna DISPLAY nie jest ustawiona",
+       "uruchomiono jako root i nie ma użytkownika",
+       "klient aktualizacji już działa (trzyma " + first.LockPath().string() +
+           "), ale nie można się z nim połączyć pod adresem " + first.SocketPath().string() +
+           "; to uruchomienie się kończy."},
+  };
+  for (const TLanguage& language : languages) {
+    SCOPED_TRACE(language.Name);
+    const std::map<std::string, std::string> texts = ClientSection(language.Name);
+    ASSERT_FALSE(texts.empty());
+    ChangeClientResStrings(LookupIn(texts));
+    EXPECT_EQ(NoWindowReason(Environment({{"DISPLAY", ":0"}}, 0, false)), language.RootRefused);
+    EXPECT_EQ(NoWindowReason(Environment({{"DISPLAY", ":5"}, {"XAUTHORITY", "/home/u/.Xauthority"}}, 1000, false)),
+              language.UserRefused);
+    EXPECT_EQ(NoWindowReason(Environment({}, 1000, false)).rfind(language.NoDisplay, 0), 0u);
+    TSaid root;
+    TSingleInstance refused("{guid}", folder);
+    EXPECT_EQ(CheckInstances({"exe"}, refused, root.Hooks(true, false)), TStartupOutcome::ExitFailure);
+    ASSERT_EQ(root.Lines.size(), 1u);
+    EXPECT_EQ(root.Lines[0].first.rfind(language.RootNoUser, 0), 0u) << root.Lines[0].first;
+    TSaid unreachable;
+    TSingleInstance second("{guid}", folder);
+    EXPECT_EQ(CheckInstances({"exe"}, second, unreachable.Hooks(false, false)), TStartupOutcome::ExitSuccess);
+    ASSERT_EQ(unreachable.Lines.size(), 1u);
+    EXPECT_EQ(unreachable.Lines[0].first.rfind(language.Unreachable, 0), 0u) << unreachable.Lines[0].first;
   }
 }
 

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QPixmap>
 #include <QWidget>
@@ -154,6 +157,19 @@ inline TResLookup LookupIn(const std::map<std::string, std::string>& aPairs) {
     const auto it = aPairs.find(aName);
     return it == aPairs.end() ? aFallback : it->second;
   };
+}
+
+// The client's section of a language source ("en-GB", "de-DE", "pl"), as the provider would
+// answer it.
+inline std::map<std::string, std::string> ClientSection(const std::string& aLanguage) {
+  QFile file(QString::fromStdString(std::string(KORVANT_CLIENT_TEST_DIR) + "/../../../translations/KORVANT." +
+                                    aLanguage + ".json"));
+  std::map<std::string, std::string> texts;
+  if (!file.open(QIODevice::ReadOnly)) return texts;
+  const QJsonObject section = QJsonDocument::fromJson(file.readAll()).object().value("TResUpdate").toObject();
+  for (auto it = section.begin(); it != section.end(); ++it)
+    texts["TResUpdate." + it.key().toStdString()] = it.value().toString().toStdString();
+  return texts;
 }
 
 // The built-in German texts again, for the other tests of the binary.

@@ -1,9 +1,6 @@
 // The windows in English, from the installation's English language file: the main window on
 // each of its six pages, both pages of the options, the install question and the
 // close-programs dialog, grabbed as "<name>_en.png" beside the German pictures.
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QListWidget>
 #include <QTabWidget>
 
@@ -17,18 +14,6 @@ namespace korvant {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The client's section of a language source, as the provider would answer it.
-std::map<std::string, std::string> ClientSection(const std::string& aLanguage) {
-  QFile file(QString::fromStdString(std::string(KORVANT_CLIENT_TEST_DIR) + "/../../../translations/KORVANT." +
-                                    aLanguage + ".json"));
-  std::map<std::string, std::string> texts;
-  if (!file.open(QIODevice::ReadOnly)) return texts;
-  const QJsonObject section = QJsonDocument::fromJson(file.readAll()).object().value("TResUpdate").toObject();
-  for (auto it = section.begin(); it != section.end(); ++it)
-    texts["TResUpdate." + it.key().toStdString()] = it.value().toString().toStdString();
-  return texts;
-}
 
 class TEnglishPicturesTest : public TClientControllerTest {
  protected:

@@ -106,9 +106,10 @@ TEST_F(TSingleInstanceTest, AFolderOfAnotherUserOrWithOpenRightsIsNotTrusted) {
   TStartupHooks hooks{[](std::uint16_t& l) { return l = 0x2000, true; }, {}, {}};
   hooks.Say = [&](const std::string& aText, bool aToUser) { said.emplace_back(aText, aToUser); };
   EXPECT_EQ(CheckInstances({"exe"}, refused, hooks), TStartupOutcome::ExitFailure);
-  // Said to the user too: a message box where a display exists.
+  // Said to the user too: a message box where a display exists (in the built-in German text here).
   ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0].first.rfind("the folder " + foreign.string() + " is not a folder of this user", 0), 0u);
+  EXPECT_EQ(said[0].first.rfind("der Ordner " + foreign.string() + " ist kein Ordner dieses Benutzers", 0), 0u)
+      << said[0].first;
   EXPECT_TRUE(said[0].second);
 }
 

@@ -14,6 +14,7 @@
 #include "update/client/ClientConfig.h"
 #include "update/client/ClientMark.h"
 #include "update/client/ClientStartup.h"
+#include "update/client/ClientTexts.h"
 #include "update/client/ClientWindowCheck.h"
 #include "update/client/SingleInstance.h"
 #include "update/client/UpdateClientController.h"
@@ -38,6 +39,8 @@ int RunClient(int argc, char** argv) {
   args[0] = CurrentPlatformFolders().ExecutableFile.string();
   const std::vector<std::string> parameters(args.begin() + 1, args.end());
 
+  // The texts in the user's language before anything is said: the reasons a start ends too.
+  ChangeClientResStrings();
   // Root first, which needs no window: a restart as the desktop's user may reach its display.
   TStartupHooks hooks;
   hooks.Say = [](const std::string& aText, bool) { SayOnErrorStream(aText); };
