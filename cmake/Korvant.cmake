@@ -311,5 +311,25 @@ function(korvant_draw_pictures tool source target)
     COMMENT "${ARG_COMMENT}"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${files})
+  set_property(TARGET ${target} PROPERTY KORVANT_OUTPUTS ${files})
   install(FILES ${files} DESTINATION Common)
+endfunction()
+
+# korvant_reads_at_run_time(<binary> [<target> ...] [PROGRAMS <program> ...]): <binary> reads at
+# run time the files the custom targets build (each names them in its KORVANT_OUTPUTS property)
+# or starts the programs. Under Ninja only the binary's link waits for them, so its sources
+# compile while they are still being made (the sample catalogue waits for the product-model tool,
+# which needs the whole graphics stack); other generators wait before the binary's first compile.
+function(korvant_reads_at_run_time binary)
+  cmake_parse_arguments(ARG "" "" "PROGRAMS" ${ARGN})
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    foreach(target ${ARG_UNPARSED_ARGUMENTS})
+      set_property(TARGET ${binary} APPEND PROPERTY LINK_DEPENDS "$<TARGET_PROPERTY:${target},KORVANT_OUTPUTS>")
+    endforeach()
+    foreach(program ${ARG_PROGRAMS})
+      set_property(TARGET ${binary} APPEND PROPERTY LINK_DEPENDS "$<TARGET_FILE:${program}>")
+    endforeach()
+  else()
+    add_dependencies(${binary} ${ARG_UNPARSED_ARGUMENTS} ${ARG_PROGRAMS})
+  endif()
 endfunction()

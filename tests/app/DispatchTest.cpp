@@ -36,6 +36,11 @@ struct TDispatch : ::testing::Test, TShellFixture {
     };
     Open(aArguments, std::move(parts));
   }
+  static constexpr const char* cRenewalMark = "renewal mark";
+  static bool HasGroup(const TRibbonTab& aTab, const std::string& aCaption) {
+    return std::any_of(aTab.Groups().begin(), aTab.Groups().end(),
+                       [&aCaption](const auto& aGroup) { return aGroup->Caption() == aCaption; });
+  }
   // The tags in the log of one receiver.
   std::vector<std::int32_t> TagsOf(const std::string& aName) const {
     std::vector<std::int32_t> tags;
@@ -69,7 +74,9 @@ TEST_F(TDispatch, PerTagMarkCalculationPrintMenusTabsAndPages) {
     // The menu's marks are wiped behind its back: a rebuilt menu marks the position's standard.
     TAnchorParameterPosition& position = *Dm->CurrentPosition();
     for (QAction* item : Window->subStandard->actions()) item->setChecked(false);
-    const TRibbonGroup* loadGroup = Window->rtLoad.Groups().front().get();
+    // A renewed tab is rebuilt from the page's groups: a mark group of our own is gone then. (The
+    // address of the first group proves nothing: a new group may take the freed one's memory.)
+    Window->rtLoad.AddGroup(cRenewalMark);
     const int textLoads = Pages[TPageId::Fire]->TextLoads;
     Tags.clear();
 
@@ -83,7 +90,7 @@ TEST_F(TDispatch, PerTagMarkCalculationPrintMenusTabsAndPages) {
     for (QAction* item : Window->subStandard->actions())
       if (item->isChecked()) menuShowsStandard = static_cast<TDesignStandardType>(item->data().toInt()) == position.FDesignStandard;
     EXPECT_EQ(menuShowsStandard, c.StandardMenu);
-    EXPECT_EQ(Window->rtLoad.Groups().front().get() != loadGroup, c.RenewsTabs);
+    EXPECT_EQ(!HasGroup(Window->rtLoad, cRenewalMark), c.RenewsTabs);
     EXPECT_EQ(Pages[TPageId::Fire]->TextLoads > textLoads, c.LoadsTexts);
     EXPECT_EQ(Window->windowTitle().startsWith('*'), c.Marks);
     // Every recording receiver got the tag once.

@@ -114,8 +114,11 @@ class TPrivateSessionBus {
     static const QRegularExpression uri(R"re(^\s*string "(application://[^"]*)")re", QRegularExpression::MultilineOption);
     static const QRegularExpression progress(R"re(string "progress"\s*\n\s*variant\s+double\s+([-0-9.eE+]+))re");
     static const QRegularExpression visible(R"re(string "progress-visible"\s*\n\s*variant\s+boolean\s+(true|false))re");
+    // The argument list's closing bracket ends a signal: the last block may be a signal whose
+    // arguments the monitor has not printed yet, which counts once it is whole.
+    static const QRegularExpression whole(R"re(^\s*\]\s*$)re", QRegularExpression::MultilineOption);
     for (const QString& block : text.split(QRegularExpression(R"(\n(?=signal ))"))) {
-      if (!block.contains("member=Update")) continue;
+      if (!block.contains("member=Update") || !whole.match(block).hasMatch()) continue;
       TLauncherUpdate update;
       if (const auto m = uri.match(block); m.hasMatch()) update.Uri = m.captured(1).toStdString();
       if (const auto m = progress.match(block); m.hasMatch()) update.Progress = m.captured(1).toDouble();
