@@ -71,16 +71,25 @@ std::vector<int> PagesWith(const QByteArray& aPdf, const std::string& aNeedle) {
   return pages;
 }
 
+// The README's sample on the sample catalogue with the column calculation behind the data
+// module's queue, wired as the main window's handler: the data module first, then the calculation.
+struct TCalculatedSample {
+  TCalculatedSample()
+      : Dm({std::string(KORVANT_DESIGN_DATA) + "/column_headed_studs.kvl"}, KORVANT_SAMPLE_DB), Calc(Dm) {
+    Dm.SetOnParameterChange([this](std::int32_t aTag) {
+      Dm.NotifyChange(aTag);
+      Calc.NotifyChange(aTag);
+    });
+  }
+  Tdm Dm;
+  TColumnCalc Calc;
+};
+
 TEST(ColumnReportUsersPath, OpenCalculatePrintChangeTheLoadAndPrintAgain) {
   RequireGuiApplication();
-  Tdm dm({std::string(KORVANT_DESIGN_DATA) + "/column_headed_studs.kvl"}, KORVANT_SAMPLE_DB);
+  TCalculatedSample sample;
+  Tdm& dm = sample.Dm;
   ASSERT_NE(dm.CurrentPosition(), nullptr) << dm.StartupMessage();
-  TColumnCalc calc(dm);
-  // The main window's handler: the data module first, then the calculation.
-  dm.SetOnParameterChange([&dm, &calc](std::int32_t aTag) {
-    dm.NotifyChange(aTag);
-    calc.NotifyChange(aTag);
-  });
   dm.AddParameterChange(1000);
   ASSERT_NE(dm.CurrentColumnResult(), nullptr);
   // Every final load case in the report, so that each shows its internal forces.
@@ -143,13 +152,9 @@ TEST(ColumnReportUsersPath, OpenCalculatePrintChangeTheLoadAndPrintAgain) {
 TEST(ColumnReportUsersPath, TheCalculationsLoadCaseNamesFollowTheReportsNumbers) {
   RequireGuiApplication();
   TFormatSettingsScope english(TFormatSettings::English());
-  Tdm dm({std::string(KORVANT_DESIGN_DATA) + "/column_headed_studs.kvl"}, KORVANT_SAMPLE_DB);
+  TCalculatedSample sample;
+  Tdm& dm = sample.Dm;
   ASSERT_NE(dm.CurrentPosition(), nullptr) << dm.StartupMessage();
-  TColumnCalc calc(dm);
-  dm.SetOnParameterChange([&dm, &calc](std::int32_t aTag) {
-    dm.NotifyChange(aTag);
-    calc.NotifyChange(aTag);
-  });
   // 80 kN of compression in place of the sample's uplift, so that the report proves the cases.
   dm.CurrentPosition()->FLoad.FValuesFinal[1]->FForceZ.SetValueAndUnit(-80, TForceUnit::fu_kN);
   dm.AddParameterChange(1000);
