@@ -115,7 +115,7 @@ void TCustomColumnCalcEN1992::Execute(F aRun) {
   } catch (const std::exception& e) {
     // The run goes on with the next case; this one reports the failure and what it was.
     HasResult = false;
-    if (Item) Item->LocalPlausibilities.AddError(AnchorStepErrorText(Item->Loads.FName, e.what()));
+    if (Item) Item->LocalPlausibilities.AddError(AnchorStepErrorText(Item->DisplayName(), e.what()));
   }
 }
 

@@ -120,7 +120,7 @@ class TCustomColumnCalcEN1992 {
   // HasResult false for a design whose decisive result holds a proof without a finite value;
   // the fallback text when nothing else explains a failure.
   void ConcludeAnchorStep(TDuebelResult& aAnchorResult);
-  std::string LoadCaseName() const { return Item ? Item->Loads.FName : std::string(); }
+  std::string LoadCaseName() const { return Item ? Item->DisplayName() : std::string(); }
   void CopyTensionProofs(const TDuebelResult& aAnchorResult) const;
   void CopyShearProofs(const TDuebelResult& aAnchorResult) const;
   // Removes, last to first, the anchors whose hole the case's shear does not load.

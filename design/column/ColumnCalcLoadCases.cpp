@@ -2,9 +2,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "core/FloatCompare.h"
-#include "core/FormatText.h"
 #include "design/model/AnchorParameterPosition.h"
 
 namespace korvant {
@@ -32,9 +33,14 @@ void AddUserCases(TList& aList, const TLoadList& aLoads) {
   }
 }
 
-TColumnCalcResultS1& AddSelfWeightCase(TColumnCalcResultS1List& aList, const std::string& aName, double aFactor) {
+// aPattern with aNumbers names the case; the name is kept as the calculation writes it and as
+// its pattern, which the windows and the report write in their own number settings.
+TColumnCalcResultS1& AddSelfWeightCase(TColumnCalcResultS1List& aList, const std::string& aPattern,
+                                       const std::vector<double>& aNumbers, double aFactor) {
   TColumnCalcResultS1& result = *aList.New();
-  result.Loads.FName = aName;
+  result.GeneratedNamePattern = aPattern;
+  result.GeneratedNameNumbers = aNumbers;
+  result.Loads.FName = result.DisplayName();
   result.Loads.FForceZ = ScaledForce(aList.Gk, aFactor);
   result.LoadDirection = TLoadDirection::diall;
   return result;
@@ -47,12 +53,12 @@ void AddRectangularWindCases(TColumnCalcResultS1List& aList, const TWindLoadsCol
     for (const double gamma : cSelfWeightFactors) {
       const double wind = sign * cWindFactor;
       TColumnCalcResultS1& x =
-          AddSelfWeightCase(aList, Format(std::string("%.2f * G_k ") + op + " %.2f * Q_xk", {gamma, cWindFactor}), gamma);
+          AddSelfWeightCase(aList, std::string("%.2f * G_k ") + op + " %.2f * Q_xk", {gamma, cWindFactor}, gamma);
       x.Loads.FForceX = Kilonewtons(wind * aWind.Vxk);
       x.Loads.FMomentY = KilonewtonMetres(wind * aWind.Myk);
       x.LoadDirection = TLoadDirection::dix;
       TColumnCalcResultS1& y =
-          AddSelfWeightCase(aList, Format(std::string("%.2f * G_k ") + op + " %.2f * Q_yk", {gamma, cWindFactor}), gamma);
+          AddSelfWeightCase(aList, std::string("%.2f * G_k ") + op + " %.2f * Q_yk", {gamma, cWindFactor}, gamma);
       y.Loads.FForceY = Kilonewtons(wind * aWind.Vyk);
       y.Loads.FMomentX = KilonewtonMetres(wind * aWind.Mxk);
       y.LoadDirection = TLoadDirection::diy;
@@ -67,7 +73,7 @@ void AddCircularWindCases(TColumnCalcResultS1List& aList, const TWindLoadsColumn
     const double degrees = phi * 180.0 / std::numbers::pi;
     for (const double gamma : cSelfWeightFactors) {
       TColumnCalcResultS1& c =
-          AddSelfWeightCase(aList, Format("%.2f * G_k + %.2f * Q_k (%.1f°)", {gamma, cWindFactor, degrees}), gamma);
+          AddSelfWeightCase(aList, "%.2f * G_k + %.2f * Q_k (%.1f°)", {gamma, cWindFactor, degrees}, gamma);
       c.Loads.FForceX = Kilonewtons(cWindFactor * std::cos(phi) * aWind.Vk);
       c.Loads.FForceY = Kilonewtons(cWindFactor * std::sin(phi) * aWind.Vk);
       c.Loads.FMomentY = KilonewtonMetres(cWindFactor * std::cos(phi) * aWind.Mk);
@@ -91,7 +97,7 @@ TLoadDirection LoadDirectionOfShear(const TCustomColumnCalcResult& aResult) {
 void CreateLoadCasesMounting(TColumnCalcResultItem& aItem, const TAnchorParameterPosition& aPosition) {
   TColumnCalcResultS1List& list = aItem.ColumnResultListS1;
   list.CalcWeightForce(aPosition);
-  for (const double gamma : cSelfWeightFactors) AddSelfWeightCase(list, Format("%.2f * G_k", {gamma}), gamma);
+  for (const double gamma : cSelfWeightFactors) AddSelfWeightCase(list, "%.2f * G_k", {gamma}, gamma);
 
   aItem.Windloads.reset();
   const TAnchorParameterLoad& load = aPosition.FLoad;

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "core/FloatCompare.h"
+#include "core/FormatText.h"
 #include "design/model/AnchorParameterPosition.h"
 #include "design/model/LengthValues.h"
 #include "persist/TranslationProvider.h"
@@ -113,6 +114,12 @@ const TNachweisOverlapJointItem* DecisiveLap(const TColumnCalcResultItem& aItem,
 }  // namespace
 
 // ---- load case ----
+
+std::string TCustomColumnCalcResult::DisplayName() const {
+  if (GeneratedNamePattern.empty()) return Loads.FName;
+  const std::vector<TFormatArg> numbers(GeneratedNameNumbers.begin(), GeneratedNameNumbers.end());
+  return Format(GeneratedNamePattern, numbers);
+}
 
 double TCustomColumnCalcResult::TotalUtilisation() const {
   return std::max(ColumnShoeProofs.Utilisation(), BendingResultJoint.Utilisation);

@@ -56,6 +56,14 @@ class TCustomColumnCalcResult {
   TCalcBendingResult BendingResult;       // the column section above the joint
   TCalcBendingResult BendingResultJoint;  // the joint; its steel results are the bolts
   TLoad Loads;
+  // The name of a load case the calculation makes (self-weight and wind while mounting) as its
+  // pattern and numbers ("%.2f * G_k", {1.35}): it is written when shown, so that its numbers
+  // follow the decimal separator of the window or report showing it, whichever language the
+  // calculation ran in. Empty for the user's own load cases.
+  std::string GeneratedNamePattern;
+  std::vector<double> GeneratedNameNumbers;
+  // The name as shown: a generated one in the process-wide number settings, else Loads.FName.
+  std::string DisplayName() const;
   TLoadDirection LoadDirection = TLoadDirection::diall;
   TDuebelPlausibilityList LocalPlausibilities;
   double SaftyFactor = 0;

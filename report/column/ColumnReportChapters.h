@@ -9,6 +9,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/model/AnchorTypes.h"
@@ -61,10 +62,11 @@ class TColumnReportChapter {
   // A picture of the common folder in a table cell, aHeight high; a missing file leaves the
   // cell empty.
   void AddCommonPicture(TReportTableCell& aCell, const std::string& aFile, TReportUnits aHeight, bool aAdjust);
-  // The same with aLabel written at the place the sketch keeps under aLabelKey; a picture that
-  // keeps no such place is added as it is.
+  // The same with each label written at the place the sketch keeps under its key: the texts
+  // of the report the sketch names by key, and aLabels (key, text) the chapter gives; a picture
+  // that keeps no such place is added as it is.
   void AddLabelledCommonPicture(TReportTableCell& aCell, const std::string& aFile, TReportUnits aHeight, bool aAdjust,
-                                const char* aLabelKey, const std::string& aLabel);
+                                const std::vector<std::pair<const char*, std::string>>& aLabels = {});
 
   TKorvantReport& FReport;
   const TColumnReportInputs& FIn;

@@ -41,12 +41,13 @@ void TColumnShoeReinforcementChapter::Write() {
     grid->SetCellBorders(TReportCellBorders{false, false, false, false});
     TReportTableRow& row = grid->Rows(0);
     row.Height = cShoeSketchHeight;
+    // The sketches' captions in the report's language; the plan names the shoe's bars with their
+    // diameter.
     for (int c = 0; c < 2; ++c)
-      AddCommonPicture(row.Cells(c), "SupplementaryReinforcementColumn" + std::to_string(c + 1) + ".png",
-                       cShoeSketchHeight, true);
-    // The plan names the shoe's bars with their diameter.
+      AddLabelledCommonPicture(row.Cells(c), "SupplementaryReinforcementColumn" + std::to_string(c + 1) + ".png",
+                               cShoeSketchHeight, true);
     AddLabelledCommonPicture(row.Cells(2), "SupplementaryReinforcementColumn3.png", cShoeSketchHeight, true,
-                             cShoeBarLabelKey, ShoeBars(*shoe, FReport.Numbers()));
+                             {{cShoeBarLabelKey, ShoeBars(*shoe, FReport.Numbers())}});
   }
   FReport.SetCurrentShifter(FReport.AddMemo(
       FReport.CurrentBand(), FReport.CurrentShifter(),

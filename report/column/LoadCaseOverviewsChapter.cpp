@@ -48,7 +48,7 @@ void TLoadCaseOverviewsChapter::AddOverview(const TList& aResults, const std::st
         const TLoad& loads = aResults[i]->Loads;
         FReport.AddLabel(row.Cells(0), aRowLabel(static_cast<int>(i) + 1), TReportTextAlign::taLeftJustified,
                          FReport.DefaultFontSize(), bold, FReport.DefaultFontName());
-        FReport.AddRichText(row.Cells(1), nullptr, loads.FName, TReportTextAlign::taLeftJustified,
+        FReport.AddRichText(row.Cells(1), nullptr, aResults[i]->DisplayName(), TReportTextAlign::taLeftJustified,
                             FReport.DefaultFontSize(), TFontStyles{}, FReport.DefaultFontName());
         const std::array<std::string, 5> values = {
             FReport.Numbers().Value(loads.FForceZ), FReport.Numbers().Value(loads.FMomentX),
@@ -72,7 +72,7 @@ void TLoadCaseOverviewsChapter::AddOverview(const TList& aResults, const std::st
       const TCustomColumnCalcResult& result = *aResults[i];
       FReport.AddLabel(row.Cells(0), aRowLabel(static_cast<int>(i) + 1), TReportTextAlign::taLeftJustified,
                        FReport.DefaultFontSize(), bold, FReport.DefaultFontName());
-      FReport.AddRichText(row.Cells(1), nullptr, result.Loads.FName, TReportTextAlign::taLeftJustified,
+      FReport.AddRichText(row.Cells(1), nullptr, result.DisplayName(), TReportTextAlign::taLeftJustified,
                           FReport.DefaultFontSize(), TFontStyles{}, FReport.DefaultFontName());
       const std::array<const TCustomNachweisColumnShoe*, 2> proofs = {
           result.ColumnShoeProofs.GetDecisiveConcreteProof_Steel(),

@@ -91,7 +91,7 @@ void TLoadCaseProofsChapter::AddImageTable() {
 }
 
 void TLoadCaseProofsChapter::AddLoadCase(const TCustomColumnCalcResult& aResult, int aNumber) {
-  AddLoadCaseHeading(aNumber, aResult.Loads.FName);
+  AddLoadCaseHeading(aNumber, aResult.DisplayName());
   AddInternalForces(aResult);
   switch (FState) {
     case TProofState::Mounting:

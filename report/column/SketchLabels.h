@@ -1,9 +1,11 @@
 #pragma once
 // A label of a build-time sketch whose text only the printed report knows, such as the bar
 // diameter of the chosen column shoe: the sketch keeps the label's place in a text field of its
-// PNG under a key, and the report writes the label there when it prints the sketch. A picture
-// without the field (one of the product documentation put in the sketch's place) is printed as
-// it is.
+// PNG under a key, and the report writes the label there when it prints the sketch. A key that
+// is a text key of the report ("TResColumn.…") is filled with that text in the report's language,
+// so a sketch drawn once at build time speaks every language; a label may run over several lines
+// ("\n"). A picture without the fields (one of the product documentation put in the sketch's
+// place) is printed as it is.
 
 #include <QImage>
 #include <QString>
@@ -15,6 +17,9 @@ namespace korvant {
 
 // The place of the column shoe's bar label ("2 x Ø16") in the shoe plan.
 inline constexpr const char* cShoeBarLabelKey = "ShoeBarLabel";
+
+// Whether a label's key names a text of the report rather than a value the chapter writes.
+inline bool IsSketchTextKey(const QString& aKey) { return aKey.startsWith("TRes"); }
 
 // Where a label goes: the left end of its base line in the sketch's pixels, and the pixel size of
 // its font (DejaVu Sans, as the sketches' own labels).

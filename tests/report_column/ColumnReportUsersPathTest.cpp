@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ReportColumnTestSupport.h"
+#include "core/FormatSettings.h"
 #include "design/column/ColumnCalc.h"
 #include "design/datamodule/CustomDataModule.h"
 #include "design/model/AnchorParameterPosition.h"
@@ -70,16 +71,25 @@ std::vector<int> PagesWith(const QByteArray& aPdf, const std::string& aNeedle) {
   return pages;
 }
 
+// The README's sample on the sample catalogue with the column calculation behind the data
+// module's queue, wired as the main window's handler: the data module first, then the calculation.
+struct TCalculatedSample {
+  TCalculatedSample()
+      : Dm({std::string(KORVANT_DESIGN_DATA) + "/column_headed_studs.kvl"}, KORVANT_SAMPLE_DB), Calc(Dm) {
+    Dm.SetOnParameterChange([this](std::int32_t aTag) {
+      Dm.NotifyChange(aTag);
+      Calc.NotifyChange(aTag);
+    });
+  }
+  Tdm Dm;
+  TColumnCalc Calc;
+};
+
 TEST(ColumnReportUsersPath, OpenCalculatePrintChangeTheLoadAndPrintAgain) {
   RequireGuiApplication();
-  Tdm dm({std::string(KORVANT_DESIGN_DATA) + "/column_headed_studs.kvl"}, KORVANT_SAMPLE_DB);
+  TCalculatedSample sample;
+  Tdm& dm = sample.Dm;
   ASSERT_NE(dm.CurrentPosition(), nullptr) << dm.StartupMessage();
-  TColumnCalc calc(dm);
-  // The main window's handler: the data module first, then the calculation.
-  dm.SetOnParameterChange([&dm, &calc](std::int32_t aTag) {
-    dm.NotifyChange(aTag);
-    calc.NotifyChange(aTag);
-  });
   dm.AddParameterChange(1000);
   ASSERT_NE(dm.CurrentColumnResult(), nullptr);
   // Every final load case in the report, so that each shows its internal forces.
@@ -133,6 +143,44 @@ TEST(ColumnReportUsersPath, OpenCalculatePrintChangeTheLoadAndPrintAgain) {
   EXPECT_EQ(states.size(), 3u);
   const std::map<int, int> perPage = PdfPicturesPerPage(second);
   for (int page : states) EXPECT_GE(perPage.count(page) ? perPage.at(page) : 0, 2) << page;
+}
+
+// The engineer calculates in English and switches the program to German: the load cases the
+// calculation made for the mounting state (self-weight and wind, "1.00 * G_k + 1.50 * Q_xk")
+// print with the German decimal comma, as every other number of the German report, without a
+// new calculation.
+TEST(ColumnReportUsersPath, TheCalculationsLoadCaseNamesFollowTheReportsNumbers) {
+  RequireGuiApplication();
+  TFormatSettingsScope english(TFormatSettings::English());
+  TCalculatedSample sample;
+  Tdm& dm = sample.Dm;
+  ASSERT_NE(dm.CurrentPosition(), nullptr) << dm.StartupMessage();
+  // 80 kN of compression in place of the sample's uplift, so that the report proves the cases.
+  dm.CurrentPosition()->FLoad.FValuesFinal[1]->FForceZ.SetValueAndUnit(-80, TForceUnit::fu_kN);
+  dm.AddParameterChange(1000);
+  ASSERT_NE(dm.CurrentColumnResult(), nullptr);
+  dm.Report().FShowMountingType = TShowLoadCaseType::All;
+
+  TColumnReportGraphics pictures(dm);
+  TColumnReport report(dm);
+  FixReportFooter(report);
+  report.SetPictures(&pictures);
+  report.Texts().SetLookup(LanguageLookup("en-GB"));
+  report.LoadResStrings();
+  const std::string inEnglish = PlainText(report.Print());
+  EXPECT_NE(inEnglish.find("1.35 * G"), std::string::npos);
+
+  TFormatSettingsScope german(TFormatSettings::German());
+  report.Texts().SetLookup(LanguageLookup("de-DE"));
+  report.LoadResStrings();
+  const QByteArray pdf = report.Print();
+  EXPECT_TRUE(SavePdfPages(pdf, "users-path-german"));
+  const std::string inGerman = PlainText(pdf);
+  for (const char* name : {"1,00 * G", "1,35 * G", "1,50 * Q"}) EXPECT_NE(inGerman.find(name), std::string::npos) << name;
+  for (const char* name : {"1.00 * G", "1.35 * G", "1.50 * Q"}) {
+    const std::size_t at = inGerman.find(name);
+    EXPECT_EQ(at, std::string::npos) << name << " in: …" << inGerman.substr(at == std::string::npos ? 0 : at - std::min<std::size_t>(at, 80), 160);
+  }
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <limits>
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
+#include <cmath>
 #include <optional>
 
 #include "ProofChapterTestSupport.h"
@@ -67,61 +70,135 @@ TEST_F(ShoeReinforcementChapter, ShoeTableOverlapLengthAndClosingLines) {
   for (int width : CellPictureWidths(*grids[0])) EXPECT_GT(width, 0);
 }
 
-// The shoe plan names the bars with the chosen shoe's diameter: the sketch leaves the label's place
-// blank and says where it is; the printed plan has the label there, different for another
-// diameter, and is the sketch everywhere else.
-TEST_F(ShoeReinforcementChapter, TheShoePlanNamesTheBarsWithTheirDiameter) {
-  const QImage sketch(QString::fromStdString(BuildCommonFolder() + "/SupplementaryReinforcementColumn3.png"));
-  ASSERT_FALSE(sketch.isNull());
-  const std::optional<TSketchLabelPlace> place = SketchLabelPlace(sketch, cShoeBarLabelKey);
-  ASSERT_TRUE(place.has_value());
-  // The label's box: "2 x Ø16" is about four font sizes long and stands on its base line.
-  const QRect box(static_cast<int>(place->X), static_cast<int>(place->Y) - place->PixelSize, 5 * place->PixelSize,
-                  place->PixelSize + place->PixelSize / 3);
-  const auto darkIn = [&](const QImage& aImage) {
-    int dark = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-      for (int x = box.left(); x <= box.right(); ++x) dark += qGray(aImage.pixel(x, y)) < 128 ? 1 : 0;
-    return dark;
-  };
-  EXPECT_EQ(darkIn(sketch), 0) << "the sketch leaves the label to the report";
-  const auto printedPlan = [&]() {
-    Build();
-    const std::vector<const TReportTableGrid*> grids = Grids();
-    const TReportTableCell& cell = grids.at(0)->Rows(0).Cells(2);
-    for (std::size_t i = 0; i < cell.ObjectCount(); ++i)
-      if (const auto* image = dynamic_cast<const TReportImage*>(cell.Objects(i)))
-        if (const QImage* picture = std::get_if<QImage>(&image->Picture)) return picture->convertToFormat(QImage::Format_RGB32);
-    return QImage();
-  };
-  const QImage bars16 = printedPlan();
-  EXPECT_TRUE(HasLine("KORVANT CS 24: | 2 x Ø16")) << AllLines();
-  Prepare(", FrontBarDiameter = 25");
-  const QImage bars25 = printedPlan();
-  EXPECT_TRUE(HasLine("KORVANT CS 24: | 2 x Ø25")) << AllLines();
-  // The report trims the sketch's white margin (the label stands inside the drawing): the printed
-  // plan is the sketch from the first drawn column and row on.
-  const QImage plain = sketch.convertToFormat(QImage::Format_RGB32);
-  QPoint origin(plain.width(), plain.height());
+// The build-time sketch of the shoe chapter's picture cell aCell (0 side view of the bars, 1 the
+// stirrups, 2 the plan).
+QImage ShoeSketch(int aCell) {
+  return QImage(QString::fromStdString(BuildCommonFolder() + "/SupplementaryReinforcementColumn" +
+                                       std::to_string(aCell + 1) + ".png"));
+}
+
+// The picture the report printed in the shoe chapter's picture cell aCell, and where it starts in
+// its sketch: the report trims the white margin and the labels it writes stand left of and above
+// the drawing, never right of or below it, so the printed picture ends where the sketch's drawing
+// ends.
+struct TPrintedSketch {
+  QImage Picture;
+  QPoint Origin;
+};
+TPrintedSketch PrintedSketch(const TReportTableGrid& aGrid, int aCell, const QImage& aSketch) {
+  TPrintedSketch printed;
+  const TReportTableCell& cell = aGrid.Rows(0).Cells(aCell);
+  for (std::size_t i = 0; i < cell.ObjectCount() && printed.Picture.isNull(); ++i)
+    if (const auto* image = dynamic_cast<const TReportImage*>(cell.Objects(i)))
+      if (const QImage* picture = std::get_if<QImage>(&image->Picture))
+        printed.Picture = picture->convertToFormat(QImage::Format_RGB32);
+  const QImage plain = aSketch.convertToFormat(QImage::Format_RGB32);
+  QPoint end(0, 0);
   for (int y = 0; y < plain.height(); ++y)
     for (int x = 0; x < plain.width(); ++x)
-      if ((plain.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) origin = QPoint(std::min(origin.x(), x), std::min(origin.y(), y));
-  const QRect printedBox = box.translated(-origin);
-  for (const QImage* printed : {&bars16, &bars25}) {
-    ASSERT_FALSE(printed->isNull());
-    ASSERT_LE(printed->width() + origin.x(), plain.width());
-    ASSERT_LE(printed->height() + origin.y(), plain.height());
+      if ((plain.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) end = QPoint(std::max(end.x(), x + 1), std::max(end.y(), y + 1));
+  printed.Origin = end - QPoint(printed.Picture.width(), printed.Picture.height());
+  return printed;
+}
+
+// The box of a one-line label of aLength font sizes at its place: it stands on its base line.
+QRect LabelBox(const TSketchLabelPlace& aPlace, int aLength) {
+  return QRect(static_cast<int>(aPlace.X), static_cast<int>(aPlace.Y) - aPlace.PixelSize, aLength * aPlace.PixelSize,
+               aPlace.PixelSize + aPlace.PixelSize / 3);
+}
+
+int DarkPixelsIn(const QImage& aImage, const QRect& aBox) {
+  int dark = 0;
+  for (int y = std::max(0, aBox.top()); y <= std::min(aImage.height() - 1, aBox.bottom()); ++y)
+    for (int x = std::max(0, aBox.left()); x <= std::min(aImage.width() - 1, aBox.right()); ++x)
+      dark += qGray(aImage.pixel(x, y)) < 128 ? 1 : 0;
+  return dark;
+}
+
+// The shoe plan names the bars with the chosen shoe's diameter: the sketch leaves the label's place
+// blank and says where it is; the printed plan has the label there, different for another
+// diameter, and is the sketch everywhere else below its caption.
+TEST_F(ShoeReinforcementChapter, TheShoePlanNamesTheBarsWithTheirDiameter) {
+  const QImage sketch = ShoeSketch(2);
+  ASSERT_FALSE(sketch.isNull());
+  const std::optional<TSketchLabelPlace> place = SketchLabelPlace(sketch, cShoeBarLabelKey);
+  const std::optional<TSketchLabelPlace> caption = SketchLabelPlace(sketch, "TResColumn.SketchShoeBarsInPlan");
+  ASSERT_TRUE(place.has_value());
+  ASSERT_TRUE(caption.has_value());
+  // The label's box: "2 x Ø16" is about four font sizes long.
+  const QRect box = LabelBox(*place, 5);
+  EXPECT_EQ(DarkPixelsIn(sketch, box), 0) << "the sketch leaves the label to the report";
+  const auto printedPlan = [&]() {
+    Build();
+    return PrintedSketch(*Grids().at(0), 2, sketch);
+  };
+  const TPrintedSketch bars16 = printedPlan();
+  EXPECT_TRUE(HasLine("KORVANT CS 24: | 2 x Ø16")) << AllLines();
+  Prepare(", FrontBarDiameter = 25");
+  const TPrintedSketch bars25 = printedPlan();
+  EXPECT_TRUE(HasLine("KORVANT CS 24: | 2 x Ø25")) << AllLines();
+  const QImage plain = sketch.convertToFormat(QImage::Format_RGB32);
+  const int captionBottom = static_cast<int>(caption->Y) + caption->PixelSize / 3;
+  for (const TPrintedSketch* printed : {&bars16, &bars25}) {
+    ASSERT_FALSE(printed->Picture.isNull());
+    ASSERT_GE(printed->Origin.x(), 0);
+    ASSERT_GE(printed->Origin.y(), 0);
     // The label is written: at least the dark pixels of "2 x Ø" and two digits.
     int dark = 0, changedOutside = 0;
-    for (int y = 0; y < printed->height(); ++y)
-      for (int x = 0; x < printed->width(); ++x) {
-        if (printedBox.contains(x, y)) dark += qGray(printed->pixel(x, y)) < 128 ? 1 : 0;
-        else changedOutside += printed->pixel(x, y) != plain.pixel(x + origin.x(), y + origin.y()) ? 1 : 0;
+    for (int y = 0; y < printed->Picture.height(); ++y)
+      for (int x = 0; x < printed->Picture.width(); ++x) {
+        const QPoint at = QPoint(x, y) + printed->Origin;
+        if (box.contains(at)) dark += qGray(printed->Picture.pixel(x, y)) < 128 ? 1 : 0;
+        else if (at.y() > captionBottom) changedOutside += printed->Picture.pixel(x, y) != plain.pixel(at) ? 1 : 0;
       }
     EXPECT_GT(dark, 6 * place->PixelSize);
     EXPECT_EQ(changedOutside, 0);
   }
-  EXPECT_TRUE(bars16.copy(printedBox) != bars25.copy(printedBox)) << "the diameter is part of the label";
+  EXPECT_TRUE(bars16.Picture.copy(box.translated(-bars16.Origin)) != bars25.Picture.copy(box.translated(-bars25.Origin)))
+      << "the diameter is part of the label";
+}
+
+// The sketches' captions are written in the report's language: each sketch leaves its caption's
+// place blank, and the German report writes the German caption there. Its ink ends where the
+// German text in the labels' font ends (QFontMetrics of DejaVu Sans at the place's size), not
+// where the English caption would.
+TEST_F(ShoeReinforcementChapter, TheSketchCaptionsAreInTheReportsLanguage) {
+  Report->Texts().SetLookup(LanguageLookup("de-DE"));
+  Build();
+  ASSERT_GT(Grids().size(), 0u);
+  const TReportTableGrid& grid = *Grids().at(0);
+  const struct {
+    int Cell;
+    const char* Key;
+  } captions[] = {{0, "TResColumn.SketchColumnShoeBars"},
+                  {1, "TResColumn.SketchStirrupsAtTheShoe"},
+                  {2, "TResColumn.SketchShoeBarsInPlan"}};
+  for (const auto& caption : captions) {
+    SCOPED_TRACE(caption.Key);
+    const QImage sketch = ShoeSketch(caption.Cell);
+    ASSERT_FALSE(sketch.isNull());
+    const std::optional<TSketchLabelPlace> place = SketchLabelPlace(sketch, caption.Key);
+    ASSERT_TRUE(place.has_value()) << "the sketch keeps its caption's place";
+    const QRect band(0, static_cast<int>(place->Y) - place->PixelSize, sketch.width(),
+                     place->PixelSize + place->PixelSize / 3);
+    EXPECT_EQ(DarkPixelsIn(sketch, band), 0) << "the sketch leaves its caption to the report";
+
+    QFont font("DejaVu Sans");
+    font.setPixelSize(place->PixelSize);
+    const QFontMetricsF metrics(font);
+    const double german = place->X + metrics.horizontalAdvance(QString::fromStdString(LanguageTexts("de-DE").at(caption.Key)));
+    const double english = place->X + metrics.horizontalAdvance(QString::fromStdString(LanguageTexts("en-GB").at(caption.Key)));
+    ASSERT_GT(std::abs(german - english), 20) << "the two captions tell apart by their length";
+
+    const TPrintedSketch printed = PrintedSketch(grid, caption.Cell, sketch);
+    ASSERT_FALSE(printed.Picture.isNull());
+    int inkEnd = -1;
+    const QRect printedBand = band.translated(-printed.Origin).intersected(printed.Picture.rect());
+    for (int y = printedBand.top(); y <= printedBand.bottom(); ++y)
+      for (int x = printedBand.left(); x <= printedBand.right(); ++x)
+        if (qGray(printed.Picture.pixel(x, y)) < 128) inkEnd = std::max(inkEnd, x + printed.Origin.x() + 1);
+    EXPECT_NEAR(inkEnd, german, 4) << "English would end at " << english;
+  }
 }
 
 TEST_F(ShoeReinforcementChapter, MinimumFactorIsTheLapsInTensionAndCompression) {

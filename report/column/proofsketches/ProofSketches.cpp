@@ -178,25 +178,25 @@ void CirclePlan(TSketch& s, int aAnchors) {
 }
 
 // The foot of a column with its shoe, seen from the side.
-void ColumnFootElevation(TSketch& s, const QString& aTitle) {
-  s.Text(20, 35, aTitle);
+// aTitleKey: the report text of its caption.
+void ColumnFootElevation(TSketch& s, const char* aTitleKey) {
+  s.LabelPlace(aTitleKey, 20, 35);
   s.P().drawRect(QRectF(150, 60, 300, 500));
   s.P().fillRect(QRectF(180, 480, 80, 60), QColor(90, 90, 90));
 }
 
 void ShoeElevation(TSketch& s) {
-  ColumnFootElevation(s, "Column shoe bars");
+  ColumnFootElevation(s, "TResColumn.SketchColumnShoeBars");
   s.Pen(QColor(40, 40, 40), 5);
   s.P().drawLine(QPointF(200, 480), QPointF(200, 220));
   s.Pen(QColor(120, 120, 120), 4);
   s.P().drawLine(QPointF(230, 540), QPointF(230, 80));
   s.Dimension({120, 220}, {120, 480}, "l₀", {-40, 0});
-  s.Text(270, 300, "overlap with the");
-  s.Text(270, 325, "column bars");
+  s.LabelPlace("TResColumn.SketchOverlapWithColumnBars", 270, 300);
 }
 
 void ShoeStirrupPositions(TSketch& s) {
-  ColumnFootElevation(s, "Stirrups at the shoe");
+  ColumnFootElevation(s, "TResColumn.SketchStirrupsAtTheShoe");
   s.Stirrup();
   for (double y : {440.0, 400.0}) s.P().drawLine(QPointF(160, y), QPointF(440, y));
   s.Text(455, 445, "Pos. 1");
@@ -204,7 +204,7 @@ void ShoeStirrupPositions(TSketch& s) {
 }
 
 void ShoePlan(TSketch& s) {
-  s.Text(20, 35, "Shoe bars in plan");
+  s.LabelPlace("TResColumn.SketchShoeBarsInPlan", 20, 35);
   s.P().drawRect(QRectF(120, 120, 360, 360));
   s.P().fillRect(QRectF(140, 140, 70, 70), QColor(90, 90, 90));
   for (const QPointF& a : {QPointF(230, 160), QPointF(160, 230)}) s.AnchorPlan(a);

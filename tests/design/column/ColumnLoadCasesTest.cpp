@@ -94,6 +94,30 @@ TEST(ColumnLoadCases, RectangularWindGivesEightCases) {
   EXPECT_EQ(second.ColumnResultListS1[6]->Loads.FName, "1,00 * G_k - 1,50 * Q_xk");
 }
 
+// The names the calculation makes are shown in the number settings of the window or report that
+// shows them, not in those the calculation ran in; the user's own load cases keep their names.
+TEST(ColumnLoadCases, TheMadeNamesAreWrittenInTheSettingsTheyAreShownIn) {
+  auto position = LoadCaseColumn(true);
+  TColumnCalcResultItem item;
+  {
+    TFormatSettingsScope english(TFormatSettings::English());
+    CreateLoadCasesMounting(item, *position);
+  }
+  ASSERT_GE(item.ColumnResultListS1.size(), 7u);
+  const TColumnCalcResultS1& wind = *item.ColumnResultListS1[6];
+  EXPECT_EQ(wind.Loads.FName, "1.00 * G_k - 1.50 * Q_xk");
+  {
+    TFormatSettingsScope german(TFormatSettings::German());
+    EXPECT_EQ(item.ColumnResultListS1[1]->DisplayName(), "1,35 * G_k");
+    EXPECT_EQ(wind.DisplayName(), "1,00 * G_k - 1,50 * Q_xk");
+    TColumnCalcResultS1 own;
+    own.Loads.FName = "LF 1.5";
+    EXPECT_EQ(own.DisplayName(), "LF 1.5");
+  }
+  TFormatSettingsScope english(TFormatSettings::English());
+  EXPECT_EQ(wind.DisplayName(), "1.00 * G_k - 1.50 * Q_xk");
+}
+
 TEST(ColumnLoadCases, CircularWindTurnsAroundInStepsOfTheBolts) {
   auto position = LoadCaseColumn(true, true);
   designtest::SetCornerHoles(*position, 100, 100);
