@@ -415,8 +415,16 @@ inline char korvant::TJsonLexer::get_decimal_point() noexcept {
 // only a text beyond the double range is read again in long double (the C library's conversion
 // under a "C" locale object), whose value tells a printed maximum or a vanishing number from an
 // overflow.
+// GCC wants the declaration's non-null attribute repeated on an explicit specialization (it warns
+// otherwise); clang counts the parameters of this out-of-class definition differently and would
+// put it on the reference, which is an error there.
+#if defined(__clang__)
+#define KORVANT_STRTOF_NONNULL
+#else
+#define KORVANT_STRTOF_NONNULL __attribute__((nonnull(2)))
+#endif
 template <>
-__attribute__((nonnull(2))) inline void korvant::TJsonLexer::strtof(long double& f, const char* str, char** endptr) noexcept {
+KORVANT_STRTOF_NONNULL inline void korvant::TJsonLexer::strtof(long double& f, const char* str, char** endptr) noexcept {
   const char* const end = str + std::char_traits<char>::length(str);
   double value = 0;
   const auto result = std::from_chars(str, end, value);

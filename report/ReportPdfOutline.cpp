@@ -1,69 +1,72 @@
 #include "report/ReportPdfOutline.h"
 
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
-
 #include <exception>
 
+#include "report/PdfObjects.h"
 #include "report/ReportLayout.h"
 
 namespace korvant {
 namespace {
 
-QPDFObjectHandle Name(const char* name) { return QPDFObjectHandle::newName(name); }
-
-QPDFObjectHandle ThumbnailStream(QPDF& pdf, const QImage& image) {
-  const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+qpdf_oh ThumbnailStream(const TPdfObjects& aPdf, const QImage& aImage) {
+  qpdf_data q = aPdf.Data();
+  const QImage rgb = aImage.convertToFormat(QImage::Format_RGB888);
   std::string data;
   data.reserve(static_cast<std::size_t>(rgb.width()) * rgb.height() * 3);
   for (int y = 0; y < rgb.height(); ++y)
     data.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), static_cast<std::size_t>(rgb.width()) * 3);
-  QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, data);
-  QPDFObjectHandle dict = stream.getDict();
-  dict.replaceKey("/Width", QPDFObjectHandle::newInteger(rgb.width()));
-  dict.replaceKey("/Height", QPDFObjectHandle::newInteger(rgb.height()));
-  dict.replaceKey("/ColorSpace", Name("/DeviceRGB"));
-  dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+  const qpdf_oh stream = qpdf_oh_new_stream(q);
+  qpdf_oh_replace_stream_data(q, stream, reinterpret_cast<const unsigned char*>(data.data()), data.size(),
+                              qpdf_oh_new_null(q), qpdf_oh_new_null(q));
+  const qpdf_oh dict = qpdf_oh_get_dict(q, stream);
+  qpdf_oh_replace_key(q, dict, "/Width", qpdf_oh_new_integer(q, rgb.width()));
+  qpdf_oh_replace_key(q, dict, "/Height", qpdf_oh_new_integer(q, rgb.height()));
+  qpdf_oh_replace_key(q, dict, "/ColorSpace", qpdf_oh_new_name(q, "/DeviceRGB"));
+  qpdf_oh_replace_key(q, dict, "/BitsPerComponent", qpdf_oh_new_integer(q, 8));
   return stream;
 }
 
-void AddOutline(QPDF& pdf, const std::vector<QPDFPageObjectHelper>& pages, const std::string& reportTitle,
-                const std::vector<std::string>& pageTitles) {
-  QPDFObjectHandle root = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-  QPDFObjectHandle report = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-  root.replaceKey("/Type", Name("/Outlines"));
-  root.replaceKey("/First", report);
-  root.replaceKey("/Last", report);
-  root.replaceKey("/Count", QPDFObjectHandle::newInteger(1));
-  report.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(reportTitle));
-  report.replaceKey("/Parent", root);
-  std::vector<QPDFObjectHandle> nodes;
-  for (std::size_t i = 0; i < pageTitles.size() && i < pages.size(); ++i) {
-    QPDFObjectHandle node = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    node.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(pageTitles[i]));
-    node.replaceKey("/Parent", report);
-    QPDFObjectHandle dest = QPDFObjectHandle::newArray();
-    dest.appendItem(pages[i].getObjectHandle());
-    dest.appendItem(Name("/Fit"));
-    node.replaceKey("/Dest", dest);
-    if (!nodes.empty()) {
-      node.replaceKey("/Prev", nodes.back());
-      nodes.back().replaceKey("/Next", node);
+qpdf_oh NewNode(qpdf_data q) { return qpdf_make_indirect_object(q, qpdf_oh_new_dictionary(q)); }
+
+void AddOutline(const TPdfObjects& aPdf, const std::string& aReportTitle, const std::vector<std::string>& aPageTitles) {
+  qpdf_data q = aPdf.Data();
+  const qpdf_oh root = NewNode(q);
+  const qpdf_oh report = NewNode(q);
+  qpdf_oh_replace_key(q, root, "/Type", qpdf_oh_new_name(q, "/Outlines"));
+  qpdf_oh_replace_key(q, root, "/First", report);
+  qpdf_oh_replace_key(q, root, "/Last", report);
+  qpdf_oh_replace_key(q, root, "/Count", qpdf_oh_new_integer(q, 1));
+  qpdf_oh_replace_key(q, report, "/Title", qpdf_oh_new_unicode_string(q, aReportTitle.c_str()));
+  qpdf_oh_replace_key(q, report, "/Parent", root);
+  const std::size_t count = std::min(aPageTitles.size(), static_cast<std::size_t>(aPdf.PageCount()));
+  qpdf_oh first = 0;
+  qpdf_oh previous = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const qpdf_oh node = NewNode(q);
+    qpdf_oh_replace_key(q, node, "/Title", qpdf_oh_new_unicode_string(q, aPageTitles[i].c_str()));
+    qpdf_oh_replace_key(q, node, "/Parent", report);
+    const qpdf_oh dest = qpdf_oh_new_array(q);
+    qpdf_oh_append_item(q, dest, aPdf.Page(static_cast<int>(i)));
+    qpdf_oh_append_item(q, dest, qpdf_oh_new_name(q, "/Fit"));
+    qpdf_oh_replace_key(q, node, "/Dest", dest);
+    if (previous != 0) {
+      qpdf_oh_replace_key(q, node, "/Prev", previous);
+      qpdf_oh_replace_key(q, previous, "/Next", node);
+    } else {
+      first = node;
     }
-    nodes.push_back(node);
+    previous = node;
   }
-  if (!nodes.empty()) {
-    report.replaceKey("/First", nodes.front());
-    report.replaceKey("/Last", nodes.back());
-    report.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(nodes.size())));
+  if (count > 0) {
+    qpdf_oh_replace_key(q, report, "/First", first);
+    qpdf_oh_replace_key(q, report, "/Last", previous);
+    qpdf_oh_replace_key(q, report, "/Count", qpdf_oh_new_integer(q, static_cast<long long>(count)));
     // Only the report node is open at the top level: 1 + its page nodes are visible.
-    root.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(nodes.size()) + 1));
+    qpdf_oh_replace_key(q, root, "/Count", qpdf_oh_new_integer(q, static_cast<long long>(count) + 1));
   }
-  QPDFObjectHandle catalog = pdf.getRoot();
-  catalog.replaceKey("/Outlines", root);
-  catalog.replaceKey("/PageMode", Name("/UseOutlines"));
+  const qpdf_oh catalog = qpdf_get_root(q);
+  qpdf_oh_replace_key(q, catalog, "/Outlines", root);
+  qpdf_oh_replace_key(q, catalog, "/PageMode", qpdf_oh_new_name(q, "/UseOutlines"));
 }
 
 }  // namespace
@@ -72,19 +75,13 @@ QByteArray AddPdfOutlineAndThumbnails(const QByteArray& aPdf, const std::string&
                                       const std::vector<std::string>& aPageTitles,
                                       const std::vector<QImage>& aThumbnails) {
   try {
-    QPDF pdf;
-    pdf.setSuppressWarnings(true);
-    pdf.processMemoryFile("report", aPdf.constData(), static_cast<std::size_t>(aPdf.size()));
-    const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-    if (!aPageTitles.empty()) AddOutline(pdf, pages, aReportTitle, aPageTitles);
-    for (std::size_t i = 0; i < aThumbnails.size() && i < pages.size(); ++i)
-      QPDFObjectHandle(pages[i].getObjectHandle()).replaceKey("/Thumb", ThumbnailStream(pdf, aThumbnails[i]));
-    QPDFWriter writer(pdf);
-    writer.setOutputMemory();
-    writer.setDeterministicID(true);
-    writer.write();
-    const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), static_cast<qsizetype>(buffer->getSize()));
+    TPdfObjects pdf(aPdf);
+    if (!aPageTitles.empty()) AddOutline(pdf, aReportTitle, aPageTitles);
+    const std::size_t thumbnails = std::min(aThumbnails.size(), static_cast<std::size_t>(pdf.PageCount()));
+    for (std::size_t i = 0; i < thumbnails; ++i)
+      qpdf_oh_replace_key(pdf.Data(), pdf.Page(static_cast<int>(i)), "/Thumb", ThumbnailStream(pdf, aThumbnails[i]));
+    pdf.Check();
+    return pdf.Written();
   } catch (const std::exception& e) {
     throw EReportError(std::string("The PDF outline could not be added: ") + e.what());
   }

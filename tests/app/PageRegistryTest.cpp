@@ -53,7 +53,8 @@ TEST(PageRegistry, TheColumnProgramMakesEveryPageOfItsClass) {
   for (const TPageCase& c : cases) {
     std::unique_ptr<TfrmCustom> page = pages.Make(c.Id, dm);
     ASSERT_NE(page, nullptr) << static_cast<int>(c.Id);
-    EXPECT_EQ(typeid(*page), c.Type) << static_cast<int>(c.Id);
+    const TfrmCustom& made = *page;
+    EXPECT_EQ(typeid(made), c.Type) << static_cast<int>(c.Id);
     EXPECT_EQ(dynamic_cast<TfrmCustomRibbon*>(page.get()) != nullptr, c.Ribbon) << static_cast<int>(c.Id);
   }
 }
@@ -72,7 +73,9 @@ TEST(PageRegistry, AnUnregisteredIdOrAFactoryThatMakesNothingIsAProgrammingError
   pages.Register(TPageId::Load, [](Tdm& aDm) -> std::unique_ptr<TfrmCustom> {
     return std::make_unique<TfrmKorvantPosition>(aDm);
   });
-  EXPECT_EQ(typeid(*pages.Make(TPageId::Load, dm)), typeid(TfrmKorvantPosition));
+  const std::unique_ptr<TfrmCustom> replaced = pages.Make(TPageId::Load, dm);
+  const TfrmCustom& made = *replaced;
+  EXPECT_EQ(typeid(made), typeid(TfrmKorvantPosition));
 }
 
 }  // namespace

@@ -159,7 +159,8 @@ TEST_F(EngineRoundTrip, TypeNameCreatesTheSubclassOfAMember) {
   TRoot withoutType;
   LoadText(withoutType, R"({"FChild":{"FName":"n"}})", cAll);
   ASSERT_NE(withoutType.FChild, nullptr);
-  EXPECT_EQ(typeid(*withoutType.FChild), typeid(TItem));
+  const TItem& child = *withoutType.FChild;
+  EXPECT_EQ(typeid(child), typeid(TItem));
   EXPECT_EQ(withoutType.FChild->FName, "n");
 
   TRoot neverCreate;

@@ -3,12 +3,9 @@
 // the thumbnails.
 #include <gtest/gtest.h>
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFOutlineDocumentHelper.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-
 #include <QRegularExpression>
 
+#include "report/PdfObjects.h"
 #include "report/ReportPdf.h"
 #include "report/RtfBuilder.h"
 #include "ReportTestSupport.h"
@@ -130,23 +127,32 @@ TEST_F(ReportPdfTest, PagesTextsFontsOutlineAndThumbnails) {
 
   RunPdfTool("qpdf", {"--check", "{pdf}"}, pdf);
 
-  QPDF reader;
-  reader.processMemoryFile("report", pdf.constData(), pdf.size());
-  QPDFOutlineDocumentHelper outlines(reader);
-  auto top = outlines.getTopLevelOutlines();
-  ASSERT_EQ(top.size(), 1u);
-  EXPECT_EQ(top[0].getTitle(), "Column report");
-  const auto pages = QPDFPageDocumentHelper(reader).getAllPages();
-  auto kids = top[0].getKids();
-  ASSERT_EQ(kids.size(), 2u);
-  for (std::size_t i = 0; i < kids.size(); ++i) {
-    EXPECT_EQ(kids[i].getTitle(), "Page " + std::to_string(i + 1));
-    EXPECT_EQ(kids[i].getDestPage().getObjGen(), pages[i].getObjectHandle().getObjGen());
-    QPDFObjectHandle thumb = QPDFObjectHandle(pages[i].getObjectHandle()).getKey("/Thumb");
-    ASSERT_TRUE(thumb.isStream());
-    EXPECT_EQ(thumb.getDict().getKey("/Width").getIntValue(), 106);
-    EXPECT_EQ(thumb.getDict().getKey("/Height").getIntValue(), 150);  // 106 × 297 / 210
+  // The outline as a reader walks it: the catalogue's /Outlines, one report node, its page nodes.
+  const TPdfObjects reader(pdf);
+  qpdf_data q = reader.Data();
+  const qpdf_oh outlines = qpdf_oh_get_key(q, qpdf_get_root(q), "/Outlines");
+  ASSERT_TRUE(qpdf_oh_is_dictionary(q, outlines));
+  const qpdf_oh top = qpdf_oh_get_key(q, outlines, "/First");
+  EXPECT_EQ(qpdf_oh_get_object_id(q, top), qpdf_oh_get_object_id(q, qpdf_oh_get_key(q, outlines, "/Last")));
+  EXPECT_EQ(reader.Text(qpdf_oh_get_key(q, top, "/Title")), "Column report");
+  ASSERT_EQ(reader.PageCount(), 2);
+  qpdf_oh kid = qpdf_oh_get_key(q, top, "/First");
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(qpdf_oh_is_dictionary(q, kid)) << "page node " << i + 1;
+    EXPECT_EQ(reader.Text(qpdf_oh_get_key(q, kid, "/Title")), "Page " + std::to_string(i + 1));
+    const qpdf_oh dest = qpdf_oh_get_key(q, kid, "/Dest");
+    ASSERT_EQ(qpdf_oh_get_array_n_items(q, dest), 2);
+    EXPECT_EQ(qpdf_oh_get_object_id(q, qpdf_oh_get_array_item(q, dest, 0)), qpdf_oh_get_object_id(q, reader.Page(i)));
+    const qpdf_oh thumb = qpdf_oh_get_key(q, reader.Page(i), "/Thumb");
+    ASSERT_TRUE(qpdf_oh_is_stream(q, thumb));
+    const qpdf_oh dict = qpdf_oh_get_dict(q, thumb);
+    EXPECT_EQ(qpdf_oh_get_int_value(q, qpdf_oh_get_key(q, dict, "/Width")), 106);
+    EXPECT_EQ(qpdf_oh_get_int_value(q, qpdf_oh_get_key(q, dict, "/Height")), 150);  // 106 × 297 / 210
+    kid = qpdf_oh_get_key(q, kid, "/Next");
   }
+  EXPECT_TRUE(qpdf_oh_is_null(q, kid)) << "more page nodes than pages";
+  EXPECT_EQ(qpdf_oh_get_int_value(q, qpdf_oh_get_key(q, top, "/Count")), 2);
+  reader.Check();
 }
 
 TEST_F(ReportPdfTest, ThumbnailShowsThePage) {

@@ -65,7 +65,7 @@ QLabel* AboutLogo(QWidget* aParent, const char* aName) {
 TfrmKorvantAbout::TfrmKorvantAbout(std::function<std::string()> aTitle) : FTitle(std::move(aTitle)) {
   setObjectName("frmKorvantAbout");
   OpenUrl = [](const QUrl& aUrl) { QDesktopServices::openUrl(aUrl); };
-  auto link = [this](QWidget* aParent, const char* aName) {
+  auto link = [](QWidget* aParent, const char* aName) {
     auto* label = new TQJXLinkLabel(aParent);
     label->setObjectName(aName);
     QFont font = label->font();
