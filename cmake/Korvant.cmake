@@ -287,6 +287,11 @@ function(korvant_test_headers binary)
     target_link_libraries(${host} PRIVATE ${libraries} GTest::gtest GTest::gmock)
     korvant_compile_options(${host})
     target_precompile_headers(${host} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${headers})
+    # clang writes the header's time into a precompiled header, which ccache refuses to hash:
+    # without it the objects that use the header are cached too.
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      target_compile_options(${host} PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
   endif()
   target_precompile_headers(${binary} REUSE_FROM ${host})
 endfunction()
